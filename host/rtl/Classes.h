@@ -23,10 +23,19 @@ private:
 #define IMPLEMENT_CLASS(Cls, Base)                                                     \
     TClassInfo& Cls::StaticClass()                                                     \
     {                                                                                  \
-        static TClassInfo Info(#Cls, &Base::StaticClass(), ::ClassCreator<Cls>());    \
+        static TClassInfo Info(#Cls, &Base::StaticClass(), ::ClassCreator<Cls>(),      \
+                               QV_THIS_MODULE);                                        \
         return Info;                                                                   \
     }                                                                                  \
     static ::TClassRegistrar QV_CONCAT(qvClass_, __LINE__)(Cls::StaticClass());
+
+// The module this code is linked into.
+#ifdef _WIN32
+extern "C" char __ImageBase;
+#define QV_THIS_MODULE (static_cast<const void*>(&__ImageBase))
+#else
+#define QV_THIS_MODULE nullptr
+#endif
 
 #define QV_CONCAT2(a, b) a##b
 #define QV_CONCAT(a, b) QV_CONCAT2(a, b)

@@ -64,8 +64,9 @@ struct TFieldInfo {
 };
 
 struct TClassInfo {
-    TClassInfo(const char* AName, TClass AParent, TComponent* (*ACreate)(TComponent*))
-        : Name(AName), Parent(AParent), Create(ACreate)
+    TClassInfo(const char* AName, TClass AParent, TComponent* (*ACreate)(TComponent*),
+               const void* AModule = nullptr)
+        : Name(AName), Parent(AParent), Create(ACreate), Module(AModule)
     {
     }
     const char* Name;
@@ -73,6 +74,9 @@ struct TClassInfo {
     // Constructs an instance with the given owner; null for classes the form reader
     // cannot create (abstract classes and non-components).
     TComponent* (*Create)(TComponent* Owner);
+    // The module (on Win32 its HINSTANCE) that defines the class: a form's layout is
+    // read from this module's resources.
+    const void* Module;
     std::vector<TPropInfo> Props;     // this class's own, in declaration order
     std::vector<TMethodInfo> Methods; // this class's own
     std::vector<TFieldInfo> Fields;   // this class's own

@@ -1,0 +1,113 @@
+// Component paths: labels and lookups. Portable: only the component tree is used.
+#include "Quorvel_nav.h"
+
+#include <unordered_map>
+
+namespace {
+
+const char kSeparator[] = "->";
+const char kRootKeyword[] = "Application";
+
+bool SameKind(TComponent* C, const AnsiString& Name, const AnsiString& ClassName)
+{
+    return C->GetName() == Name && C->ClassName() == ClassName;
+}
+
+} // namespace
+
+AnsiString LabelOfChild(TComponent* Owner, TComponent* Child)
+{
+    const AnsiString Name = Child->GetName();
+    const AnsiString ClassName = Child->ClassName();
+    int Count = 0;
+    bool Met = false;
+    for (int I = 0; I < Owner->ComponentCount() && !Met; ++I) {
+        TComponent* C = Owner->GetComponent(I);
+        if (SameKind(C, Name, ClassName))
+            ++Count;
+        if (C == Child)
+            Met = true;
+    }
+    if (!Met)
+        ++Count;
+    AnsiString Label = Name + "[" + ClassName + "]";
+    if (Count >= 2)
+        Label += IntToStr(Count);
+    return Label;
+}
+
+TComponent* ChildFromLabel(TComponent* Owner, const AnsiString& Label)
+{
+    // The label ends at its first NUL character.
+    const size_t End = Label.find('\0') == AnsiString::npos ? Label.size() : Label.find('\0');
+    size_t I = 0;
+    while (I < End && Label[I] != '[')
+        ++I;
+    const AnsiString NamePart = Label.substr(0, I);
+    if (I < End)
+        ++I;
+    const size_t ClassStart = I;
+    while (I < End && Label[I] != ']')
+        ++I;
+    const AnsiString ClassPart = Label.substr(ClassStart, I - ClassStart);
+    if (I < End)
+        ++I;
+    const AnsiString NumberPart = Label.substr(I, End - I);
+
+    // Converted before any component is looked at: a bad number is an error even
+    // when nothing of that name and class exists.
+    const int Wanted = NumberPart.empty() ? 1 : StrToInt(NumberPart);
+
+    int Count = 0;
+    for (int K = 0; K < Owner->ComponentCount(); ++K) {
+        TComponent* C = Owner->GetComponent(K);
+        if (SameKind(C, NamePart, ClassPart) && ++Count == Wanted)
+            return C;
+    }
+    return nullptr;
+}
+
+TComponent* ComponentFromPath(const AnsiString& Path)
+{
+    const AnsiString& Text = Path.empty() ? AnsiString(kRootKeyword) : Path;
+    TComponent* Current = nullptr;
+    size_t Pos = 0; // start of the remaining path
+    while (Pos < Text.size()) {
+        size_t Sep = Text.find(kSeparator, Pos);
+        AnsiString Segment;
+        if (Sep != AnsiString::npos) {
+            Segment = Text.substr(Pos, Sep - Pos);
+            Pos = Sep + 2;
+        } else {
+            Segment = Text.substr(Pos);
+            Pos = Text.size();
+        }
+        if (Segment == kRootKeyword) {
+            Current = GetPathRoot();
+        } else {
+            if (!Current)
+                return nullptr;
+            Current = ChildFromLabel(Current, Segment);
+            if (!Current)
+                return nullptr;
+        }
+    }
+    return Current;
+}
+
+std::vector<AnsiString> LabelsOfChildren(TComponent* Owner)
+{
+    // Occurrences counted per (name, class) while walking once; the table lives only
+    // for this call.
+    std::unordered_map<AnsiString, int> Seen;
+    std::vector<AnsiString> Labels;
+    const int N = Owner->ComponentCount();
+    Labels.reserve(static_cast<size_t>(N));
+    for (int I = 0; I < N; ++I) {
+        TComponent* C = Owner->GetComponent(I);
+        AnsiString Base = C->GetName() + "[" + C->ClassName() + "]";
+        int Count = ++Seen[Base];
+        Labels.push_back(Count >= 2 ? Base + IntToStr(Count) : Base);
+    }
+    return Labels;
+}

@@ -1,0 +1,75 @@
+// The navigation library: names components of the IDE's tree by path, finds them,
+// acts on the controls they name, and runs one deferred call from the message loop.
+//
+// A path is segments joined by "->": the first is "Application" (the root), each
+// further one a child label Name[ClassName]N of a component owned by the one named
+// so far. Paths are resolved afresh from the root on every call; nothing is cached.
+// The functions never create, free or take ownership of a component.
+#pragma once
+
+#include "Classes.h"
+
+// The label of Child as a component of Owner: Name + "[" + class name + "]", then
+// its rank among Owner's components of the same name and class when that is 2 or
+// more. A component that Owner does not own gets the label it would have as
+// Owner's last component.
+AnsiString LabelOfChild(TComponent* Owner, TComponent* Child);
+
+// The component owned by Owner that Label names, or null. Raises EConvertError when
+// the part after "]" is neither empty nor an integer, before any component is looked at.
+TComponent* ChildFromLabel(TComponent* Owner, const AnsiString& Label);
+
+// The component the whole path names, or null when any segment does not resolve.
+// The empty path names the root.
+TComponent* ComponentFromPath(const AnsiString& Path);
+
+// The labels of all of Owner's components, in component order, in one pass: the
+// same texts as LabelOfChild gives for each, in time linear in their number.
+std::vector<AnsiString> LabelsOfChildren(TComponent* Owner);
+
+#ifdef _WIN32
+#include <windows.h>
+
+// Control commands. Each resolves its path afresh and acts only when the component
+// is a TMenuItem, TButton, TEdit, TCheckBox, TPageControl or TTabSheet (or of a class
+// derived from it) as the command requires. Exceptions raised by the IDE's code
+// while it acts go on to the caller.
+bool ClickMenuItem(const AnsiString& Path);
+bool ClickButton(const AnsiString& Path);
+AnsiString GetEditText(const AnsiString& Path);
+bool SetEditText(const AnsiString& Path, const AnsiString& Text);
+bool GetCheckBox(const AnsiString& Path);
+// Clicks the box (a real BM_CLICK, its own handlers run) unless it is already in the
+// wanted state; answers whether it ends in that state.
+bool SetCheckBox(const AnsiString& Path, bool Checked);
+bool SetActivePage(const AnsiString& PagePath, const AnsiString& SheetPath);
+
+// A bound method run later from the message loop: code and the object it is called on.
+// The argument is always null.
+struct TDeferredMethod {
+    void (TObject::*Code)(void*) = nullptr;
+    TObject* Data = nullptr;
+};
+
+template <class T>
+TDeferredMethod MakeDeferredMethod(T* Object, void (T::*Method)(void*))
+{
+    TDeferredMethod M;
+    M.Code = static_cast<void (TObject::*)(void*)>(Method);
+    M.Data = Object;
+    return M;
+}
+
+// The hidden window of the pending call, or null when no call is pending.
+extern HWND DeferredWindow;
+// The pending call; empty (no code) when none is stored.
+extern TDeferredMethod DeferredCall;
+
+// Schedules Call to run from the next message loop that pumps this thread's queue,
+// a modal one included. False when a call is already pending or the hidden window
+// cannot be made.
+bool PostDeferredCall(TDeferredMethod Call);
+HWND CreateDeferredWindow(WNDPROC WindowProcedure);
+void DestroyDeferredWindow(HWND Handle);
+LRESULT CALLBACK DeferredWindowProc(HWND Handle, UINT Message, WPARAM wParam, LPARAM lParam);
+#endif
