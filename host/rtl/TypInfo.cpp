@@ -117,8 +117,15 @@ AnsiString GetStrProp(TObject* Instance, PPropInfo P)
     switch (P->Kind) {
     case tkLString:
         return P->GetStr ? P->GetStr(Instance) : AnsiString();
-    case tkInteger:
-        return P->GetOrd ? IntToStr(P->GetOrd(Instance)) : AnsiString();
+    case tkInteger: {
+        if (!P->GetOrd)
+            return AnsiString();
+        int64_t V = P->GetOrd(Instance);
+        AnsiString Ident;
+        if (P->IntToIdent && P->IntToIdent(V, Ident))
+            return Ident;
+        return IntToStr(V);
+    }
     case tkBoolean:
         return P->GetOrd ? (P->GetOrd(Instance) ? "True" : "False") : AnsiString();
     case tkEnumeration: {
@@ -177,11 +184,16 @@ void SetStrProp(TObject* Instance, PPropInfo P, const AnsiString& Value)
             throw ReadOnly();
         P->SetStr(Instance, Value);
         return;
-    case tkInteger:
+    case tkInteger: {
         if (!P->SetOrd)
             throw ReadOnly();
-        P->SetOrd(Instance, StrToInt(Value));
+        int64_t V = 0;
+        if (P->IdentToInt && P->IdentToInt(Value, V))
+            P->SetOrd(Instance, V);
+        else
+            P->SetOrd(Instance, StrToInt(Value));
         return;
+    }
     case tkBoolean: {
         if (!P->SetOrd)
             throw ReadOnly();

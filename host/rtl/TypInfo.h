@@ -45,6 +45,12 @@ struct TPropInfo {
     const char* const* EnumNames = nullptr; // identifiers of an enumeration or of a set's members
     int EnumCount = 0;
 
+    // An integer property may have named values (a colour such as clWindowText, a
+    // character set such as DEFAULT_CHARSET): the form reader accepts the names, and
+    // GetStrProp shows a value by its name when it has one.
+    std::function<bool(const AnsiString& Ident, int64_t& Value)> IdentToInt;
+    std::function<bool(int64_t Value, AnsiString& Ident)> IntToIdent;
+
     std::function<int64_t(TObject*)> GetOrd;
     std::function<void(TObject*, int64_t)> SetOrd;
     std::function<AnsiString(TObject*)> GetStr;
