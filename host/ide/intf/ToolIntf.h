@@ -1,0 +1,17 @@
+// The IDE's services to experts. The IDE creates one TIToolServices object and sets
+// ToolServices to it before it loads any package.
+#pragma once
+
+#include "VirtIntf.h"
+
+#include <windows.h>
+
+class TIToolServices : public TInterface {
+public:
+    // The IDE's main window, the owner of windows an expert opens.
+    virtual HWND GetParentHandle() = 0;
+    // The name of the current project; empty when none is open.
+    virtual AnsiString GetProjectName() = 0;
+};
+
+extern TIToolServices* ToolServices;
