@@ -1,0 +1,114 @@
+#!/bin/bash
+# Runs a 32-bit Windows program of the build under Wine, in a prefix of the build
+# tree's own (never ~/.wine), headless on Wine's null display driver.
+#
+#   wine-run.sh [--prefix DIR] PROGRAM.exe [ARGS...]   run a program
+#   wine-run.sh [--prefix DIR] --init                  create the prefix only
+#   wine-run.sh [--prefix DIR] --server-start          keep a wineserver up for a test run
+#   wine-run.sh [--prefix DIR] --server-stop           stop it again
+#
+# The prefix is, in this order: --prefix, $QUORVEL_WINEPREFIX, or <dir above
+# the program's bin/>/wineprefix. A WINEPREFIX inherited from the caller's
+# environment is ignored on purpose: it is usually the user's own.
+#
+# QUORVEL_WINE_DRIVER=x11 uses Wine's X11 driver instead (a real display or
+# Xvfb, for pictures); it gets a prefix of its own next to the null one, so the
+# two never fight over the registry value.
+set -euo pipefail
+
+prefix="${QUORVEL_WINEPREFIX:-}"
+if [[ "${1:-}" == --prefix ]]; then
+    prefix="$2"
+    shift 2
+fi
+action=run
+case "${1:-}" in
+    --init) action=init; shift ;;
+    --server-start) action=server-start; shift ;;
+    --server-stop) action=server-stop; shift ;;
+    "") echo "usage: $0 [--prefix DIR] PROGRAM.exe [ARGS...] | --init | --server-start | --server-stop" >&2
+        exit 2 ;;
+esac
+
+if [[ -z "$prefix" ]]; then
+    if [[ "$action" != run ]]; then
+        echo "wine-run.sh: --$action needs --prefix DIR or QUORVEL_WINEPREFIX" >&2
+        exit 2
+    fi
+    exe_dir="$(cd "$(dirname "$1")" && pwd)"
+    if [[ "$(basename "$exe_dir")" == bin ]]; then
+        prefix="$(dirname "$exe_dir")/wineprefix"
+    else
+        prefix="$exe_dir/wineprefix"
+    fi
+fi
+
+driver="${QUORVEL_WINE_DRIVER:-null}"
+if [[ "$driver" != null ]]; then
+    prefix="$prefix-$driver"
+fi
+mkdir -p "$(dirname "$prefix")"
+prefix="$(cd "$(dirname "$prefix")" && pwd)/$(basename "$prefix")"
+case "$prefix" in
+    "$HOME/.wine"|"$HOME/.wine/"*) echo "wine-run.sh: refusing to use $prefix" >&2; exit 2 ;;
+esac
+
+export WINEPREFIX="$prefix"
+export WINEARCH=win32
+export WINEDEBUG="${QUORVEL_WINEDEBUG:--all}"
+# No Mono or Gecko installer prompts: nothing of ours needs .NET or HTML.
+export WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
+if [[ "$driver" == null ]]; then
+    # The null driver needs no display; an X connection would only slow start-up.
+    unset DISPLAY WAYLAND_DISPLAY
+fi
+
+# The server must not hold our stdout open: ctest waits for the pipe to close.
+start_server() { wineserver "$@" </dev/null >/dev/null 2>&1 || true; }
+
+ensure_prefix() {
+    local ready="$prefix/.quorvel-ready"
+    [[ -f "$ready" ]] && return 0
+    # ctest runs tests in parallel; only one of them may build the prefix.
+    exec 9>"$prefix.lock"
+    flock 9
+    if [[ ! -f "$ready" ]]; then
+        echo "wine-run.sh: creating Wine prefix $prefix (driver $driver)" >&2
+        rm -rf "$prefix"
+        mkdir -p "$prefix"
+        local log="$prefix.log"
+        if ! { wineboot --init && wineserver -w &&
+               wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$driver" /f &&
+               wineserver -w; } </dev/null >"$log" 2>&1; then
+            echo "wine-run.sh: creating the prefix failed, see $log" >&2
+            tail -n 20 "$log" >&2 || true
+            exit 1
+        fi
+        touch "$ready"
+    fi
+    flock -u 9
+    exec 9>&-
+}
+
+case "$action" in
+    init)
+        ensure_prefix
+        ;;
+    server-start)
+        ensure_prefix
+        # Persistent for the run; the time limit is only a backstop in case the
+        # stop step never runs (an interrupted ctest).
+        start_server -p600
+        ;;
+    server-stop)
+        if [[ -d "$prefix" ]]; then
+            wineserver -k </dev/null >/dev/null 2>&1 || true
+        fi
+        ;;
+    run)
+        ensure_prefix
+        # Reuses the test run's persistent server when there is one.
+        start_server -p5
+        exec wine "$@"
+        ;;
+esac
