@@ -1,6 +1,7 @@
 // Component paths: labels and lookups. Portable: only the component tree is used.
 #include "Quorvel_nav.h"
 
+#include <cstring>
 #include <unordered_map>
 
 namespace {
@@ -8,9 +9,15 @@ namespace {
 const char kSeparator[] = "->";
 const char kRootKeyword[] = "Application";
 
+// Exact, byte-for-byte comparison of a component's name and class name, without
+// copying either.
 bool SameKind(TComponent* C, const AnsiString& Name, const AnsiString& ClassName)
 {
-    return C->GetName() == Name && C->ClassName() == ClassName;
+    if (C->GetName() != Name)
+        return false;
+    const char* Own = C->ClassType()->Name;
+    return std::strlen(Own) == ClassName.size() &&
+           std::memcmp(Own, ClassName.data(), ClassName.size()) == 0;
 }
 
 } // namespace
@@ -106,6 +113,8 @@ std::vector<AnsiString> LabelsOfChildren(TComponent* Owner)
     for (int I = 0; I < N; ++I) {
         TComponent* C = Owner->GetComponent(I);
         AnsiString Base = C->GetName() + "[" + C->ClassName() + "]";
+        // Names are identifiers and never hold "[", so the base text tells the
+        // (name, class) pair apart.
         int Count = ++Seen[Base];
         Labels.push_back(Count >= 2 ? Base + IntToStr(Count) : Base);
     }

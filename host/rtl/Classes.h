@@ -156,7 +156,7 @@ public:
     explicit TComponent(TComponent* AOwner);
     ~TComponent() override;
 
-    AnsiString GetName() const { return FName; }
+    const AnsiString& GetName() const { return FName; }
     // Raises EComponentError for a name another component of the same owner has,
     // or one that is not an identifier (letters, digits, '_', not starting with a digit).
     virtual void SetName(const AnsiString& NewName);
