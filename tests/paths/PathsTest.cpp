@@ -225,3 +225,36 @@ TEST(ComponentPaths, NoRootInstalledAnswersNone)
 }
 
 } // namespace
+
+namespace {
+
+// Random owners with repeated names and classes: the one-pass labels must be exactly
+// the labels LabelOfChild gives, child by child.
+TEST(ComponentPaths, OnePassLabelsEqualLabelOfChildOnRandomTrees)
+{
+    unsigned Seed = 12345;
+    auto Next = [&Seed] {
+        Seed = Seed * 1103515245u + 12345u;
+        return (Seed >> 16) & 0x7FFF;
+    };
+    for (int Round = 0; Round < 200; ++Round) {
+        TComponent Owner(nullptr);
+        const int N = static_cast<int>(Next() % 60);
+        for (int I = 0; I < N; ++I) {
+            TComponent* C = (Next() % 2) ? static_cast<TComponent*>(new TTestButton(&Owner))
+                                         : static_cast<TComponent*>(new TTestItem(&Owner));
+            // Names repeat only when empty; a few distinct names among many nameless.
+            if (Next() % 4 == 0)
+                C->SetName("N" + IntToStr(I));
+        }
+        const std::vector<AnsiString> Labels = LabelsOfChildren(&Owner);
+        ASSERT_EQ(static_cast<size_t>(N), Labels.size());
+        for (int I = 0; I < N; ++I) {
+            TComponent* C = Owner.GetComponent(I);
+            ASSERT_EQ(LabelOfChild(&Owner, C), Labels[static_cast<size_t>(I)]) << "round " << Round << " child " << I;
+            ASSERT_EQ(C, ChildFromLabel(&Owner, Labels[static_cast<size_t>(I)]));
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+// Path lookups and the Hierarchy list's labels at scale, each beside its floor:
+// a plain loop over the same names, or the same work done the quadratic way.
+//
+// Prints Google Benchmark's table, then a summary of ratios measured in this run.
+#include "Quorvel_nav.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TBenchForm : public TComponent {
+    DECLARE_CLASS(TBenchForm)
+public:
+    using TComponent::TComponent;
+};
+class TBenchItem : public TComponent {
+    DECLARE_CLASS(TBenchItem)
+public:
+    using TComponent::TComponent;
+};
+IMPLEMENT_CLASS(TBenchForm, TComponent)
+IMPLEMENT_CLASS(TBenchItem, TComponent)
+
+// A tree Depth levels deep with Width children per level: a third of them nameless
+// (so they carry occurrence suffixes), the rest named, two classes mixed. The path
+// leads through the last child of each level, the worst case for a linear scan.
+struct TTree {
+    std::unique_ptr<TComponent> Root;
+    AnsiString Path;
+    TComponent* Target = nullptr;
+    std::vector<std::vector<std::pair<AnsiString, AnsiString>>> Names; // per level
+    std::vector<AnsiString> Labels;                                       // per level
+};
+
+TTree BuildTree(int Depth, int Width)
+{
+    TTree T;
+    T.Root = std::make_unique<TComponent>(nullptr);
+    T.Path = "Application";
+    TComponent* Owner = T.Root.get();
+    for (int D = 0; D < Depth; ++D) {
+        T.Names.emplace_back();
+        TComponent* Last = nullptr;
+        for (int I = 0; I < Width; ++I) {
+            TComponent* C = (I % 2) ? static_cast<TComponent*>(new TBenchItem(Owner))
+                                    : static_cast<TComponent*>(new TBenchForm(Owner));
+            if (I % 3 != 2)
+                C->SetName("Child" + IntToStr(I));
+            T.Names.back().emplace_back(C->GetName(), C->ClassName());
+            Last = C;
+        }
+        AnsiString Label = LabelOfChild(Owner, Last);
+        T.Labels.push_back(Label);
+        T.Path += "->" + Label;
+        Owner = Last;
+    }
+    T.Target = Owner;
+    return T;
+}
+
+std::map<std::pair<int, int>, TTree>& Trees()
+{
+    static std::map<std::pair<int, int>, TTree> M;
+    return M;
+}
+
+TTree& Tree(int Depth, int Width)
+{
+    auto Key = std::make_pair(Depth, Width);
+    auto It = Trees().find(Key);
+    if (It == Trees().end())
+        It = Trees().emplace(Key, BuildTree(Depth, Width)).first;
+    SetPathRoot(It->second.Root.get());
+    return It->second;
+}
+
+void BM_ComponentFromPath(benchmark::State& S)
+{
+    TTree& T = Tree(static_cast<int>(S.range(0)), static_cast<int>(S.range(1)));
+    for (auto _ : S) {
+        TComponent* C = ComponentFromPath(T.Path);
+        benchmark::DoNotOptimize(C);
+        if (C != T.Target)
+            S.SkipWithError("wrong component");
+    }
+    S.counters["components"] = static_cast<double>(S.range(0) * S.range(1));
+    S.counters["per_component"] = benchmark::Counter(
+        static_cast<double>(S.iterations() * S.range(0) * S.range(1)),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The floor: the same name and class comparisons over plain vectors, level by level,
+// with the label already split.
+void BM_PlainScan(benchmark::State& S)
+{
+    TTree& T = Tree(static_cast<int>(S.range(0)), static_cast<int>(S.range(1)));
+    std::vector<std::pair<AnsiString, AnsiString>> Wanted;
+    for (size_t D = 0; D < T.Names.size(); ++D)
+        Wanted.push_back(T.Names[D].back());
+    for (auto _ : S) {
+        size_t Found = 0;
+        for (size_t D = 0; D < T.Names.size(); ++D) {
+            const auto& Level = T.Names[D];
+            int Count = 0;
+            for (const auto& N : Level)
+                if (N.first == Wanted[D].first && N.second == Wanted[D].second)
+                    ++Count;
+            Found += Count;
+        }
+        benchmark::DoNotOptimize(Found);
+    }
+    S.counters["per_component"] = benchmark::Counter(
+        static_cast<double>(S.iterations() * S.range(0) * S.range(1)),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_ChildFromLabel(benchmark::State& S)
+{
+    TTree& T = Tree(1, static_cast<int>(S.range(0)));
+    for (auto _ : S) {
+        TComponent* C = ChildFromLabel(T.Root.get(), T.Labels[0]);
+        benchmark::DoNotOptimize(C);
+    }
+    S.counters["per_component"] = benchmark::Counter(
+        static_cast<double>(S.iterations() * S.range(0)),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The Hierarchy list's labels: LabelOfChild per child walks from the start each
+// time; LabelsOfChildren counts in one pass.
+void BM_LabelsPerChild(benchmark::State& S)
+{
+    TTree& T = Tree(1, static_cast<int>(S.range(0)));
+    TComponent* Owner = T.Root.get();
+    for (auto _ : S)
+        for (int I = 0; I < Owner->ComponentCount(); ++I)
+            benchmark::DoNotOptimize(LabelOfChild(Owner, Owner->GetComponent(I)));
+}
+
+void BM_LabelsOnePass(benchmark::State& S)
+{
+    TTree& T = Tree(1, static_cast<int>(S.range(0)));
+    for (auto _ : S)
+        benchmark::DoNotOptimize(LabelsOfChildren(T.Root.get()));
+}
+
+void PathArgs(benchmark::internal::Benchmark* B)
+{
+    for (int Depth : {1, 5, 20})
+        for (int Width : {10, 100, 1000, 10000})
+            if (Depth * Width <= 200000)
+                B->Args({Depth, Width});
+}
+
+BENCHMARK(BM_ComponentFromPath)->Apply(PathArgs);
+BENCHMARK(BM_PlainScan)->Apply(PathArgs);
+BENCHMARK(BM_ChildFromLabel)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_LabelsPerChild)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LabelsOnePass)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Collects each run's time per iteration (ns) so the summary can set figures side by side.
+class TSummaryReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> Ns;
+    void ReportRuns(const std::vector<Run>& Runs) override
+    {
+        for (const Run& R : Runs)
+            if (!R.error_occurred)
+                Ns[R.benchmark_name()] = R.GetAdjustedRealTime() *
+                                         (R.time_unit == benchmark::kMillisecond ? 1e6 : 1.0);
+        ConsoleReporter::ReportRuns(Runs);
+    }
+};
+
+double Get(const TSummaryReporter& R, const std::string& Name)
+{
+    auto It = R.Ns.find(Name);
+    return It == R.Ns.end() ? 0 : It->second;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    TSummaryReporter Reporter;
+    benchmark::RunSpecifiedBenchmarks(&Reporter);
+
+    std::printf("\nSummary (same run)\n");
+    std::printf("%-28s %14s %14s %8s\n", "path lookup depth x width", "lookup ns", "plain scan ns", "ratio");
+    for (int Depth : {1, 5, 20})
+        for (int Width : {10, 100, 1000, 10000}) {
+            if (Depth * Width > 200000)
+                continue;
+            std::string Args = "/" + std::to_string(Depth) + "/" + std::to_string(Width);
+            double L = Get(Reporter, "BM_ComponentFromPath" + Args);
+            double P = Get(Reporter, "BM_PlainScan" + Args);
+            if (L > 0 && P > 0)
+                std::printf("%-28s %14.0f %14.0f %8.2f\n", (std::to_string(Depth) + " x " + std::to_string(Width)).c_str(),
+                            L, P, L / P);
+        }
+    std::printf("\n%-28s %14s %14s %8s\n", "hierarchy labels, children", "per-child ms", "one-pass ms", "ratio");
+    for (int N : {100, 1000, 10000}) {
+        double Q = Get(Reporter, "BM_LabelsPerChild/" + std::to_string(N)) / 1e6;
+        double L = Get(Reporter, "BM_LabelsOnePass/" + std::to_string(N)) / 1e6;
+        if (Q > 0 && L > 0)
+            std::printf("%-28d %14.3f %14.3f %8.1f\n", N, Q, L, Q / L);
+    }
+    double Q1 = Get(Reporter, "BM_LabelsPerChild/1000"), Q2 = Get(Reporter, "BM_LabelsPerChild/10000");
+    double L1 = Get(Reporter, "BM_LabelsOnePass/1000"), L2 = Get(Reporter, "BM_LabelsOnePass/10000");
+    if (Q1 > 0 && L1 > 0)
+        std::printf("growth 1,000 -> 10,000 children: per-child walk x%.1f, one pass x%.1f "
+                    "(linear about 10, quadratic about 100)\n",
+                    Q2 / Q1, L2 / L1);
+    benchmark::Shutdown();
+    return 0;
+}
