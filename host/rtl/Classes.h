@@ -282,10 +282,13 @@ struct TFieldRegistrar {
     TFieldRegistrar(TClassInfo& Info, TFieldInfo F) { Info.Fields.push_back(std::move(F)); }
 };
 
-template <class T, class G, class S>
-TPropInfo MakePropInfo(const char* Name, TTypeKind Kind, G (T::*Get)() const, S Set,
+// The accessors and events may be members of an ancestor B of the class T whose
+// table they go into (TEdit publishes TControl's GetText as "Text").
+template <class T, class B, class G, class S>
+TPropInfo MakePropInfo(const char* Name, TTypeKind Kind, G (B::*Get)() const, S Set,
                        const char* const* Names, int NameCount)
 {
+    static_assert(std::is_base_of_v<B, T>, "the getter must be a member of the class or an ancestor");
     TPropInfo P;
     P.Name = Name;
     P.Kind = Kind;
@@ -298,6 +301,14 @@ TPropInfo MakePropInfo(const char* Name, TTypeKind Kind, G (T::*Get)() const, S 
             P.SetStr = [Set](TObject* O, const AnsiString& Value) { (static_cast<T*>(O)->*Set)(Value); };
     } else if constexpr (std::is_pointer_v<V>) {
         P.GetObject = [Get](TObject* O) -> TObject* { return (static_cast<T*>(O)->*Get)(); };
+        if constexpr (!std::is_same_v<S, std::nullptr_t>)
+            P.SetObject = [Set](TObject* O, TObject* Value) {
+                auto* Typed = dynamic_cast<V>(Value);
+                if (Value && !Typed)
+                    return false;
+                (static_cast<T*>(O)->*Set)(Typed);
+                return true;
+            };
     } else {
         P.GetOrd = [Get](TObject* O) { return static_cast<int64_t>((static_cast<T*>(O)->*Get)()); };
         if constexpr (!std::is_same_v<S, std::nullptr_t>)
@@ -306,9 +317,10 @@ TPropInfo MakePropInfo(const char* Name, TTypeKind Kind, G (T::*Get)() const, S 
     return P;
 }
 
-template <class T, class... A>
-TPropInfo MakeEventPropInfo(const char* Name, TEvent<A...> T::*Member)
+template <class T, class B, class... A>
+TPropInfo MakeEventPropInfo(const char* Name, TEvent<A...> B::*Member)
 {
+    static_assert(std::is_base_of_v<B, T>, "the event must be a member of the class or an ancestor");
     TPropInfo P;
     P.Name = Name;
     P.Kind = tkMethod;

@@ -36,7 +36,9 @@ struct TMethodInfo {
 
 // One published property. Which accessors are set depends on Kind:
 //   tkInteger, tkBoolean, tkEnumeration, tkSet (bit mask): GetOrd/SetOrd
-//   tkLString: GetStr/SetStr;  tkClass: GetObject (the sub-object, owned by the instance)
+//   tkLString: GetStr/SetStr
+//   tkClass: GetObject (a sub-object owned by the instance, or a reference to another
+//     component); SetObject for a reference that can be set
 //   tkMethod: GetMethodName/SetMethod (bind to a published method of Target)
 // A missing setter means the property is read-only.
 struct TPropInfo {
@@ -56,6 +58,8 @@ struct TPropInfo {
     std::function<AnsiString(TObject*)> GetStr;
     std::function<void(TObject*, const AnsiString&)> SetStr;
     std::function<TObject*(TObject*)> GetObject;
+    // Answers false when Value is not of the property's class (null is always taken).
+    std::function<bool(TObject* Instance, TObject* Value)> SetObject;
     std::function<AnsiString(TObject*)> GetMethodName;
     // Answers false when the method's signature does not fit the event.
     std::function<bool(TObject* Instance, TObject* Target, const TMethodInfo& Method)> SetMethod;
