@@ -1,0 +1,126 @@
+// Menus: TMainMenu (a form's menu bar, a real HMENU) and TMenuItem.
+//
+// Ownership: menu items are components of the form (a layout makes them so); the
+// item an item stands in is its parent item (Parent), not its owner. A TMenu owns
+// one nameless root item (Items) whose sub-items are the menu's top-level items, as
+// in the real class library. Destroying an item destroys its sub-items.
+#pragma once
+
+#include "Controls.h"
+
+class TMenu;
+
+// Ctrl, Shift and Alt bits of a ShortCut, above the virtual key in the low byte.
+using TShortCut = uint16_t;
+constexpr TShortCut scShift = 0x2000;
+constexpr TShortCut scCtrl = 0x4000;
+constexpr TShortCut scAlt = 0x8000;
+
+class TMenuItem : public TComponent {
+    DECLARE_CLASS(TMenuItem)
+public:
+    explicit TMenuItem(TComponent* AOwner);
+    ~TMenuItem() override;
+
+    // Runs OnClick when the item is enabled. A user's pick of the item, and any
+    // WM_COMMAND with the item's Command sent to its form, end up here.
+    virtual void Click();
+    TNotifyEvent OnClick;
+
+    // "-" makes the item a separator.
+    AnsiString GetCaption() const { return FCaption; }
+    void SetCaption(const AnsiString& Value);
+    bool GetChecked() const { return FChecked; }
+    void SetChecked(bool Value);
+    bool GetEnabled() const { return FEnabled; }
+    void SetEnabled(bool Value);
+    bool GetVisible() const { return FVisible; }
+    void SetVisible(bool Value);
+    bool GetDefault() const { return FDefault; }
+    void SetDefault(bool Value);
+    TShortCut GetShortCut() const { return FShortCut; }
+    void SetShortCut(TShortCut Value);
+    bool IsLine() const { return FCaption == "-"; }
+
+    // The WM_COMMAND identifier of the item, unique in the process.
+    UINT GetCommand() const { return FCommand; }
+    // The popup menu of an item with sub-items (created with the menu's handle), or null.
+    HMENU GetHandle() const { return FHandle; }
+
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TMenuItem* GetItem(int Index) const;
+    TMenuItem* GetParent() const { return FParent; }
+    TMenu* GetMenu() const;
+    int IndexOf(TMenuItem* Item) const;
+    int GetMenuIndex() const;
+    void Add(TMenuItem* Item);
+    // Takes Item out of its old parent first.
+    void Insert(int Index, TMenuItem* Item);
+    // Takes the item out without destroying it.
+    void Remove(TMenuItem* Item);
+    void Delete(int Index);
+    // This item or a sub-item (at any depth) with that Command, or null.
+    TMenuItem* FindByCommand(UINT Command);
+
+    // The form reader's way of setting the parent: a TMenu or a TMenuItem.
+    void SetParentComponent(TComponent* Value) override;
+    TComponent* GetParentComponent() const override;
+
+private:
+    friend class TMenu;
+    void Changed();
+    void AppendTo(HMENU Menu);
+    void DestroyHandles();
+
+    AnsiString FCaption;
+    bool FChecked = false;
+    bool FEnabled = true;
+    bool FVisible = true;
+    bool FDefault = false;
+    TShortCut FShortCut = 0;
+    UINT FCommand = 0;
+    HMENU FHandle = nullptr;
+    TMenuItem* FParent = nullptr;
+    TMenu* FMenu = nullptr; // set on the root item only
+    std::vector<TMenuItem*> FItems;
+};
+
+class TMenu : public TComponent {
+    DECLARE_CLASS(TMenu)
+public:
+    explicit TMenu(TComponent* AOwner);
+    ~TMenu() override;
+
+    // The root item; owned by the menu.
+    TMenuItem* GetItems() const { return FItems; }
+    // The HMENU, built on first use and rebuilt after any change of an item.
+    virtual HMENU GetHandle();
+    bool HandleAllocated() const { return FHandle != nullptr; }
+    // Runs the Click of the item with that Command; false when no item has it.
+    bool DispatchCommand(UINT Command);
+    TMenuItem* FindItem(UINT Command) const { return FItems->FindByCommand(Command); }
+
+protected:
+    friend class TMenuItem;
+    virtual HMENU CreateMenuHandle();
+    virtual void MenuChanged();
+    void DestroyMenuHandle();
+
+    TMenuItem* FItems = nullptr;
+    HMENU FHandle = nullptr;
+};
+
+// A form's menu bar. The form shows it while it is the form's Menu.
+class TMainMenu : public TMenu {
+    DECLARE_CLASS(TMainMenu)
+public:
+    explicit TMainMenu(TComponent* AOwner);
+    ~TMainMenu() override;
+
+protected:
+    HMENU CreateMenuHandle() override;
+    void MenuChanged() override;
+};
+
+// "Ctrl+O" and the like; the empty text for 0.
+AnsiString ShortCutToText(TShortCut ShortCut);
