@@ -1,0 +1,42 @@
+#include "CommandLine.h"
+
+bool ParseCommandLine(const std::vector<AnsiString>& Args, TIdeOptions& Options, AnsiString& Error)
+{
+    Options = TIdeOptions();
+    for (size_t I = 0; I < Args.size(); ++I) {
+        const AnsiString& A = Args[I];
+        const bool TakesValue = A == "--package" || A == "--expert";
+        if (TakesValue && I + 1 >= Args.size()) {
+            Error = "option " + A + " needs a value";
+            return false;
+        }
+        if (A == "--package") {
+            Options.Packages.push_back(Args[++I]);
+            Options.PackagesGiven = true;
+        } else if (A == "--expert") {
+            Options.Experts.push_back(Args[++I]);
+        } else if (A == "--dump-tree") {
+            Options.DumpTree = true;
+        } else if (A == "--help" || A == "-h" || A == "/?") {
+            Options.Help = true;
+        } else if (A.size() > 1 && A[0] == '-') {
+            Error = "unknown option " + A;
+            return false;
+        } else {
+            Error = "unexpected argument " + A;
+            return false;
+        }
+    }
+    return true;
+}
+
+AnsiString UsageText(const AnsiString& Program)
+{
+    return "usage: " + Program + " [--package PATH]... [--expert NAME]... [--dump-tree]\n"
+           "  --package PATH  load the package PATH (repeatable); without any, quorvel.bpl\n"
+           "                  beside the program when it is there\n"
+           "  --expert NAME   once the IDE is up, execute the expert called NAME (repeatable)\n"
+           "  --dump-tree     then print the path of every component, one per line, and\n"
+           "                  exit; messages go to standard error only, no boxes are shown\n"
+           "  --help          show this text\n";
+}

@@ -1,0 +1,282 @@
+#include "Ide.h"
+
+#include "AboutForm.h"
+#include "EditorForm.h"
+#include "ExptIntf.h"
+#include "FileNameForm.h"
+#include "IdeToolServices.h"
+#include "InspectorForm.h"
+#include "InstallPackagesForm.h"
+#include "MainForm.h"
+#include "ProjectOptionsForm.h"
+#include "RepositoryForm.h"
+#include "TreeDump.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+TIde* TIde::FCurrent = nullptr;
+
+namespace {
+
+const char* const kProgram = "demoide";
+const char* const kProductName = "Quorvel Demo IDE";
+
+void WriteLine(FILE* Stream, const AnsiString& Text)
+{
+    fwrite(Text.data(), 1, Text.size(), Stream);
+    fputc('\n', Stream);
+    fflush(Stream);
+}
+
+AnsiString FileNamePart(const AnsiString& Path)
+{
+    const size_t Slash = Path.find_last_of("\\/:");
+    return Slash == AnsiString::npos ? Path : Path.substr(Slash + 1);
+}
+
+} // namespace
+
+TIde::TIde(bool Interactive) : FInteractive(Interactive)
+{
+}
+
+TIde::~TIde()
+{
+    Shutdown();
+}
+
+AnsiString TIde::DefaultPackage()
+{
+    char Path[MAX_PATH];
+    const DWORD N = GetModuleFileNameA(nullptr, Path, MAX_PATH);
+    if (N == 0 || N >= MAX_PATH)
+        return "";
+    AnsiString Exe(Path, N);
+    const AnsiString Candidate = Exe.substr(0, Exe.find_last_of("\\/") + 1) + "quorvel.bpl";
+    return GetFileAttributesA(Candidate.c_str()) == INVALID_FILE_ATTRIBUTES ? AnsiString() : Candidate;
+}
+
+void TIde::Start(const std::vector<AnsiString>& Packages, bool PackagesGiven)
+{
+    if (FStarted)
+        return;
+    FStarted = true;
+    FCurrent = this;
+
+    // Experts may ask for the IDE's services from their Register on.
+    FToolServices = new TIdeToolServices(*this);
+    ToolServices = FToolServices;
+
+    Application->SetTitle(kProductName);
+    Application->CreateForm(FMainForm);
+    Application->SetMainForm(FMainForm);
+    FMainForm->SetCaption(AnsiString(kProductName) + " - " + FProject.Name);
+    FInspector = new TInspectorForm(Application);
+    FEditor = new TEditorForm(Application);
+    FMainForm->Show();
+    FInspector->Show();
+    FEditor->Show();
+
+    std::vector<AnsiString> ToLoad = Packages;
+    if (!PackagesGiven) {
+        const AnsiString Default = DefaultPackage();
+        if (!Default.empty())
+            ToLoad.push_back(Default);
+    }
+    for (const AnsiString& Path : ToLoad)
+        InstallPackage(Path);
+    ShowStatus("Ready: " + IntToStr(static_cast<int64_t>(FPackages.Installed().size())) +
+               " packages, " + IntToStr(static_cast<int64_t>(LibraryExperts().size())) + " experts");
+}
+
+bool TIde::InstallPackage(const AnsiString& Path)
+{
+    AnsiString Error;
+    if (FPackages.Load(Path, Error))
+        return true;
+    Report(Error, "Package not loaded");
+    return false;
+}
+
+bool TIde::ExecuteExpert(const AnsiString& Name)
+{
+    for (TIExpert* Expert : LibraryExperts()) {
+        if (Expert->GetName() != Name)
+            continue;
+        // Not inside an event handler, so nothing above would report what it raises.
+        try {
+            Expert->Execute();
+        } catch (const Exception& E) {
+            Report("The expert " + Name + " failed: " + E.Message(), "Expert");
+            return false;
+        } catch (const std::exception& E) {
+            Report("The expert " + Name + " failed: " + E.what(), "Expert");
+            return false;
+        }
+        return true;
+    }
+    Report("No expert named " + Name + " is registered.", "Expert");
+    return false;
+}
+
+void TIde::Shutdown()
+{
+    if (!FStarted)
+        return;
+    FStarted = false;
+    // Experts first: their code, and their glyphs, belong to the packages.
+    ReleaseLibraryExperts();
+    // Then every form, the packages' own windows included, while their code is there.
+    if (Application)
+        Application->DestroyComponents();
+    FMainForm = nullptr;
+    FInspector = nullptr;
+    FEditor = nullptr;
+    FPackages.Unload();
+    // Experts may have kept the pointer without a reference; they are gone now.
+    ToolServices = nullptr;
+    FToolServices->Release();
+    FToolServices = nullptr;
+    if (FCurrent == this)
+        FCurrent = nullptr;
+}
+
+void TIde::Report(const AnsiString& Text, const AnsiString& Caption)
+{
+    WriteLine(stderr, Text);
+    if (FInteractive && Application)
+        Application->MessageBox(Text, Caption, MB_OK | MB_ICONERROR);
+}
+
+void TIde::ShowStatus(const AnsiString& Text)
+{
+    if (FMainForm)
+        FMainForm->SetStatus(Text);
+}
+
+std::vector<TIExpert*> TIde::RepositoryExperts(const AnsiString& PageName) const
+{
+    std::vector<TIExpert*> Listed;
+    for (TIExpert* Expert : LibraryExperts())
+        if (ListedOnPage(Expert, PageName))
+            Listed.push_back(Expert);
+    return Listed;
+}
+
+void TIde::FileNew()
+{
+    TIExpert* Picked = nullptr;
+    {
+        std::unique_ptr<TRepositoryForm> Dialog(new TRepositoryForm(Application));
+        Dialog->ListExperts(LibraryExperts());
+        if (Dialog->ShowModal() == mrOk)
+            Picked = Dialog->Picked();
+    }
+    // The dialog is gone before the expert runs, so a window it opens is not
+    // disabled by the repository's modal loop.
+    if (!Picked)
+        return;
+    ShowStatus("New: " + Picked->GetName());
+    Picked->Execute();
+}
+
+void TIde::FileOpen()
+{
+    AnsiString FileName = FProject.FileName;
+    if (!TFileNameForm::Ask("Open", FileName))
+        return;
+    std::ifstream In(FileName, std::ios::binary);
+    if (!In) {
+        Report("Cannot open " + FileName + ": the file cannot be read.", "Open");
+        return;
+    }
+    std::ostringstream Text;
+    Text << In.rdbuf();
+    FEditor->SourceMemo->GetLines()->SetText(Text.str());
+    FEditor->SetCaption(FileNamePart(FileName));
+    FProject.FileName = FileName;
+    ShowStatus("Opened " + FileName);
+}
+
+void TIde::FileSave()
+{
+    AnsiString FileName = FProject.FileName;
+    if (FileName.empty() && !TFileNameForm::Ask("Save As", FileName))
+        return;
+    std::ofstream Out(FileName, std::ios::binary | std::ios::trunc);
+    const AnsiString Text = FEditor->SourceMemo->GetText();
+    Out.write(Text.data(), static_cast<std::streamsize>(Text.size()));
+    Out.close();
+    if (!Out) {
+        Report("Cannot save " + FileName + ": the file cannot be written.", "Save");
+        return;
+    }
+    FEditor->SetCaption(FileNamePart(FileName));
+    FProject.FileName = FileName;
+    ShowStatus("Saved " + FileName);
+}
+
+void TIde::ProjectOptions()
+{
+    std::unique_ptr<TProjectOptionsForm> Dialog(new TProjectOptionsForm(Application));
+    Dialog->LoadFrom(FProject);
+    if (Dialog->ShowModal() != mrOk)
+        return;
+    Dialog->SaveTo(FProject);
+    ShowStatus("Project options saved");
+}
+
+void TIde::InstallPackages()
+{
+    std::unique_ptr<TInstallPackagesForm> Dialog(new TInstallPackagesForm(Application));
+    Dialog->ShowPackagesOf(*this);
+    Dialog->ShowModal();
+}
+
+void TIde::About()
+{
+    std::unique_ptr<TAboutForm> Dialog(new TAboutForm(Application));
+    Dialog->ShowCounts(static_cast<int>(FPackages.Installed().size()),
+                       static_cast<int>(LibraryExperts().size()));
+    Dialog->ShowModal();
+}
+
+int IdeMain(const std::vector<AnsiString>& Args)
+{
+    TIdeOptions Options;
+    AnsiString Error;
+    if (!ParseCommandLine(Args, Options, Error)) {
+        WriteLine(stderr, AnsiString(kProgram) + ": " + Error);
+        const AnsiString Usage = UsageText(kProgram);
+        fwrite(Usage.data(), 1, Usage.size(), stderr);
+        fflush(stderr);
+        return ExitUsage;
+    }
+    if (Options.Help) {
+        const AnsiString Usage = UsageText(kProgram);
+        fwrite(Usage.data(), 1, Usage.size(), stdout);
+        fflush(stdout);
+        return ExitOk;
+    }
+    {
+        // A tree dump runs unattended: its problems go to standard error only.
+        TIde Ide(!Options.DumpTree);
+        Ide.Start(Options.Packages, Options.PackagesGiven);
+        Application->ProcessMessages();
+        for (const AnsiString& Name : Options.Experts)
+            Ide.ExecuteExpert(Name);
+        if (Options.DumpTree) {
+            Application->ProcessMessages();
+            for (const AnsiString& Line : ComponentPaths(Application))
+                WriteLine(stdout, Line);
+        } else {
+            Application->Run();
+        }
+        Ide.Shutdown();
+    }
+    DoneApplication();
+    return ExitOk;
+}

@@ -1,0 +1,85 @@
+// The demo IDE as one object: what it starts (its tool services, its forms, the
+// packages), what its menus do, and the order it shuts down in. main() is a thin
+// wrapper round IdeMain; tests start and stop a TIde in their own process.
+//
+// Ownership: the forms are owned by Application (so they are the IDE's component
+// tree); TIde owns the tool-services object and the package list. Shutdown releases
+// the experts first (their code is in the packages), then frees every form owned
+// by Application (a package's windows included), then unloads the packages, and
+// last releases the tool services. Application itself belongs to the class
+// library: IdeMain frees it with DoneApplication at the very end.
+#pragma once
+
+#include "CommandLine.h"
+#include "Packages.h"
+#include "Project.h"
+
+#include <vector>
+
+class TMainForm;
+class TInspectorForm;
+class TEditorForm;
+class TIExpert;
+class TIdeToolServices;
+
+class TIde {
+public:
+    // Interactive: problems are shown in message boxes as well as on standard error.
+    explicit TIde(bool Interactive = true);
+    ~TIde();
+    TIde(const TIde&) = delete;
+    TIde& operator=(const TIde&) = delete;
+
+    // Sets ToolServices, creates and shows the IDE's forms, then loads the packages:
+    // Packages in order, or when PackagesGiven is false the default package.
+    void Start(const std::vector<AnsiString>& Packages, bool PackagesGiven);
+    // Executes the expert whose GetName is Name; false (and a report) when there is none.
+    bool ExecuteExpert(const AnsiString& Name);
+    // Loads one more package; false when it was refused (already reported).
+    bool InstallPackage(const AnsiString& Path);
+    // Releases the experts, frees the forms, unloads the packages. Safe to call twice.
+    void Shutdown();
+
+    // One line on standard error and, when interactive, the same text in a box.
+    void Report(const AnsiString& Text, const AnsiString& Caption);
+
+    // The menu commands.
+    void FileNew();
+    void FileOpen();
+    void FileSave();
+    void ProjectOptions();
+    void InstallPackages();
+    void About();
+
+    // The experts the object repository lists on its page PageName.
+    std::vector<TIExpert*> RepositoryExperts(const AnsiString& PageName) const;
+
+    TMainForm* MainForm() const { return FMainForm; }
+    TInspectorForm* Inspector() const { return FInspector; }
+    TEditorForm* Editor() const { return FEditor; }
+    const TPackageList& Packages() const { return FPackages; }
+    TProject& Project() { return FProject; }
+    bool Interactive() const { return FInteractive; }
+
+    // The IDE that is running, or null.
+    static TIde* Current() { return FCurrent; }
+    // The quorvel.bpl beside the executable, or "" when there is none.
+    static AnsiString DefaultPackage();
+
+private:
+    void ShowStatus(const AnsiString& Text);
+
+    bool FInteractive;
+    bool FStarted = false;
+    TIdeToolServices* FToolServices = nullptr;
+    TPackageList FPackages;
+    TProject FProject;
+    TMainForm* FMainForm = nullptr;
+    TInspectorForm* FInspector = nullptr;
+    TEditorForm* FEditor = nullptr;
+    static TIde* FCurrent;
+};
+
+// The whole program: parses Args (the arguments after the program name), runs the
+// IDE and answers the exit code. Output goes to standard output and error.
+int IdeMain(const std::vector<AnsiString>& Args);

@@ -1,0 +1,15 @@
+#include "IdeToolServices.h"
+
+#include "Ide.h"
+#include "MainForm.h"
+
+HWND TIdeToolServices::GetParentHandle()
+{
+    TMainForm* Main = FIde.MainForm();
+    return Main ? Main->GetHandle() : nullptr;
+}
+
+AnsiString TIdeToolServices::GetProjectName()
+{
+    return FIde.Project().Name;
+}

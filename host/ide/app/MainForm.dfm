@@ -1,0 +1,153 @@
+object MainForm: TMainForm
+  Left = 0
+  Top = 0
+  Width = 792
+  Height = 121
+  Caption = 'Quorvel Demo IDE - Project1'
+  Font.Name = 'MS Sans Serif'
+  Font.Height = -11
+  Font.Color = clWindowText
+  Font.Charset = DEFAULT_CHARSET
+  Font.Style = []
+  Menu = MainMenu
+  PixelsPerInch = 96
+  TextHeight = 13
+  object NewButton: TButton
+    Left = 4
+    Top = 4
+    Width = 57
+    Height = 25
+    Caption = 'New'
+    TabOrder = 0
+    OnClick = FileNewItemClick
+  end
+  object OpenButton: TButton
+    Left = 64
+    Top = 4
+    Width = 57
+    Height = 25
+    Caption = 'Open'
+    TabOrder = 1
+    OnClick = FileOpenItemClick
+  end
+  object SaveButton: TButton
+    Left = 124
+    Top = 4
+    Width = 57
+    Height = 25
+    Caption = 'Save'
+    TabOrder = 2
+    OnClick = FileSaveItemClick
+  end
+  object OptionsButton: TButton
+    Left = 192
+    Top = 4
+    Width = 57
+    Height = 25
+    Caption = 'Options'
+    TabOrder = 3
+    OnClick = ProjectOptionsItemClick
+  end
+  object PackagesButton: TButton
+    Left = 252
+    Top = 4
+    Width = 57
+    Height = 25
+    Caption = 'Packages'
+    TabOrder = 4
+    OnClick = ComponentInstallItemClick
+  end
+  object AboutButton: TButton
+    Left = 320
+    Top = 4
+    Width = 57
+    Height = 25
+    Caption = 'About'
+    TabOrder = 5
+    OnClick = HelpAboutItemClick
+  end
+  object StatusLabel: TLabel
+    Left = 4
+    Top = 36
+    Width = 777
+    Height = 13
+    AutoSize = False
+    Caption = 'Ready'
+  end
+  object MainMenu: TMainMenu
+    object FileMenu: TMenuItem
+      Caption = '&File'
+      object FileNewItem: TMenuItem
+        Caption = '&New...'
+        OnClick = FileNewItemClick
+      end
+      object FileOpenItem: TMenuItem
+        Caption = '&Open...'
+        ShortCut = 16463
+        OnClick = FileOpenItemClick
+      end
+      object FileSaveItem: TMenuItem
+        Caption = '&Save'
+        ShortCut = 16467
+        OnClick = FileSaveItemClick
+      end
+      object TMenuItem
+        Caption = '-'
+      end
+      object FileExitItem: TMenuItem
+        Caption = 'E&xit'
+        OnClick = FileExitItemClick
+      end
+    end
+    object EditMenu: TMenuItem
+      Caption = '&Edit'
+      object EditUndoItem: TMenuItem
+        Caption = '&Undo'
+        OnClick = EditUndoItemClick
+      end
+      object TMenuItem
+        Caption = '-'
+      end
+      object EditCutItem: TMenuItem
+        Caption = 'Cu&t'
+        OnClick = EditCutItemClick
+      end
+      object EditCopyItem: TMenuItem
+        Caption = '&Copy'
+        OnClick = EditCopyItemClick
+      end
+      object EditPasteItem: TMenuItem
+        Caption = '&Paste'
+        OnClick = EditPasteItemClick
+      end
+      object TMenuItem
+        Caption = '-'
+      end
+      object EditSelectAllItem: TMenuItem
+        Caption = 'Select &All'
+        OnClick = EditSelectAllItemClick
+      end
+    end
+    object ProjectMenu: TMenuItem
+      Caption = '&Project'
+      object ProjectOptionsItem: TMenuItem
+        Caption = '&Options...'
+        OnClick = ProjectOptionsItemClick
+      end
+    end
+    object ComponentMenu: TMenuItem
+      Caption = '&Component'
+      object ComponentInstallItem: TMenuItem
+        Caption = 'Install &Packages...'
+        OnClick = ComponentInstallItemClick
+      end
+    end
+    object HelpMenu: TMenuItem
+      Caption = '&Help'
+      object HelpAboutItem: TMenuItem
+        Caption = '&About...'
+        OnClick = HelpAboutItemClick
+      end
+    end
+  end
+end
