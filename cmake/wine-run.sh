@@ -16,6 +16,16 @@
 # two never fight over the registry value.
 set -euo pipefail
 
+# ctest (and make) hand their children open descriptors besides stdout. A
+# wineserver or Wine service started from here would keep them open for its
+# whole life, and ctest waits for them to close: the run hangs. So drop them all.
+for fd in /proc/$$/fd/*; do
+    fd="${fd##*/}"
+    if [[ "$fd" =~ ^[0-9]+$ ]] && (( fd > 2 )); then
+        eval "exec $fd>&-" 2>/dev/null || true
+    fi
+done
+
 prefix="${QUORVEL_WINEPREFIX:-}"
 if [[ "${1:-}" == --prefix ]]; then
     prefix="$2"
@@ -63,8 +73,15 @@ if [[ "$driver" == null ]]; then
     unset DISPLAY WAYLAND_DISPLAY
 fi
 
-# The server must not hold our stdout open: ctest waits for the pipe to close.
-start_server() { wineserver "$@" </dev/null >/dev/null 2>&1 || true; }
+# The server, and the Wine services that the first program of a server starts,
+# live on after the program; whatever output they inherit stays open, and ctest
+# waits for it to close. So the server starts detached, and its services are
+# started by a throwaway program with no output. Succeeds if it started a server,
+# fails if one was running already.
+start_server() {
+    wineserver "$@" </dev/null >/dev/null 2>&1 || return 1
+    wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+}
 
 ensure_prefix() {
     local ready="$prefix/.quorvel-ready"
@@ -79,7 +96,7 @@ ensure_prefix() {
         local log="$prefix.log"
         if ! { wineboot --init && wineserver -w &&
                wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$driver" /f &&
-               wineserver -w; } </dev/null >"$log" 2>&1; then
+               wineserver -w; } </dev/null >"$log" 2>&1 9>&-; then
             echo "wine-run.sh: creating the prefix failed, see $log" >&2
             tail -n 20 "$log" >&2 || true
             exit 1
@@ -98,7 +115,9 @@ case "$action" in
         ensure_prefix
         # Persistent for the run; the time limit is only a backstop in case the
         # stop step never runs (an interrupted ctest).
-        start_server -p600
+        if ! start_server -p600; then
+            wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+        fi
         ;;
     server-stop)
         if [[ -d "$prefix" ]]; then
@@ -108,7 +127,7 @@ case "$action" in
     run)
         ensure_prefix
         # Reuses the test run's persistent server when there is one.
-        start_server -p5
+        start_server -p5 || true
         exec wine "$@"
         ;;
 esac

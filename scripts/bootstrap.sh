@@ -1,0 +1,110 @@
+#!/bin/bash
+# Installs what building and testing Quorvel needs on Debian 12, and nothing when
+# it is all there already (a second run only asks dpkg). Works as root, or through
+# sudo without a password; otherwise prints the commands to run.
+set -euo pipefail
+
+# Debian packages, each with a command or file that shows it is usable.
+# "pkg[:arch]|probe": a probe starting with / is a file, otherwise a command.
+REQUIRED=(
+    "cmake|cmake"
+    "ninja-build|ninja"
+    "g++|g++"
+    "clang|clang++"
+    "libclang-rt-14-dev|/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a"
+    "googletest|/usr/src/googletest/CMakeLists.txt"
+    "libgtest-dev|/usr/lib/x86_64-linux-gnu/cmake/GTest/GTestConfig.cmake"
+    "libgmock-dev|/usr/include/gmock/gmock.h"
+    "libbenchmark-dev|/usr/include/benchmark/benchmark.h"
+    "g++-mingw-w64-i686-posix|i686-w64-mingw32-g++-posix"
+    "gcc-mingw-w64-i686-posix|i686-w64-mingw32-gcc-posix"
+    "binutils-mingw-w64-i686|i686-w64-mingw32-windres"
+    "mingw-w64-i686-dev|/usr/i686-w64-mingw32/include/windows.h"
+    "wine|wine"
+    "wine32:i386|/usr/lib/wine/wine"
+    "wine64|/usr/lib/wine/wine64"
+    "xvfb|Xvfb"
+    "xauth|xauth"
+    "imagemagick|convert"
+    "file|file"
+    "util-linux|flock"
+)
+
+installed() {
+    # dpkg-query knows "name:arch" for foreign packages and "name" for native ones.
+    local status
+    status="$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true)"
+    [[ "$status" == "install ok installed" ]]
+}
+
+present() {
+    local probe="$1"
+    if [[ "$probe" == /* ]]; then
+        # The clang runtime path carries a version; any 14.x will do.
+        [[ -e "$probe" ]] || compgen -G "${probe/14.0.6/14*}" >/dev/null
+    else
+        command -v "$probe" >/dev/null 2>&1
+    fi
+}
+
+missing=()
+need_i386=0
+for entry in "${REQUIRED[@]}"; do
+    pkg="${entry%%|*}"
+    probe="${entry#*|}"
+    if present "$probe" || installed "$pkg"; then
+        continue
+    fi
+    missing+=("$pkg")
+    [[ "$pkg" == *:i386 ]] && need_i386=1
+done
+
+if ((${#missing[@]} == 0)); then
+    echo "bootstrap: everything needed is installed."
+    exit 0
+fi
+
+if ! command -v apt-get >/dev/null 2>&1; then
+    echo "bootstrap: missing ${missing[*]}, and this is not a Debian system (no apt-get)." >&2
+    exit 1
+fi
+
+cmds=()
+if ((need_i386)) && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    cmds+=("dpkg --add-architecture i386")
+fi
+cmds+=("apt-get update")
+# Recommends stay out (they pull in desktop packages); wine runs without them.
+cmds+=("apt-get install -y --no-install-recommends ${missing[*]}")
+
+if ((EUID == 0)); then
+    run=()
+elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    run=(sudo -n)
+else
+    echo "bootstrap: missing packages: ${missing[*]}" >&2
+    echo "bootstrap: run these as root, then run me again:" >&2
+    for c in "${cmds[@]}"; do
+        echo "    $c" >&2
+    done
+    exit 1
+fi
+
+echo "bootstrap: installing ${missing[*]}"
+for c in "${cmds[@]}"; do
+    echo "+ $c"
+    # shellcheck disable=SC2086
+    "${run[@]}" env DEBIAN_FRONTEND=noninteractive $c
+done
+
+still=()
+for entry in "${REQUIRED[@]}"; do
+    pkg="${entry%%|*}"
+    probe="${entry#*|}"
+    present "$probe" || installed "$pkg" || still+=("$pkg")
+done
+if ((${#still[@]})); then
+    echo "bootstrap: still missing after installing: ${still[*]}" >&2
+    exit 1
+fi
+echo "bootstrap: done."
