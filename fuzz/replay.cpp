@@ -1,0 +1,144 @@
+// Scripts from arbitrary bytes. Only EScriptError may leave the parser; a script
+// it accepts must be what the recorder would write for the parts it read, must
+// export, and must run to its end against a fake IDE whose clicks may run modal
+// loops.
+#include "ReplayRunner.h"
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+// The line the recorder writes for these parts.
+AnsiString Record(const TScriptLine& L)
+{
+    switch (L.Command) {
+    case scClickMenuItem: return "ClickMenuItem(\"" + L.Path + "\");" + (L.Async ? " *async*" : "");
+    case scClickButton: return "ClickButton(\"" + L.Path + "\");" + (L.Async ? " *async*" : "");
+    case scGetEditText: return "val=GetEditText(\"" + L.Path + "\");";
+    case scGetCheckBox: return "b=GetCheckBox(\"" + L.Path + "\");";
+    case scSetEditText: return "SetEditText(\"" + L.Path + "\",\"" + L.Value + "\");";
+    case scSetCheckBox: return "SetCheckBox(\"" + L.Path + "\"," + BoolText(L.Checked) + ");";
+    case scSetActivePage: return "SetActivePage(\"" + L.Path + "\",\"" + L.Value + "\");";
+    case scComment: return "//" + L.Path;
+    default: return AnsiString();
+    }
+}
+
+// Answers by the path's first byte; a click on a path starting with 'M' runs a
+// modal loop that delivers the deferred call and ends when a path starting with
+// 'K' is clicked, or after a few idle turns through the watchdog.
+class TFuzzIde : public TReplayTarget {
+public:
+    TReplayRunner* Runner = nullptr;
+    std::function<void()> Pending;
+    int Depth = 0, Closes = 0;
+
+    bool ClickMenuItem(const AnsiString& P) override { return Click(P); }
+    bool ClickButton(const AnsiString& P) override { return Click(P); }
+    bool GetEditText(const AnsiString& P, AnsiString& T) override
+    {
+        T = P;
+        return Answer(P);
+    }
+    bool GetCheckBox(const AnsiString& P, bool& C) override
+    {
+        C = P.size() % 2;
+        return Answer(P);
+    }
+    bool SetEditText(const AnsiString& P, const AnsiString&) override { return Answer(P); }
+    bool SetCheckBox(const AnsiString& P, bool) override { return Answer(P); }
+    bool SetActivePage(const AnsiString& P, const AnsiString& S) override
+    {
+        return Answer(P) && Answer(S);
+    }
+    bool PostDeferred(std::function<void()> Call) override
+    {
+        if (Pending)
+            return false;
+        Pending = std::move(Call);
+        return true;
+    }
+    void Output(const AnsiString&) override {}
+    void Ended(int, int StillRunning) override
+    {
+        if (StillRunning != Depth)
+            abort();
+        Closes = Depth;
+    }
+    bool Pump()
+    {
+        if (!Pending)
+            return false;
+        auto Call = std::move(Pending);
+        Pending = nullptr;
+        Call();
+        return true;
+    }
+
+private:
+    static bool Answer(const AnsiString& P)
+    {
+        if (!P.empty() && P[0] == 'x')
+            throw EConvertError("'x' is not a valid integer value");
+        return P.empty() || P[0] != 'n';
+    }
+    bool Click(const AnsiString& P)
+    {
+        bool Ok = Answer(P);
+        if (!Ok)
+            return false;
+        if (!P.empty() && P[0] == 'K' && Depth > 0)
+            ++Closes;
+        if (!P.empty() && P[0] == 'M' && Depth < 8) {
+            ++Depth;
+            int Idle = 0;
+            while (Closes == 0) {
+                if (Pump()) {
+                    Idle = 0;
+                } else if (++Idle == 3) {
+                    Runner->TimedOut(1);
+                } else if (Idle > 5) {
+                    abort(); // the watchdog did not end the loop
+                }
+            }
+            --Closes;
+            --Depth;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    AnsiString Text(reinterpret_cast<const char*>(Data), Size);
+    std::vector<TScriptLine> Lines;
+    try {
+        Lines = ParseScript(Text);
+    } catch (const EScriptError& E) {
+        if (E.Errors().empty() || E.Message().empty())
+            abort();
+        return 0;
+    }
+    for (const TScriptLine& L : Lines) {
+        if (Record(L) != L.Text)
+            abort();
+        if (L.Text.find_first_of("\r\n") != AnsiString::npos)
+            abort();
+    }
+    for (unsigned char C : ExportCpp(Lines))
+        if (C == 0)
+            abort();
+    TFuzzIde Ide;
+    TReplayRunner Runner(Lines, Ide);
+    Ide.Runner = &Runner;
+    Runner.Start();
+    // Each call delivered moves the script on, so this ends.
+    while (Ide.Pump()) {
+    }
+    if (!Runner.HasEnded() || Runner.StillRunning() != 0)
+        abort();
+    return 0;
+}

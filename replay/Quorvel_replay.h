@@ -1,0 +1,114 @@
+// Quorvel_replay: reads the script lines that the script window records, checks
+// them, and writes them out as C++. Portable: no <windows.h> here; running a
+// script is ReplayRunner.h (portable order of events) and Quorvel_replay_run.cpp
+// (the IDE's side).
+//
+// The recorder inserts the Path and Value texts verbatim, without any escaping,
+// so a line is read by its fixed pieces only, never by scanning for quotes:
+//
+//   ClickMenuItem("P");          optionally followed by " *async*" (one space)
+//   ClickButton("P");            optionally followed by " *async*"
+//   val=GetEditText("P");
+//   b=GetCheckBox("P");
+//   SetEditText("P","V");
+//   SetCheckBox("P",true);       or false, lower case
+//   SetActivePage("P","V");
+//   an empty line, or a line whose first characters are "//" (a comment)
+//
+// The fixed start of each form (up to and including its first quote) is not the
+// start of any other, and no form starts or ends with a blank, so:
+//
+// - Blanks (spaces and tabs) before and after a line are dropped before it is
+//   matched; they can never belong to an argument, so nothing is lost, and an
+//   editor that indents or leaves trailing blanks does not break a script. Every
+//   other character is taken exactly as it stands: `ClickButton( "x" );`,
+//   `SetEditText("a", "b");` or `SetCheckBox("a",TRUE);` are errors.
+// - One-argument forms (the clicks, the getters, SetCheckBox) are never
+//   ambiguous: P is everything between the fixed start and the fixed end, quotes,
+//   "\");" and " *async*" inside it included. A click line ending in "); *async*"
+//   is asynchronous; ClickButton("x"); *async*"); is the synchronous click of the
+//   path `x"); *async*`.
+// - SetEditText and SetActivePage put `","` between their two texts, and either
+//   text may itself contain `","`. The part between `SetEditText("` and the final
+//   `");` must therefore contain `","` exactly once, counting overlapping
+//   occurrences (`",","` holds two); otherwise the line is a script error, since
+//   more than one split would fit and the replay cannot know which was typed.
+//
+// Lines end at LF, CR LF or a lone CR, so a text can never contain CR or LF.
+// Lines are numbered from 1 and blank and comment lines count. A NUL character
+// anywhere, a UTF-8 byte order mark at the start (the recorder writes the ANSI
+// code page) and " *async*" after anything but a click are script errors too.
+#pragma once
+
+#include "System.h"
+
+#include <vector>
+
+enum TScriptCommand {
+    scBlank,
+    scComment,
+    scClickMenuItem,
+    scClickButton,
+    scGetEditText,
+    scGetCheckBox,
+    scSetEditText,
+    scSetCheckBox,
+    scSetActivePage,
+};
+
+// One line of a checked script.
+struct TScriptLine {
+    int Number = 0;          // from 1; blank and comment lines count
+    AnsiString Text;         // the line without its line end and outer blanks
+    TScriptCommand Command = scBlank;
+    AnsiString Path;         // the first text; for a comment, what follows "//"
+    AnsiString Value;        // SetEditText's text, SetActivePage's tab-sheet path
+    bool Checked = false;    // SetCheckBox's wanted state
+    bool Async = false;      // a click followed by " *async*"
+};
+
+// One rejected line.
+struct TScriptErrorLine {
+    int Number = 0;
+    AnsiString Text;         // as it stands in the script, outer blanks dropped
+    AnsiString Reason;
+};
+
+// Raised by ParseScript for a script with at least one bad line; it lists every
+// bad line, not only the first. This is the only exception the parser and the
+// export raise. The message has one "line N: REASON: TEXT" row per bad line (the
+// first 20, then a count of the rest); control characters of TEXT show as \xHH.
+class EScriptError : public Exception {
+public:
+    explicit EScriptError(std::vector<TScriptErrorLine> Errors);
+    const std::vector<TScriptErrorLine>& Errors() const { return FErrors; }
+
+private:
+    std::vector<TScriptErrorLine> FErrors;
+};
+
+// Checks the whole text and answers its lines, blank and comment lines included,
+// in order. Raises EScriptError when any line is bad: then nothing is answered,
+// so nothing of a bad script can run.
+std::vector<TScriptLine> ParseScript(const AnsiString& Text);
+
+// Text as a C++ narrow string literal, quotes included, that denotes exactly these
+// bytes: \" \\ \n \r \t are written as such, every other byte below 0x20, 0x7F and
+// every byte above 0x7F as a three-digit octal escape (which never takes a
+// following digit into it), and a '?' that follows a '?' as \? (so no trigraph
+// such as ??= can form). NUL becomes \000; note that a literal is cut at its first
+// NUL where it is turned into an AnsiString.
+AnsiString CppStringLiteral(const AnsiString& Text);
+
+// The script as the body of a C++ function, braces included, that makes the same
+// calls of the navigation library in the same order. `AnsiString val;` and
+// `bool b` are declared at the top when the script reads into them. Comments and
+// blank lines stay where they are; a comment that ends in a backslash or "??/"
+// gets a "." appended, since the compiler would otherwise join the next line to
+// it. " *async*" becomes a comment: a compiled program has no replay to run the
+// lines that follow inside the click's modal loop, so there the click returns
+// first.
+AnsiString ExportCpp(const std::vector<TScriptLine>& Lines);
+
+// The line as the replay output shows it, e.g. for a getter's value.
+inline const char* BoolText(bool B) { return B ? "true" : "false"; }

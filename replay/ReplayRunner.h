@@ -1,0 +1,115 @@
+// TReplayRunner: runs a checked script line by line against a TReplayTarget and
+// reports each command line. Portable: the target does the acting, so the order
+// of events around asynchronous clicks is the same here as in the IDE.
+//
+// Output, one row per command line (blank and comment lines print nothing, but
+// count for N, the line's number in the script):
+//   N: ok: LINE
+//   N: ok: LINE => VALUE      getters: a C++ string literal (CppStringLiteral), or
+//                             true/false
+//   N: failed: LINE           the function answered false, or the path named no
+//                             component of the kind the line needs (a getter too)
+//   N: error: LINE: MESSAGE   an exception (the conversion error of a bad occurrence
+//                             number, anything the IDE's code raised), a refused
+//                             deferred call, or the time-out; the replay stops here
+//
+// A click followed by " *async*" first posts the rest of the script as the deferred
+// call and then clicks. When the click starts a modal loop, the rest runs inside it
+// and the click's row comes out as soon as the rest starts, before the rows of the
+// lines that run inside the loop; otherwise its row comes when the click returns and
+// the rest follows from the next message loop. An exception that the click raises
+// after the rest has started gives the line a second row, an error one.
+//
+// The replay has ended when it stopped, or when every line has run and no command is
+// still running (a dialog left open keeps its click running until the time-out). The
+// exit code is then 0 when every row was ok, 1 when any failed or the replay stopped
+// at an error, 3 when it timed out.
+#pragma once
+
+#include "Quorvel_replay.h"
+
+#include <functional>
+#include <vector>
+
+enum TReplayExitCode {
+    rcOk = 0,
+    rcFailed = 1,
+    rcScriptError = 2,
+    rcTimedOut = 3,
+};
+
+// What a replay acts on and reports to. Quorvel_replay_run.cpp puts the navigation
+// library and the IDE's message loop behind it; tests put a fake tree there.
+class TReplayTarget {
+public:
+    virtual ~TReplayTarget() = default;
+
+    virtual bool ClickMenuItem(const AnsiString& Path) = 0;
+    virtual bool ClickButton(const AnsiString& Path) = 0;
+    // False when Path names no edit: GetEditText's empty answer cannot tell that
+    // apart from an empty edit.
+    virtual bool GetEditText(const AnsiString& Path, AnsiString& Text) = 0;
+    // False when Path names no check box.
+    virtual bool GetCheckBox(const AnsiString& Path, bool& Checked) = 0;
+    virtual bool SetEditText(const AnsiString& Path, const AnsiString& Text) = 0;
+    virtual bool SetCheckBox(const AnsiString& Path, bool Checked) = 0;
+    virtual bool SetActivePage(const AnsiString& PagePath, const AnsiString& SheetPath) = 0;
+
+    // Runs Call once, later, from whatever message loop runs next; false when the
+    // request is refused (another deferred call is pending).
+    virtual bool PostDeferred(std::function<void()> Call) = 0;
+
+    // One output row, without its line end.
+    virtual void Output(const AnsiString& Row) = 0;
+
+    // Called once, when the replay has ended. StillRunning is how many commands
+    // have not returned yet: nonzero after an error or the time-out inside a modal
+    // loop, which the target then has to end.
+    virtual void Ended(int ExitCode, int StillRunning) = 0;
+};
+
+class TReplayRunner {
+public:
+    // Lines come from ParseScript. The runner keeps a reference to Target, which
+    // must outlive it and any deferred call it posted.
+    TReplayRunner(std::vector<TScriptLine> Lines, TReplayTarget& Target);
+    TReplayRunner(const TReplayRunner&) = delete;
+    TReplayRunner& operator=(const TReplayRunner&) = delete;
+
+    // Runs from the first line, as far as the script goes without a message loop.
+    void Start();
+    // The watchdog: reports the line that is stuck and stops with exit code 3.
+    void TimedOut(int Seconds);
+
+    bool HasEnded() const { return FEnded; }
+    int ExitCode() const;
+    // Commands entered and not yet returned (a click running a modal loop).
+    int StillRunning() const { return static_cast<int>(FRunning.size()); }
+
+private:
+    void RunFrom(size_t Index);
+    void RunAsyncClick(size_t Index);
+    void Resume(size_t Index);
+    void RunLine(size_t Index);
+    bool Act(const TScriptLine& L, AnsiString& Result);
+    void Report(const TScriptLine& L, const char* Kind, const AnsiString& Tail = AnsiString());
+    void ReportError(const TScriptLine& L, const AnsiString& Message);
+    void Stop(int Code);
+    void CheckEnded();
+
+    std::vector<TScriptLine> FLines;
+    TReplayTarget& FTarget;
+    std::vector<bool> FReported;  // async click rows already written
+    std::vector<size_t> FRunning; // indexes of commands entered, innermost last
+    size_t FLastStarted = 0;
+    bool FStarted = false;
+    bool FEndReached = false;
+    bool FStopped = false;
+    bool FEnded = false;
+    bool FAnyFailed = false;
+    int FStopCode = rcOk;
+};
+
+// Reads, checks and runs nothing: the exit code for a script error, with the
+// error's rows written through Output ("script error: line N: REASON: TEXT").
+int ReportScriptError(const EScriptError& E, const std::function<void(const AnsiString&)>& Output);

@@ -1,0 +1,237 @@
+// Reading recorded scripts: every line form, line ends and numbering, and a table
+// of lines that must be refused before anything runs.
+#include "Quorvel_replay.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TFormCase {
+    const char* Shows;
+    AnsiString Line;
+    TScriptCommand Command;
+    AnsiString Path;
+    AnsiString Value;
+    bool Checked;
+    bool Async;
+};
+
+const TFormCase kForms[] = {
+    {"menu click", "ClickMenuItem(\"Application->MainForm[TMainForm]->Options1[TMenuItem]\");",
+     scClickMenuItem, "Application->MainForm[TMainForm]->Options1[TMenuItem]", "", false, false},
+    {"asynchronous menu click", "ClickMenuItem(\"A->B[TMenuItem]\"); *async*", scClickMenuItem,
+     "A->B[TMenuItem]", "", false, true},
+    {"button click", "ClickButton(\"A->bOK[TButton]\");", scClickButton, "A->bOK[TButton]", "",
+     false, false},
+    {"asynchronous button click", "ClickButton(\"A->bOK[TButton]\"); *async*", scClickButton,
+     "A->bOK[TButton]", "", false, true},
+    {"the marker inside a synchronous click's path", "ClickButton(\"x\"); *async*\");",
+     scClickButton, "x\"); *async*", "", false, false},
+    {"the marker inside an asynchronous click's path", "ClickButton(\"x\"); *async*\"); *async*",
+     scClickButton, "x\"); *async*", "", false, true},
+    {"edit getter", "val=GetEditText(\"A->Edit1[TEdit]\");", scGetEditText, "A->Edit1[TEdit]", "",
+     false, false},
+    {"check box getter", "b=GetCheckBox(\"A->Box[TCheckBox]\");", scGetCheckBox,
+     "A->Box[TCheckBox]", "", false, false},
+    {"edit setter", "SetEditText(\"A->Edit1[TEdit]\",\"hello\");", scSetEditText,
+     "A->Edit1[TEdit]", "hello", false, false},
+    {"edit setter, empty text", "SetEditText(\"A->E[TEdit]\",\"\");", scSetEditText, "A->E[TEdit]",
+     "", false, false},
+    {"edit setter, empty path", "SetEditText(\"\",\"v\");", scSetEditText, "", "v", false, false},
+    {"edit setter, quotes in the value", "SetEditText(\"p\",\"say \"hi\"\");", scSetEditText, "p",
+     "say \"hi\"", false, false},
+    {"edit setter, quote-comma in the value", "SetEditText(\"p\",\"a\",b\");", scSetEditText, "p",
+     "a\",b", false, false},
+    {"edit setter, the line's end in the value", "SetEditText(\"p\",\"x\");\");", scSetEditText,
+     "p", "x\");", false, false},
+    {"check box setter, true", "SetCheckBox(\"A->Box[TCheckBox]\",true);", scSetCheckBox,
+     "A->Box[TCheckBox]", "", true, false},
+    {"check box setter, false", "SetCheckBox(\"A->Box[TCheckBox]\",false);", scSetCheckBox,
+     "A->Box[TCheckBox]", "", false, false},
+    {"check box setter, \",true);\" in the path", "SetCheckBox(\"a\",true);\",false);",
+     scSetCheckBox, "a\",true);", "", false, false},
+    {"page switch", "SetActivePage(\"A->Pages[TPageControl]\",\"A->Pages[TPageControl]->Tab2[TTabSheet]\");",
+     scSetActivePage, "A->Pages[TPageControl]", "A->Pages[TPageControl]->Tab2[TTabSheet]", false,
+     false},
+    {"bytes above 127 and control characters", "ClickButton(\"caf\xE9\x01\x7F\xFF\");",
+     scClickButton, "caf\xE9\x01\x7F\xFF", "", false, false},
+    {"outer blanks dropped, inner kept", " \t SetEditText(\" p \",\" v \"); \t", scSetEditText,
+     " p ", " v ", false, false},
+};
+
+TEST(ReplayParse, EveryLineForm)
+{
+    for (const TFormCase& C : kForms) {
+        std::vector<TScriptLine> Lines;
+        ASSERT_NO_THROW(Lines = ParseScript(C.Line)) << C.Shows;
+        ASSERT_EQ(1u, Lines.size()) << C.Shows;
+        const TScriptLine& L = Lines[0];
+        EXPECT_EQ(1, L.Number) << C.Shows;
+        EXPECT_EQ(C.Command, L.Command) << C.Shows;
+        EXPECT_EQ(C.Path, L.Path) << C.Shows;
+        EXPECT_EQ(C.Value, L.Value) << C.Shows;
+        EXPECT_EQ(C.Checked, L.Checked) << C.Shows;
+        EXPECT_EQ(C.Async, L.Async) << C.Shows;
+    }
+}
+
+TEST(ReplayParse, OuterBlanksAreNotPartOfTheLineText)
+{
+    auto Lines = ParseScript("\t ClickButton(\"b\"); *async*  ");
+    ASSERT_EQ(1u, Lines.size());
+    EXPECT_EQ("ClickButton(\"b\"); *async*", Lines[0].Text) << "the row shows the line as matched";
+}
+
+TEST(ReplayParse, BlankAndCommentLinesKeepTheirPlaceAndCount)
+{
+    auto Lines = ParseScript("// open the dialog\n"
+                             "\n"
+                             "   \t\n"
+                             "  //indented comment\n"
+                             "ClickButton(\"b\");\n");
+    ASSERT_EQ(5u, Lines.size());
+    EXPECT_EQ(scComment, Lines[0].Command);
+    EXPECT_EQ(" open the dialog", Lines[0].Path) << "a comment's text is what follows //";
+    EXPECT_EQ(scBlank, Lines[1].Command);
+    EXPECT_EQ(scBlank, Lines[2].Command) << "a line of blanks is blank";
+    EXPECT_EQ(scComment, Lines[3].Command);
+    EXPECT_EQ(scClickButton, Lines[4].Command);
+    EXPECT_EQ(5, Lines[4].Number);
+}
+
+struct TEndsCase {
+    const char* Shows;
+    AnsiString Text;
+    std::vector<int> CommandLineNumbers;
+};
+
+TEST(ReplayParse, LineEndsAndNumbering)
+{
+    const AnsiString A = "ClickButton(\"a\");", B = "ClickButton(\"b\");";
+    const TEndsCase kCases[] = {
+        {"LF", A + "\n" + B + "\n", {1, 2}},
+        {"CR LF", A + "\r\n" + B + "\r\n", {1, 2}},
+        {"lone CR", A + "\r" + B + "\r", {1, 2}},
+        {"no end after the last line", A + "\n" + B, {1, 2}},
+        {"CR LF is one end, LF CR two", A + "\n\r" + B, {1, 3}},
+        {"mixed ends and empty lines", "\r\n\n\r" + A + "\r\r\n" + B, {4, 6}},
+        {"empty text", "", {}},
+    };
+    for (const TEndsCase& C : kCases) {
+        std::vector<int> Numbers;
+        for (const TScriptLine& L : ParseScript(C.Text))
+            if (L.Command != scBlank)
+                Numbers.push_back(L.Number);
+        EXPECT_EQ(C.CommandLineNumbers, Numbers) << C.Shows;
+    }
+}
+
+struct TBadCase {
+    const char* Shows;
+    AnsiString Line;
+    const char* Reason; // a part of the reason the error gives
+};
+
+const TBadCase kBad[] = {
+    {"unknown function", "Click(\"a\");", "not a script line"},
+    {"a word", "hello", "not a script line"},
+    {"a single slash", "/ comment", "not a script line"},
+    {"lower-case function name", "clickbutton(\"a\");", "not a script line"},
+    {"C++ style declaration", "AnsiString val=GetEditText(\"a\");", "not a script line"},
+    {"blanks around =", "val = GetEditText(\"a\");", "not a script line"},
+    {"other variable", "x=GetEditText(\"a\");", "not a script line"},
+    {"getter without its variable", "GetEditText(\"a\");", "not a script line"},
+    {"blank inside the parenthesis", "ClickButton( \"a\");", "not a script line"},
+    {"unquoted path", "ClickButton(a);", "not a script line"},
+    {"missing semicolon", "ClickButton(\"a\")", "must end in"},
+    {"blank before the semicolon", "ClickButton(\"a\") ;", "must end in"},
+    {"no closing quote", "ClickButton(\"a);", "must end in"},
+    {"fixed start and end overlap", "ClickButton(\");", "must end in"},
+    {"marker without its blank", "ClickButton(\"a\");*async*", "must end in"},
+    {"marker with two blanks", "ClickButton(\"a\");  *async*", "must end in"},
+    {"marker in capitals", "ClickButton(\"a\"); *ASYNC*", "must end in"},
+    {"two lines on one", "ClickButton(\"a\"); ClickButton(\"b\")", "must end in"},
+    {"marker after a getter", "val=GetEditText(\"a\"); *async*", "may only follow"},
+    {"marker after a setter", "SetEditText(\"a\",\"b\"); *async*", "may only follow"},
+    {"marker after SetCheckBox", "SetCheckBox(\"a\",true); *async*", "may only follow"},
+    {"check box state in capitals", "SetCheckBox(\"a\",TRUE);", "SetCheckBox must end in"},
+    {"check box state as a number", "SetCheckBox(\"a\",1);", "SetCheckBox must end in"},
+    {"check box state quoted", "SetCheckBox(\"a\",\"true\");", "SetCheckBox must end in"},
+    {"check box state missing", "SetCheckBox(\"a\");", "SetCheckBox must end in"},
+    {"setter with one text", "SetEditText(\"a\");", "needs two texts"},
+    {"setter with a blank after the comma", "SetEditText(\"a\", \"b\");", "needs two texts"},
+    {"page switch with one text", "SetActivePage(\"a\");", "needs two texts"},
+    {"setter with three texts", "SetEditText(\"a\",\"b\",\"c\");", "occurs 2 times"},
+    {"separators that overlap", "SetEditText(\"a\",\",\"b\");", "occurs 2 times"},
+    {"separator in the value", "SetActivePage(\"p\",\"s\",\"t\");", "ambiguous"},
+    {"NUL inside", std::string("ClickButton(\"a\0b\");", 19), "NUL"},
+    {"UTF-8 byte order mark", "\xEF\xBB\xBF" "ClickButton(\"a\");", "byte order mark"},
+};
+
+TEST(ReplayParse, MalformedLinesAreScriptErrors)
+{
+    for (const TBadCase& C : kBad) {
+        try {
+            ParseScript(C.Line);
+            ADD_FAILURE() << C.Shows << ": accepted";
+        } catch (const EScriptError& E) {
+            ASSERT_EQ(1u, E.Errors().size()) << C.Shows;
+            EXPECT_EQ(1, E.Errors()[0].Number) << C.Shows;
+            EXPECT_NE(AnsiString::npos, E.Errors()[0].Reason.find(C.Reason))
+                << C.Shows << ": reason was " << E.Errors()[0].Reason;
+            EXPECT_NE(AnsiString::npos, E.Message().find("line 1: ")) << C.Shows;
+        }
+    }
+}
+
+TEST(ReplayParse, EveryBadLineIsListedAndNothingIsAnswered)
+{
+    const AnsiString Script = "ClickButton(\"ok\");\n"
+                              "ClickButton(\"ok\")\n"          // 2
+                              "// fine\n"
+                              "SetEditText(\"a\",\"b\",\"c\");\r\n" // 4
+                              "\n"
+                              "b=GetCheckBox(\"x\");\n"
+                              "nonsense\n";                    // 7
+    try {
+        ParseScript(Script);
+        FAIL() << "a script with bad lines was accepted";
+    } catch (const EScriptError& E) {
+        ASSERT_EQ(3u, E.Errors().size());
+        EXPECT_EQ(2, E.Errors()[0].Number);
+        EXPECT_EQ("ClickButton(\"ok\")", E.Errors()[0].Text);
+        EXPECT_EQ(4, E.Errors()[1].Number);
+        EXPECT_EQ(7, E.Errors()[2].Number);
+        EXPECT_EQ("nonsense", E.Errors()[2].Text);
+        EXPECT_EQ("line 2: ClickButton must end in \"); or in \"); *async*: ClickButton(\"ok\")\n"
+                  "line 4: ambiguous: \",\" occurs 2 times, so the texts cannot be told apart: "
+                  "SetEditText(\"a\",\"b\",\"c\");\n"
+                  "line 7: not a script line: nonsense",
+                  E.Message());
+    }
+}
+
+TEST(ReplayParse, ErrorMessageShowsControlCharactersAndStaysShort)
+{
+    try {
+        ParseScript("bad\x01\x1B" "line");
+        FAIL();
+    } catch (const EScriptError& E) {
+        EXPECT_EQ("line 1: not a script line: bad\\x01\\x1Bline", E.Message());
+        EXPECT_EQ("bad\x01\x1B" "line", E.Errors()[0].Text) << "the list keeps the text itself";
+    }
+    AnsiString Many;
+    for (int I = 0; I < 25; ++I)
+        Many += "x\n";
+    try {
+        ParseScript(Many);
+        FAIL();
+    } catch (const EScriptError& E) {
+        EXPECT_EQ(25u, E.Errors().size());
+        EXPECT_NE(AnsiString::npos, E.Message().find("line 20: "));
+        EXPECT_EQ(AnsiString::npos, E.Message().find("line 21: "));
+        EXPECT_NE(AnsiString::npos, E.Message().find("and 5 more bad lines"));
+    }
+}
+
+} // namespace

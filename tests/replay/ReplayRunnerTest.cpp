@@ -1,0 +1,488 @@
+// The order of a replay against a fake IDE: rows and exit codes, stopping at
+// errors, and asynchronous clicks whose rest runs inside a modal loop, with one
+// deferred call at a time as the navigation library allows.
+#include "ReplayRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace {
+
+// A dialog of the fake IDE: its modal loop runs until something closes it.
+struct TFakeDialog {
+    bool Open = false;
+};
+
+// A small IDE: controls by path, a queue with room for one deferred call (as in
+// Quorvel_nav), modal loops that deliver it, and a log of what happened in order.
+class TFakeIde : public TReplayTarget {
+public:
+    std::map<AnsiString, AnsiString> Edits;
+    std::map<AnsiString, bool> Boxes;
+    std::set<AnsiString> Items, Buttons, Pages, Sheets;
+    // What clicking an item or a button does beyond being logged.
+    std::map<AnsiString, std::function<void()>> OnClick;
+    std::vector<AnsiString> Log;
+    std::vector<AnsiString> Rows;
+    std::vector<TFakeDialog*> OpenDialogs;
+    std::function<void()> Pending;
+    TReplayRunner* Runner = nullptr;
+    int EndedCount = 0, EndedCode = -1, EndedStillRunning = -1;
+    // How many idle turns of a modal loop until the fake watchdog fires.
+    int WatchdogTurns = 5;
+
+    bool ClickMenuItem(const AnsiString& Path) override { return Click(Items, Path); }
+    bool ClickButton(const AnsiString& Path) override { return Click(Buttons, Path); }
+    bool GetEditText(const AnsiString& Path, AnsiString& Text) override
+    {
+        CheckNumber(Path);
+        auto It = Edits.find(Path);
+        if (It == Edits.end())
+            return false;
+        Text = It->second;
+        return true;
+    }
+    bool GetCheckBox(const AnsiString& Path, bool& Checked) override
+    {
+        CheckNumber(Path);
+        auto It = Boxes.find(Path);
+        if (It == Boxes.end())
+            return false;
+        Checked = It->second;
+        return true;
+    }
+    bool SetEditText(const AnsiString& Path, const AnsiString& Text) override
+    {
+        CheckNumber(Path);
+        Log.push_back("set " + Path + "=" + Text);
+        auto It = Edits.find(Path);
+        if (It == Edits.end())
+            return false;
+        It->second = Text;
+        return true;
+    }
+    bool SetCheckBox(const AnsiString& Path, bool Checked) override
+    {
+        CheckNumber(Path);
+        Log.push_back("check " + Path + "=" + BoolText(Checked));
+        auto It = Boxes.find(Path);
+        if (It == Boxes.end())
+            return false;
+        It->second = Checked;
+        return true;
+    }
+    bool SetActivePage(const AnsiString& PagePath, const AnsiString& SheetPath) override
+    {
+        CheckNumber(PagePath);
+        CheckNumber(SheetPath);
+        Log.push_back("page " + PagePath + "=" + SheetPath);
+        return Pages.count(PagePath) && Sheets.count(SheetPath);
+    }
+    bool PostDeferred(std::function<void()> Call) override
+    {
+        if (Pending) {
+            Log.push_back("post refused");
+            return false;
+        }
+        Log.push_back("post");
+        Pending = std::move(Call);
+        return true;
+    }
+    void Output(const AnsiString& Row) override
+    {
+        Rows.push_back(Row);
+        Log.push_back("row " + Row);
+    }
+    void Ended(int ExitCode, int StillRunning) override
+    {
+        ++EndedCount;
+        EndedCode = ExitCode;
+        EndedStillRunning = StillRunning;
+        Log.push_back("ended " + IntToStr(ExitCode));
+        // As the IDE's side does: end the modal loops that are still running.
+        for (TFakeDialog* D : OpenDialogs)
+            D->Open = false;
+    }
+
+    // Delivers the deferred call, if one is pending, as a message loop does.
+    bool PumpOne()
+    {
+        if (!Pending)
+            return false;
+        auto Call = std::move(Pending);
+        Pending = nullptr;
+        Call();
+        return true;
+    }
+    void MainLoop()
+    {
+        for (int Turns = 0; Turns < 100 && PumpOne(); ++Turns) {
+        }
+    }
+    // A modal loop: delivers the deferred call until the dialog closes; when it
+    // idles for WatchdogTurns turns the replay's watchdog fires, and a loop that
+    // outlives that fails the test instead of hanging it.
+    void RunModal(TFakeDialog& D, const AnsiString& Name)
+    {
+        D.Open = true;
+        OpenDialogs.push_back(&D);
+        Log.push_back("modal " + Name);
+        int Idle = 0;
+        while (D.Open) {
+            if (PumpOne()) {
+                Idle = 0;
+                continue;
+            }
+            if (++Idle == WatchdogTurns && Runner)
+                Runner->TimedOut(60);
+            if (Idle > WatchdogTurns + 2) {
+                ADD_FAILURE() << "modal loop of " << Name << " did not end";
+                break;
+            }
+        }
+        OpenDialogs.pop_back();
+        Log.push_back("closed " + Name);
+    }
+
+private:
+    // A non-integer occurrence number, as the host's conversion raises it.
+    static void CheckNumber(const AnsiString& Path)
+    {
+        if (Path.find("]x") != AnsiString::npos)
+            throw EConvertError("'x' is not a valid integer value");
+    }
+    bool Click(const std::set<AnsiString>& Kind, const AnsiString& Path)
+    {
+        CheckNumber(Path);
+        if (!Kind.count(Path))
+            return false;
+        Log.push_back("click " + Path);
+        auto It = OnClick.find(Path);
+        if (It != OnClick.end())
+            It->second();
+        Log.push_back("click done " + Path);
+        return true;
+    }
+};
+
+// The demo IDE's Options dialog in miniature: the menu item runs it modally; its
+// OK button closes it.
+class ReplayRun : public ::testing::Test {
+protected:
+    TFakeIde Ide;
+    TFakeDialog Options, Confirm;
+    std::unique_ptr<TReplayRunner> Runner;
+
+    void SetUp() override
+    {
+        Ide.Items = {"Options", "About"};
+        Ide.Buttons = {"OK", "Apply", "Yes", "Boom"};
+        Ide.Edits = {{"Main", "main text"}, {"Dir", "C:\\old"}};
+        Ide.Boxes = {{"Box", false}};
+        Ide.Pages = {"Pages"};
+        Ide.Sheets = {"Tab2"};
+        Ide.OnClick["Options"] = [this] { Ide.RunModal(Options, "Options"); };
+        Ide.OnClick["OK"] = [this] { Options.Open = false; };
+        Ide.OnClick["Apply"] = [this] { Ide.RunModal(Confirm, "Confirm"); };
+        Ide.OnClick["Yes"] = [this] { Confirm.Open = false; };
+        Ide.OnClick["Boom"] = [] { throw EInvalidOperation("Cannot focus a disabled window"); };
+    }
+
+    // Checks and starts the script, then lets the main loop run.
+    void Replay(const AnsiString& Script)
+    {
+        Runner = std::make_unique<TReplayRunner>(ParseScript(Script), Ide);
+        Ide.Runner = Runner.get();
+        Runner->Start();
+        Ide.MainLoop();
+    }
+};
+
+TEST_F(ReplayRun, EveryFormReportsItsRow)
+{
+    Replay("// read and write\n"
+           "val=GetEditText(\"Dir\");\n"
+           "SetEditText(\"Dir\",\"C:\\new \"q\"\");\n"
+           "val=GetEditText(\"Dir\");\n"
+           "b=GetCheckBox(\"Box\");\n"
+           "SetCheckBox(\"Box\",true);\n"
+           "b=GetCheckBox(\"Box\");\n"
+           "\n"
+           "SetActivePage(\"Pages\",\"Tab2\");\n"
+           "ClickMenuItem(\"About\");\n"
+           "ClickButton(\"OK\");\n");
+    const std::vector<AnsiString> Expected = {
+        "2: ok: val=GetEditText(\"Dir\"); => \"C:\\\\old\"",
+        "3: ok: SetEditText(\"Dir\",\"C:\\new \"q\"\");",
+        "4: ok: val=GetEditText(\"Dir\"); => \"C:\\\\new \\\"q\\\"\"",
+        "5: ok: b=GetCheckBox(\"Box\"); => false",
+        "6: ok: SetCheckBox(\"Box\",true);",
+        "7: ok: b=GetCheckBox(\"Box\"); => true",
+        "9: ok: SetActivePage(\"Pages\",\"Tab2\");",
+        "10: ok: ClickMenuItem(\"About\");",
+        "11: ok: ClickButton(\"OK\");",
+    };
+    EXPECT_EQ(Expected, Ide.Rows);
+    EXPECT_EQ(1, Ide.EndedCount);
+    EXPECT_EQ(rcOk, Ide.EndedCode);
+    EXPECT_EQ(0, Ide.EndedStillRunning);
+    EXPECT_EQ("C:\\new \"q\"", Ide.Edits["Dir"]);
+}
+
+TEST_F(ReplayRun, FailedLinesAreReportedAndTheReplayGoesOn)
+{
+    Replay("ClickMenuItem(\"OK\");\n"          // a button, not a menu item
+           "ClickButton(\"nothing\");\n"
+           "val=GetEditText(\"Box\");\n"       // a getter of the wrong kind fails too
+           "b=GetCheckBox(\"Main\");\n"
+           "SetEditText(\"nothing\",\"v\");\n"
+           "SetCheckBox(\"nothing\",false);\n"
+           "SetActivePage(\"Pages\",\"nothing\");\n"
+           "val=GetEditText(\"Main\");\n");
+    const std::vector<AnsiString> Expected = {
+        "1: failed: ClickMenuItem(\"OK\");",
+        "2: failed: ClickButton(\"nothing\");",
+        "3: failed: val=GetEditText(\"Box\");",
+        "4: failed: b=GetCheckBox(\"Main\");",
+        "5: failed: SetEditText(\"nothing\",\"v\");",
+        "6: failed: SetCheckBox(\"nothing\",false);",
+        "7: failed: SetActivePage(\"Pages\",\"nothing\");",
+        "8: ok: val=GetEditText(\"Main\"); => \"main text\"",
+    };
+    EXPECT_EQ(Expected, Ide.Rows);
+    EXPECT_EQ(rcFailed, Ide.EndedCode);
+    EXPECT_TRUE(Ide.Log.end() == std::find(Ide.Log.begin(), Ide.Log.end(), "click OK"))
+        << "a button path given to ClickMenuItem clicks nothing";
+}
+
+TEST_F(ReplayRun, AnExceptionStopsTheReplay)
+{
+    Replay("SetEditText(\"Main\",\"1\");\n"
+           "SetActivePage(\"Pages\",\"Tab[TTabSheet]x\");\n"
+           "SetEditText(\"Main\",\"3\");\n");
+    const std::vector<AnsiString> Expected = {
+        "1: ok: SetEditText(\"Main\",\"1\");",
+        "2: error: SetActivePage(\"Pages\",\"Tab[TTabSheet]x\"); 'x' is not a valid integer value",
+    };
+    // The separator between the line and the message is ": ".
+    ASSERT_EQ(2u, Ide.Rows.size());
+    EXPECT_EQ(Expected[0], Ide.Rows[0]);
+    EXPECT_EQ("2: error: SetActivePage(\"Pages\",\"Tab[TTabSheet]x\");: 'x' is not a valid integer value",
+              Ide.Rows[1]);
+    EXPECT_EQ("1", Ide.Edits["Main"]) << "line 3 must not run";
+    EXPECT_EQ(rcFailed, Ide.EndedCode);
+    EXPECT_EQ(0, Ide.EndedStillRunning);
+}
+
+TEST_F(ReplayRun, AsyncClickRunsTheRestInsideTheModalLoop)
+{
+    Replay("ClickMenuItem(\"Options\"); *async*\n"
+           "SetEditText(\"Dir\",\"D:\\\");\n"
+           "SetCheckBox(\"Box\",true);\n"
+           "SetActivePage(\"Pages\",\"Tab2\");\n"
+           "ClickButton(\"OK\");\n"
+           "b=GetCheckBox(\"Box\");\n");
+    const std::vector<AnsiString> Expected = {
+        "post",
+        "click Options",
+        "modal Options",
+        "row 1: ok: ClickMenuItem(\"Options\"); *async*",
+        "set Dir=D:\\",
+        "row 2: ok: SetEditText(\"Dir\",\"D:\\\");",
+        "check Box=true",
+        "row 3: ok: SetCheckBox(\"Box\",true);",
+        "page Pages=Tab2",
+        "row 4: ok: SetActivePage(\"Pages\",\"Tab2\");",
+        "click OK",
+        "click done OK",
+        "row 5: ok: ClickButton(\"OK\");",
+        // Line 6 runs inside the loop too, before the loop sees the dialog closed.
+        "row 6: ok: b=GetCheckBox(\"Box\"); => true",
+        "closed Options",
+        "click done Options",
+        "ended 0",
+    };
+    EXPECT_EQ(Expected, Ide.Log);
+    EXPECT_EQ(1, Ide.EndedCount);
+}
+
+TEST_F(ReplayRun, AsyncClickWithoutModalLoopResumesFromTheMainLoop)
+{
+    Runner = std::make_unique<TReplayRunner>(ParseScript("ClickMenuItem(\"About\"); *async*\n"
+                                                         "SetEditText(\"Main\",\"after\");\n"),
+                                             Ide);
+    Runner->Start();
+    EXPECT_EQ("main text", Ide.Edits["Main"]) << "the rest waits for a message loop";
+    EXPECT_EQ(std::vector<AnsiString>{"1: ok: ClickMenuItem(\"About\"); *async*"}, Ide.Rows);
+    EXPECT_FALSE(Runner->HasEnded());
+    Ide.MainLoop();
+    EXPECT_EQ("after", Ide.Edits["Main"]);
+    EXPECT_EQ(2u, Ide.Rows.size());
+    EXPECT_EQ(rcOk, Ide.EndedCode);
+}
+
+TEST_F(ReplayRun, AsyncClickOnNoMenuItemFailsAndTheRestStillRuns)
+{
+    Replay("ClickMenuItem(\"OK\"); *async*\n"
+           "SetEditText(\"Main\",\"after\");\n");
+    const std::vector<AnsiString> Expected = {
+        "1: failed: ClickMenuItem(\"OK\"); *async*",
+        "2: ok: SetEditText(\"Main\",\"after\");",
+    };
+    EXPECT_EQ(Expected, Ide.Rows);
+    EXPECT_EQ(rcFailed, Ide.EndedCode);
+}
+
+TEST_F(ReplayRun, NestedModalLoops)
+{
+    Replay("ClickMenuItem(\"Options\"); *async*\n"
+           "ClickButton(\"Apply\"); *async*\n"
+           "ClickButton(\"Yes\");\n"
+           "ClickButton(\"OK\");\n"
+           "SetEditText(\"Main\",\"done\");\n");
+    const std::vector<AnsiString> Expected = {
+        "post",
+        "click Options",
+        "modal Options",
+        "row 1: ok: ClickMenuItem(\"Options\"); *async*",
+        "post",
+        "click Apply",
+        "modal Confirm",
+        "row 2: ok: ClickButton(\"Apply\"); *async*",
+        "click Yes",
+        "click done Yes",
+        "row 3: ok: ClickButton(\"Yes\");",
+        // OK closes Options, but the Confirm loop is the one running: it ends
+        // (Yes closed it) only after the rest returns, then Options' loop ends.
+        "click OK",
+        "click done OK",
+        "row 4: ok: ClickButton(\"OK\");",
+        "set Main=done",
+        "row 5: ok: SetEditText(\"Main\",\"done\");",
+        "closed Confirm",
+        "click done Apply",
+        "closed Options",
+        "click done Options",
+        "ended 0",
+    };
+    EXPECT_EQ(Expected, Ide.Log);
+}
+
+TEST_F(ReplayRun, RefusedDeferredCallIsAnErrorAndNothingIsClicked)
+{
+    bool OtherRan = false;
+    Ide.Pending = [&] { OtherRan = true; }; // a script window's re-show, say
+    Replay("ClickMenuItem(\"Options\"); *async*\n"
+           "SetEditText(\"Main\",\"x\");\n");
+    EXPECT_EQ(std::vector<AnsiString>{"1: error: ClickMenuItem(\"Options\"); *async*: the deferred "
+                                      "call was refused: another one is pending"},
+              Ide.Rows);
+    EXPECT_TRUE(Ide.Log.end() == std::find(Ide.Log.begin(), Ide.Log.end(), "click Options"));
+    EXPECT_EQ("main text", Ide.Edits["Main"]);
+    EXPECT_TRUE(OtherRan) << "the other call stays pending and runs";
+    EXPECT_EQ(rcFailed, Ide.EndedCode);
+}
+
+TEST_F(ReplayRun, ErrorInsideTheModalLoopEndsTheLoopAndStops)
+{
+    Replay("ClickMenuItem(\"Options\"); *async*\n"
+           "SetEditText(\"Dir\",\"x\");\n"
+           "ClickButton(\"Boom\");\n"
+           "ClickButton(\"OK\");\n");
+    const std::vector<AnsiString> Expected = {
+        "1: ok: ClickMenuItem(\"Options\"); *async*",
+        "2: ok: SetEditText(\"Dir\",\"x\");",
+        "3: error: ClickButton(\"Boom\");: Cannot focus a disabled window",
+    };
+    EXPECT_EQ(Expected, Ide.Rows);
+    EXPECT_EQ(1, Ide.EndedCount);
+    EXPECT_EQ(rcFailed, Ide.EndedCode);
+    EXPECT_EQ(1, Ide.EndedStillRunning) << "the Options click was still running its loop";
+    EXPECT_TRUE(Ide.Log.end() == std::find(Ide.Log.begin(), Ide.Log.end(), "click OK"));
+    EXPECT_EQ("closed Options", Ide.Log[Ide.Log.size() - 2]) << "the target ended the loop";
+}
+
+TEST_F(ReplayRun, DialogThatNeverClosesTimesOut)
+{
+    Replay("ClickMenuItem(\"Options\"); *async*\n"
+           "SetEditText(\"Dir\",\"x\");\n");
+    const std::vector<AnsiString> Expected = {
+        "1: ok: ClickMenuItem(\"Options\"); *async*",
+        "2: ok: SetEditText(\"Dir\",\"x\");",
+        "1: error: ClickMenuItem(\"Options\"); *async*: timed out after 60 seconds: the modal "
+        "loop that this line started did not end",
+    };
+    EXPECT_EQ(Expected, Ide.Rows);
+    EXPECT_EQ(1, Ide.EndedCount);
+    EXPECT_EQ(rcTimedOut, Ide.EndedCode);
+    EXPECT_EQ(1, Ide.EndedStillRunning);
+    EXPECT_EQ(rcTimedOut, Runner->ExitCode());
+}
+
+TEST_F(ReplayRun, SynchronousClickIntoAModalLoopTimesOut)
+{
+    Replay("ClickMenuItem(\"Options\");\n"
+           "SetEditText(\"Dir\",\"never\");\n");
+    EXPECT_EQ(std::vector<AnsiString>{"1: error: ClickMenuItem(\"Options\");: timed out after 60 "
+                                      "seconds: the modal loop that this line started did not end"},
+              Ide.Rows)
+        << "no ok row for a click whose loop was ended by the watchdog";
+    EXPECT_EQ("C:\\old", Ide.Edits["Dir"]);
+    EXPECT_EQ(rcTimedOut, Ide.EndedCode);
+}
+
+TEST_F(ReplayRun, ClickThatRaisesAfterTheRestRanGetsASecondRow)
+{
+    Ide.OnClick["Options"] = [this] {
+        Ide.RunModal(Options, "Options");
+        throw Exception("Options could not be saved");
+    };
+    Replay("ClickMenuItem(\"Options\"); *async*\n"
+           "ClickButton(\"OK\");\n");
+    const std::vector<AnsiString> Expected = {
+        "1: ok: ClickMenuItem(\"Options\"); *async*",
+        "2: ok: ClickButton(\"OK\");",
+        "1: error: ClickMenuItem(\"Options\"); *async*: Options could not be saved",
+    };
+    EXPECT_EQ(Expected, Ide.Rows);
+    EXPECT_EQ(rcFailed, Ide.EndedCode);
+    EXPECT_EQ(1, Ide.EndedCount);
+}
+
+TEST_F(ReplayRun, ScriptWithoutCommandsEndsAtOnce)
+{
+    Replay("// nothing to do\n\n");
+    EXPECT_TRUE(Ide.Rows.empty());
+    EXPECT_EQ(1, Ide.EndedCount);
+    EXPECT_EQ(rcOk, Ide.EndedCode);
+}
+
+TEST_F(ReplayRun, LateWatchdogAndSecondStartChangeNothing)
+{
+    Replay("SetEditText(\"Main\",\"x\");\n");
+    Runner->TimedOut(60);
+    Runner->Start();
+    EXPECT_EQ(1u, Ide.Rows.size());
+    EXPECT_EQ(1, Ide.EndedCount);
+    EXPECT_EQ(rcOk, Runner->ExitCode());
+}
+
+TEST(ReplayScriptError, RowsPerBadLine)
+{
+    std::vector<AnsiString> Rows;
+    try {
+        ParseScript("x\nClickButton(\"a\");\ny\n");
+        FAIL();
+    } catch (const EScriptError& E) {
+        EXPECT_EQ(rcScriptError, ReportScriptError(E, [&](const AnsiString& R) { Rows.push_back(R); }));
+    }
+    const std::vector<AnsiString> Expected = {"script error: line 1: not a script line: x",
+                                              "script error: line 3: not a script line: y"};
+    EXPECT_EQ(Expected, Rows);
+}
+
+} // namespace
