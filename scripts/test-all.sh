@@ -50,7 +50,7 @@ run_fuzz() {
     fi
     local each=$(( fuzz_budget / ${#targets[@]} ))
     ((each > 0)) || each=1
-    local bad=0 t name corpus seeds dict
+    local bad=0 t name corpus seeds dict d
     for t in "${targets[@]}"; do
         name="$(basename "$t")"
         name="${name#fuzz_}"
@@ -59,9 +59,13 @@ run_fuzz() {
         corpus="build/fuzz/corpus/$name"
         mkdir -p "$corpus"
         seeds=()
-        [[ -d "fuzz/corpus/$name" ]] && seeds=("fuzz/corpus/$name")
+        for d in "fuzz/corpus/$name" "fuzz/corpus/fuzz_$name"; do
+            [[ -d "$d" ]] && seeds+=("$d")
+        done
         dict=()
-        [[ -f "fuzz/$name.dict" ]] && dict=("-dict=fuzz/$name.dict")
+        for d in "fuzz/$name.dict" "fuzz/fuzz_$name.dict"; do
+            [[ -f "$d" ]] && dict=("-dict=$d")
+        done
         if "$t" "${dict[@]}" -max_total_time="$each" -timeout=10 -rss_limit_mb=2048 \
                 -print_final_stats=1 -artifact_prefix="build/fuzz/" \
                 "$corpus" "${seeds[@]}" >"build/fuzz/$name.log" 2>&1; then
