@@ -35,7 +35,8 @@
 //                  exists, so a reference may come before its component), nil for none
 //   tkMethod       the name of a published method of the root
 // A TStrings sub-object takes "Strings = ( 'line' ... )". Names compare as the
-// layout's author wrote them first, then ignoring case.
+// layout's author wrote them first, then ignoring case. Components keep the order of
+// their records; a record's child position ([n] in the text) is not used.
 void ReadComponentLayout(TComponent* Root, const TStreamObject& Layout);
 
 // The same for a binary form stream (a module's RCDATA resource).
