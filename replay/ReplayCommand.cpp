@@ -1,0 +1,74 @@
+#include "ReplayCommand.h"
+
+#include "ReplayRunner.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+bool ParseTimeoutSeconds(const AnsiString& Text, int& Seconds)
+{
+    if (Text.empty() || Text.size() > 7)
+        return false;
+    int V = 0;
+    for (char C : Text) {
+        if (C < '0' || C > '9')
+            return false;
+        V = V * 10 + (C - '0');
+    }
+    if (V < 1 || V > kMaxTimeoutSeconds)
+        return false;
+    Seconds = V;
+    return true;
+}
+
+bool ReadScriptFile(const AnsiString& FileName, AnsiString& Text, AnsiString& Reason)
+{
+    // A NUL in the name would cut it short: refuse it rather than open another file.
+    if (FileName.empty() || FileName.find('\0') != AnsiString::npos) {
+        Reason = "no such file";
+        return false;
+    }
+    std::FILE* F = std::fopen(FileName.c_str(), "rb");
+    if (!F) {
+        Reason = std::strerror(errno);
+        return false;
+    }
+    Text.clear();
+    char Buffer[65536];
+    size_t N;
+    while ((N = std::fread(Buffer, 1, sizeof Buffer, F)) > 0)
+        Text.append(Buffer, N);
+    bool Failed = std::ferror(F) != 0;
+    std::fclose(F);
+    if (Failed) {
+        Reason = "read error";
+        return false;
+    }
+    return true;
+}
+
+bool LoadScript(const AnsiString& FileName, std::vector<TScriptLine>& Lines, const TRowSink& Errors)
+{
+    AnsiString Text, Reason;
+    if (!ReadScriptFile(FileName, Text, Reason)) {
+        Errors("replay: cannot read " + FileName + ": " + Reason);
+        return false;
+    }
+    try {
+        Lines = ParseScript(Text);
+    } catch (const EScriptError& E) {
+        ReportScriptError(E, Errors);
+        return false;
+    }
+    return true;
+}
+
+int ExportCppCommand(const AnsiString& FileName, const TRowSink& Out, const TRowSink& Errors)
+{
+    std::vector<TScriptLine> Lines;
+    if (!LoadScript(FileName, Lines, Errors))
+        return rcScriptError;
+    Out(ExportCpp(Lines));
+    return rcOk;
+}

@@ -1,0 +1,29 @@
+// The parts of the IDE's --replay and --export-cpp options that need no IDE:
+// reading a script file, the --timeout value, and the export command. Portable.
+#pragma once
+
+#include "Quorvel_replay.h"
+
+#include <functional>
+#include <vector>
+
+using TRowSink = std::function<void(const AnsiString&)>;
+
+constexpr int kDefaultTimeoutSeconds = 60;
+// The most the watchdog's timer can count, in whole seconds.
+constexpr int kMaxTimeoutSeconds = 2147483;
+
+// Decimal digits only (no sign, no blanks), 1 to kMaxTimeoutSeconds.
+bool ParseTimeoutSeconds(const AnsiString& Text, int& Seconds);
+
+// The whole file, byte for byte. False with a reason when it cannot be read.
+bool ReadScriptFile(const AnsiString& FileName, AnsiString& Text, AnsiString& Reason);
+
+// Reads and checks a script file. False after writing to Errors one row naming the
+// file for an unreadable one ("replay: cannot read FILE: REASON"), or one row per
+// bad line ("script error: line N: REASON: TEXT").
+bool LoadScript(const AnsiString& FileName, std::vector<TScriptLine>& Lines, const TRowSink& Errors);
+
+// --export-cpp FILE: the exported body to Out, in one piece; 0, or 2 when the file
+// cannot be read or has bad lines (reported to Errors, nothing to Out).
+int ExportCppCommand(const AnsiString& FileName, const TRowSink& Out, const TRowSink& Errors);
