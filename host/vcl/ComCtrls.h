@@ -7,8 +7,8 @@ using TTabChangingEvent = TEvent<TObject*, bool&>;
 
 class TPageControl;
 
-// One page of a page control: a child window of the page control covering its
-// display area, shown only while it is the active page. Its PageControl is the page
+// One page of a page control: a child window of the page control that fills its
+// display area (Align is alClient), Visible only while it is the active page. Its PageControl is the page
 // control it is a page of (set by the form reader through its parent); the page
 // control does not own it, the form does.
 class TTabSheet : public TWinControl {
@@ -20,7 +20,7 @@ public:
     TPageControl* GetPageControl() const { return FPageControl; }
     // Makes the sheet the last page of APageControl (null: of none).
     void SetPageControl(TPageControl* APageControl);
-    void SetParentComponent(TComponent* Value) override;
+    // A page control as parent makes the sheet one of its pages (the form reader's way).
     void SetParent(TWinControl* AParent) override;
     // The sheet's place among its page control's pages, from 0; -1 without one.
     int GetPageIndex() const;
@@ -32,7 +32,6 @@ public:
 
 protected:
     void CreateParams(TCreateParams& Params) override;
-    bool WantsVisibleWindow() const override;
     void TextChanged() override;
 
 private:

@@ -228,6 +228,10 @@ public:
     // tree (wrapping round), taking only those with TabStop when CheckTabStop.
     TWinControl* FindNextControl(TWinControl* Current, bool GoForward, bool CheckTabStop) const;
     void SelectNext(TWinControl* Current, bool GoForward, bool CheckTabStop);
+    // Tab, Enter and Esc: keys a form acts on when the focused control does not want them.
+    static bool IsDialogKey(Word Key);
+    // The control's WM_GETDLGCODE says it takes the key itself.
+    bool WantsKey(Word Key);
 
     // Lays out the children that have an Align other than alNone.
     virtual void Realign();
@@ -267,6 +271,13 @@ class TGraphicControl : public TControl {
     DECLARE_CLASS(TGraphicControl)
 public:
     explicit TGraphicControl(TComponent* AOwner);
+
+protected:
+    // A mouse click (button down and up on the control) runs Click.
+    void WndProc(TMessage& Message) override;
+
+private:
+    bool FPressed = false;
 };
 
 // The form a control is on (its top-level parent), or null.

@@ -118,9 +118,9 @@ protected:
 
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
+    void DestroyWnd() override;
     void WndProc(TMessage& Message) override;
     void BoundsChanged() override;
-    bool DoKeyDown(Word& Key, TShiftState Shift) override;
 
 private:
     void PlaceOnFirstShow();
@@ -146,6 +146,7 @@ private:
     int FClientWidthWanted = -1;
     int FClientHeightWanted = -1;
     friend class TApplication;
+    friend class TWinControl;
 };
 
 class TForm : public TCustomForm {
@@ -220,7 +221,7 @@ private:
     TIcon* FIcon = nullptr;
     AnsiString FTitle;
     bool FTerminated = false;
-    bool FHandlingException = false;
+    friend class TCustomForm;
 };
 
 // The process's application, created when vcl35 loads; null after DoneApplication.

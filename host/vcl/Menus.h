@@ -9,6 +9,7 @@
 #include "Controls.h"
 
 class TMenu;
+class TCustomForm;
 
 // Ctrl, Shift and Alt bits of a ShortCut, above the virtual key in the low byte.
 using TShortCut = uint16_t;
@@ -68,6 +69,7 @@ public:
 
 private:
     friend class TMenu;
+    friend class TMainMenu;
     void Changed();
     void AppendTo(HMENU Menu);
     void DestroyHandles();
@@ -110,7 +112,7 @@ protected:
     HMENU FHandle = nullptr;
 };
 
-// A form's menu bar. The form shows it while it is the form's Menu.
+// A form's menu bar. The form shows it while it is the form's Menu; one form at a time.
 class TMainMenu : public TMenu {
     DECLARE_CLASS(TMainMenu)
 public:
@@ -120,6 +122,10 @@ public:
 protected:
     HMENU CreateMenuHandle() override;
     void MenuChanged() override;
+
+private:
+    friend class TCustomForm;
+    TCustomForm* FForm = nullptr; // the form showing it (its Menu), or null
 };
 
 // "Ctrl+O" and the like; the empty text for 0.

@@ -107,15 +107,10 @@ public:
 protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
-    void DestroyWnd() override;
     void WndProc(TMessage& Message) override;
 
     bool FReadOnly = false;
     int FMaxLength = 0;
-
-private:
-    int FSelStart = 0;
-    int FSelLength = 0;
 };
 
 // A single-line edit.

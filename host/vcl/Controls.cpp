@@ -1,0 +1,967 @@
+#include "Controls.h"
+
+#include "Forms.h"
+
+#include <algorithm>
+#include <map>
+
+LRESULT CALLBACK ControlWindowProc(HWND Handle, UINT Msg, WPARAM WParam, LPARAM LParam);
+
+namespace {
+
+const char kControlProp[] = "QvControl";
+
+// The control whose CreateWindowEx is running: its window's first messages
+// (WM_NCCREATE and friends) arrive before CreateWindowEx returns the handle.
+TControl* GCreatingControl = nullptr;
+
+HINSTANCE VclInstance()
+{
+    return static_cast<HINSTANCE>(const_cast<void*>(QV_THIS_MODULE));
+}
+
+// The procedure each of our window classes was built on, by class name: the system
+// class's for a superclass of one, DefWindowProc for our own.
+std::map<AnsiString, WNDPROC>& BaseProcs()
+{
+    static std::map<AnsiString, WNDPROC> Procs;
+    return Procs;
+}
+
+WNDPROC BaseProcOf(HWND Handle)
+{
+    char Name[256];
+    if (GetClassNameA(Handle, Name, sizeof(Name)) > 0) {
+        auto It = BaseProcs().find(Name);
+        if (It != BaseProcs().end())
+            return It->second;
+    }
+    return DefWindowProcA;
+}
+
+// Registers the window class of a control class, once: a copy of the system class
+// it is built on (superclassing: same styles and extra bytes) whose procedure is
+// ours, or a plain class of our own.
+WNDPROC RegisterControlClass(const AnsiString& Name, const TCreateParams& Params)
+{
+    auto It = BaseProcs().find(Name);
+    if (It != BaseProcs().end())
+        return It->second;
+    WNDCLASSEXA Class{};
+    Class.cbSize = sizeof(Class);
+    WNDPROC Base = DefWindowProcA;
+    if (!Params.WinClassName.empty()) {
+        if (!GetClassInfoExA(VclInstance(), Params.WinClassName.c_str(), &Class) &&
+            !GetClassInfoExA(nullptr, Params.WinClassName.c_str(), &Class))
+            throw EInvalidOperation("Window class " + Params.WinClassName + " is not registered");
+        Base = Class.lpfnWndProc;
+        Class.style &= ~CS_GLOBALCLASS;
+    } else {
+        Class.style = Params.ClassStyle;
+        Class.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        Class.hbrBackground = nullptr;
+    }
+    Class.cbSize = sizeof(Class);
+    Class.lpfnWndProc = ControlWindowProc;
+    Class.hInstance = VclInstance();
+    Class.lpszClassName = Name.c_str();
+    Class.lpszMenuName = nullptr;
+    Class.hIconSm = nullptr;
+    if (!RegisterClassExA(&Class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        throw EInvalidOperation("Cannot register the window class " + Name);
+    BaseProcs()[Name] = Base;
+    return Base;
+}
+
+// Child window identifiers, unique among the process's controls (GetDlgCtrlID).
+int NextControlId()
+{
+    static int Id = 0x1000;
+    if (++Id > 0xFFFF)
+        Id = 0x1001;
+    return Id;
+}
+
+} // namespace
+
+// Every window of ours enters here. The control gets the message through its
+// WndProc; an exception that leaves it is reported and goes no further, since
+// mingw's unwinder cannot pass through user32's frames.
+LRESULT CALLBACK ControlWindowProc(HWND Handle, UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    auto* Control = static_cast<TControl*>(GetPropA(Handle, kControlProp));
+    if (!Control && GCreatingControl) {
+        Control = GCreatingControl;
+        GCreatingControl = nullptr;
+        Control->AttachWindow(Handle);
+    }
+    if (!Control)
+        return CallWindowProcA(BaseProcOf(Handle), Handle, Msg, WParam, LParam);
+    TMessage Message{Msg, WParam, LParam, 0};
+    try {
+        Control->WndProc(Message);
+    } catch (...) {
+        if (Application)
+            Application->HandleException(Control);
+    }
+    return Message.Result;
+}
+
+// ---- TControl ----
+
+IMPLEMENT_CLASS(TControl, TComponent)
+PUBLISHED_PROPERTY(TControl, "Left", tkInteger, &TControl::GetLeft, &TControl::SetLeft);
+PUBLISHED_PROPERTY(TControl, "Top", tkInteger, &TControl::GetTop, &TControl::SetTop);
+PUBLISHED_PROPERTY(TControl, "Width", tkInteger, &TControl::GetWidth, &TControl::SetWidth);
+PUBLISHED_PROPERTY(TControl, "Height", tkInteger, &TControl::GetHeight, &TControl::SetHeight);
+static const char* const kAlignNames[] = {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"};
+PUBLISHED_ENUM_PROPERTY(TControl, "Align", tkEnumeration, &TControl::GetAlign, &TControl::SetAlign, kAlignNames);
+PUBLISHED_PROPERTY(TControl, "Enabled", tkBoolean, &TControl::GetEnabled, &TControl::SetEnabled);
+PUBLISHED_PROPERTY(TControl, "Visible", tkBoolean, &TControl::GetVisible, &TControl::SetVisible);
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner)
+{
+    FFont.OnChange = [this] {
+        if (!FFontFromParent)
+            FParentFont = false;
+        FontChanged();
+    };
+}
+
+TControl::~TControl()
+{
+    Destroying();
+    FFont.OnChange = nullptr;
+    DestroyHandle();
+    if (FParent)
+        FParent->RemoveControl(this);
+}
+
+void TControl::SetParent(TWinControl* AParent)
+{
+    if (AParent == FParent)
+        return;
+    if (AParent == this)
+        throw EInvalidOperation("A control cannot be its own parent");
+    // The window cannot move between parents of different kinds; it is made again.
+    DestroyHandle();
+    if (FParent)
+        FParent->RemoveControl(this);
+    if (AParent)
+        AParent->InsertControl(this);
+    if (FParentFont)
+        ParentFontChanged();
+    if (FParentColor)
+        ParentColorChanged();
+    if (FParent && FParent->HandleAllocated())
+        CreateHandle();
+}
+
+void TControl::SetParentComponent(TComponent* Value)
+{
+    auto* Parent = dynamic_cast<TWinControl*>(Value);
+    if (Value && !Parent)
+        throw EInvalidOperation("A " + Value->ClassName() + " cannot hold the control " + GetName());
+    SetParent(Parent);
+}
+
+TComponent* TControl::GetParentComponent() const
+{
+    return FParent;
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    AWidth = std::max(AWidth, 0);
+    AHeight = std::max(AHeight, 0);
+    if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight)
+        return;
+    const bool Sized = AWidth != FWidth || AHeight != FHeight;
+    FLeft = ALeft;
+    FTop = ATop;
+    FWidth = AWidth;
+    FHeight = AHeight;
+    if (FHandle && !FInBoundsUpdate) {
+        FInBoundsUpdate = true;
+        SetWindowPos(FHandle, nullptr, FLeft, FTop, FWidth, FHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+        FInBoundsUpdate = false;
+        ReadBoundsFromWindow();
+    }
+    if (Sized)
+        BoundsChanged();
+    if (FParent && FAlign != alNone)
+        FParent->Realign();
+}
+
+void TControl::ReadBoundsFromWindow()
+{
+    if (!FHandle || FInBoundsUpdate)
+        return;
+    RECT R;
+    if (!GetWindowRect(FHandle, &R))
+        return;
+    HWND ParentWindow = (GetWindowLongA(FHandle, GWL_STYLE) & WS_CHILD) ? ::GetParent(FHandle) : nullptr;
+    if (ParentWindow)
+        MapWindowPoints(HWND_DESKTOP, ParentWindow, reinterpret_cast<POINT*>(&R), 2);
+    const int W = R.right - R.left, H = R.bottom - R.top;
+    const bool Sized = W != FWidth || H != FHeight;
+    FLeft = R.left;
+    FTop = R.top;
+    FWidth = W;
+    FHeight = H;
+    if (Sized)
+        BoundsChanged();
+}
+
+int TControl::GetClientWidth() const
+{
+    RECT R;
+    if (FHandle && ::GetClientRect(FHandle, &R))
+        return R.right - R.left;
+    return FWidth;
+}
+
+int TControl::GetClientHeight() const
+{
+    RECT R;
+    if (FHandle && ::GetClientRect(FHandle, &R))
+        return R.bottom - R.top;
+    return FHeight;
+}
+
+void TControl::SetVisible(bool Value)
+{
+    if (FVisible == Value)
+        return;
+    FVisible = Value;
+    UpdateVisibleWindow();
+    if (FParent && FAlign != alNone)
+        FParent->Realign();
+}
+
+void TControl::UpdateVisibleWindow()
+{
+    if (!FHandle)
+        return;
+    const bool Want = WantsVisibleWindow();
+    if (Want != ((GetWindowLongA(FHandle, GWL_STYLE) & WS_VISIBLE) != 0))
+        ShowWindow(FHandle, Want ? SW_SHOWNA : SW_HIDE);
+}
+
+bool TControl::Showing() const
+{
+    for (const TControl* C = this; C; C = C->FParent)
+        if (!C->WantsVisibleWindow())
+            return false;
+    return true;
+}
+
+void TControl::SetEnabled(bool Value)
+{
+    if (FEnabled == Value)
+        return;
+    FEnabled = Value;
+    if (FHandle)
+        EnableWindow(FHandle, Value);
+}
+
+void TControl::SetAlign(TAlign Value)
+{
+    if (FAlign == Value)
+        return;
+    FAlign = Value;
+    if (FParent)
+        FParent->Realign();
+}
+
+AnsiString TControl::GetText() const
+{
+    if (!FHandle)
+        return FText;
+    int Length = GetWindowTextLengthA(FHandle);
+    if (Length <= 0)
+        return AnsiString();
+    AnsiString S(static_cast<size_t>(Length) + 1, '\0');
+    int Got = GetWindowTextA(FHandle, &S[0], Length + 1);
+    S.resize(static_cast<size_t>(std::max(Got, 0)));
+    return S;
+}
+
+void TControl::SetText(const AnsiString& Value)
+{
+    if (GetText() == Value)
+        return;
+    FText = Value;
+    if (FHandle)
+        SetWindowTextA(FHandle, Value.c_str());
+    TextChanged();
+}
+
+void TControl::SetFont(TFont* Value)
+{
+    if (Value)
+        FFont.Assign(*Value);
+}
+
+void TControl::SetParentFont(bool Value)
+{
+    if (FParentFont == Value)
+        return;
+    FParentFont = Value;
+    if (Value)
+        ParentFontChanged();
+}
+
+void TControl::ParentFontChanged()
+{
+    if (!FParentFont || !FParent)
+        return;
+    FFontFromParent = true;
+    FFont.Assign(*FParent->GetFont());
+    FFontFromParent = false;
+}
+
+void TControl::FontChanged()
+{
+    if (FHandle)
+        SendMessageA(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.GetHandle()), TRUE);
+}
+
+void TControl::SetColor(TColor Value)
+{
+    FParentColor = false;
+    if (FColor == Value)
+        return;
+    FColor = Value;
+    ColorChanged();
+}
+
+void TControl::SetParentColor(bool Value)
+{
+    if (FParentColor == Value)
+        return;
+    FParentColor = Value;
+    if (Value)
+        ParentColorChanged();
+}
+
+void TControl::ParentColorChanged()
+{
+    if (!FParentColor || !FParent || FParent->GetColor() == FColor)
+        return;
+    FColor = FParent->GetColor();
+    ColorChanged();
+}
+
+void TControl::ColorChanged()
+{
+    Invalidate();
+}
+
+void TControl::Click()
+{
+    OnClick(this);
+}
+
+HWND TControl::GetHandle()
+{
+    if (!FHandle)
+        CreateHandle();
+    return FHandle;
+}
+
+LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    TMessage Message{Msg, WParam, LParam, 0};
+    WndProc(Message);
+    return Message.Result;
+}
+
+void TControl::Invalidate()
+{
+    if (FHandle)
+        InvalidateRect(FHandle, nullptr, TRUE);
+}
+
+void TControl::BringToFront()
+{
+    if (FHandle)
+        SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+TControl* TControl::FindControl(HWND Handle)
+{
+    return Handle ? static_cast<TControl*>(GetPropA(Handle, kControlProp)) : nullptr;
+}
+
+void TControl::CreateParams(TCreateParams& Params)
+{
+    if (!FParent)
+        throw EInvalidOperation("Control '" + GetName() + "' has no parent window");
+    Params.Caption = FText;
+    Params.Style = WS_CHILD | WS_CLIPSIBLINGS;
+    if (WantsVisibleWindow())
+        Params.Style |= WS_VISIBLE;
+    if (!FEnabled)
+        Params.Style |= WS_DISABLED;
+    Params.X = FLeft;
+    Params.Y = FTop;
+    Params.Width = FWidth;
+    Params.Height = FHeight;
+    Params.WndParent = FParent->GetHandle();
+}
+
+void TControl::CreateHandle()
+{
+    if (FHandle)
+        return;
+    // Making the parent's window makes the windows of its children, ours included.
+    if (FParent && !FParent->HandleAllocated()) {
+        FParent->GetHandle();
+        if (FHandle)
+            return;
+    }
+    CreateWnd();
+}
+
+void TControl::CreateWnd()
+{
+    TCreateParams Params;
+    CreateParams(Params);
+    const AnsiString ClassName = this->ClassName();
+    RegisterControlClass(ClassName, Params);
+    HMENU Id = nullptr;
+    if (Params.Style & WS_CHILD)
+        Id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId()));
+    TControl* Outer = GCreatingControl;
+    GCreatingControl = this;
+    HWND Handle = CreateWindowExA(Params.ExStyle, ClassName.c_str(), Params.Caption.c_str(), Params.Style,
+                                  Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent, Id,
+                                  VclInstance(), nullptr);
+    GCreatingControl = Outer;
+    if (!Handle)
+        throw EInvalidOperation("Error creating window " + ClassName + " (" + IntToStr(GetLastError()) + ")");
+    if (!FHandle)
+        AttachWindow(Handle);
+    SendMessageA(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.GetHandle()), FALSE);
+    ReadBoundsFromWindow();
+}
+
+void TControl::AttachWindow(HWND Handle)
+{
+    FHandle = Handle;
+    SetPropA(Handle, kControlProp, this);
+    FDefWndProc = BaseProcOf(Handle);
+}
+
+void TControl::DetachWindow()
+{
+    if (!FHandle)
+        return;
+    RemovePropA(FHandle, kControlProp);
+    FHandle = nullptr;
+}
+
+void TControl::DestroyWnd()
+{
+    FText = GetText();
+    HWND Handle = FHandle;
+    // Detached first: the window's last messages must not reach a control that is
+    // going away (or already half destroyed).
+    DetachWindow();
+    DestroyWindow(Handle);
+}
+
+void TControl::DestroyHandle()
+{
+    if (FHandle)
+        DestroyWnd();
+}
+
+void TControl::RecreateWnd()
+{
+    if (!FHandle)
+        return;
+    DestroyHandle();
+    CreateHandle();
+}
+
+void TControl::SetWindowStyleBit(DWORD Bit, bool On)
+{
+    if (!FHandle)
+        return;
+    LONG Style = GetWindowLongA(FHandle, GWL_STYLE);
+    LONG Wanted = On ? (Style | static_cast<LONG>(Bit)) : (Style & ~static_cast<LONG>(Bit));
+    if (Wanted != Style)
+        SetWindowLongA(FHandle, GWL_STYLE, Wanted);
+}
+
+TShiftState TControl::KeyShiftState(LPARAM KeyData)
+{
+    TShiftState Shift;
+    if (GetKeyState(VK_SHIFT) < 0)
+        Shift << ssShift;
+    if (GetKeyState(VK_CONTROL) < 0)
+        Shift << ssCtrl;
+    if ((KeyData & 0x20000000) || GetKeyState(VK_MENU) < 0)
+        Shift << ssAlt;
+    return Shift;
+}
+
+void TControl::WndProc(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case WM_WINDOWPOSCHANGED:
+        DefaultHandler(Message);
+        ReadBoundsFromWindow();
+        return;
+    case WM_NCDESTROY: {
+        // Destroyed from outside (its parent window went, say): the control lives on
+        // without a window and makes a new one when asked.
+        HWND Handle = FHandle;
+        DefaultHandler(Message);
+        if (FHandle == Handle) {
+            FText = AnsiString();
+            DetachWindow();
+        }
+        return;
+    }
+    case WM_LBUTTONDBLCLK:
+        DefaultHandler(Message);
+        OnDblClick(this);
+        return;
+    case CN_CTLCOLOREDIT:
+    case CN_CTLCOLORLISTBOX:
+    case CN_CTLCOLORBTN:
+    case CN_CTLCOLORSTATIC: {
+        HDC DC = reinterpret_cast<HDC>(Message.WParam);
+        SetTextColor(DC, ColorToRGB(FFont.GetColor()));
+        SetBkColor(DC, ColorToRGB(FColor));
+        Message.Result = reinterpret_cast<LRESULT>(ColorBrush(FColor));
+        return;
+    }
+    default:
+        break;
+    }
+    DefaultHandler(Message);
+}
+
+void TControl::DefaultHandler(TMessage& Message)
+{
+    // Our own messages mean nothing to the window classes below us.
+    if (!FHandle || (Message.Msg >= CM_BASE && Message.Msg < 0xC000)) {
+        Message.Result = 0;
+        return;
+    }
+    Message.Result = CallWindowProcA(FDefWndProc ? FDefWndProc : DefWindowProcA, FHandle, Message.Msg,
+                                     Message.WParam, Message.LParam);
+}
+
+// ---- TWinControl ----
+
+IMPLEMENT_CLASS(TWinControl, TControl)
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+TWinControl::~TWinControl()
+{
+    Destroying();
+    if (TCustomForm* Form = GetParentForm(this))
+        if (Form->FActiveControl == this)
+            Form->FActiveControl = nullptr;
+    // The children go first, last inserted first, while our window still exists.
+    while (!FControls.empty()) {
+        TControl* C = FControls.back();
+        RemoveControl(C);
+        delete C;
+    }
+    DestroyHandle();
+}
+
+TControl* TWinControl::GetControl(int Index) const
+{
+    if (Index < 0 || Index >= ControlCount())
+        throw EComponentError("List index out of bounds (" + IntToStr(Index) + ")");
+    return FControls[static_cast<size_t>(Index)];
+}
+
+void TWinControl::InsertControl(TControl* AControl)
+{
+    if (!AControl || ContainsControl(AControl))
+        return;
+    FControls.push_back(AControl);
+    AControl->FParent = this;
+    if (auto* W = dynamic_cast<TWinControl*>(AControl))
+        FTabList.push_back(W);
+    if (AControl->FAlign != alNone)
+        Realign();
+}
+
+void TWinControl::RemoveControl(TControl* AControl)
+{
+    auto It = std::find(FControls.begin(), FControls.end(), AControl);
+    if (It == FControls.end())
+        return;
+    FControls.erase(It);
+    FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), AControl), FTabList.end());
+    AControl->FParent = nullptr;
+    if (!IsDestroying() && AControl->FAlign != alNone)
+        Realign();
+}
+
+bool TWinControl::ContainsControl(TControl* AControl) const
+{
+    for (TControl* C = AControl; C; C = C->GetParent())
+        if (C == this)
+            return true;
+    return false;
+}
+
+int TWinControl::GetTabOrder() const
+{
+    if (!FParent)
+        return -1;
+    const auto& L = FParent->FTabList;
+    auto It = std::find(L.begin(), L.end(), this);
+    return It == L.end() ? -1 : static_cast<int>(It - L.begin());
+}
+
+void TWinControl::SetTabOrder(int Value)
+{
+    if (!FParent)
+        return;
+    auto& L = FParent->FTabList;
+    auto It = std::find(L.begin(), L.end(), this);
+    if (It == L.end())
+        return;
+    L.erase(It);
+    Value = std::clamp(Value, 0, static_cast<int>(L.size()));
+    L.insert(L.begin() + Value, this);
+}
+
+void TWinControl::SetTabStop(bool Value)
+{
+    if (FTabStop == Value)
+        return;
+    FTabStop = Value;
+    SetWindowStyleBit(WS_TABSTOP, Value);
+}
+
+bool TWinControl::CanFocus() const
+{
+    for (const TControl* C = this; C; C = C->GetParent())
+        if (!C->WantsVisibleWindow() || !C->GetEnabled())
+            return false;
+    return true;
+}
+
+bool TWinControl::Focused() const
+{
+    return FHandle && GetFocus() == FHandle;
+}
+
+void TWinControl::SetFocus()
+{
+    if (!CanFocus())
+        throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    ::SetFocus(GetHandle());
+}
+
+namespace {
+
+void CollectTabOrder(const TWinControl* Container, std::vector<TWinControl*>& Out)
+{
+    for (TWinControl* C : Container->TabList()) {
+        Out.push_back(C);
+        CollectTabOrder(C, Out);
+    }
+}
+
+} // namespace
+
+TWinControl* TWinControl::FindNextControl(TWinControl* Current, bool GoForward, bool CheckTabStop) const
+{
+    std::vector<TWinControl*> List;
+    CollectTabOrder(this, List);
+    if (List.empty())
+        return nullptr;
+    const int N = static_cast<int>(List.size());
+    auto It = std::find(List.begin(), List.end(), Current);
+    int Start = It == List.end() ? (GoForward ? N - 1 : 0) : static_cast<int>(It - List.begin());
+    for (int Step = 1; Step <= N; ++Step) {
+        int I = ((Start + (GoForward ? Step : -Step)) % N + N) % N;
+        TWinControl* C = List[static_cast<size_t>(I)];
+        // A container (a page, a page control's sheets) is passed through to its children.
+        if (C->CanFocus() && (!CheckTabStop || C->GetTabStop()))
+            return C;
+    }
+    return nullptr;
+}
+
+void TWinControl::SelectNext(TWinControl* Current, bool GoForward, bool CheckTabStop)
+{
+    if (TWinControl* Next = FindNextControl(Current, GoForward, CheckTabStop))
+        Next->SetFocus();
+}
+
+RECT TWinControl::GetClientRect() const
+{
+    RECT R{0, 0, GetClientWidth(), GetClientHeight()};
+    return R;
+}
+
+void TWinControl::Realign()
+{
+    if (FAligning || IsDestroying())
+        return;
+    FAligning = true;
+    RECT R = GetClientRect();
+    // The real class library's order: top, bottom, left, right, then the client.
+    const TAlign Order[] = {alTop, alBottom, alLeft, alRight, alClient};
+    for (TAlign A : Order) {
+        for (TControl* C : FControls) {
+            if (C->FAlign != A || !C->FVisible)
+                continue;
+            const int W = R.right - R.left, H = R.bottom - R.top;
+            switch (A) {
+            case alTop:
+                C->SetBounds(R.left, R.top, W, C->FHeight);
+                R.top += C->FHeight;
+                break;
+            case alBottom:
+                C->SetBounds(R.left, R.bottom - C->FHeight, W, C->FHeight);
+                R.bottom -= C->FHeight;
+                break;
+            case alLeft:
+                C->SetBounds(R.left, R.top, C->FWidth, H);
+                R.left += C->FWidth;
+                break;
+            case alRight:
+                C->SetBounds(R.right - C->FWidth, R.top, C->FWidth, H);
+                R.right -= C->FWidth;
+                break;
+            case alClient:
+                C->SetBounds(R.left, R.top, W, H);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    FAligning = false;
+}
+
+void TWinControl::CreateParams(TCreateParams& Params)
+{
+    TControl::CreateParams(Params);
+    Params.Style |= WS_CLIPCHILDREN;
+    if (FTabStop)
+        Params.Style |= WS_TABSTOP;
+}
+
+void TWinControl::CreateHandle()
+{
+    if (FHandle)
+        return;
+    TControl::CreateHandle();
+    if (!FHandle)
+        return;
+    // Children in the order they were inserted, which is also the window order.
+    std::vector<TControl*> Children = FControls;
+    for (TControl* C : Children)
+        if (C->FParent == this && !C->FHandle)
+            C->CreateHandle();
+    Realign();
+}
+
+void TWinControl::FontChanged()
+{
+    TControl::FontChanged();
+    for (TControl* C : FControls)
+        C->ParentFontChanged();
+}
+
+void TWinControl::ColorChanged()
+{
+    TControl::ColorChanged();
+    for (TControl* C : FControls)
+        C->ParentColorChanged();
+}
+
+void TWinControl::BoundsChanged()
+{
+    Realign();
+}
+
+bool TWinControl::DoKeyDown(Word& Key, TShiftState Shift)
+{
+    TCustomForm* Form = GetParentForm(this);
+    if (Form && Form != this && Form->GetKeyPreview() &&
+        static_cast<TWinControl*>(Form)->DoKeyDown(Key, Shift))
+        return true;
+    OnKeyDown(this, Key, Shift);
+    return Key == 0;
+}
+
+bool TWinControl::DoKeyUp(Word& Key, TShiftState Shift)
+{
+    TCustomForm* Form = GetParentForm(this);
+    if (Form && Form != this && Form->GetKeyPreview() &&
+        static_cast<TWinControl*>(Form)->DoKeyUp(Key, Shift))
+        return true;
+    OnKeyUp(this, Key, Shift);
+    return Key == 0;
+}
+
+bool TWinControl::DoKeyPress(char& Key)
+{
+    TCustomForm* Form = GetParentForm(this);
+    if (Form && Form != this && Form->GetKeyPreview() &&
+        static_cast<TWinControl*>(Form)->DoKeyPress(Key))
+        return true;
+    OnKeyPress(this, Key);
+    return Key == 0;
+}
+
+void TWinControl::WndProc(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case WM_COMMAND:
+        // A child's notification goes back to the child (a button's BN_CLICKED
+        // reaches the button); a menu's has no window and is the form's business.
+        if (Message.LParam) {
+            if (TControl* Child = FindControl(reinterpret_cast<HWND>(Message.LParam))) {
+                Message.Result = Child->Perform(CN_COMMAND, Message.WParam, Message.LParam);
+                return;
+            }
+        }
+        break;
+    case WM_NOTIFY: {
+        auto* Header = reinterpret_cast<NMHDR*>(Message.LParam);
+        if (Header) {
+            if (TControl* Child = FindControl(Header->hwndFrom)) {
+                Message.Result = Child->Perform(CN_NOTIFY, Message.WParam, Message.LParam);
+                return;
+            }
+        }
+        break;
+    }
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+        if (TControl* Child = FindControl(reinterpret_cast<HWND>(Message.LParam))) {
+            Message.Result = Child->Perform(CN_BASE + Message.Msg, Message.WParam, Message.LParam);
+            return;
+        }
+        break;
+    case WM_ERASEBKGND:
+        // Our own windows (forms, pages) paint their background in their colour.
+        if (FDefWndProc == DefWindowProcA) {
+            RECT R;
+            ::GetClientRect(FHandle, &R);
+            FillRect(reinterpret_cast<HDC>(Message.WParam), &R, ColorBrush(FColor));
+            Message.Result = 1;
+            return;
+        }
+        break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+        Word Key = static_cast<Word>(Message.WParam);
+        const TShiftState Shift = KeyShiftState(Message.LParam);
+        if (DoKeyDown(Key, Shift))
+            return;
+        Message.WParam = Key;
+        if (Message.Msg == WM_KEYDOWN && IsDialogKey(Key) && !WantsKey(Key))
+            if (TCustomForm* Form = GetParentForm(this))
+                if (Form->DialogKey(Key, Shift))
+                    return;
+        break;
+    }
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+        Word Key = static_cast<Word>(Message.WParam);
+        if (DoKeyUp(Key, KeyShiftState(Message.LParam)))
+            return;
+        Message.WParam = Key;
+        break;
+    }
+    case WM_CHAR: {
+        char Key = static_cast<char>(Message.WParam);
+        if (DoKeyPress(Key))
+            return;
+        Message.WParam = static_cast<unsigned char>(Key);
+        break;
+    }
+    case WM_SETFOCUS:
+        if (TCustomForm* Form = GetParentForm(this))
+            if (Form != this)
+                Form->SetActiveControl(this);
+        DefaultHandler(Message);
+        OnEnter(this);
+        return;
+    case WM_KILLFOCUS:
+        DefaultHandler(Message);
+        OnExit(this);
+        return;
+    default:
+        break;
+    }
+    TControl::WndProc(Message);
+}
+
+bool TWinControl::IsDialogKey(Word Key)
+{
+    return Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE;
+}
+
+bool TWinControl::WantsKey(Word Key)
+{
+    if (!FHandle)
+        return false;
+    // No MSG in lParam: an edit given one switches to dialog manners of its own
+    // (Esc would close its parent window).
+    LRESULT Code = SendMessageA(FHandle, WM_GETDLGCODE, Key, 0);
+    if (Code & DLGC_WANTMESSAGE)
+        return true;
+    if (Key == VK_TAB)
+        return (Code & DLGC_WANTTAB) != 0;
+    return (Code & DLGC_WANTALLKEYS) != 0;
+}
+
+// ---- TGraphicControl ----
+
+IMPLEMENT_CLASS(TGraphicControl, TControl)
+
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner)
+{
+    FParentColor = true;
+}
+
+void TGraphicControl::WndProc(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case WM_LBUTTONDOWN:
+        DefaultHandler(Message);
+        FPressed = true;
+        return;
+    case WM_LBUTTONUP:
+        DefaultHandler(Message);
+        if (FPressed) {
+            FPressed = false;
+            Click();
+        }
+        return;
+    default:
+        TControl::WndProc(Message);
+    }
+}
+
+TCustomForm* GetParentForm(TControl* Control)
+{
+    if (!Control)
+        return nullptr;
+    while (Control->GetParent())
+        Control = Control->GetParent();
+    return dynamic_cast<TCustomForm*>(Control);
+}
