@@ -13,6 +13,8 @@
 #include "TreeDump.h"
 
 #include <cstdio>
+#include <fcntl.h>
+#include <io.h>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -246,6 +248,9 @@ void TIde::About()
 
 int IdeMain(const std::vector<AnsiString>& Args)
 {
+    // Lines end in LF alone, as the shell that reads them expects.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     TIdeOptions Options;
     AnsiString Error;
     if (!ParseCommandLine(Args, Options, Error)) {

@@ -1,0 +1,162 @@
+// The command line: options read into what the IDE does, and demoide.exe itself run
+// as a child process with pipes: --dump-tree prints the tree the IDE builds (the
+// same paths as an IDE started in this process), problems go to standard error
+// without a box to hang on, and an unknown option gets the usage and exit code 2.
+#include "IdeFixture.h"
+
+#include "CommandLine.h"
+#include "TreeDump.h"
+
+#include <set>
+
+namespace {
+
+struct TParseCase {
+    const char* What;
+    std::vector<AnsiString> Args;
+    bool Accepted;
+    const char* Error;
+    std::vector<AnsiString> Packages;
+    std::vector<AnsiString> Experts;
+    bool DumpTree;
+};
+
+const TParseCase kParses[] = {
+    {"nothing: the default package", {}, true, "", {}, {}, false},
+    {"packages in order", {"--package", "a.bpl", "--package", "C:\\x\\b.bpl"}, true, "",
+     {"a.bpl", "C:\\x\\b.bpl"}, {}, false},
+    {"experts and a dump", {"--expert", "Quorvel", "--dump-tree", "--expert", "Two words"}, true, "",
+     {}, {"Quorvel", "Two words"}, true},
+    {"an unknown option", {"--dump-tree", "--bogus"}, false, "unknown option --bogus", {}, {}, false},
+    {"an option without its value", {"--package"}, false, "option --package needs a value", {}, {}, false},
+    {"a stray argument", {"quorvel.bpl"}, false, "unexpected argument quorvel.bpl", {}, {}, false},
+};
+
+std::string Quoted(const std::string& S)
+{
+    return "\"" + S + "\"";
+}
+
+std::string DemoIde()
+{
+    return Quoted(idetest::ExeDir() + "demoide.exe");
+}
+
+int CountComponents(TComponent* C)
+{
+    int N = 1;
+    for (int I = 0; I < C->ComponentCount(); ++I)
+        N += CountComponents(C->GetComponent(I));
+    return N;
+}
+
+size_t IndexOf(const std::vector<AnsiString>& Lines, const AnsiString& Line)
+{
+    return static_cast<size_t>(std::find(Lines.begin(), Lines.end(), Line) - Lines.begin());
+}
+
+} // namespace
+
+TEST(IdeCommandLine, ParsesOptions)
+{
+    for (const TParseCase& Case : kParses) {
+        SCOPED_TRACE(Case.What);
+        TIdeOptions Options;
+        AnsiString Error;
+        ASSERT_EQ(Case.Accepted, ParseCommandLine(Case.Args, Options, Error));
+        EXPECT_EQ(Case.Error, Error);
+        if (!Case.Accepted)
+            continue;
+        EXPECT_EQ(Case.Packages, Options.Packages);
+        EXPECT_EQ(!Case.Packages.empty(), Options.PackagesGiven);
+        EXPECT_EQ(Case.Experts, Options.Experts);
+        EXPECT_EQ(Case.DumpTree, Options.DumpTree);
+    }
+}
+
+TEST_F(TIdeFixture, TreeDumpNamesEveryComponentOnce)
+{
+    StartIde({PackagePath("testexpert")});
+    const std::vector<AnsiString> Lines = ComponentPaths(Application);
+    ASSERT_FALSE(Lines.empty());
+    EXPECT_EQ("Application", Lines[0]);
+    EXPECT_EQ(static_cast<size_t>(CountComponents(Application)), Lines.size());
+    EXPECT_EQ(Lines.size(), std::set<AnsiString>(Lines.begin(), Lines.end()).size())
+        << "no two components share a path";
+
+    const AnsiString Main = "Application->MainForm[TMainForm]";
+    // The three nameless separators of the main form's menus, and the menu's own
+    // nameless root item, which the menu (not the form) owns.
+    const std::vector<AnsiString> Expected = {
+        Main,
+        Main + "->FileMenu[TMenuItem]",
+        Main + "->FileNewItem[TMenuItem]",
+        Main + "->[TMenuItem]",
+        Main + "->[TMenuItem]2",
+        Main + "->[TMenuItem]3",
+        Main + "->MainMenu[TMainMenu]->[TMenuItem]",
+        "Application->ObjectInspector[TInspectorForm]->PropertiesPage[TTabSheet]",
+        "Application->CodeEditor[TEditorForm]->SourceMemo[TMemo]",
+    };
+    for (const AnsiString& Path : Expected)
+        EXPECT_LT(IndexOf(Lines, Path), Lines.size()) << "missing " << Path;
+    EXPECT_EQ(IndexOf(Lines, Main + "->[TMenuItem]4"), Lines.size()) << "only three separators";
+
+    // Depth first: each component comes after its owner and before the owner's
+    // next sibling.
+    for (size_t I = 1; I < Lines.size(); ++I) {
+        const AnsiString Owner = Lines[I].substr(0, Lines[I].rfind("->"));
+        EXPECT_LT(IndexOf(Lines, Owner), I) << Lines[I] << " comes after its owner";
+    }
+    EXPECT_LT(IndexOf(Lines, Main + "->AboutButton[TButton]"),
+              IndexOf(Lines, "Application->ObjectInspector[TInspectorForm]"));
+}
+
+TEST_F(TIdeFixture, DemoIdeDumpsTheSameTreeOnItsStandardOutput)
+{
+    StartIde({PackagePath("testexpert")});
+    const std::vector<AnsiString> InProcess = ComponentPaths(Application);
+    FIde->Shutdown();
+
+    const idetest::TChildRun Run =
+        idetest::RunChild(DemoIde() + " --package " + Quoted(PackagePath("testexpert")) + " --dump-tree");
+    ASSERT_TRUE(Run.Started) << "demoide.exe beside the test";
+    ASSERT_FALSE(Run.TimedOut);
+    EXPECT_EQ(0u, Run.ExitCode);
+    EXPECT_EQ("", Run.Err);
+    const std::vector<std::string> Lines = idetest::SplitLines(Run.Out);
+    EXPECT_EQ(std::vector<std::string>(InProcess.begin(), InProcess.end()), Lines);
+}
+
+TEST(IdeCommandLine, DemoIdeReportsProblemsOnStandardError)
+{
+    const std::string Dir = idetest::ExeDir();
+    struct TRun {
+        const char* What;
+        std::string Args;
+        DWORD ExitCode;
+        std::vector<std::string> ErrHas;
+        bool PrintsTree;
+    } Runs[] = {
+        {"an unknown option", "--dump-tree --bogus", 2,
+         {"demoide: unknown option --bogus\n", "usage: demoide [--package PATH]"}, false},
+        {"a bad package", "--package " + Quoted(Dir + "ide-packages\\noinfo.bpl") + " --dump-tree", 0,
+         {"Cannot load package ", "noinfo.bpl: it has no PACKAGEINFO resource, so it is not a package.\n"},
+         true},
+        {"an expert nobody registered", "--expert \"No Such Expert\" --dump-tree", 0,
+         {"No expert named No Such Expert is registered.\n"}, true},
+    };
+    for (const TRun& R : Runs) {
+        SCOPED_TRACE(R.What);
+        const idetest::TChildRun Run = idetest::RunChild(DemoIde() + " " + R.Args);
+        ASSERT_TRUE(Run.Started);
+        ASSERT_FALSE(Run.TimedOut) << "no box waits for an answer";
+        EXPECT_EQ(R.ExitCode, Run.ExitCode);
+        for (const std::string& Part : R.ErrHas)
+            EXPECT_NE(std::string::npos, Run.Err.find(Part)) << "standard error: " << Run.Err;
+        if (R.PrintsTree)
+            EXPECT_EQ(0u, Run.Out.rfind("Application\n", 0)) << Run.Out;
+        else
+            EXPECT_EQ("", Run.Out);
+    }
+}

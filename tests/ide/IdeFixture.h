@@ -1,0 +1,76 @@
+// A demo IDE started in the test's own process, with the test packages at hand.
+#pragma once
+
+#include "IdeSupport.h"
+
+#include "ExptIntf.h"
+#include "Ide.h"
+#include "IdeProbe.h"
+#include "MainForm.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TIdeFixture : public ::testing::Test {
+protected:
+    void SetUp() override { IdeProbe().Clear(); }
+    void TearDown() override
+    {
+        if (FIde)
+            FIde->Shutdown();
+        FIde.reset();
+    }
+
+    // Starts an IDE that loads exactly Packages (full paths).
+    TIde& StartIde(const std::vector<std::string>& Packages, bool Interactive = true)
+    {
+        FIde = std::make_unique<TIde>(Interactive);
+        FIde->Start(std::vector<AnsiString>(Packages.begin(), Packages.end()), true);
+        idetest::PumpPending();
+        return *FIde;
+    }
+
+    // bin/ide-packages/NAME.bpl, or a file of a folder beneath.
+    static std::string PackagePath(const std::string& Name)
+    {
+        return idetest::ExeDir() + "ide-packages\\" + Name + ".bpl";
+    }
+
+    // The first form of class T that Application owns, or null.
+    template <class T>
+    static T* FindForm()
+    {
+        for (int I = 0; I < Application->ComponentCount(); ++I)
+            if (auto* Form = dynamic_cast<T*>(Application->GetComponent(I)))
+                return Form;
+        return nullptr;
+    }
+
+    // Picks the menu item the way the menu bar does: its WM_COMMAND, posted to the
+    // main form, so that a modal dialog it opens runs inside the test's loop.
+    void PostMenuPick(TMenuItem* Item)
+    {
+        ASSERT_TRUE(Item);
+        PostMessageA(FIde->MainForm()->GetHandle(), WM_COMMAND, MAKEWPARAM(Item->GetCommand(), 0), 0);
+    }
+
+    static std::vector<std::string> ExpertNames()
+    {
+        std::vector<std::string> Names;
+        for (TIExpert* E : LibraryExperts())
+            Names.push_back(E->GetName());
+        return Names;
+    }
+
+    static bool ProbeSaw(const std::string& Event)
+    {
+        const auto& E = IdeProbe().Events;
+        return std::find(E.begin(), E.end(), Event) != E.end();
+    }
+
+    std::unique_ptr<TIde> FIde;
+};

@@ -1,0 +1,289 @@
+#include "IdeSupport.h"
+
+#include "Forms.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+#include <thread>
+
+namespace idetest {
+
+namespace {
+
+const char kTimerClass[] = "QuorvelIdeTestTimer";
+const UINT_PTR kTimerId = 1;
+
+std::string ClassOf(HWND Window)
+{
+    char Name[64] = {};
+    GetClassNameA(Window, Name, sizeof Name);
+    return Name;
+}
+
+std::string TextOf(HWND Window)
+{
+    char Text[2048] = {};
+    GetWindowTextA(Window, Text, sizeof Text);
+    return Text;
+}
+
+BOOL CALLBACK FindBox(HWND Window, LPARAM Param)
+{
+    if (ClassOf(Window) != "#32770" || !IsWindowVisible(Window))
+        return TRUE;
+    *reinterpret_cast<HWND*>(Param) = Window;
+    return FALSE;
+}
+
+BOOL CALLBACK CollectText(HWND Child, LPARAM Param)
+{
+    auto* Text = reinterpret_cast<std::string*>(Param);
+    const std::string Line = ClassOf(Child) == "Static" ? TextOf(Child) : "";
+    if (!Line.empty())
+        *Text += Text->empty() ? Line : "\n" + Line;
+    return TRUE;
+}
+
+// Message boxes are dialogs of the system's dialog class; the IDE's own dialogs are
+// forms with window classes of their own.
+HWND FindThreadBox()
+{
+    HWND Box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&Box));
+    return Box;
+}
+
+// The caption, and the text of the box's static controls (the icon's is empty).
+TBoxSeen ReadBox(HWND Box)
+{
+    TBoxSeen Seen;
+    Seen.Caption = TextOf(Box);
+    EnumChildWindows(Box, CollectText, reinterpret_cast<LPARAM>(&Seen.Text));
+    return Seen;
+}
+
+void PressOk(HWND Box)
+{
+    if (HWND Button = GetDlgItem(Box, IDOK))
+        SendMessageA(Button, BM_CLICK, 0, 0);
+    else
+        PostMessageA(Box, WM_CLOSE, 0, 0);
+}
+
+} // namespace
+
+TTicker::TTicker(UINT PeriodMs, std::function<void()> OnTick) : FOnTick(std::move(OnTick))
+{
+    static const bool Registered = [] {
+        WNDCLASSEXA Class = {};
+        Class.cbSize = sizeof Class;
+        Class.lpfnWndProc = WndProc;
+        Class.hInstance = GetModuleHandleA(nullptr);
+        Class.lpszClassName = kTimerClass;
+        return RegisterClassExA(&Class) != 0;
+    }();
+    (void)Registered;
+    FWindow = CreateWindowExA(0, kTimerClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+    SetWindowLongPtrA(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetTimer(FWindow, kTimerId, PeriodMs, nullptr);
+}
+
+TTicker::~TTicker()
+{
+    KillTimer(FWindow, kTimerId);
+    DestroyWindow(FWindow);
+}
+
+LRESULT CALLBACK TTicker::WndProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    if (Msg == WM_TIMER && WParam == kTimerId) {
+        if (auto* Self = reinterpret_cast<TTicker*>(GetWindowLongPtrA(Window, GWLP_USERDATA)))
+            Self->FOnTick();
+        return 0;
+    }
+    return DefWindowProcA(Window, Msg, WParam, LParam);
+}
+
+TWatchdog::TWatchdog(UINT TimeoutMs, std::string What) : FWhat(std::move(What))
+{
+    FTimer = std::make_unique<TTicker>(TimeoutMs, [this] {
+        if (!FExpired)
+            ADD_FAILURE() << "watchdog: gave up waiting for " << FWhat;
+        FExpired = true;
+        EndModalLoops();
+    });
+}
+
+void EndModalLoops()
+{
+    if (HWND Box = FindThreadBox())
+        PressOk(Box);
+    if (!Application)
+        return;
+    for (int I = 0; I < Application->ComponentCount(); ++I)
+        if (auto* Form = dynamic_cast<TCustomForm*>(Application->GetComponent(I)))
+            if (Form->IsModal())
+                Form->SetModalResult(mrCancel);
+}
+
+void PumpPending()
+{
+    MSG Msg;
+    while (PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&Msg);
+        DispatchMessageA(&Msg);
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& Done, const std::string& What, UINT TimeoutMs)
+{
+    TWatchdog Dog(TimeoutMs, What);
+    while (!Done() && !Dog.Expired()) {
+        MSG Msg;
+        if (PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&Msg);
+            DispatchMessageA(&Msg);
+        } else {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        }
+    }
+    return !Dog.Expired();
+}
+
+TBoxAnswerer::TBoxAnswerer()
+    : FTicker(20, [this] {
+          HWND Box = FindThreadBox();
+          if (!Box)
+              return;
+          FSeen.push_back(ReadBox(Box));
+          PressOk(Box);
+      })
+{
+}
+
+TStderrCapture::TStderrCapture()
+{
+    char Dir[MAX_PATH];
+    char File[MAX_PATH];
+    GetTempPathA(MAX_PATH, Dir);
+    GetTempFileNameA(Dir, "ide", 0, File);
+    FPath = File;
+    fflush(stderr);
+    FSaved = _dup(2);
+    const int Fd = _open(FPath.c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY);
+    _dup2(Fd, 2);
+    _close(Fd);
+}
+
+TStderrCapture::~TStderrCapture()
+{
+    Finish();
+}
+
+std::string TStderrCapture::Finish()
+{
+    if (FDone)
+        return FText;
+    FDone = true;
+    fflush(stderr);
+    _dup2(FSaved, 2);
+    _close(FSaved);
+    if (FILE* In = fopen(FPath.c_str(), "rb")) {
+        char Buffer[4096];
+        size_t N;
+        while ((N = fread(Buffer, 1, sizeof Buffer, In)) > 0)
+            FText.append(Buffer, N);
+        fclose(In);
+    }
+    DeleteFileA(FPath.c_str());
+    return FText;
+}
+
+namespace {
+
+void ReadAll(HANDLE Pipe, std::string* Into)
+{
+    char Buffer[4096];
+    DWORD N = 0;
+    while (ReadFile(Pipe, Buffer, sizeof Buffer, &N, nullptr) && N > 0)
+        Into->append(Buffer, N);
+}
+
+} // namespace
+
+TChildRun RunChild(const std::string& CommandLine, DWORD TimeoutMs)
+{
+    TChildRun Run;
+    SECURITY_ATTRIBUTES Inherit = {sizeof Inherit, nullptr, TRUE};
+    HANDLE OutRead, OutWrite, ErrRead, ErrWrite;
+    CreatePipe(&OutRead, &OutWrite, &Inherit, 0);
+    CreatePipe(&ErrRead, &ErrWrite, &Inherit, 0);
+    SetHandleInformation(OutRead, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(ErrRead, HANDLE_FLAG_INHERIT, 0);
+    HANDLE NulIn = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &Inherit,
+                               OPEN_EXISTING, 0, nullptr);
+
+    STARTUPINFOA Startup = {};
+    Startup.cb = sizeof Startup;
+    Startup.dwFlags = STARTF_USESTDHANDLES;
+    Startup.hStdInput = NulIn;
+    Startup.hStdOutput = OutWrite;
+    Startup.hStdError = ErrWrite;
+    PROCESS_INFORMATION Process = {};
+    std::vector<char> Line(CommandLine.begin(), CommandLine.end());
+    Line.push_back('\0');
+    Run.Started = CreateProcessA(nullptr, Line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                 &Startup, &Process) != 0;
+    // The child holds its own copies; ours would keep the pipes open forever.
+    CloseHandle(OutWrite);
+    CloseHandle(ErrWrite);
+    CloseHandle(NulIn);
+    if (Run.Started) {
+        std::thread OutReader(ReadAll, OutRead, &Run.Out);
+        std::thread ErrReader(ReadAll, ErrRead, &Run.Err);
+        if (WaitForSingleObject(Process.hProcess, TimeoutMs) == WAIT_TIMEOUT) {
+            Run.TimedOut = true;
+            TerminateProcess(Process.hProcess, 99);
+            WaitForSingleObject(Process.hProcess, INFINITE);
+        }
+        GetExitCodeProcess(Process.hProcess, &Run.ExitCode);
+        OutReader.join();
+        ErrReader.join();
+        CloseHandle(Process.hProcess);
+        CloseHandle(Process.hThread);
+    }
+    CloseHandle(OutRead);
+    CloseHandle(ErrRead);
+    return Run;
+}
+
+std::string ExeDir()
+{
+    char Path[MAX_PATH];
+    const DWORD N = GetModuleFileNameA(nullptr, Path, MAX_PATH);
+    std::string S(Path, N);
+    return S.substr(0, S.find_last_of("\\/") + 1);
+}
+
+std::vector<std::string> SplitLines(const std::string& Text)
+{
+    std::vector<std::string> Lines;
+    size_t Start = 0;
+    while (Start < Text.size()) {
+        size_t End = Text.find('\n', Start);
+        if (End == std::string::npos)
+            End = Text.size();
+        std::string Line = Text.substr(Start, End - Start);
+        if (!Line.empty() && Line.back() == '\r')
+            Line.pop_back();
+        Lines.push_back(Line);
+        Start = End + 1;
+    }
+    return Lines;
+}
+
+} // namespace idetest

@@ -1,0 +1,6 @@
+#include "IdeHelper.h"
+
+extern "C" const char* IdeHelperExpertName()
+{
+    return "Helper Expert";
+}

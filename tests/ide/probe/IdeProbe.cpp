@@ -1,0 +1,7 @@
+#include "IdeProbe.h"
+
+TIdeProbe& IdeProbe()
+{
+    static TIdeProbe Probe;
+    return Probe;
+}
