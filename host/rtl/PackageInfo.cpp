@@ -17,7 +17,7 @@ public:
     {
     }
 
-    uint32_t ReadCount(const char* What)
+    uint32_t ReadU32(const char* What)
     {
         Need(4, What);
         uint32_t V = 0;
@@ -123,9 +123,9 @@ TPackageInfo ReadPackageInfo(const void* Data, size_t Size)
 {
     TPackageInfoReader R(Data, Size);
     TPackageInfo Info;
-    Info.Flags = R.ReadCount("the flags");
+    Info.Flags = R.ReadU32("the flags");
 
-    const uint32_t RequiresCount = R.ReadCount("the requires count");
+    const uint32_t RequiresCount = R.ReadU32("the requires count");
     R.CheckCount(RequiresCount, kMinRequireSize, "requires count");
     Info.Requires.reserve(RequiresCount);
     for (uint32_t I = 0; I < RequiresCount; ++I) {
@@ -136,7 +136,7 @@ TPackageInfo ReadPackageInfo(const void* Data, size_t Size)
         Info.Requires.push_back(std::move(P));
     }
 
-    const uint32_t ContainsCount = R.ReadCount("the contains count");
+    const uint32_t ContainsCount = R.ReadU32("the contains count");
     R.CheckCount(ContainsCount, kMinUnitSize, "contains count");
     Info.Contains.reserve(ContainsCount);
     for (uint32_t I = 0; I < ContainsCount; ++I) {
