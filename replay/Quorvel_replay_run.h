@@ -1,0 +1,87 @@
+// Replaying a script in the IDE's process: the navigation library acts, the
+// deferred call carries the rest of a script into a click's modal loop, and a
+// WM_TIMER watchdog ends a replay that a modal loop holds too long.
+//
+// All of it lives in bin/qvreplay.bpl, a DLL of its own over quorvel.bpl and
+// vcl35.bpl: the package stays what it is, and the IDE needs no link-time tie to
+// either. The IDE loads qvreplay.bpl by full path (from its own folder) only when
+// it is asked to replay or export, after it has loaded its packages, so that the
+// quorvel.bpl this DLL imports is the one already loaded, with its one pending
+// deferred call shared with every script window. It finds the entry points below
+// with GetProcAddress:
+//
+//   --replay FILE [--timeout SECONDS]   once the IDE is up (packages loaded, every
+//       --expert run), instead of Application->Run():
+//           return QuorvelReplayFile(File, TimeoutOrNull);
+//   --export-cpp FILE                   needs no forms; at any point:
+//           return QuorvelExportCppFile(File);
+//   Tools|Replay Script...              from the menu item's OnClick:
+//           QuorvelShowReplayWindow();
+#pragma once
+
+#include "ReplayCommand.h"
+#include "ReplayRunner.h"
+
+#include <windows.h>
+
+#include <memory>
+
+class TReplayDeferred;
+class TIdeTarget;
+
+// One replay in the IDE's process, on its user-interface thread. The caller owns
+// it; it must stay alive until HasEnded() and the message loop that runs the modal
+// loops it ended has unwound. Destroying it earlier stops the replay: a pending
+// deferred call of its own is withdrawn, nothing else runs.
+class TReplaySession {
+public:
+    // Output gets every row. When EndApplication is true, the end of the replay
+    // also ends Application->Run (the --replay case).
+    TReplaySession(std::vector<TScriptLine> Lines, int TimeoutSeconds, TRowSink Output,
+                   bool EndApplication);
+    ~TReplaySession();
+    TReplaySession(const TReplaySession&) = delete;
+    TReplaySession& operator=(const TReplaySession&) = delete;
+
+    // Starts the replay from the next message loop, and the watchdog with it.
+    // False (with a row saying why) when the session's window cannot be made.
+    bool Start();
+    bool HasEnded() const;
+    // The replay's exit code once it has ended (TReplayExitCode).
+    int ExitCode() const;
+    // Called once when the replay has ended, after the modal loops were told to end.
+    std::function<void(int ExitCode)> OnEnded;
+
+private:
+    friend class TIdeTarget;
+    static LRESULT CALLBACK WindowProc(HWND Handle, UINT Message, WPARAM wParam, LPARAM lParam);
+    void Ended(int ExitCode, int StillRunning);
+    void EndModalLoops();
+
+    std::unique_ptr<TIdeTarget> FTarget;
+    std::unique_ptr<TReplayRunner> FRunner;
+    TRowSink FOutput;
+    int FTimeoutSeconds;
+    bool FEndApplication;
+    HWND FWindow = nullptr;
+    HANDLE FHardStop = nullptr;     // signalled when the session goes
+    HANDLE FHardStopThread = nullptr;
+};
+
+// Ends every modal loop of the calling thread: modal forms get mrCancel, Win32
+// dialogs (message boxes) an IDCANCEL. The loops end as soon as each one sees it.
+void EndThreadModalLoops();
+
+extern "C" {
+// --replay FILE: reads and checks the script (exit code 2 and the error rows for a
+// bad one; nothing runs), then runs Application->Run with the replay started from
+// its loop and answers the replay's exit code once the loop has returned. Timeout is
+// the text of --timeout, or null for 60 seconds. Rows go to standard output.
+int QuorvelReplayFile(const char* FileName, const char* Timeout);
+// --export-cpp FILE: the script as a C++ function body on standard output; 0, or 2
+// with the error rows on standard error.
+int QuorvelExportCppFile(const char* FileName);
+// Tools|Replay Script...: shows the replay window (one per IDE), where a script
+// file or the clipboard's text is replayed and the rows are shown.
+void QuorvelShowReplayWindow();
+}

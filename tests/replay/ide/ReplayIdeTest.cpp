@@ -1,0 +1,282 @@
+// Replays against the demo IDE, started in the test's own process: every line
+// form on its tree, the Options dialog driven from inside its own modal loop, and
+// the watchdog ending a dialog that never closes. The navigation functions are
+// quorvel.bpl's, reached through qvreplay.bpl as in the IDE.
+#include "Quorvel_replay_run.h"
+#include "ReplayForm.h"
+
+#include "ComCtrls.h"
+#include "Forms.h"
+#include "Ide.h"
+#include "Quorvel_nav.h"
+#include "StdCtrls.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const char kMain[] = "Application->MainForm[TMainForm]";
+const char kOptions[] = "Application->ProjectOptions[TProjectOptionsForm]";
+
+AnsiString MainPath(const char* Child) { return AnsiString(kMain) + "->" + Child; }
+AnsiString OptionsPath(const char* Child) { return AnsiString(kOptions) + "->" + Child; }
+
+// Runs this thread's messages through the application until Done; a timer of its
+// own wakes the loop and, past TimeoutMs, fails the test and ends every modal loop
+// so that the test returns instead of hanging.
+class TPump {
+public:
+    static bool Until(const std::function<bool()>& Done, const char* What, UINT TimeoutMs = 20000)
+    {
+        bool Expired = false;
+        DWORD Start = GetTickCount();
+        UINT_PTR Timer = SetTimer(nullptr, 0, 100, nullptr);
+        while (!Done()) {
+            if (GetTickCount() - Start > TimeoutMs) {
+                if (!Expired) {
+                    ADD_FAILURE() << "watchdog: " << What << " did not happen";
+                    Expired = true;
+                    EndThreadModalLoops();
+                }
+                if (GetTickCount() - Start > TimeoutMs + 5000)
+                    break;
+            }
+            Application->HandleMessage();
+        }
+        KillTimer(nullptr, Timer);
+        return !Expired;
+    }
+};
+
+class ReplayIde : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FIde = std::make_unique<TIde>(false);
+        // No package: the navigation functions come with qvreplay.bpl's import.
+        FIde->Start({}, true);
+        Application->ProcessMessages();
+    }
+    void TearDown() override
+    {
+        FSession.reset();
+        FIde->Shutdown();
+        FIde.reset();
+    }
+
+    // Checks and replays Script, waits for its end and answers its exit code.
+    int Replay(const AnsiString& Script, int TimeoutSeconds = 20)
+    {
+        Rows.clear();
+        FSession = std::make_unique<TReplaySession>(
+            ParseScript(Script), TimeoutSeconds, [this](const AnsiString& R) { Rows.push_back(R); },
+            false);
+        EXPECT_TRUE(FSession->Start());
+        // Back at this loop means every modal loop of the replay has returned too.
+        TPump::Until([this] { return FSession->HasEnded(); }, "the end of the replay",
+                     (TimeoutSeconds + 10) * 1000);
+        Application->ProcessMessages();
+        return FSession->ExitCode();
+    }
+
+    static TCustomForm* ModalForm()
+    {
+        for (int I = 0; I < Application->ComponentCount(); ++I)
+            if (auto* F = dynamic_cast<TCustomForm*>(Application->GetComponent(I)))
+                if (F->IsModal())
+                    return F;
+        return nullptr;
+    }
+
+    std::unique_ptr<TIde> FIde;
+    std::unique_ptr<TReplaySession> FSession;
+    std::vector<AnsiString> Rows;
+};
+
+TEST_F(ReplayIde, EveryLineFormOnTheIdeTree)
+{
+    const AnsiString Search = "Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]";
+    const AnsiString Pages = "Application->ObjectInspector[TInspectorForm]->InspectorPages[TPageControl]";
+    const AnsiString Events = "Application->ObjectInspector[TInspectorForm]->EventsPage[TTabSheet]";
+    const AnsiString Value = "say \"hi\" C:\\tmp caf\xE9";
+    const AnsiString Script =
+        "SetEditText(\"" + Search + "\",\"" + Value + "\");\n"
+        "val=GetEditText(\"" + Search + "\");\n"
+        "// the inspector's second page\n"
+        "SetActivePage(\"" + Pages + "\",\"" + Events + "\");\n"
+        "ClickMenuItem(\"" + MainPath("EditSelectAllItem[TMenuItem]") + "\");\n"
+        "ClickButton(\"Application->CodeEditor[TEditorForm]->FindButton[TButton]\");\n"
+        "ClickMenuItem(\"" + MainPath("OptionsButton[TButton]") + "\");\n"
+        "b=GetCheckBox(\"" + Search + "\");\n"
+        "val=GetEditText(\"Application->Nothing[TForm]\");\n";
+    EXPECT_EQ(rcFailed, Replay(Script));
+    const std::vector<AnsiString> Expected = {
+        "1: ok: SetEditText(\"" + Search + "\",\"" + Value + "\");",
+        "2: ok: val=GetEditText(\"" + Search + "\"); => \"say \\\"hi\\\" C:\\\\tmp caf\\351\"",
+        "4: ok: SetActivePage(\"" + Pages + "\",\"" + Events + "\");",
+        "5: ok: ClickMenuItem(\"" + MainPath("EditSelectAllItem[TMenuItem]") + "\");",
+        "6: ok: ClickButton(\"Application->CodeEditor[TEditorForm]->FindButton[TButton]\");",
+        "7: failed: ClickMenuItem(\"" + MainPath("OptionsButton[TButton]") + "\");",
+        "8: failed: b=GetCheckBox(\"" + Search + "\");",
+        "9: failed: val=GetEditText(\"Application->Nothing[TForm]\");",
+    };
+    EXPECT_EQ(Expected, Rows);
+    auto* Sheet = dynamic_cast<TTabSheet*>(ComponentFromPath(Events));
+    auto* Control = dynamic_cast<TPageControl*>(ComponentFromPath(Pages));
+    ASSERT_TRUE(Sheet && Control);
+    EXPECT_EQ(Sheet, Control->GetActivePage());
+    EXPECT_EQ(nullptr, ModalForm()) << "clicking a button as a menu item opened nothing";
+}
+
+TEST_F(ReplayIde, AsyncClickDrivesTheOptionsDialogFromInsideItsLoop)
+{
+    const AnsiString Title = "My \"App\" \\ ?\?= \x80\xFF";
+    const AnsiString Script =
+        "ClickMenuItem(\"" + MainPath("ProjectOptionsItem[TMenuItem]") + "\"); *async*\n"
+        "SetActivePage(\"" + OptionsPath("OptionPages[TPageControl]") + "\",\"" +
+        OptionsPath("CompilerPage[TTabSheet]") + "\");\n"
+        "SetEditText(\"" + OptionsPath("TitleEdit[TEdit]") + "\",\"" + Title + "\");\n"
+        "SetCheckBox(\"" + OptionsPath("OptimizeCheck[TCheckBox]") + "\",true);\n"
+        "SetCheckBox(\"" + OptionsPath("DebugInfoCheck[TCheckBox]") + "\",false);\n"
+        "b=GetCheckBox(\"" + OptionsPath("OptimizeCheck[TCheckBox]") + "\");\n"
+        "ClickButton(\"" + OptionsPath("OkButton[TButton]") + "\");\n";
+    EXPECT_EQ(rcOk, Replay(Script));
+    ASSERT_EQ(7u, Rows.size());
+    EXPECT_EQ("1: ok: ClickMenuItem(\"" + MainPath("ProjectOptionsItem[TMenuItem]") + "\"); *async*",
+              Rows[0]);
+    EXPECT_EQ("6: ok: b=GetCheckBox(\"" + OptionsPath("OptimizeCheck[TCheckBox]") + "\"); => true",
+              Rows[5]);
+    EXPECT_EQ("7: ok: ClickButton(\"" + OptionsPath("OkButton[TButton]") + "\");", Rows[6]);
+    // Checked after the dialog has closed: OK saved what the lines set.
+    EXPECT_EQ(nullptr, ModalForm());
+    EXPECT_EQ(Title, FIde->Project().Title);
+    EXPECT_TRUE(FIde->Project().Optimize);
+    EXPECT_FALSE(FIde->Project().DebugInfo);
+}
+
+TEST_F(ReplayIde, CheckBoxThatPutsItsStateBackFails)
+{
+    const AnsiString Script =
+        "ClickMenuItem(\"" + MainPath("ProjectOptionsItem[TMenuItem]") + "\"); *async*\n"
+        "SetCheckBox(\"" + OptionsPath("RuntimePackagesCheck[TCheckBox]") + "\",false);\n"
+        "ClickButton(\"" + OptionsPath("OkButton[TButton]") + "\");\n";
+    EXPECT_EQ(rcFailed, Replay(Script));
+    ASSERT_EQ(3u, Rows.size());
+    EXPECT_EQ("2: failed: SetCheckBox(\"" + OptionsPath("RuntimePackagesCheck[TCheckBox]") +
+                  "\",false);",
+              Rows[1]);
+    EXPECT_TRUE(FIde->Project().RuntimePackages);
+}
+
+TEST_F(ReplayIde, DialogThatNeverClosesTimesOut)
+{
+    const AnsiString Item = MainPath("ProjectOptionsItem[TMenuItem]");
+    const AnsiString Script = "ClickMenuItem(\"" + Item + "\"); *async*\n"
+                              "SetEditText(\"" + OptionsPath("TitleEdit[TEdit]") + "\",\"lost\");\n";
+    EXPECT_EQ(rcTimedOut, Replay(Script, 1));
+    const std::vector<AnsiString> Expected = {
+        "1: ok: ClickMenuItem(\"" + Item + "\"); *async*",
+        "2: ok: SetEditText(\"" + OptionsPath("TitleEdit[TEdit]") + "\",\"lost\");",
+        "1: error: ClickMenuItem(\"" + Item + "\"); *async*: timed out after 1 seconds: the modal "
+        "loop that this line started did not end",
+    };
+    EXPECT_EQ(Expected, Rows);
+    EXPECT_EQ(nullptr, ModalForm()) << "the watchdog ended the dialog";
+    EXPECT_EQ("Project1", FIde->Project().Title) << "ended as by Cancel";
+}
+
+TEST_F(ReplayIde, SynchronousClickIntoADialogTimesOut)
+{
+    const AnsiString Item = MainPath("HelpAboutItem[TMenuItem]");
+    EXPECT_EQ(rcTimedOut, Replay("ClickMenuItem(\"" + Item + "\");\nClickMenuItem(\"" + Item + "\");\n", 1));
+    EXPECT_EQ(std::vector<AnsiString>{"1: error: ClickMenuItem(\"" + Item + "\");: timed out after 1 "
+                                      "seconds: the modal loop that this line started did not end"},
+              Rows);
+    EXPECT_EQ(nullptr, ModalForm());
+}
+
+struct TNoop : TObject {
+    int Runs = 0;
+    void Run(void*) { ++Runs; }
+};
+
+TEST_F(ReplayIde, RefusedDeferredCallStopsTheReplay)
+{
+    TNoop Other;
+    ASSERT_TRUE(PostDeferredCall(MakeDeferredMethod(&Other, &TNoop::Run)));
+    const AnsiString Item = MainPath("ProjectOptionsItem[TMenuItem]");
+    // Only the session's start message is delivered, so the other call is still
+    // pending when the replay reaches its asynchronous click.
+    Rows.clear();
+    FSession = std::make_unique<TReplaySession>(
+        ParseScript("ClickMenuItem(\"" + Item + "\"); *async*\n"), 20,
+        [this](const AnsiString& R) { Rows.push_back(R); }, false);
+    FSession->Start();
+    MSG Msg;
+    while (PeekMessageA(&Msg, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE))
+        DispatchMessageA(&Msg);
+    ASSERT_TRUE(FSession->HasEnded());
+    EXPECT_EQ(rcFailed, FSession->ExitCode());
+    EXPECT_EQ(std::vector<AnsiString>{"1: error: ClickMenuItem(\"" + Item + "\"); *async*: the deferred "
+                                      "call was refused: another one is pending"},
+              Rows);
+    EXPECT_EQ(nullptr, ModalForm());
+    TPump::Until([&] { return Other.Runs == 1; }, "the other deferred call");
+}
+
+TEST_F(ReplayIde, ExceptionReportedByTheApplicationBecomesTheLinesError)
+{
+    auto* Form = new TForm(Application);
+    Form->SetName("Probe");
+    auto* Box = new TCheckBox(Form);
+    Box->SetName("Refusing");
+    Box->SetParent(Form);
+    Box->OnClick = [](TObject*) { throw EInvalidOperation("this option cannot change"); };
+    Form->Show();
+    const AnsiString Path = "Application->Probe[TForm]->Refusing[TCheckBox]";
+    EXPECT_EQ(rcFailed, Replay("SetCheckBox(\"" + Path + "\",true);\nSetCheckBox(\"" + Path + "\",false);\n"));
+    EXPECT_EQ(std::vector<AnsiString>{"1: error: SetCheckBox(\"" + Path + "\",true);: this option cannot change"},
+              Rows);
+    delete Form;
+}
+
+TEST_F(ReplayIde, ReplayWindowShowsTheRows)
+{
+    QuorvelShowReplayWindow();
+    TReplayForm* Form = TReplayForm::Instance();
+    ASSERT_TRUE(Form);
+    EXPECT_EQ(Form, ComponentFromPath("Application->ReplayForm[TReplayForm]"));
+    const AnsiString Search = "Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]";
+    ASSERT_TRUE(Form->Replay("SetEditText(\"" + Search + "\",\"x\");\nval=GetEditText(\"" + Search + "\");\n"));
+    EXPECT_FALSE(Form->Replay("ClickButton(\"a\");")) << "one replay at a time";
+    TPump::Until([&] { return !Form->Running(); }, "the window's replay");
+    EXPECT_EQ("1: ok: SetEditText(\"" + Search + "\",\"x\");\r\n2: ok: val=GetEditText(\"" + Search +
+                  "\"); => \"x\"\r\n",
+              Form->Results->GetLines()->GetText());
+    EXPECT_EQ("Replay ended: exit code 0, every line ok.", Form->StatusLabel->GetCaption());
+
+    EXPECT_FALSE(Form->Replay("nonsense\n"));
+    EXPECT_EQ("script error: line 1: not a script line: nonsense\r\n", Form->Results->GetLines()->GetText());
+    EXPECT_EQ("Replay ended: exit code 2, script error, nothing run.", Form->StatusLabel->GetCaption());
+}
+
+TEST_F(ReplayIde, SessionGoneBeforeItsCallRanLeavesNothingPending)
+{
+    const AnsiString Item = MainPath("EditSelectAllItem[TMenuItem]");
+    FSession = std::make_unique<TReplaySession>(
+        ParseScript("ClickMenuItem(\"" + Item + "\"); *async*\nClickMenuItem(\"" + Item + "\");\n"), 20,
+        [this](const AnsiString& R) { Rows.push_back(R); }, false);
+    FSession->Start();
+    MSG Msg;
+    while (PeekMessageA(&Msg, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE))
+        DispatchMessageA(&Msg);
+    ASSERT_TRUE(DeferredWindow) << "the rest of the script is pending";
+    FSession.reset();
+    EXPECT_EQ(nullptr, DeferredWindow) << "withdrawn with its session";
+    Application->ProcessMessages();
+    EXPECT_EQ(1u, Rows.size());
+}
+
+} // namespace
