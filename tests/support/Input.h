@@ -1,0 +1,28 @@
+// Keyboard and mouse input for tests, as the messages a key press or a click
+// produces, handled by the controls' own code (a list box selects and notifies on
+// its own, an edit types, TranslateMessage makes the WM_CHAR).
+#pragma once
+
+#include <windows.h>
+
+enum TKeyModifier : unsigned { kShift = 1, kCtrl = 2, kAlt = 4 };
+
+// Presses and releases a key on Window (it should have the focus for realism; the
+// messages go to it either way) with the modifiers held: the thread's keyboard state
+// says they are down while the messages are dispatched through the message loop,
+// so GetKeyState sees them. The messages are posted and pumped; the previous
+// keyboard state comes back afterwards.
+void PressKey(HWND Window, WORD VirtualKey, unsigned Modifiers = 0);
+
+// Types the characters as WM_CHAR messages (posted and pumped).
+void TypeChars(HWND Window, const char* Text);
+
+// A left click at a point of Window's client area: WM_LBUTTONDOWN sent, with the
+// WM_LBUTTONUP already waiting in the queue (then pumped), as a quick click arrives.
+void ClickAt(HWND Window, int X, int Y);
+
+// A left click in the middle of a list box's item (LB_GETITEMRECT).
+void ClickListBoxItem(HWND ListBox, int Index);
+
+// The rectangle of a tab of a tab control (TCM_GETITEMRECT), and a click on it.
+void ClickTab(HWND TabControl, int Index);
