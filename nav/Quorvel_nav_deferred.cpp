@@ -3,6 +3,8 @@
 // dialog's loop included, and whose window procedure then runs the call.
 #include "Quorvel_nav.h"
 
+#include "Forms.h"
+
 #include <windows.h>
 
 HWND DeferredWindow = nullptr;
@@ -24,28 +26,16 @@ HINSTANCE ThisInstance()
     return static_cast<HINSTANCE>(const_cast<void*>(QV_THIS_MODULE));
 }
 
-// An exception from the call must not unwind into user32, which called us from
-// DispatchMessage and has no unwind information for our runtime. It goes to the
-// host's reporting instead, the same as one that leaves an event handler.
-void ReportToHost()
-{
-    // HOST REPORTING: until the application's HandleException exists, show the
-    // exception's text the way the application does. Switch this one call site over.
-    try {
-        throw;
-    } catch (const std::exception& E) {
-        MessageBoxA(nullptr, E.what(), "Error", MB_OK | MB_ICONSTOP);
-    } catch (...) {
-        MessageBoxA(nullptr, "Unknown exception", "Error", MB_OK | MB_ICONSTOP);
-    }
-}
-
 void RunCall(const TDeferredMethod& Call)
 {
     try {
         (Call.Data->*Call.Code)(nullptr);
     } catch (...) {
-        ReportToHost();
+        // DispatchMessage called us, and an exception must not unwind through
+        // user32's frames. It goes to the application's report instead, as one that
+        // leaves an event handler does.
+        if (Application)
+            Application->HandleException(Call.Data);
     }
 }
 

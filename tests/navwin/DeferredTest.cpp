@@ -3,6 +3,8 @@
 // that cannot be made, and an exception from the call.
 #include "Quorvel_nav.h"
 
+#include "Forms.h"
+
 #include "Support/Boxes.h"
 #include "Support/Pump.h"
 #include "Support/UserSpy.h"
@@ -257,8 +259,9 @@ TEST_F(DeferredCallTest, WindowThatCannotBeMadeLeavesIdleAndTheNextRequestWorks)
 TEST_F(DeferredCallTest, ClassThatCannotBeRegisteredLeavesIdleAndTheNextRequestWorks)
 {
     // Idle, so no window of the class exists and this executable's class can go.
-    if (ClassRegisteredHere())
+    if (ClassRegisteredHere()) {
         ASSERT_TRUE(UnregisterClassA(kClass, GetModuleHandleA(nullptr)));
+    }
     TCallProbe Refused, Later;
     TUserSpy Spy;
     ASSERT_TRUE(Spy.Installed());
@@ -288,7 +291,8 @@ TEST_F(DeferredCallTest, ExceptionFromTheCallIsReportedAndTheLoopGoesOn)
 
     ASSERT_TRUE(PostDeferredCall(Throws.Method()));
     ASSERT_TRUE(PumpUntil([&] { return !Answerer.Seen().empty(); }, "the report of the exception"));
-    EXPECT_EQ("Deferred failure", Answerer.Seen()[0].Text) << "the box shows the exception's text";
+    EXPECT_EQ("Deferred failure.", Answerer.Seen()[0].Text) << "the application's report of it";
+    EXPECT_EQ(Application->GetTitle(), Answerer.Seen()[0].Caption);
     EXPECT_EQ(1, Throws.Runs);
 
     ASSERT_TRUE(PostDeferredCall(After.Method())) << "Idle again after the exception";
