@@ -6,6 +6,7 @@
 #include "Quorvel_nav.h"
 #include "StdCtrls.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -23,23 +24,22 @@ HINSTANCE ThisModule()
     return static_cast<HINSTANCE>(const_cast<void*>(QV_THIS_MODULE));
 }
 
-void WriteStd(DWORD Which, const AnsiString& Text)
+// Through the C runtime, flushed at once, so the rows keep their place among the
+// IDE's own output on the same streams.
+void WriteStd(FILE* Stream, const AnsiString& Text)
 {
-    HANDLE H = GetStdHandle(Which);
-    if (!H || H == INVALID_HANDLE_VALUE)
-        return;
-    DWORD Written;
-    WriteFile(H, Text.data(), static_cast<DWORD>(Text.size()), &Written, nullptr);
+    std::fwrite(Text.data(), 1, Text.size(), Stream);
+    std::fflush(Stream);
 }
 
 void StdoutRow(const AnsiString& Row)
 {
-    WriteStd(STD_OUTPUT_HANDLE, Row + "\n");
+    WriteStd(stdout, Row + "\n");
 }
 
 void StderrRow(const AnsiString& Row)
 {
-    WriteStd(STD_ERROR_HANDLE, Row + "\n");
+    WriteStd(stderr, Row + "\n");
 }
 
 BOOL CALLBACK EndLoopOf(HWND Handle, LPARAM)
@@ -67,7 +67,12 @@ DWORD WINAPI HardStopThread(void* Parameter)
     THardStop Stop = *static_cast<THardStop*>(Parameter);
     delete static_cast<THardStop*>(Parameter);
     if (WaitForSingleObject(Stop.Gone, Stop.Milliseconds) == WAIT_TIMEOUT) {
-        StdoutRow("replay: the IDE stopped pumping messages; ending it");
+        // Not through the C runtime: the stuck thread may hold the stream's lock.
+        static const char kRow[] = "replay: the IDE stopped pumping messages; ending it\n";
+        DWORD Written;
+        HANDLE Out = GetStdHandle(STD_OUTPUT_HANDLE);
+        if (Out && Out != INVALID_HANDLE_VALUE)
+            WriteFile(Out, kRow, sizeof kRow - 1, &Written, nullptr);
         TerminateProcess(GetCurrentProcess(), rcTimedOut);
     }
     return 0;
@@ -346,6 +351,6 @@ extern "C" int QuorvelReplayFile(const char* FileName, const char* Timeout)
 extern "C" int QuorvelExportCppFile(const char* FileName)
 {
     return ExportCppCommand(FileName ? FileName : "",
-                            [](const AnsiString& Text) { WriteStd(STD_OUTPUT_HANDLE, Text); },
+                            [](const AnsiString& Text) { WriteStd(stdout, Text); },
                             StderrRow);
 }

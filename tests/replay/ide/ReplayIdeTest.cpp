@@ -4,6 +4,7 @@
 // quorvel.bpl's, reached through qvreplay.bpl as in the IDE.
 #include "Quorvel_replay_run.h"
 #include "ReplayForm.h"
+#include "ReplayLoader.h"
 
 #include "ComCtrls.h"
 #include "Forms.h"
@@ -277,6 +278,28 @@ TEST_F(ReplayIde, SessionGoneBeforeItsCallRanLeavesNothingPending)
     EXPECT_EQ(nullptr, DeferredWindow) << "withdrawn with its session";
     Application->ProcessMessages();
     EXPECT_EQ(1u, Rows.size());
+}
+
+TEST(ReplayLoader, EntryPointsByName)
+{
+    // The loader finds qvreplay.bpl beside the executable: here the module this
+    // test already imports, so the same one.
+    EXPECT_EQ(GetModuleHandleA("qvreplay.bpl"), qvreplay_loader::Module());
+    const char* Good = "replay_loader_good.txt";
+    const char* Bad = "replay_loader_bad.txt";
+    for (auto [Name, Text] : {std::pair{Good, "ClickButton(\"b\");\n"}, std::pair{Bad, "oops\n"}}) {
+        FILE* F = fopen(Name, "wb");
+        ASSERT_TRUE(F);
+        fputs(Text, F);
+        fclose(F);
+    }
+    EXPECT_EQ(0, QvExportCppFile(Good));
+    EXPECT_EQ(2, QvExportCppFile(Bad));
+    EXPECT_EQ(2, QvExportCppFile("replay_loader_missing.txt"));
+    EXPECT_EQ(2, QvReplayFile(Bad, nullptr)) << "a bad script runs nothing, not even the loop";
+    EXPECT_EQ(2, QvReplayFile(Good, "0")) << "a bad --timeout";
+    remove(Good);
+    remove(Bad);
 }
 
 } // namespace
