@@ -9,8 +9,7 @@
 #include "Menus.h"
 #include "StdCtrls.h"
 
-#include "Support/Pump.h"
-#include "Support/SentMessages.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +90,8 @@ std::string WindowText(TControl* C)
 // NavTestDialog[TForm] (hidden): OK1 with ModalResult mrOk
 class CommandsTest : public ::testing::Test {
 protected:
+    TWatchdog Dog{10000, "the command test's message loop"};
+
     void SetUp() override
     {
         ASSERT_NE(nullptr, Application);
@@ -127,6 +128,7 @@ protected:
         Check = Control<TCheckBox>("Check1", 250, 10);
         Check->OnClick = [this](TObject*) { ++CheckClicks; };
         OwnBox = Control<TBoxOfOurOwn>("OwnBox1", 250, 40);
+        OwnBox->OnClick = [this](TObject*) { ++OwnBoxClicks; };
         Stubborn = Control<TCheckBox>("Stubborn1", 250, 70);
         Stubborn->OnClick = [this](TObject*) {
             ++StubbornClicks;
@@ -212,10 +214,12 @@ protected:
     TTabSheet* Sheet2 = nullptr;
     TTabSheet* Other = nullptr;
 
-    int OpenClicks = 0, ButtonClicks = 0, DerivedClicks = 0, CheckClicks = 0, StubbornClicks = 0;
+    int OpenClicks = 0, ButtonClicks = 0, DerivedClicks = 0;
+    int CheckClicks = 0, OwnBoxClicks = 0, StubbornClicks = 0;
     bool StubbornState = false;
     TModalResult DialogResult = mrNone;
 
+    int BoxHandlerRuns() const { return CheckClicks + OwnBoxClicks + StubbornClicks; }
     // Every click counter, so a row can say which one moved.
     std::vector<int> Clicks() const
     {
@@ -326,7 +330,7 @@ TEST_F(CommandsTest, SetCheckBoxClicksOnlyWhenTheStateMustChange)
         bool Wanted;
         bool Answer;
         bool Final;
-        int Clicks; // BM_CLICKs sent to the box's window
+        int Clicks; // 1: one click reaches the box; 0: no message at all
     };
     const Row Rows[] = {
         {"already unchecked", P("Check1[TCheckBox]"), Check, false, false, true, false, 0},
@@ -341,6 +345,11 @@ TEST_F(CommandsTest, SetCheckBoxClicksOnlyWhenTheStateMustChange)
         {"no TCheckBox", P("Toggle1[TToggle]"), nullptr, false, true, false, false, 0},
         {"nothing", P("Check7[TCheckBox]"), nullptr, false, true, false, false, 0},
     };
+    // A click reaches the box as a user's would: the button's own handling of the
+    // message, then BN_CLICKED to its parent (reflected to the box's Click).
+    const TMsgExpect kClick[] = {{BM_CLICK, Sent},
+                                 {WM_COMMAND, Sent | Parent | HiWParam, MAKEWPARAM(0, BN_CLICKED)},
+                                 {}};
     for (const Row& R : Rows) {
         HWND Window = R.Box ? R.Box->GetHandle() : Toggle->GetHandle();
         if (R.Box) {
@@ -348,32 +357,28 @@ TEST_F(CommandsTest, SetCheckBoxClicksOnlyWhenTheStateMustChange)
             R.Box->SetChecked(R.Initial);
         }
         PumpPending();
-        const int HandlerRunsBefore = CheckClicks + StubbornClicks;
-        bool Answer;
-        std::vector<UINT> Sent;
-        bool Posted;
-        {
-            TSentMessages Log(Window);
-            ASSERT_TRUE(Log.Installed());
-            Answer = SetCheckBox(R.Path, R.Wanted);
-            Sent = Log.Messages();
-            Posted = Log.AnyPosted();
-        }
-        EXPECT_EQ(R.Answer, Answer) << R.What;
-        EXPECT_FALSE(Posted) << R.What << ": nothing posted";
+        const int HandlerRunsBefore = BoxHandlerRuns();
+        TMessageLog Log;
+        Log.Watch(Window);
+        Log.Watch(Form->GetHandle(), Parent);
+
+        EXPECT_EQ(R.Answer, SetCheckBox(R.Path, R.Wanted)) << R.What;
+
+        MSG Waiting;
+        EXPECT_FALSE(PeekMessageA(&Waiting, Window, 0, 0, PM_NOREMOVE)) << R.What << ": nothing posted";
         if (R.Clicks == 0) {
-            EXPECT_TRUE(Sent.empty()) << R.What << ": no message at all, " << Sent.size() << " sent";
-            EXPECT_EQ(HandlerRunsBefore, CheckClicks + StubbornClicks) << R.What << ": no handler ran";
+            const auto ToBox = std::count_if(Log.Records().begin(), Log.Records().end(),
+                                             [&](const TMsgRecord& M) { return M.Window == Window; });
+            EXPECT_EQ(0, ToBox) << R.What << ": no message at all reached the box";
+            EXPECT_EQ(0, Log.Count(WM_COMMAND)) << R.What;
+            EXPECT_EQ(HandlerRunsBefore, BoxHandlerRuns()) << R.What << ": no handler ran";
         } else {
-            ASSERT_FALSE(Sent.empty()) << R.What;
-            EXPECT_EQ(static_cast<UINT>(BM_CLICK), Sent.front()) << R.What << ": a real BM_CLICK first";
-            EXPECT_EQ(R.Clicks, std::count(Sent.begin(), Sent.end(), static_cast<UINT>(BM_CLICK)))
-                << R.What;
+            EXPECT_SEQUENCE(Log, kClick, R.What);
+            EXPECT_LT(HandlerRunsBefore, BoxHandlerRuns()) << R.What << ": the box's handler ran";
         }
         if (R.Box) {
             EXPECT_EQ(R.Final, R.Box->GetChecked()) << R.What;
-            EXPECT_EQ(R.Final ? BST_CHECKED : BST_UNCHECKED,
-                      SendMessageA(R.Box->GetHandle(), BM_GETCHECK, 0, 0))
+            EXPECT_EQ(R.Final ? BST_CHECKED : BST_UNCHECKED, SendMessageA(Window, BM_GETCHECK, 0, 0))
                 << R.What << ": the window's own state";
         }
     }
@@ -437,12 +442,13 @@ TEST_F(CommandsTest, MalformedOccurrenceRaisesTheConversionErrorBeforeAnyAction)
              SetActivePage(P("Pages9[TPageControl]"), P("Sheet2[TTabSheet]x"));
          }},
     };
-    TSentMessages BoxMessages(Check->GetHandle());
+    TMessageLog BoxMessages;
+    BoxMessages.Watch(Check->GetHandle());
     for (const Row& R : Rows)
         EXPECT_THROW(R.Call(), EConvertError) << R.What;
     EXPECT_EQ(ClicksBefore, Clicks()) << "nothing was clicked";
     EXPECT_EQ("edit text", Edit->GetText()) << "the edit is unchanged";
-    EXPECT_TRUE(BoxMessages.Messages().empty()) << "no message reached the check box";
+    EXPECT_TRUE(BoxMessages.Records().empty()) << "no message reached the check box";
     EXPECT_FALSE(Check->GetChecked());
     EXPECT_EQ(Sheet1, Pages->GetActivePage()) << "the page is unchanged";
 }
@@ -467,8 +473,7 @@ TEST_F(CommandsTest, ClickThatOpensAModalDialogReturnsWhenTheDeferredCallClosesI
 {
     TDialogCloser Closer;
     ASSERT_TRUE(PostDeferredCall(MakeDeferredMethod(&Closer, &TDialogCloser::Run)));
-    TWatchdog Watchdog(5000, "the deferred call closing the modal dialog",
-                       [this] { Dialog->SetModalResult(mrCancel); });
+    TWatchdog Watchdog(5000, "the deferred call closing the modal dialog");
 
     EXPECT_TRUE(ClickMenuItem(P("Modal1[TMenuItem]")));
 
@@ -477,7 +482,7 @@ TEST_F(CommandsTest, ClickThatOpensAModalDialogReturnsWhenTheDeferredCallClosesI
     EXPECT_TRUE(Closer.Clicked);
     EXPECT_EQ(mrOk, DialogResult) << "OK1 ended the dialog";
     EXPECT_EQ(nullptr, DeferredWindow);
-    EXPECT_FALSE(Watchdog.Expired());
+    EXPECT_FALSE(Watchdog.Fired());
 }
 
 } // namespace

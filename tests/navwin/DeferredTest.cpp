@@ -5,9 +5,8 @@
 
 #include "Forms.h"
 
-#include "Support/Boxes.h"
-#include "Support/Pump.h"
 #include "Support/UserSpy.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +54,8 @@ bool ClassRegisteredHere()
 // Every test starts and ends Idle, with no window of the class anywhere.
 class DeferredCallTest : public ::testing::Test {
 protected:
+    TWatchdog Dog{10000, "the deferred call test's message loop"};
+
     void SetUp() override
     {
         PumpPending();
@@ -105,9 +106,9 @@ TEST_F(DeferredCallTest, TwoRoundsAskUser32ForExactlyThisAndRegisterTheClassOnce
     TCallProbe Probe([&] { Spy.Note("call runs"); });
 
     ASSERT_TRUE(PostDeferredCall(Probe.Method()));
-    ASSERT_TRUE(PumpUntil([&] { return Probe.Runs == 1; }, "first deferred call"));
+    ASSERT_TRUE(PumpUntil([&] { return Probe.Runs == 1; })) << "first deferred call";
     ASSERT_TRUE(PostDeferredCall(Probe.Method())) << "a new request after the call has run";
-    ASSERT_TRUE(PumpUntil([&] { return Probe.Runs == 2; }, "second deferred call"));
+    ASSERT_TRUE(PumpUntil([&] { return Probe.Runs == 2; })) << "second deferred call";
 
     std::vector<std::string> Expected = ExpectedRound(ClassAlreadyThere, "W1");
     for (const std::string& Line : ExpectedRound(true, "W2"))
@@ -130,8 +131,8 @@ TEST_F(DeferredCallTest, SecondRequestWhilePendingIsRefusedAndOnlyTheFirstRuns)
     EXPECT_EQ(Pending, DeferredWindow) << "the refused request changes nothing";
     EXPECT_EQ(&First, DeferredCall.Data) << "the first call stays the pending one";
 
-    ASSERT_TRUE(PumpUntil([&] { return First.Runs == 1; }, "the first call"));
-    PumpFor(100);
+    ASSERT_TRUE(PumpUntil([&] { return First.Runs == 1; })) << "the first call";
+    PumpUntil([] { return false; }, 100);
     EXPECT_EQ(1, First.Runs);
     EXPECT_EQ(0, Second.Runs) << "the refused call never runs";
     EXPECT_FALSE(IsWindow(Pending)) << "the window is gone once its message arrived";
@@ -154,7 +155,7 @@ TEST_F(DeferredCallTest, CallRunsWithTheWindowGoneAndMayPostTheNextOne)
     ASSERT_TRUE(PostDeferredCall(Probe.Method()));
     First = DeferredWindow;
 
-    ASSERT_TRUE(PumpUntil([&] { return Next.Runs == 1; }, "the call posted from inside a call"));
+    ASSERT_TRUE(PumpUntil([&] { return Next.Runs == 1; })) << "the call posted from inside a call";
     EXPECT_FALSE(Inside.WindowStillThere) << "the window is destroyed before the call runs";
     EXPECT_FALSE(Inside.StillPending) << "Idle while the call runs";
     EXPECT_FALSE(Inside.CallStillStored) << "the call is taken out before it runs";
@@ -167,7 +168,7 @@ TEST_F(DeferredCallTest, RequestWithoutCodeOnlyMakesAndDestroysTheWindow)
     ASSERT_TRUE(PostDeferredCall(TDeferredMethod())) << "accepted once the window exists";
     HWND Pending = DeferredWindow;
     ASSERT_NE(nullptr, Pending);
-    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(Pending); }, "the empty call's window going"));
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(Pending); })) << "the empty call's window going";
 }
 
 TEST_F(DeferredCallTest, DeliveredByTheModalLoopOfAMessageBox)
@@ -175,31 +176,29 @@ TEST_F(DeferredCallTest, DeliveredByTheModalLoopOfAMessageBox)
     bool InBox = false;
     struct {
         bool RanInsideTheBox = false;
-        std::string Caption;
+        std::string Text;
     } Seen;
+    // The call itself presses the box's OK: it can only do so from inside the box's loop.
     TCallProbe Probe([&] {
-        HWND Box = FindThreadBox();
-        Seen.RanInsideTheBox = InBox && Box;
+        HWND Box = FindWindowA("#32770", "Modal loop");
+        Seen.RanInsideTheBox = InBox && Box && IsWindowVisible(Box);
         if (Box) {
-            Seen.Caption = ReadBox(Box).Caption;
-            PressBoxButton(Box, IDOK);
+            Seen.Text = TMessageBoxAnswerer::Read(Box).Text;
+            SendMessageA(GetDlgItem(Box, IDOK), BM_CLICK, 0, 0);
         }
     });
     ASSERT_TRUE(PostDeferredCall(Probe.Method()));
 
-    TWatchdog Watchdog(5000, "the deferred call closing the message box", [] {
-        if (HWND Box = FindThreadBox())
-            PressBoxButton(Box, IDOK);
-    });
+    TWatchdog Watchdog(5000, "the deferred call closing the message box");
     InBox = true;
     const int Answer = MessageBoxA(nullptr, "Waiting for the deferred call", "Modal loop", MB_OK);
     InBox = false;
 
     EXPECT_EQ(1, Probe.Runs);
     EXPECT_TRUE(Seen.RanInsideTheBox) << "the box's own loop delivered the call";
-    EXPECT_EQ("Modal loop", Seen.Caption);
+    EXPECT_EQ("Waiting for the deferred call", Seen.Text);
     EXPECT_EQ(IDOK, Answer) << "the call pressed OK";
-    EXPECT_FALSE(Watchdog.Expired());
+    EXPECT_FALSE(Watchdog.Fired());
 }
 
 // Cancels the creation of every window of the deferred class on this thread.
@@ -252,7 +251,7 @@ TEST_F(DeferredCallTest, WindowThatCannotBeMadeLeavesIdleAndTheNextRequestWorks)
 
     Hook.Remove();
     ASSERT_TRUE(PostDeferredCall(Later.Method())) << "the next request tries again";
-    ASSERT_TRUE(PumpUntil([&] { return Later.Runs == 1; }, "the call after the failure"));
+    ASSERT_TRUE(PumpUntil([&] { return Later.Runs == 1; })) << "the call after the failure";
     EXPECT_EQ(0, Refused.Runs);
 }
 
@@ -278,7 +277,7 @@ TEST_F(DeferredCallTest, ClassThatCannotBeRegisteredLeavesIdleAndTheNextRequestW
 
     Spy.FailClassRegistration = false;
     ASSERT_TRUE(PostDeferredCall(Later.Method())) << "the next request registers the class";
-    ASSERT_TRUE(PumpUntil([&] { return Later.Runs == 1; }, "the call after the failure"));
+    ASSERT_TRUE(PumpUntil([&] { return Later.Runs == 1; })) << "the call after the failure";
     EXPECT_EQ(0, Refused.Runs);
     EXPECT_TRUE(ClassRegisteredHere());
 }
@@ -287,17 +286,17 @@ TEST_F(DeferredCallTest, ExceptionFromTheCallIsReportedAndTheLoopGoesOn)
 {
     TCallProbe Throws([] { throw Exception("Deferred failure"); });
     TCallProbe After;
-    TBoxAnswerer Answerer;
+    TMessageBoxAnswerer Answerer(IDOK);
 
     ASSERT_TRUE(PostDeferredCall(Throws.Method()));
-    ASSERT_TRUE(PumpUntil([&] { return !Answerer.Seen().empty(); }, "the report of the exception"));
-    EXPECT_EQ("Deferred failure.", Answerer.Seen()[0].Text) << "the application's report of it";
-    EXPECT_EQ(Application->GetTitle(), Answerer.Seen()[0].Caption);
+    ASSERT_TRUE(PumpUntil([&] { return Answerer.Count() > 0; })) << "the report of the exception";
+    EXPECT_EQ("Deferred failure.", Answerer.Boxes()[0].Text) << "the application's report of it";
+    EXPECT_EQ(Application->GetTitle(), Answerer.Boxes()[0].Caption);
     EXPECT_EQ(1, Throws.Runs);
 
     ASSERT_TRUE(PostDeferredCall(After.Method())) << "Idle again after the exception";
-    ASSERT_TRUE(PumpUntil([&] { return After.Runs == 1; }, "the call after the exception"));
-    EXPECT_EQ(1u, Answerer.Seen().size()) << "one report, nothing else shown";
+    ASSERT_TRUE(PumpUntil([&] { return After.Runs == 1; })) << "the call after the exception";
+    EXPECT_EQ(1u, Answerer.Count()) << "one report, nothing else shown";
 }
 
 } // namespace

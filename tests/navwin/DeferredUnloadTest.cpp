@@ -3,7 +3,7 @@
 // dispatches a message into unloaded code. The class belongs to that module.
 #include "Quorvel_nav.h"
 
-#include "Support/Pump.h"
+#include "tests/support/TestSupport.h"
 #include "UnloadProbe/UnloadProbe.h"
 
 #include <gtest/gtest.h>
@@ -78,14 +78,15 @@ TEST(DeferredCallUnload, PendingCallOfAnUnloadedModuleIsDroppedWithItsWindow)
     EXPECT_EQ(nullptr, FindWindowA(kClass, kWindow));
 
     // Its WM_USER was still queued; pumping must neither crash nor run the call.
-    PumpFor(200);
+    TWatchdog Dog(10000, "pumping after the unload");
+    PumpUntil([] { return false; }, 200);
     EXPECT_EQ(0, ProbeRuns) << "the call was dropped";
 
     // Loaded again (at the same address or not), the module starts Idle and works.
     TProbeModule Again;
     ASSERT_NE(nullptr, Again.Handle());
     ASSERT_TRUE(Again.Post()) << "a fresh module instance is Idle";
-    EXPECT_TRUE(PumpUntil([] { return ProbeRuns == 1; }, "the reloaded module's call"));
+    EXPECT_TRUE(PumpUntil([] { return ProbeRuns == 1; })) << "the reloaded module's call";
     EXPECT_EQ(nullptr, FindWindowA(kClass, kWindow));
 }
 
