@@ -268,8 +268,8 @@ TComponent* (*ClassCreator())(TComponent*)
 }
 
 struct TClassRegistrar {
-    explicit TClassRegistrar(TClassInfo& Info) : FInfo(Info) { RegisterClass(&Info); }
-    ~TClassRegistrar() { UnRegisterClass(&FInfo); }
+    explicit TClassRegistrar(TClassInfo& Info) : FInfo(Info) { RegisterComponentClass(&Info); }
+    ~TClassRegistrar() { UnRegisterComponentClass(&FInfo); }
     TClassInfo& FInfo;
 };
 struct TPropRegistrar {

@@ -259,13 +259,13 @@ void SetOrdProp(TObject* Instance, PPropInfo P, int64_t Value)
     P->SetOrd(Instance, Value);
 }
 
-void RegisterClass(TClass Class)
+void RegisterComponentClass(TClass Class)
 {
     if (Class)
         Registry()[Class->Name].push_back(Class);
 }
 
-void UnRegisterClass(TClass Class)
+void UnRegisterComponentClass(TClass Class)
 {
     if (!Class)
         return;

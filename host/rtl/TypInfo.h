@@ -124,8 +124,9 @@ void SetOrdProp(TObject* Instance, PPropInfo PropInfo, int64_t Value);
 // Index of Ident among the property's identifiers, or -1.
 int GetEnumValue(PPropInfo PropInfo, const AnsiString& Ident);
 
-// The class registry: classes the form reader creates by name.
-void RegisterClass(TClass Class);
-void UnRegisterClass(TClass Class);
+// The class registry: classes the form reader creates by name. (Not RegisterClass:
+// <windows.h> makes that name a macro.)
+void RegisterComponentClass(TClass Class);
+void UnRegisterComponentClass(TClass Class);
 // The registered class of that name, or null.
 TClass GetClass(const AnsiString& ClassName);

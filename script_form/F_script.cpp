@@ -1,0 +1,336 @@
+#include "F_script.h"
+
+#include "Quorvel_nav.h"
+
+#include <windows.h>
+
+IMPLEMENT_CLASS(TScriptForm, TForm)
+
+PUBLISHED_FIELD(TScriptForm, PageControl);
+PUBLISHED_FIELD(TScriptForm, Interactive);
+PUBLISHED_FIELD(TScriptForm, Path);
+PUBLISHED_FIELD(TScriptForm, ClickMenuItem);
+PUBLISHED_FIELD(TScriptForm, SetCheckbox);
+PUBLISHED_FIELD(TScriptForm, GetEditText);
+PUBLISHED_FIELD(TScriptForm, SetEditText);
+PUBLISHED_FIELD(TScriptForm, GetCheckbox);
+PUBLISHED_FIELD(TScriptForm, ClickButton);
+PUBLISHED_FIELD(TScriptForm, Value);
+PUBLISHED_FIELD(TScriptForm, SetActivePage);
+PUBLISHED_FIELD(TScriptForm, Hierarchy);
+PUBLISHED_FIELD(TScriptForm, Property);
+PUBLISHED_FIELD(TScriptForm, Label1);
+PUBLISHED_FIELD(TScriptForm, Label2);
+PUBLISHED_FIELD(TScriptForm, Asynchronous);
+PUBLISHED_FIELD(TScriptForm, Script);
+PUBLISHED_FIELD(TScriptForm, ScriptMemo);
+PUBLISHED_FIELD(TScriptForm, bRedraw);
+PUBLISHED_FIELD(TScriptForm, About);
+PUBLISHED_FIELD(TScriptForm, Label3);
+PUBLISHED_FIELD(TScriptForm, Image1);
+PUBLISHED_FIELD(TScriptForm, Image2);
+PUBLISHED_FIELD(TScriptForm, Label4);
+PUBLISHED_FIELD(TScriptForm, Label5);
+PUBLISHED_FIELD(TScriptForm, Label6);
+PUBLISHED_FIELD(TScriptForm, Label7);
+PUBLISHED_FIELD(TScriptForm, Label8);
+PUBLISHED_FIELD(TScriptForm, Label9);
+PUBLISHED_FIELD(TScriptForm, Label10);
+PUBLISHED_FIELD(TScriptForm, Label11);
+
+PUBLISHED_METHOD(TScriptForm, HierarchyClick);
+PUBLISHED_METHOD(TScriptForm, HierarchyKeyDown);
+PUBLISHED_METHOD(TScriptForm, bRedrawClick);
+PUBLISHED_METHOD(TScriptForm, ClickMenuItemClick);
+PUBLISHED_METHOD(TScriptForm, ClickButtonClick);
+PUBLISHED_METHOD(TScriptForm, GetEditTextClick);
+PUBLISHED_METHOD(TScriptForm, GetCheckboxClick);
+PUBLISHED_METHOD(TScriptForm, SetEditTextClick);
+PUBLISHED_METHOD(TScriptForm, SetCheckboxClick);
+PUBLISHED_METHOD(TScriptForm, SetActivePageClick);
+PUBLISHED_METHOD(TScriptForm, FormClose);
+PUBLISHED_METHOD(TScriptForm, ScriptMemoKeyDown);
+PUBLISHED_METHOD(TScriptForm, ScriptMemoKeyPress);
+
+namespace {
+
+const char kRegistryKey[] = "Software\\Tamsel\\Quorvel";
+const char kSeparator[] = "->";
+const char kRootKeyword[] = "Application";
+
+} // namespace
+
+TScriptForm::TScriptForm(TComponent* Owner) : TForm(Owner)
+{
+    LoadLayout();
+    Navigate("");
+    PageControl->SetActivePage(IsFirstRun("HelpPageWarning") ? About : Interactive);
+}
+
+// ---- Browsing ----
+
+void TScriptForm::Navigate(const AnsiString& APath)
+{
+    const AnsiString Text = APath.empty() ? AnsiString(kRootKeyword) : APath;
+
+    // The walk first: a bad occurrence number raises here, before anything shown
+    // changes, so the window keeps describing the previous component.
+    TComponent* Current = nullptr;
+    AnsiString Shown;
+    bool Failed = false;
+    size_t Pos = 0;
+    while (Pos < Text.size() && !Failed) {
+        size_t Sep = Text.find(kSeparator, Pos);
+        AnsiString Segment;
+        if (Sep != AnsiString::npos) {
+            Segment = Text.substr(Pos, Sep - Pos);
+            Pos = Sep + 2;
+        } else {
+            Segment = Text.substr(Pos);
+            Pos = Text.size();
+        }
+        if (Segment == kRootKeyword) {
+            Shown = kRootKeyword;
+            Current = GetPathRoot();
+        } else if (TComponent* Child = Current ? ChildFromLabel(Current, Segment) : nullptr) {
+            Shown += kSeparator + Segment;
+            Current = Child;
+        } else {
+            Failed = true;
+        }
+    }
+    if (Failed && !Current) {
+        Current = GetPathRoot();
+        Shown = kRootKeyword;
+    }
+    if (!Current)
+        return; // no root installed: nothing to show
+
+    Path->SetText(Shown);
+
+    // One pass over the children gives the same labels as LabelOfChild for each,
+    // without walking the list again per child.
+    Hierarchy->GetItems()->Clear();
+    if (Current->GetOwner())
+        Hierarchy->GetItems()->Add("..");
+    for (const AnsiString& Label : LabelsOfChildren(Current))
+        Hierarchy->GetItems()->Add(Label);
+    Hierarchy->SetItemIndex(-1);
+
+    const AnsiString Name = Current->GetName();
+    SetCaption((Name.empty() ? AnsiString() : Name + " ") + "[" + Current->ClassName() + "]");
+
+    Property->GetItems()->Clear();
+    // A class with more published properties than the buffer holds shows the first
+    // PropertySlots of them: the list stops at the end of the buffer.
+    PPropInfo Slots[PropertySlots] = {};
+    GetPropInfos(Current->ClassInfo(), Slots, PropertySlots);
+    for (int I = 0; I < PropertySlots && Slots[I]; ++I)
+        Property->GetItems()->Add(Slots[I]->Name + " = " + GetStrProp(Current, Slots[I]));
+}
+
+void TScriptForm::NavigateUp()
+{
+    const AnsiString Text = Path->GetText();
+    const size_t Last = Text.rfind(kSeparator);
+    if (Last != AnsiString::npos)
+        Navigate(Text.substr(0, Last));
+    else
+        Navigate("");
+}
+
+void TScriptForm::HierarchyClick(TObject*)
+{
+    const int Index = Hierarchy->GetItemIndex();
+    if (Index == -1)
+        return;
+    const AnsiString Item = Hierarchy->GetItems()->Get(Index);
+    if (Item == "..")
+        NavigateUp();
+    else
+        Navigate(Path->GetText() + kSeparator + Item);
+}
+
+void TScriptForm::HierarchyKeyDown(TObject*, Word& Key, TShiftState)
+{
+    if (Key == VK_BACK)
+        NavigateUp();
+}
+
+void TScriptForm::bRedrawClick(TObject*)
+{
+    Navigate(Path->GetText());
+}
+
+// ---- Command buttons ----
+
+void TScriptForm::Record(const AnsiString& Line)
+{
+    ScriptMemo->GetLines()->Add(Line);
+}
+
+void TScriptForm::ShowFailed()
+{
+    Application->MessageBox("Failed", "Failed", 0);
+}
+
+void TScriptForm::GoAsynchronous()
+{
+    Hide();
+    PostDeferredCall(MakeDeferredMethod(this, &TScriptForm::ReShow));
+}
+
+void TScriptForm::ReShow(void*)
+{
+    Show();
+}
+
+void TScriptForm::ClickMenuItemClick(TObject*)
+{
+    if (!dynamic_cast<TMenuItem*>(ComponentFromPath(Path->GetText()))) {
+        ShowFailed();
+        return;
+    }
+    Record("ClickMenuItem(\"" + Path->GetText() + "\");" +
+           (Asynchronous->GetChecked() ? " *async*" : ""));
+    if (Asynchronous->GetChecked())
+        GoAsynchronous();
+    ::ClickMenuItem(Path->GetText());
+}
+
+void TScriptForm::ClickButtonClick(TObject*)
+{
+    if (!dynamic_cast<TButton*>(ComponentFromPath(Path->GetText()))) {
+        ShowFailed();
+        return;
+    }
+    Record("ClickButton(\"" + Path->GetText() + "\");" +
+           (Asynchronous->GetChecked() ? " *async*" : ""));
+    if (Asynchronous->GetChecked())
+        GoAsynchronous();
+    ::ClickButton(Path->GetText());
+}
+
+void TScriptForm::GetEditTextClick(TObject*)
+{
+    if (!dynamic_cast<TEdit*>(ComponentFromPath(Path->GetText()))) {
+        ShowFailed();
+        return;
+    }
+    Record("val=GetEditText(\"" + Path->GetText() + "\");");
+    Value->SetText(::GetEditText(Path->GetText()));
+}
+
+void TScriptForm::GetCheckboxClick(TObject*)
+{
+    if (!dynamic_cast<TCheckBox*>(ComponentFromPath(Path->GetText()))) {
+        ShowFailed();
+        return;
+    }
+    Record("b=GetCheckBox(\"" + Path->GetText() + "\");");
+    Value->SetText(::GetCheckBox(Path->GetText()) ? "true" : "false");
+}
+
+void TScriptForm::SetEditTextClick(TObject*)
+{
+    if (!dynamic_cast<TEdit*>(ComponentFromPath(Path->GetText()))) {
+        ShowFailed();
+        return;
+    }
+    const AnsiString V = Value->GetText();
+    Record("SetEditText(\"" + Path->GetText() + "\",\"" + V + "\");");
+    ::SetEditText(Path->GetText(), V);
+}
+
+void TScriptForm::SetCheckboxClick(TObject*)
+{
+    if (!dynamic_cast<TCheckBox*>(ComponentFromPath(Path->GetText()))) {
+        ShowFailed();
+        return;
+    }
+    const AnsiString Lowered = AnsiLowerCase(Value->GetText());
+    const bool Wanted =
+        Lowered == "true" || Lowered == "t" || Lowered == "1" || Lowered == "checked" || Lowered == "x";
+    Record("SetCheckBox(\"" + Path->GetText() + "\"," + (Wanted ? "true" : "false") + ");");
+    ::SetCheckBox(Path->GetText(), Wanted);
+}
+
+void TScriptForm::SetActivePageClick(TObject*)
+{
+    // Both lookups run before either answer is looked at.
+    TComponent* Page = ComponentFromPath(Path->GetText());
+    TComponent* Sheet = ComponentFromPath(Value->GetText());
+    if (!dynamic_cast<TPageControl*>(Page) || !dynamic_cast<TTabSheet*>(Sheet)) {
+        ShowFailed();
+        return;
+    }
+    Record("SetActivePage(\"" + Path->GetText() + "\",\"" + Value->GetText() + "\");");
+    ::SetActivePage(Path->GetText(), Value->GetText());
+}
+
+// ---- Lifecycle ----
+
+bool TScriptForm::IsFirstRun(const AnsiString& ValueName)
+{
+    bool FirstRun = true;
+    HKEY Key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kRegistryKey, 0, KEY_ALL_ACCESS, &Key) == ERROR_SUCCESS) {
+        // A value shorter than 4 bytes reads as the number its bytes make, the
+        // missing high bytes zero; a longer one fails the read.
+        BYTE Data[4] = {0, 0, 0, 0};
+        DWORD Size = sizeof(Data);
+        if (RegQueryValueExA(Key, ValueName.c_str(), nullptr, nullptr, Data, &Size) == ERROR_SUCCESS) {
+            const DWORD Number = Data[0] | (Data[1] << 8) | (Data[2] << 16) | (DWORD(Data[3]) << 24);
+            FirstRun = Number == 0;
+        }
+        RegCloseKey(Key);
+    }
+    if (!FirstRun)
+        return false;
+
+    HKEY Created = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kRegistryKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_ALL_ACCESS, nullptr, &Created, nullptr) == ERROR_SUCCESS) {
+        const DWORD One = 1;
+        RegSetValueExA(Created, ValueName.c_str(), 0, REG_DWORD,
+                       reinterpret_cast<const BYTE*>(&One), sizeof(One));
+        RegCloseKey(Created);
+    }
+    return true;
+}
+
+void TScriptForm::FormClose(TObject*, TCloseAction& Action)
+{
+    Action = caFree;
+}
+
+void TScriptForm::ScriptMemoKeyDown(TObject*, Word& Key, TShiftState Shift)
+{
+    if (!Shift.Contains(ssCtrl))
+        return;
+    switch (Key) {
+    case 'C': ScriptMemo->CopyToClipboard(); break;
+    case 'X': ScriptMemo->CutToClipboard(); break;
+    case 'V': ScriptMemo->PasteFromClipboard(); break;
+    case 'Z': ScriptMemo->Clear(); break;
+    default: break;
+    }
+}
+
+void TScriptForm::ScriptMemoKeyPress(TObject*, char& Key)
+{
+    // The edit control has its own Ctrl+C/X/V/Z on the characters these keys make.
+    // The key-down handler has already done what the window promises for them, so
+    // the control must not do it a second time (a second paste, or an undo that
+    // brings back the text Ctrl+Z emptied).
+    switch (Key) {
+    case 0x03: // Ctrl+C
+    case 0x18: // Ctrl+X
+    case 0x16: // Ctrl+V
+    case 0x1A: // Ctrl+Z
+        Key = 0;
+        break;
+    default:
+        break;
+    }
+}
