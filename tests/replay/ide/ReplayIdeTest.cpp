@@ -11,6 +11,7 @@
 #include "Ide.h"
 #include "Quorvel_nav.h"
 #include "StdCtrls.h"
+#include "tests/support/Pump.h"
 
 #include <gtest/gtest.h>
 
@@ -23,33 +24,6 @@ const char kOptions[] = "Application->ProjectOptions[TProjectOptionsForm]";
 
 AnsiString MainPath(const char* Child) { return AnsiString(kMain) + "->" + Child; }
 AnsiString OptionsPath(const char* Child) { return AnsiString(kOptions) + "->" + Child; }
-
-// Runs this thread's messages through the application until Done; a timer of its
-// own wakes the loop and, past TimeoutMs, fails the test and ends every modal loop
-// so that the test returns instead of hanging.
-class TPump {
-public:
-    static bool Until(const std::function<bool()>& Done, const char* What, UINT TimeoutMs = 20000)
-    {
-        bool Expired = false;
-        DWORD Start = GetTickCount();
-        UINT_PTR Timer = SetTimer(nullptr, 0, 100, nullptr);
-        while (!Done()) {
-            if (GetTickCount() - Start > TimeoutMs) {
-                if (!Expired) {
-                    ADD_FAILURE() << "watchdog: " << What << " did not happen";
-                    Expired = true;
-                    EndThreadModalLoops();
-                }
-                if (GetTickCount() - Start > TimeoutMs + 5000)
-                    break;
-            }
-            Application->HandleMessage();
-        }
-        KillTimer(nullptr, Timer);
-        return !Expired;
-    }
-};
 
 class ReplayIde : public ::testing::Test {
 protected:
@@ -75,9 +49,11 @@ protected:
             ParseScript(Script), TimeoutSeconds, [this](const AnsiString& R) { Rows.push_back(R); },
             false);
         EXPECT_TRUE(FSession->Start());
+        // The test's own guard, apart from the replay's watchdog under test.
+        TWatchdog Dog((TimeoutSeconds + 10) * 1000, "the replay");
         // Back at this loop means every modal loop of the replay has returned too.
-        TPump::Until([this] { return FSession->HasEnded(); }, "the end of the replay",
-                     (TimeoutSeconds + 10) * 1000);
+        EXPECT_TRUE(PumpUntil([this] { return FSession->HasEnded(); }, (TimeoutSeconds + 15) * 1000))
+            << "the replay did not end";
         Application->ProcessMessages();
         return FSession->ExitCode();
     }
@@ -224,7 +200,8 @@ TEST_F(ReplayIde, RefusedDeferredCallStopsTheReplay)
                                       "call was refused: another one is pending"},
               Rows);
     EXPECT_EQ(nullptr, ModalForm());
-    TPump::Until([&] { return Other.Runs == 1; }, "the other deferred call");
+    TWatchdog Dog(10000, "the other deferred call");
+    EXPECT_TRUE(PumpUntil([&] { return Other.Runs == 1; }, 10000));
 }
 
 TEST_F(ReplayIde, ExceptionReportedByTheApplicationBecomesTheLinesError)
@@ -252,7 +229,10 @@ TEST_F(ReplayIde, ReplayWindowShowsTheRows)
     const AnsiString Search = "Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]";
     ASSERT_TRUE(Form->Replay("SetEditText(\"" + Search + "\",\"x\");\nval=GetEditText(\"" + Search + "\");\n"));
     EXPECT_FALSE(Form->Replay("ClickButton(\"a\");")) << "one replay at a time";
-    TPump::Until([&] { return !Form->Running(); }, "the window's replay");
+    {
+        TWatchdog Dog(20000, "the window's replay");
+        EXPECT_TRUE(PumpUntil([&] { return !Form->Running(); }, 20000));
+    }
     EXPECT_EQ("1: ok: SetEditText(\"" + Search + "\",\"x\");\r\n2: ok: val=GetEditText(\"" + Search +
                   "\"); => \"x\"\r\n",
               Form->Results->GetLines()->GetText());
