@@ -81,7 +81,7 @@ public:
     void ScriptMemoKeyPress(TObject* Sender, char& Key);
 
     // Slots of the property list's buffer.
-    static const int PropertySlots = 1000;
+    static constexpr int PropertySlots = 1000;
 
 private:
     void Record(const AnsiString& Line);
