@@ -6,6 +6,7 @@
 #include "Quorvel_nav.h"
 
 #include "Clipbrd.h"
+#include "FormStream.h"
 #include "Menus.h"
 
 #include "tests/support/TestSupport.h"
@@ -789,6 +790,78 @@ TEST_F(ScriptWindow, ClosingOneOfThreeFreesItAndLeavesTheOthersWorking)
         Press(F->bRedraw);
         EXPECT_EQ(kIde, F->Path->GetText());
         EXPECT_EQ("IdeForm [TForm]", Caption(F));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The layout carries its pictures as .ico bytes; they must be the package's own icons
+// (group 100 for the window and Image1, MAINICON for Image2), image for image.
+std::string ResourceBytes(HMODULE Module, LPCSTR Name, LPCSTR Type)
+{
+    HRSRC R = FindResourceA(Module, Name, Type);
+    if (!R)
+        return std::string();
+    HGLOBAL G = LoadResource(Module, R);
+    return std::string(static_cast<const char*>(LockResource(G)), SizeofResource(Module, R));
+}
+
+// The one image of an icon group, as the resource holds it.
+std::string GroupImage(HMODULE Module, LPCSTR Group)
+{
+    const std::string Dir = ResourceBytes(Module, Group, MAKEINTRESOURCEA(14)); // RT_GROUP_ICON
+    if (Dir.size() < 6 + 14)
+        return std::string();
+    const WORD Id = static_cast<WORD>(static_cast<unsigned char>(Dir[6 + 12]) |
+                                      (static_cast<unsigned char>(Dir[6 + 13]) << 8));
+    return ResourceBytes(Module, MAKEINTRESOURCEA(Id), MAKEINTRESOURCEA(3)); // RT_ICON
+}
+
+// The image of a one-image .ico file.
+std::string IcoImage(const std::string& Ico)
+{
+    return Ico.size() > 22 ? Ico.substr(22) : std::string();
+}
+
+TEST(ScriptWindowLayout, PicturesAreThePackagesIcons)
+{
+    HMODULE Package = GetModuleHandleA("quorvel.bpl");
+    ASSERT_NE(nullptr, Package);
+    const std::string Stream = ResourceBytes(Package, "TSCRIPTFORM", MAKEINTRESOURCEA(10)); // RT_RCDATA
+    ASSERT_EQ("TPF0", Stream.substr(0, 4));
+    const TStreamObject Form = ReadBinaryStream(Stream.data(), Stream.size());
+    EXPECT_EQ("TScriptForm", Form.ClassName);
+    EXPECT_EQ("ScriptForm", Form.Name);
+
+    const std::string Glyph = GroupImage(Package, MAKEINTRESOURCEA(100));
+    const std::string Main = GroupImage(Package, "MAINICON");
+    ASSERT_FALSE(Glyph.empty());
+    ASSERT_FALSE(Main.empty());
+
+    const TStreamProperty* Icon = Form.FindProperty("Icon.Data");
+    ASSERT_NE(nullptr, Icon);
+    EXPECT_TRUE(IcoImage(Icon->Value.Bytes) == Glyph) << "the window's icon is the glyph";
+
+    std::function<const TStreamObject*(const TStreamObject&, const char*)> Find =
+        [&](const TStreamObject& O, const char* Name) -> const TStreamObject* {
+        if (O.Name == Name)
+            return &O;
+        for (const TStreamObject& C : O.Children)
+            if (const TStreamObject* F = Find(C, Name))
+                return F;
+        return nullptr;
+    };
+    // Picture.Data: the graphic's class name as a short string, then its data.
+    const std::string Prefix("\x05TIcon", 6);
+    for (auto [Name, Image] : {std::make_pair("Image1", Glyph), std::make_pair("Image2", Main)}) {
+        const TStreamObject* O = Find(Form, Name);
+        ASSERT_NE(nullptr, O) << Name;
+        const TStreamProperty* P = O->FindProperty("Picture.Data");
+        ASSERT_NE(nullptr, P) << Name;
+        ASSERT_EQ(Prefix, P->Value.Bytes.substr(0, 6)) << Name;
+        EXPECT_TRUE(IcoImage(P->Value.Bytes.substr(6)) == Image) << Name;
     }
 }
 
