@@ -201,26 +201,91 @@ void CheckLineIndex(int Index, int Count)
         throw EComponentError("List index out of bounds (" + IntToStr(Index) + ")");
 }
 
-// The lines of a memo without a window: its text as a string list.
-void LinesOf(const AnsiString& Text, TStringList& L)
-{
-    L.SetText(Text);
-}
+// The edit control's view of a memo's lines, asked of its window when it has one
+// and worked out the same way from the kept text when not: lines end in CR LF, and
+// there is always at least one (empty) line.
+class TEditLines {
+public:
+    explicit TEditLines(TMemo& Memo) : FMemo(Memo), FWindow(Memo.HandleAllocated() ? Memo.GetHandle() : nullptr)
+    {
+        if (!FWindow)
+            FText = Memo.GetText();
+    }
+
+    int LineCount() const
+    {
+        if (FWindow)
+            return static_cast<int>(SendMessageA(FWindow, EM_GETLINECOUNT, 0, 0));
+        int N = 1;
+        for (size_t P = FText.find("\r\n"); P != AnsiString::npos; P = FText.find("\r\n", P + 2))
+            ++N;
+        return N;
+    }
+    // Where line Index starts, or -1 past the last line.
+    int LineIndex(int Index) const
+    {
+        if (FWindow)
+            return static_cast<int>(SendMessageA(FWindow, EM_LINEINDEX, Index, 0));
+        size_t Start = 0;
+        for (int I = 0; I < Index; ++I) {
+            size_t Break = FText.find("\r\n", Start);
+            if (Break == AnsiString::npos)
+                return -1;
+            Start = Break + 2;
+        }
+        return static_cast<int>(Start);
+    }
+    // The length of the line that starts at Start.
+    int LineLength(int Start) const
+    {
+        if (FWindow)
+            return static_cast<int>(SendMessageA(FWindow, EM_LINELENGTH, Start, 0));
+        size_t Break = FText.find("\r\n", static_cast<size_t>(Start));
+        return static_cast<int>((Break == AnsiString::npos ? FText.size() : Break) - static_cast<size_t>(Start));
+    }
+    AnsiString Line(int Index) const
+    {
+        const int Start = LineIndex(Index);
+        const int Length = LineLength(Start);
+        if (Length <= 0)
+            return AnsiString();
+        if (!FWindow)
+            return FText.substr(static_cast<size_t>(Start), static_cast<size_t>(Length));
+        // EM_GETLINE: the buffer's first word says how much it holds.
+        AnsiString Buffer(static_cast<size_t>(std::max(Length, 2)) + 1, '\0');
+        *reinterpret_cast<WORD*>(&Buffer[0]) = static_cast<WORD>(Length);
+        int Got = static_cast<int>(SendMessageA(FWindow, EM_GETLINE, Index, reinterpret_cast<LPARAM>(&Buffer[0])));
+        Buffer.resize(static_cast<size_t>(std::clamp(Got, 0, Length)));
+        return Buffer;
+    }
+    // Replaces the characters from Start to End, leaving the caret after the new text
+    // and the memo scrolled to it.
+    void Replace(int Start, int End, const AnsiString& Text)
+    {
+        if (FWindow) {
+            SendMessageA(FWindow, EM_SETSEL, Start, End);
+            SendMessageA(FWindow, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(Text.c_str()));
+            SendMessageA(FWindow, EM_SCROLLCARET, 0, 0);
+            return;
+        }
+        FText.replace(static_cast<size_t>(Start), static_cast<size_t>(End - Start), Text);
+        FMemo.SetText(FText);
+    }
+
+private:
+    TMemo& FMemo;
+    HWND FWindow;
+    AnsiString FText;
+};
 
 } // namespace
 
-// With a window, the lines are the edit control's: a text ending in a line break
-// has no empty last line, as in the real class library.
+// A text ending in a line break has no empty last line, as in the real class library.
 int TMemoStrings::Count() const
 {
-    if (!FMemo.HandleAllocated()) {
-        TStringList L;
-        LinesOf(FMemo.GetText(), L);
-        return L.Count();
-    }
-    HWND H = FMemo.GetHandle();
-    int N = static_cast<int>(SendMessageA(H, EM_GETLINECOUNT, 0, 0));
-    if (N > 0 && SendMessageA(H, EM_LINELENGTH, SendMessageA(H, EM_LINEINDEX, N - 1, 0), 0) == 0)
+    TEditLines L(FMemo);
+    int N = L.LineCount();
+    if (N > 0 && L.LineLength(L.LineIndex(N - 1)) == 0)
         --N;
     return N;
 }
@@ -228,88 +293,44 @@ int TMemoStrings::Count() const
 AnsiString TMemoStrings::Get(int Index) const
 {
     CheckLineIndex(Index, Count());
-    if (!FMemo.HandleAllocated()) {
-        TStringList L;
-        LinesOf(FMemo.GetText(), L);
-        return L.Get(Index);
-    }
-    HWND H = FMemo.GetHandle();
-    LRESULT Start = SendMessageA(H, EM_LINEINDEX, Index, 0);
-    int Length = static_cast<int>(SendMessageA(H, EM_LINELENGTH, Start, 0));
-    if (Length <= 0)
-        return AnsiString();
-    // EM_GETLINE: the buffer's first word says how much it holds.
-    AnsiString Buffer(static_cast<size_t>(std::max(Length, 2)) + 1, '\0');
-    *reinterpret_cast<WORD*>(&Buffer[0]) = static_cast<WORD>(Length);
-    int Got = static_cast<int>(SendMessageA(H, EM_GETLINE, Index, reinterpret_cast<LPARAM>(&Buffer[0])));
-    Buffer.resize(static_cast<size_t>(std::clamp(Got, 0, Length)));
-    return Buffer;
+    return TEditLines(FMemo).Line(Index);
 }
 
 void TMemoStrings::Put(int Index, const AnsiString& S)
 {
     CheckLineIndex(Index, Count());
-    if (!FMemo.HandleAllocated()) {
-        TStringList L;
-        LinesOf(FMemo.GetText(), L);
-        L.Put(Index, S);
-        FMemo.SetText(L.GetText());
-        return;
-    }
-    HWND H = FMemo.GetHandle();
-    LRESULT Start = SendMessageA(H, EM_LINEINDEX, Index, 0);
-    LRESULT Length = SendMessageA(H, EM_LINELENGTH, Start, 0);
-    SendMessageA(H, EM_SETSEL, Start, Start + Length);
-    SendMessageA(H, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(S.c_str()));
+    TEditLines L(FMemo);
+    const int Start = L.LineIndex(Index);
+    L.Replace(Start, Start + L.LineLength(Start), S);
 }
 
 void TMemoStrings::Insert(int Index, const AnsiString& S)
 {
-    const int N = Count();
-    if (Index < 0 || Index > N)
+    if (Index < 0 || Index > Count())
         throw EComponentError("List index out of bounds (" + IntToStr(Index) + ")");
-    if (!FMemo.HandleAllocated()) {
-        TStringList L;
-        LinesOf(FMemo.GetText(), L);
-        L.Insert(Index, S);
-        FMemo.SetText(L.GetText());
+    TEditLines L(FMemo);
+    int Start = L.LineIndex(Index);
+    if (Start >= 0) {
+        L.Replace(Start, Start, S + "\r\n");
         return;
     }
-    HWND H = FMemo.GetHandle();
-    LRESULT Start = SendMessageA(H, EM_LINEINDEX, Index, 0);
-    AnsiString Line;
-    if (Start >= 0) {
-        Line = S + "\r\n";
-    } else {
-        // After the last line, which has no line break yet: give it one first.
-        Start = SendMessageA(H, EM_LINEINDEX, Index - 1, 0);
-        if (Start < 0)
-            return;
-        Start += SendMessageA(H, EM_LINELENGTH, Start, 0);
-        Line = "\r\n" + S;
-    }
-    SendMessageA(H, EM_SETSEL, Start, Start);
-    SendMessageA(H, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(Line.c_str()));
-    SendMessageA(H, EM_SCROLLCARET, 0, 0);
+    // After a last line that has no line break yet: it gets one first.
+    Start = L.LineIndex(Index - 1);
+    if (Start < 0)
+        return;
+    Start += L.LineLength(Start);
+    L.Replace(Start, Start, "\r\n" + S);
 }
 
 void TMemoStrings::Delete(int Index)
 {
     CheckLineIndex(Index, Count());
-    if (!FMemo.HandleAllocated()) {
-        TStringList L;
-        LinesOf(FMemo.GetText(), L);
-        L.Delete(Index);
-        FMemo.SetText(L.GetText());
-        return;
-    }
-    HWND H = FMemo.GetHandle();
-    LRESULT Start = SendMessageA(H, EM_LINEINDEX, Index, 0);
-    LRESULT End = SendMessageA(H, EM_LINEINDEX, Index + 1, 0);
+    TEditLines L(FMemo);
+    const int Start = L.LineIndex(Index);
+    int End = L.LineIndex(Index + 1);
     if (End < 0)
-        End = Start + SendMessageA(H, EM_LINELENGTH, Start, 0);
-    SendMessageA(H, EM_SETSEL, Start, End);
-    SendMessageA(H, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(""));
+        End = Start + L.LineLength(Start);
+    L.Replace(Start, End, AnsiString());
 }
 
 void TMemoStrings::Clear()
