@@ -176,6 +176,11 @@ void TCustomForm::BringToFront()
     SetActiveWindow(FHandle);
 }
 
+bool TCustomForm::IsShortCut(Word Key, TShiftState Shift)
+{
+    return FMenu && FMenu->IsShortCut(Key, Shift);
+}
+
 bool TCustomForm::Active() const
 {
     return HandleAllocated() && GetActiveWindow() == FHandle;

@@ -90,6 +90,10 @@ public:
     int GetClientWidth() const override;
     int GetClientHeight() const override;
 
+    // Clicks the item of the form's menu whose ShortCut the key and shift state make;
+    // false when there is none (or it is disabled).
+    bool IsShortCut(Word Key, TShiftState Shift);
+
     // Brings the form to the front and gives it the focus.
     void BringToFront();
     bool Active() const;

@@ -193,6 +193,19 @@ TMenuItem* TMenuItem::FindByCommand(UINT Command)
     return nullptr;
 }
 
+TMenuItem* TMenuItem::FindByShortCut(TShortCut ShortCut)
+{
+    for (TMenuItem* Item : FItems) {
+        if (!Item->FEnabled || !Item->FVisible)
+            continue;
+        if (Item->FShortCut == ShortCut)
+            return Item;
+        if (TMenuItem* Found = Item->FindByShortCut(ShortCut))
+            return Found;
+    }
+    return nullptr;
+}
+
 void TMenuItem::SetParentComponent(TComponent* Value)
 {
     if (auto* Menu = dynamic_cast<TMenu*>(Value))
@@ -306,6 +319,24 @@ bool TMenu::DispatchCommand(UINT Command)
 {
     TMenuItem* Item = FindItem(Command);
     if (!Item || Item == FItems)
+        return false;
+    Item->Click();
+    return true;
+}
+
+bool TMenu::IsShortCut(Word Key, TShiftState Shift)
+{
+    if (Key == 0 || Key == VK_SHIFT || Key == VK_CONTROL || Key == VK_MENU || Key > 0xFF)
+        return false;
+    TShortCut ShortCut = static_cast<TShortCut>(Key);
+    if (Shift.Contains(ssShift))
+        ShortCut |= scShift;
+    if (Shift.Contains(ssCtrl))
+        ShortCut |= scCtrl;
+    if (Shift.Contains(ssAlt))
+        ShortCut |= scAlt;
+    TMenuItem* Item = FItems->FindByShortCut(ShortCut);
+    if (!Item)
         return false;
     Item->Click();
     return true;

@@ -62,6 +62,9 @@ public:
     void Delete(int Index);
     // This item or a sub-item (at any depth) with that Command, or null.
     TMenuItem* FindByCommand(UINT Command);
+    // An enabled, visible sub-item (at any depth, through enabled and visible items)
+    // with that ShortCut, or null.
+    TMenuItem* FindByShortCut(TShortCut ShortCut);
 
     // The form reader's way of setting the parent: a TMenu or a TMenuItem.
     void SetParentComponent(TComponent* Value) override;
@@ -100,6 +103,9 @@ public:
     bool HandleAllocated() const { return FHandle != nullptr; }
     // Runs the Click of the item with that Command; false when no item has it.
     bool DispatchCommand(UINT Command);
+    // Runs the Click of the enabled, visible item (inside enabled, visible parents)
+    // whose ShortCut the key makes with the shift state; false when there is none.
+    bool IsShortCut(Word Key, TShiftState Shift);
     TMenuItem* FindItem(UINT Command) const { return FItems->FindByCommand(Command); }
 
 protected:

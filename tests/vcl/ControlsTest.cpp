@@ -427,3 +427,22 @@ TEST_F(ControlsTest, DestroyingAParentDestroysTheControlsItHolds)
     EXPECT_FALSE(IsWindow(Window));
     EXPECT_EQ(Components - 1, Form->ComponentCount()) << "and leaves its owner";
 }
+
+TEST_F(ControlsTest, AControlOutlivesAWindowDestroyedFromOutside)
+{
+    auto* Inner = new TForm(nullptr);
+    Inner->Show();
+    auto* Edit = NewControl<TEdit>(Inner, 8, 8, 100, 21);
+    SetWindowTextA(Edit->GetHandle(), "typed");
+    DestroyWindow(Inner->GetHandle());
+    EXPECT_FALSE(Edit->HandleAllocated());
+    EXPECT_FALSE(Inner->HandleAllocated());
+    EXPECT_EQ("typed", Edit->GetText()) << "the text the window had";
+    Inner->Hide();
+    Inner->Show();
+    ASSERT_TRUE(Edit->HandleAllocated()) << "new windows for both";
+    char Text[32];
+    GetWindowTextA(Edit->GetHandle(), Text, sizeof(Text));
+    EXPECT_STREQ("typed", Text);
+    delete Inner;
+}

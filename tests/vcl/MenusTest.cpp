@@ -3,6 +3,7 @@
 #include "VclFixture.h"
 
 #include "Menus.h"
+#include "StdCtrls.h"
 
 #include <string>
 #include <vector>
@@ -149,4 +150,25 @@ TEST_F(MenusTest, FreeingTheMenuTakesItOffTheForm)
     delete Menu;
     EXPECT_EQ(nullptr, Form->GetMenu());
     EXPECT_EQ(nullptr, GetMenu(Window));
+}
+
+TEST_F(MenusTest, ShortCutKeysClickTheirItemBeforeTheControlSeesThem)
+{
+    TWatchdog Dog(10000);
+    auto* Edit = NewControl<TEdit>(Form, 8, 8, 100, 21);
+    int KeyDowns = 0;
+    Edit->OnKeyDown = [&](TObject*, Word&, TShiftState) { ++KeyDowns; };
+    int Opened = 0;
+    Open->OnClick = [&](TObject*) { ++Opened; };
+    Open->SetShortCut(scCtrl | 'O');
+    Edit->SetFocus();
+    PressKey(Edit->GetHandle(), 'O', kCtrl);
+    EXPECT_EQ(1, Opened) << "Ctrl+O";
+    EXPECT_EQ(0, KeyDowns) << "the shortcut is the menu's, not the edit's";
+    PressKey(Edit->GetHandle(), 'O');
+    EXPECT_EQ(1, Opened) << "O alone is no shortcut";
+    EXPECT_EQ(1, KeyDowns);
+    File->SetEnabled(false);
+    PressKey(Edit->GetHandle(), 'O', kCtrl);
+    EXPECT_EQ(1, Opened) << "an item inside a disabled one takes no shortcut";
 }
