@@ -6,6 +6,11 @@
 //                    (repeatable, in order)
 //   --dump-tree      once the IDE is up and the experts have run, print the path of
 //                    every component, one per line, and exit 0
+//   --replay FILE    once the IDE is up and the experts have run, replay the script
+//                    FILE (qvreplay.bpl), print one row per line and exit with the
+//                    replay's code
+//   --timeout SECS   how long a replay may take (default 60)
+//   --export-cpp FILE  print the script FILE as a C++ function body and exit
 //   --help           print the usage and exit 0
 #pragma once
 
@@ -18,6 +23,9 @@ struct TIdeOptions {
     bool PackagesGiven = false; // false: load the default package
     std::vector<AnsiString> Experts;
     bool DumpTree = false;
+    AnsiString ReplayFile;
+    AnsiString Timeout; // as given; qvreplay.bpl checks it
+    AnsiString ExportCppFile;
     bool Help = false;
 };
 

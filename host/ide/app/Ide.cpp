@@ -11,6 +11,7 @@
 #include "ProjectOptionsForm.h"
 #include "RepositoryForm.h"
 #include "TreeDump.h"
+#include "replay/ReplayLoader.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -266,9 +267,14 @@ int IdeMain(const std::vector<AnsiString>& Args)
         fflush(stdout);
         return ExitOk;
     }
+    // The export needs no IDE.
+    if (!Options.ExportCppFile.empty())
+        return QvExportCppFile(Options.ExportCppFile.c_str());
+    int ExitCode = ExitOk;
     {
-        // A tree dump runs unattended: its problems go to standard error only.
-        TIde Ide(!Options.DumpTree);
+        // A tree dump and a replay run unattended: their problems go to standard
+        // error only.
+        TIde Ide(!Options.DumpTree && Options.ReplayFile.empty());
         Ide.Start(Options.Packages, Options.PackagesGiven);
         Application->ProcessMessages();
         for (const AnsiString& Name : Options.Experts)
@@ -277,11 +283,15 @@ int IdeMain(const std::vector<AnsiString>& Args)
             Application->ProcessMessages();
             for (const AnsiString& Line : ComponentPaths(Application))
                 WriteLine(stdout, Line);
+        } else if (!Options.ReplayFile.empty()) {
+            // Runs the application's loop itself, the replay started from it.
+            ExitCode = QvReplayFile(Options.ReplayFile.c_str(),
+                                    Options.Timeout.empty() ? nullptr : Options.Timeout.c_str());
         } else {
             Application->Run();
         }
         Ide.Shutdown();
     }
     DoneApplication();
-    return ExitOk;
+    return ExitCode;
 }

@@ -282,4 +282,158 @@ TEST(ReplayLoader, EntryPointsByName)
     remove(Bad);
 }
 
+// demoide.exe itself, as the README's run command starts it: a child process whose
+// standard output and error go to a file, given TimeoutMs to end.
+struct TChildRun {
+    DWORD ExitCode = 0xFFFFFFFF;
+    std::string Out;
+};
+
+std::string ExeDir()
+{
+    char Path[MAX_PATH];
+    DWORD N = GetModuleFileNameA(nullptr, Path, sizeof Path);
+    std::string S(Path, N);
+    return S.substr(0, S.find_last_of("\\/") + 1);
+}
+
+TChildRun RunDemoIde(const std::string& Args, DWORD TimeoutMs = 60000)
+{
+    TChildRun Run;
+    const std::string OutName = ExeDir() + "replay_child_out.txt";
+    SECURITY_ATTRIBUTES Inherit = {sizeof Inherit, nullptr, TRUE};
+    HANDLE Out = CreateFileA(OutName.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &Inherit,
+                             CREATE_ALWAYS, 0, nullptr);
+    EXPECT_NE(INVALID_HANDLE_VALUE, Out);
+    STARTUPINFOA Start = {};
+    Start.cb = sizeof Start;
+    Start.dwFlags = STARTF_USESTDHANDLES;
+    Start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    Start.hStdOutput = Out;
+    Start.hStdError = Out;
+    PROCESS_INFORMATION Process = {};
+    std::string Command = "\"" + ExeDir() + "demoide.exe\" " + Args;
+    if (!CreateProcessA(nullptr, &Command[0], nullptr, nullptr, TRUE, 0, nullptr, ExeDir().c_str(),
+                        &Start, &Process)) {
+        ADD_FAILURE() << "cannot start " << Command;
+        CloseHandle(Out);
+        return Run;
+    }
+    CloseHandle(Out);
+    if (WaitForSingleObject(Process.hProcess, TimeoutMs) == WAIT_TIMEOUT) {
+        ADD_FAILURE() << "demoide " << Args << " still running after " << TimeoutMs << " ms";
+        TerminateProcess(Process.hProcess, 99);
+        WaitForSingleObject(Process.hProcess, 5000);
+    }
+    GetExitCodeProcess(Process.hProcess, &Run.ExitCode);
+    CloseHandle(Process.hProcess);
+    CloseHandle(Process.hThread);
+    if (FILE* F = fopen(OutName.c_str(), "rb")) {
+        char Buffer[4096];
+        size_t N;
+        while ((N = fread(Buffer, 1, sizeof Buffer, F)) > 0)
+            Run.Out.append(Buffer, N);
+        fclose(F);
+    }
+    remove(OutName.c_str());
+    return Run;
+}
+
+// A script file beside the executable for one test.
+class TScriptFile {
+public:
+    TScriptFile(const char* Name, const std::string& Text) : FName(Name)
+    {
+        FILE* F = fopen((ExeDir() + Name).c_str(), "wb");
+        EXPECT_TRUE(F);
+        if (F) {
+            fwrite(Text.data(), 1, Text.size(), F);
+            fclose(F);
+        }
+    }
+    ~TScriptFile() { remove((ExeDir() + FName).c_str()); }
+
+private:
+    std::string FName;
+};
+
+const std::string kOptionsScript =
+    "// Project|Options... from inside its own loop, then back\r\n"
+    "ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*\r\n"
+    "SetEditText(\"Application->ProjectOptions[TProjectOptionsForm]->TitleEdit[TEdit]\",\"Tour\");\r\n"
+    "ClickButton(\"Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]\");\r\n"
+    "\r\n"
+    "SetEditText(\"Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]\",\"after\");\r\n"
+    "val=GetEditText(\"Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]\");\r\n";
+
+TEST(ReplayCommandLine, ReplayThroughAModalDialogAndBack)
+{
+    TScriptFile Script("replay_cl_options.txt", kOptionsScript);
+    TChildRun Run = RunDemoIde("--replay replay_cl_options.txt");
+    EXPECT_EQ(0u, Run.ExitCode) << Run.Out;
+    EXPECT_EQ("2: ok: ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*\n"
+              "3: ok: SetEditText(\"Application->ProjectOptions[TProjectOptionsForm]->TitleEdit[TEdit]\",\"Tour\");\n"
+              "4: ok: ClickButton(\"Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]\");\n"
+              "6: ok: SetEditText(\"Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]\",\"after\");\n"
+              "7: ok: val=GetEditText(\"Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]\"); => \"after\"\n",
+              Run.Out);
+}
+
+TEST(ReplayCommandLine, DialogLeftOpenEndsWithCodeThree)
+{
+    TScriptFile Script("replay_cl_stuck.txt",
+                       "ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*\n");
+    DWORD Start = GetTickCount();
+    TChildRun Run = RunDemoIde("--replay replay_cl_stuck.txt --timeout 2");
+    EXPECT_EQ(3u, Run.ExitCode) << Run.Out;
+    EXPECT_NE(std::string::npos, Run.Out.find("1: error: ClickMenuItem(\"Application->MainForm[TMainForm]"
+                                              "->ProjectOptionsItem[TMenuItem]\"); *async*: timed out after 2 seconds"))
+        << Run.Out;
+    EXPECT_LT(GetTickCount() - Start, 30000u) << "ended by the watchdog, not by the hard stop";
+}
+
+TEST(ReplayCommandLine, ScriptErrorsRunNothing)
+{
+    TScriptFile Script("replay_cl_bad.txt",
+                       "ClickMenuItem(\"Application->MainForm[TMainForm]->FileExitItem[TMenuItem]\");\n"
+                       "SetEditText(\"a\",\"b\",\"c\");\n");
+    TChildRun Run = RunDemoIde("--replay replay_cl_bad.txt");
+    EXPECT_EQ(2u, Run.ExitCode);
+    EXPECT_EQ("script error: line 2: ambiguous: \",\" occurs 2 times, so the texts cannot be told "
+              "apart: SetEditText(\"a\",\"b\",\"c\");\n",
+              Run.Out);
+    EXPECT_EQ(2u, RunDemoIde("--replay replay_cl_none.txt").ExitCode);
+    EXPECT_EQ(2u, RunDemoIde("--replay replay_cl_bad.txt --timeout soon").ExitCode);
+}
+
+TEST(ReplayCommandLine, ScriptDrivesTheScriptWindow)
+{
+    TScriptFile Script("replay_cl_self.txt",
+                       "SetEditText(\"Application->ScriptForm[TScriptForm]->Path[TEdit]\","
+                       "\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\");\n"
+                       "ClickButton(\"Application->ScriptForm[TScriptForm]->ClickMenuItem[TButton]\"); *async*\n"
+                       "ClickButton(\"Application->ProjectOptions[TProjectOptionsForm]->CancelButton[TButton]\");\n"
+                       "SetEditText(\"Application->ScriptForm[TScriptForm]->Path[TEdit]\","
+                       "\"Application->ScriptForm[TScriptForm]->Path[TEdit]\");\n"
+                       "ClickButton(\"Application->ScriptForm[TScriptForm]->GetEditText[TButton]\");\n"
+                       "val=GetEditText(\"Application->ScriptForm[TScriptForm]->Value[TEdit]\");\n");
+    TChildRun Run = RunDemoIde("--expert Quorvel --replay replay_cl_self.txt");
+    EXPECT_EQ(0u, Run.ExitCode) << Run.Out;
+    EXPECT_NE(std::string::npos,
+              Run.Out.find("6: ok: val=GetEditText(\"Application->ScriptForm[TScriptForm]->Value[TEdit]\"); "
+                           "=> \"Application->ScriptForm[TScriptForm]->Path[TEdit]\"\n"))
+        << Run.Out;
+}
+
+TEST(ReplayCommandLine, ExportPrintsTheBody)
+{
+    TScriptFile Script("replay_cl_export.txt", kOptionsScript);
+    TChildRun Run = RunDemoIde("--export-cpp replay_cl_export.txt");
+    EXPECT_EQ(0u, Run.ExitCode);
+    EXPECT_EQ(0u, Run.Out.find("{\n    AnsiString val;\n    // Project|Options... from inside its own loop, then back\n"
+                               "    ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); // *async*\n"))
+        << Run.Out;
+}
+
 } // namespace
+
