@@ -49,8 +49,9 @@ bool WhileModal(const std::function<void(TCustomForm*)>& Act,
         Done = true;
         Act(Form);
     });
+    TWatchdog Dog(10000, What.c_str());
     Pick();
-    return idetest::PumpUntil([&] { return Done && !FindModalForm(); }, What);
+    return PumpUntil([&] { return Done && !FindModalForm(); }, 10000);
 }
 
 } // namespace
@@ -142,10 +143,7 @@ TEST_F(TIdeFixture, InstallPackagesListsDescriptionsAndShowsTheFile)
             TStrings* Lines = Install->PackageList->GetItems();
             for (int I = 0; I < Lines->Count(); ++I)
                 Items.push_back(Lines->Get(I));
-            const RECT Second = Install->PackageList->ItemRect(1);
-            const LPARAM At = MAKELPARAM((Second.left + Second.right) / 2, (Second.top + Second.bottom) / 2);
-            SendMessageA(Install->PackageList->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, At);
-            SendMessageA(Install->PackageList->GetHandle(), WM_LBUTTONUP, 0, At);
+            ClickListBoxItem(Install->PackageList->GetHandle(), 1);
             FileShown = Install->FileNameLabel->GetCaption();
             Press(Install->OkButton);
         },

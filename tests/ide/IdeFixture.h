@@ -2,6 +2,7 @@
 #pragma once
 
 #include "IdeSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include "ExptIntf.h"
 #include "Ide.h"
@@ -25,12 +26,15 @@ protected:
         FIde.reset();
     }
 
-    // Starts an IDE that loads exactly Packages (full paths).
+    // Starts an IDE that loads exactly Packages (full paths); the boxes it shows
+    // meanwhile are answered by whoever the caller set up.
     TIde& StartIde(const std::vector<std::string>& Packages, bool Interactive = true)
     {
+        // A box nobody answers fails the test instead of hanging it.
+        TWatchdog Dog(10000, "starting the IDE");
         FIde = std::make_unique<TIde>(Interactive);
         FIde->Start(std::vector<AnsiString>(Packages.begin(), Packages.end()), true);
-        idetest::PumpPending();
+        PumpPending();
         return *FIde;
     }
 

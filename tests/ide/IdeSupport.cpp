@@ -1,9 +1,5 @@
 #include "IdeSupport.h"
 
-#include "Forms.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
@@ -15,63 +11,6 @@ namespace {
 
 const char kTimerClass[] = "QuorvelIdeTestTimer";
 const UINT_PTR kTimerId = 1;
-
-std::string ClassOf(HWND Window)
-{
-    char Name[64] = {};
-    GetClassNameA(Window, Name, sizeof Name);
-    return Name;
-}
-
-std::string TextOf(HWND Window)
-{
-    char Text[2048] = {};
-    GetWindowTextA(Window, Text, sizeof Text);
-    return Text;
-}
-
-BOOL CALLBACK FindBox(HWND Window, LPARAM Param)
-{
-    if (ClassOf(Window) != "#32770" || !IsWindowVisible(Window))
-        return TRUE;
-    *reinterpret_cast<HWND*>(Param) = Window;
-    return FALSE;
-}
-
-BOOL CALLBACK CollectText(HWND Child, LPARAM Param)
-{
-    auto* Text = reinterpret_cast<std::string*>(Param);
-    const std::string Line = ClassOf(Child) == "Static" ? TextOf(Child) : "";
-    if (!Line.empty())
-        *Text += Text->empty() ? Line : "\n" + Line;
-    return TRUE;
-}
-
-// Message boxes are dialogs of the system's dialog class; the IDE's own dialogs are
-// forms with window classes of their own.
-HWND FindThreadBox()
-{
-    HWND Box = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&Box));
-    return Box;
-}
-
-// The caption, and the text of the box's static controls (the icon's is empty).
-TBoxSeen ReadBox(HWND Box)
-{
-    TBoxSeen Seen;
-    Seen.Caption = TextOf(Box);
-    EnumChildWindows(Box, CollectText, reinterpret_cast<LPARAM>(&Seen.Text));
-    return Seen;
-}
-
-void PressOk(HWND Box)
-{
-    if (HWND Button = GetDlgItem(Box, IDOK))
-        SendMessageA(Button, BM_CLICK, 0, 0);
-    else
-        PostMessageA(Box, WM_CLOSE, 0, 0);
-}
 
 } // namespace
 
@@ -106,63 +45,6 @@ LRESULT CALLBACK TTicker::WndProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM L
         return 0;
     }
     return DefWindowProcA(Window, Msg, WParam, LParam);
-}
-
-TWatchdog::TWatchdog(UINT TimeoutMs, std::string What) : FWhat(std::move(What))
-{
-    FTimer = std::make_unique<TTicker>(TimeoutMs, [this] {
-        if (!FExpired)
-            ADD_FAILURE() << "watchdog: gave up waiting for " << FWhat;
-        FExpired = true;
-        EndModalLoops();
-    });
-}
-
-void EndModalLoops()
-{
-    if (HWND Box = FindThreadBox())
-        PressOk(Box);
-    if (!Application)
-        return;
-    for (int I = 0; I < Application->ComponentCount(); ++I)
-        if (auto* Form = dynamic_cast<TCustomForm*>(Application->GetComponent(I)))
-            if (Form->IsModal())
-                Form->SetModalResult(mrCancel);
-}
-
-void PumpPending()
-{
-    MSG Msg;
-    while (PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&Msg);
-        DispatchMessageA(&Msg);
-    }
-}
-
-bool PumpUntil(const std::function<bool()>& Done, const std::string& What, UINT TimeoutMs)
-{
-    TWatchdog Dog(TimeoutMs, What);
-    while (!Done() && !Dog.Expired()) {
-        MSG Msg;
-        if (PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&Msg);
-            DispatchMessageA(&Msg);
-        } else {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        }
-    }
-    return !Dog.Expired();
-}
-
-TBoxAnswerer::TBoxAnswerer()
-    : FTicker(20, [this] {
-          HWND Box = FindThreadBox();
-          if (!Box)
-              return;
-          FSeen.push_back(ReadBox(Box));
-          PressOk(Box);
-      })
-{
 }
 
 TStderrCapture::TStderrCapture()

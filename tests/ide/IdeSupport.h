@@ -1,7 +1,6 @@
-// Helpers of the IDE tests: loops with a watchdog, timers that act from inside a
-// modal loop, message boxes answered as a person would, standard error captured,
-// and a child process run with pipes. Every loop here ends, by itself or by its
-// watchdog, which records a failure.
+// Helpers of the IDE tests beside tests/support: a timer that acts from inside a
+// modal loop, standard error captured, and a child process run with pipes (killed
+// when it takes too long).
 #pragma once
 
 #include <windows.h>
@@ -26,44 +25,6 @@ private:
     static LRESULT CALLBACK WndProc(HWND, UINT, WPARAM, LPARAM);
     HWND FWindow = nullptr;
     std::function<void()> FOnTick;
-};
-
-// Fails the test naming What when it fires, then ends every modal form and message
-// box of the thread, so that the loop waiting for something that never came returns.
-class TWatchdog {
-public:
-    TWatchdog(UINT TimeoutMs, std::string What);
-    bool Expired() const { return FExpired; }
-
-private:
-    std::string FWhat;
-    bool FExpired = false;
-    std::unique_ptr<TTicker> FTimer;
-};
-
-// Cancels every modal form of Application and presses OK on every message box.
-void EndModalLoops();
-
-// Dispatches what is waiting in the queue.
-void PumpPending();
-// Runs the message loop until Done() answers true; false when the watchdog fired.
-bool PumpUntil(const std::function<bool()>& Done, const std::string& What, UINT TimeoutMs = 10000);
-
-struct TBoxSeen {
-    std::string Caption;
-    std::string Text;
-};
-
-// While it lives, every message box of this thread is read and its OK pressed (a
-// real BM_CLICK) as soon as it shows, from inside the box's own loop.
-class TBoxAnswerer {
-public:
-    TBoxAnswerer();
-    const std::vector<TBoxSeen>& Seen() const { return FSeen; }
-
-private:
-    std::vector<TBoxSeen> FSeen;
-    TTicker FTicker;
 };
 
 // Standard error (the C runtime's file descriptor 2) goes to a file while it lives.

@@ -59,7 +59,7 @@ const TBadPackage kBadPackages[] = {
     {"a folder", [] { return ExeDir() + "ide-packages"; }, false,
      "it is a folder, not a package file.", false},
     {"a text file", TextFilePackage, false, "it is not a Windows DLL.", false},
-    {"a program", [] { return ExeDir() + "test_ide.exe"; }, false, "it is a program, not a DLL.", false},
+    {"a program", [] { return ExeDir() + "demoide.exe"; }, false, "it is a program, not a DLL.", false},
     {"a DLL without PACKAGEINFO", [] { return PackageFile("noinfo"); }, false,
      "it has no PACKAGEINFO resource, so it is not a package.", false},
     {"a truncated PACKAGEINFO", [] { return PackageFile("truncated"); }, false,
@@ -93,11 +93,12 @@ TEST_F(TIdeFixture, EachBadPackageIsReportedAndTheIdeGoesOn)
         const std::string Expected = "Cannot load package " + FullPath(Bad) + ": " + Case.Reason;
 
         idetest::TStderrCapture Err;
-        std::vector<idetest::TBoxSeen> Boxes;
+        std::vector<TAnsweredBox> Boxes;
         {
-            idetest::TBoxAnswerer Answerer;
+            TWatchdog Dog(10000, "loading the packages");
+            TMessageBoxAnswerer Answerer(IDOK);
             StartIde(Load);
-            Boxes = Answerer.Seen();
+            Boxes = Answerer.Boxes();
         }
         const std::string ErrText = Err.Finish();
 
@@ -125,9 +126,10 @@ TEST_F(TIdeFixture, RegisterThatRaisesKeepsWhatWasRegisteredUntilShutdown)
 {
     const std::string Throwing = FullPath(PackagePath("throwing"));
     {
-        idetest::TBoxAnswerer Answerer;
+        TWatchdog Dog(10000, "loading the package");
+        TMessageBoxAnswerer Answerer(IDOK);
         StartIde({Throwing});
-        ASSERT_EQ(1u, Answerer.Seen().size());
+        ASSERT_EQ(1u, Answerer.Count());
     }
     const std::vector<std::string> Before = {"load throwing", "register IdeThrowFirst",
                                              "register IdeThrowSecond"};
@@ -152,7 +154,7 @@ TEST_F(TIdeFixture, PackageDependenciesResolveFromItsOwnFolder)
     // nor its working directory.
     ASSERT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((ExeDir() + "idehelper.dll").c_str()));
     StartIde({PackagePath("testexpert"), PackagePath("deps\\dependent")});
-    EXPECT_EQ((std::vector<std::string>{"testexpert", "dependent"}), InstalledNames(*FIde));
+    ASSERT_EQ((std::vector<std::string>{"testexpert", "dependent"}), InstalledNames(*FIde));
     EXPECT_TRUE(ProbeSaw("register IdeDependent"));
     const std::vector<std::string> Names = ExpertNames();
     EXPECT_NE(Names.end(), std::find(Names.begin(), Names.end(), "Helper Expert"));
@@ -166,7 +168,8 @@ TEST_F(TIdeFixture, ShutdownReleasesExpertsBeforeUnloadingTheirPackages)
     const std::string Good = FullPath(PackagePath("testexpert"));
     const std::string Throwing = FullPath(PackagePath("throwing"));
     {
-        idetest::TBoxAnswerer Answerer;
+        TWatchdog Dog(10000, "loading the packages");
+        TMessageBoxAnswerer Answerer(IDOK);
         StartIde({Good, Throwing});
     }
     ASSERT_TRUE(ToolServices) << "set before the packages were loaded";

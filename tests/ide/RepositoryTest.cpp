@@ -23,16 +23,18 @@ const TPickCase kPicks[] = {
     {"Cancel with nothing selected", THow::CancelOnly, false},
 };
 
-// What a person's click sends the control, at a point of its client area.
+// What a person's click sends the control, at a point of its client area; the
+// second press of a double click comes as WM_LBUTTONDBLCLK (the class has
+// CS_DBLCLKS).
 void MouseClick(HWND Window, POINT At, bool Double)
 {
-    const LPARAM Where = MAKELPARAM(At.x, At.y);
-    SendMessageA(Window, WM_LBUTTONDOWN, MK_LBUTTON, Where);
-    SendMessageA(Window, WM_LBUTTONUP, 0, Where);
+    ClickAt(Window, At.x, At.y);
     if (!Double)
         return;
+    const LPARAM Where = MAKELPARAM(At.x, At.y);
+    PostMessageA(Window, WM_LBUTTONUP, 0, Where);
     SendMessageA(Window, WM_LBUTTONDBLCLK, MK_LBUTTON, Where);
-    SendMessageA(Window, WM_LBUTTONUP, 0, Where);
+    PumpPending();
 }
 
 POINT CentreOf(const RECT& R)
@@ -103,9 +105,10 @@ TEST_F(TIdeFixture, RepositoryListsProjectExpertsOfEachPage)
         EXPECT_FALSE(Repository->OkButton->GetEnabled()) << "nothing to pick yet";
         SendMessageA(Repository->CancelButton->GetHandle(), BM_CLICK, 0, 0);
     });
+    TWatchdog Dog(10000, "the repository");
     PostMenuPick(FIde->MainForm()->FileNewItem);
-    ASSERT_TRUE(idetest::PumpUntil([&] { return Seen && !FindForm<TRepositoryForm>(); },
-                                   "the repository to open and close"));
+    ASSERT_TRUE(PumpUntil([&] { return Seen && !FindForm<TRepositoryForm>(); }, 10000))
+        << "the repository opened and closed";
     EXPECT_TRUE(IdeProbe().Events.end() ==
                 std::find_if(IdeProbe().Events.begin(), IdeProbe().Events.end(),
                              [](const std::string& E) { return E.rfind("execute", 0) == 0; }))
@@ -145,10 +148,11 @@ TEST_F(TIdeFixture, RepositoryPickClosesTheDialogThenExecutes)
                 break;
             }
         });
+        TWatchdog Dog(10000, "the repository");
         PostMenuPick(FIde->MainForm()->FileNewItem);
-        ASSERT_TRUE(idetest::PumpUntil([&] { return Acted && !FindForm<TRepositoryForm>(); },
-                                       "the repository to open and close"));
-        idetest::PumpPending();
+        ASSERT_TRUE(PumpUntil([&] { return Acted && !FindForm<TRepositoryForm>(); }, 10000))
+            << "the repository opened and closed";
+        PumpPending();
         if (Case.How == THow::SelectAndOk || Case.How == THow::SelectAndCancel) {
             EXPECT_TRUE(OkEnabledAfterSelect) << "selecting an item enables OK";
         }

@@ -3,7 +3,18 @@
 #include <algorithm>
 
 IMPLEMENT_CLASS(TIconView, TWinControl)
+PUBLISHED_INT_IDENT_PROPERTY(TIconView, "Color", &TIconView::GetColor, &TIconView::SetColor, IdentToColor,
+                             ColorToIdent);
+PUBLISHED_PROPERTY(TIconView, "Font", tkClass, &TIconView::GetFont, nullptr);
 PUBLISHED_PROPERTY(TIconView, "ItemIndex", tkInteger, &TIconView::GetItemIndex, &TIconView::SetItemIndex);
+PUBLISHED_PROPERTY(TIconView, "ParentFont", tkBoolean, &TIconView::GetParentFont, &TIconView::SetParentFont);
+PUBLISHED_PROPERTY(TIconView, "TabOrder", tkInteger, &TIconView::GetTabOrder, &TIconView::SetTabOrder);
+PUBLISHED_PROPERTY(TIconView, "TabStop", tkBoolean, &TIconView::GetTabStop, &TIconView::SetTabStop);
+PUBLISHED_EVENT(TIconView, "OnClick", &TIconView::OnClick);
+PUBLISHED_EVENT(TIconView, "OnDblClick", &TIconView::OnDblClick);
+PUBLISHED_EVENT(TIconView, "OnEnter", &TIconView::OnEnter);
+PUBLISHED_EVENT(TIconView, "OnExit", &TIconView::OnExit);
+PUBLISHED_EVENT(TIconView, "OnKeyDown", &TIconView::OnKeyDown);
 
 namespace {
 

@@ -96,6 +96,13 @@ private:
     DWORD FOld = 0;
 };
 
+// The class library's classes are defined in its module, so the module recorded in
+// TComponent's type information is vcl35.bpl, whatever the file is called.
+HMODULE ClassLibraryModule()
+{
+    return static_cast<HMODULE>(const_cast<void*>(TComponent::StaticClass().Module));
+}
+
 } // namespace
 
 AnsiString PackageNameOf(const AnsiString& FileName)
@@ -110,10 +117,7 @@ AnsiString PackageNameOf(const AnsiString& FileName)
 
 TPackageList::TPackageList()
 {
-    // The class library's classes are defined in its module, so the module of
-    // TObject's type information is vcl35.bpl, whatever the file is called.
-    HMODULE ClassLibrary = static_cast<HMODULE>(const_cast<void*>(TObject::StaticClass().Module));
-    FClassLibrary = AnsiUpperCase(PackageNameOf(ModuleFileName(ClassLibrary)));
+    FClassLibrary = AnsiUpperCase(PackageNameOf(ModuleFileName(ClassLibraryModule())));
 }
 
 TPackageList::~TPackageList()
@@ -211,8 +215,7 @@ bool TPackageList::Load(const AnsiString& Path, AnsiString& Error)
     HMODULE Module = LoadLibraryExA(File.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!Module)
         return Refuse(File, "Windows cannot load it: " + SystemErrorText(GetLastError()), Error);
-    const HMODULE ClassLibrary = static_cast<HMODULE>(const_cast<void*>(TObject::StaticClass().Module));
-    if (Module == ClassLibrary || std::find(FModules.begin(), FModules.end(), Module) != FModules.end()) {
+    if (Module == ClassLibraryModule() || std::find(FModules.begin(), FModules.end(), Module) != FModules.end()) {
         FreeLibrary(Module);
         return Refuse(File, "the same module is already loaded", Error);
     }
