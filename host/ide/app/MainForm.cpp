@@ -2,6 +2,7 @@
 
 #include "EditorForm.h"
 #include "Ide.h"
+#include "replay/ReplayLoader.h"
 
 IMPLEMENT_CLASS(TMainForm, TForm)
 PUBLISHED_FIELD(TMainForm, MainMenu);
@@ -20,6 +21,8 @@ PUBLISHED_FIELD(TMainForm, ProjectMenu);
 PUBLISHED_FIELD(TMainForm, ProjectOptionsItem);
 PUBLISHED_FIELD(TMainForm, ComponentMenu);
 PUBLISHED_FIELD(TMainForm, ComponentInstallItem);
+PUBLISHED_FIELD(TMainForm, ToolsMenu);
+PUBLISHED_FIELD(TMainForm, ToolsReplayItem);
 PUBLISHED_FIELD(TMainForm, HelpMenu);
 PUBLISHED_FIELD(TMainForm, HelpAboutItem);
 PUBLISHED_FIELD(TMainForm, NewButton);
@@ -40,6 +43,7 @@ PUBLISHED_METHOD(TMainForm, EditPasteItemClick);
 PUBLISHED_METHOD(TMainForm, EditSelectAllItemClick);
 PUBLISHED_METHOD(TMainForm, ProjectOptionsItemClick);
 PUBLISHED_METHOD(TMainForm, ComponentInstallItemClick);
+PUBLISHED_METHOD(TMainForm, ToolsReplayItemClick);
 PUBLISHED_METHOD(TMainForm, HelpAboutItemClick);
 
 namespace {
@@ -133,6 +137,14 @@ void TMainForm::ComponentInstallItemClick(TObject* Sender)
 {
     if (TIde* Ide = RunningIde())
         Ide->InstallPackages();
+}
+
+void TMainForm::ToolsReplayItemClick(TObject* Sender)
+{
+    // The replay window lives in qvreplay.bpl, loaded beside the program on first use.
+    if (!QvShowReplayWindow())
+        if (TIde* Ide = RunningIde())
+            Ide->Report("Cannot load qvreplay.bpl from the program's folder.", "Replay Script");
 }
 
 void TMainForm::HelpAboutItemClick(TObject* Sender)

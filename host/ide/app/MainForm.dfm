@@ -142,6 +142,13 @@ object MainForm: TMainForm
         OnClick = ComponentInstallItemClick
       end
     end
+    object ToolsMenu: TMenuItem
+      Caption = '&Tools'
+      object ToolsReplayItem: TMenuItem
+        Caption = '&Replay Script...'
+        OnClick = ToolsReplayItemClick
+      end
+    end
     object HelpMenu: TMenuItem
       Caption = '&Help'
       object HelpAboutItem: TMenuItem

@@ -30,6 +30,8 @@ public:
     TMenuItem* ProjectOptionsItem = nullptr;
     TMenuItem* ComponentMenu = nullptr;
     TMenuItem* ComponentInstallItem = nullptr;
+    TMenuItem* ToolsMenu = nullptr;
+    TMenuItem* ToolsReplayItem = nullptr;
     TMenuItem* HelpMenu = nullptr;
     TMenuItem* HelpAboutItem = nullptr;
     TButton* NewButton = nullptr;
@@ -51,5 +53,6 @@ public:
     void EditSelectAllItemClick(TObject* Sender);
     void ProjectOptionsItemClick(TObject* Sender);
     void ComponentInstallItemClick(TObject* Sender);
+    void ToolsReplayItemClick(TObject* Sender);
     void HelpAboutItemClick(TObject* Sender);
 };

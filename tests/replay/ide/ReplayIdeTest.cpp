@@ -425,6 +425,19 @@ TEST(ReplayCommandLine, ScriptDrivesTheScriptWindow)
         << Run.Out;
 }
 
+TEST(ReplayCommandLine, ToolsMenuOpensTheReplayWindow)
+{
+    TScriptFile Script("replay_cl_tools.txt",
+                       "ClickMenuItem(\"Application->MainForm[TMainForm]->ToolsReplayItem[TMenuItem]\");\n"
+                       "SetEditText(\"Application->ReplayForm[TReplayForm]->FileName[TEdit]\",\"tour.txt\");\n"
+                       "val=GetEditText(\"Application->ReplayForm[TReplayForm]->FileName[TEdit]\");\n");
+    TChildRun Run = RunDemoIde("--replay replay_cl_tools.txt");
+    EXPECT_EQ(0u, Run.ExitCode) << Run.Out;
+    EXPECT_NE(std::string::npos, Run.Out.find("3: ok: val=GetEditText(\"Application->ReplayForm[TReplayForm]"
+                                              "->FileName[TEdit]\"); => \"tour.txt\"\n"))
+        << Run.Out;
+}
+
 TEST(ReplayCommandLine, ExportPrintsTheBody)
 {
     TScriptFile Script("replay_cl_export.txt", kOptionsScript);
