@@ -18,5 +18,5 @@ TAboutForm::TAboutForm(TComponent* AOwner) : TForm(AOwner)
 void TAboutForm::ShowCounts(int Packages, int Experts)
 {
     PackagesLabel->SetCaption(IntToStr(Packages) + (Packages == 1 ? " package, " : " packages, ") +
-                              IntToStr(Experts) + (Experts == 1 ? " expert" : " experts"));
+                              IntToStr(Experts) + (Experts == 1 ? " expert loaded" : " experts loaded"));
 }

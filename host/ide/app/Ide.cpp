@@ -34,6 +34,12 @@ void WriteLine(FILE* Stream, const AnsiString& Text)
     fflush(Stream);
 }
 
+// "1 package", "2 packages".
+AnsiString CountOf(int N, const char* Noun)
+{
+    return IntToStr(N) + " " + Noun + (N == 1 ? "" : "s");
+}
+
 AnsiString FileNamePart(const AnsiString& Path)
 {
     const size_t Slash = Path.find_last_of("\\/:");
@@ -91,8 +97,8 @@ void TIde::Start(const std::vector<AnsiString>& Packages, bool PackagesGiven)
     }
     for (const AnsiString& Path : ToLoad)
         InstallPackage(Path);
-    ShowStatus("Ready: " + IntToStr(static_cast<int64_t>(FPackages.Installed().size())) +
-               " packages, " + IntToStr(static_cast<int64_t>(LibraryExperts().size())) + " experts");
+    ShowStatus("Ready: " + CountOf(static_cast<int>(FPackages.Installed().size()), "package") + ", " +
+               CountOf(static_cast<int>(LibraryExperts().size()), "expert"));
 }
 
 bool TIde::InstallPackage(const AnsiString& Path)

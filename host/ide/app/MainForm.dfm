@@ -2,7 +2,7 @@ object MainForm: TMainForm
   Left = 0
   Top = 0
   Width = 792
-  Height = 121
+  Height = 104
   Caption = 'Quorvel Demo IDE - Project1'
   Font.Name = 'MS Sans Serif'
   Font.Height = -11
