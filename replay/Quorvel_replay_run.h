@@ -1,6 +1,12 @@
 // Replaying a script in the IDE's process: the navigation library acts, the
 // deferred call carries the rest of a script into a click's modal loop, and a
-// WM_TIMER watchdog ends a replay that a modal loop holds too long.
+// WM_TIMER watchdog ends a replay that a modal loop holds too long. The time-out
+// is for the whole replay, counted from its start; when it fires, every modal
+// loop of the thread is told to end (modal forms get mrCancel, message boxes an
+// IDCANCEL) and each one ends as control comes back to it, innermost first. For
+// --replay a thread of its own ends the process with code 3 if the IDE is still
+// not back from Application->Run ten seconds later (a UI thread that no longer
+// pumps messages never sees a WM_TIMER).
 //
 // All of it lives in bin/qvreplay.bpl, a DLL of its own over quorvel.bpl and
 // vcl35.bpl: the package stays what it is, and the IDE needs no link-time tie to
@@ -8,7 +14,7 @@
 // it is asked to replay or export, after it has loaded its packages, so that the
 // quorvel.bpl this DLL imports is the one already loaded, with its one pending
 // deferred call shared with every script window. It finds the entry points below
-// with GetProcAddress:
+// with GetProcAddress (ReplayLoader.h does that for the demo IDE):
 //
 //   --replay FILE [--timeout SECONDS]   once the IDE is up (packages loaded, every
 //       --expert run), instead of Application->Run():

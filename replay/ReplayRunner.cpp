@@ -100,7 +100,7 @@ void TReplayRunner::RunLine(size_t Index)
     // to write any more.
     if (FStopped)
         return;
-    Report(L, Ok ? "ok" : "failed", Ok ? Result : AnsiString());
+    Report(L, Ok, Ok ? Result : AnsiString());
 }
 
 bool TReplayRunner::Act(const TScriptLine& L, AnsiString& Result)
@@ -157,7 +157,7 @@ void TReplayRunner::RunAsyncClick(size_t Index)
     }
     if (!FReported[Index]) {
         FReported[Index] = true;
-        Report(L, Ok ? "ok" : "failed");
+        Report(L, Ok);
     }
     CheckEnded();
 }
@@ -170,16 +170,16 @@ void TReplayRunner::Resume(size_t Index)
     // way it got as far as the IDE's code.
     if (!FReported[Index]) {
         FReported[Index] = true;
-        Report(FLines[Index], "ok");
+        Report(FLines[Index], true);
     }
     RunFrom(Index + 1);
 }
 
-void TReplayRunner::Report(const TScriptLine& L, const char* Kind, const AnsiString& Tail)
+void TReplayRunner::Report(const TScriptLine& L, bool Ok, const AnsiString& Tail)
 {
-    if (Kind[0] == 'f')
+    if (!Ok)
         FAnyFailed = true;
-    FTarget.Output(IntToStr(L.Number) + ": " + Kind + ": " + L.Text + Tail);
+    FTarget.Output(IntToStr(L.Number) + (Ok ? ": ok: " : ": failed: ") + L.Text + Tail);
 }
 
 void TReplayRunner::ReportError(const TScriptLine& L, const AnsiString& Message)

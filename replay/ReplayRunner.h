@@ -92,7 +92,7 @@ private:
     void Resume(size_t Index);
     void RunLine(size_t Index);
     bool Act(const TScriptLine& L, AnsiString& Result);
-    void Report(const TScriptLine& L, const char* Kind, const AnsiString& Tail = AnsiString());
+    void Report(const TScriptLine& L, bool Ok, const AnsiString& Tail = AnsiString());
     void ReportError(const TScriptLine& L, const AnsiString& Message);
     void Stop(int Code);
     void CheckEnded();
