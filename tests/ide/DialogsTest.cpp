@@ -2,8 +2,13 @@
 // with BM_CLICK and mouse messages from inside their own loops.
 #include "IdeFixture.h"
 
+#include "EditorForm.h"
+#include "FileNameForm.h"
 #include "InstallPackagesForm.h"
 #include "ProjectOptionsForm.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -19,39 +24,6 @@ TButton* LeaveButton(TCustomForm* Form)
                 Default = B;
         }
     return Default;
-}
-
-TCustomForm* FindModalForm()
-{
-    for (int I = 0; I < Application->ComponentCount(); ++I)
-        if (auto* Form = dynamic_cast<TCustomForm*>(Application->GetComponent(I)))
-            if (Form->IsModal() && Form->Showing())
-                return Form;
-    return nullptr;
-}
-
-// A button or a check box, clicked as the mouse or the space bar would.
-void Press(TWinControl* Button)
-{
-    SendMessageA(Button->GetHandle(), BM_CLICK, 0, 0);
-}
-
-// Runs Act on the modal form once it is up, after Pick was posted; answers whether
-// the form came and went.
-bool WhileModal(const std::function<void(TCustomForm*)>& Act,
-                const std::function<void()>& Pick, const std::string& What)
-{
-    bool Done = false;
-    idetest::TTicker Ticker(20, [&] {
-        TCustomForm* Form = FindModalForm();
-        if (Done || !Form)
-            return;
-        Done = true;
-        Act(Form);
-    });
-    TWatchdog Dog(10000, What.c_str());
-    Pick();
-    return PumpUntil([&] { return Done && !FindModalForm(); }, 10000);
 }
 
 } // namespace
@@ -150,4 +122,85 @@ TEST_F(TIdeFixture, InstallPackagesListsDescriptionsAndShowsTheFile)
         [&] { PostMenuPick(FIde->MainForm()->ComponentInstallItem); }, "Install Packages"));
     EXPECT_EQ((std::vector<std::string>{"Quorvel IDE test package", "Depends on testexpert"}), Items);
     EXPECT_EQ(FIde->Packages().Installed()[1].FileName, FileShown) << "the clicked package's file";
+}
+
+TEST_F(TIdeFixture, AddingAPackageFromInstallPackagesRunsADialogInsideTheDialog)
+{
+    StartIde({PackagePath("testexpert")});
+    // The Add... button opens the file name dialog inside Install Packages' loop.
+    enum { WaitInstall, WaitFileName, WaitBack, Finished } Step = WaitInstall;
+    std::vector<std::string> Listed;
+    idetest::TTicker Ticker(20, [&] {
+        auto* Install = FindForm<TInstallPackagesForm>();
+        auto* FileName = FindForm<TFileNameForm>();
+        switch (Step) {
+        case WaitInstall:
+            if (!Install || !Install->IsModal())
+                return;
+            Step = WaitFileName;
+            Press(Install->AddButton);
+            return;
+        case WaitFileName:
+            if (!FileName || !FileName->IsModal())
+                return;
+            Step = WaitBack;
+            SendMessageA(FileName->FileNameEdit->GetHandle(), WM_SETTEXT, 0,
+                         reinterpret_cast<LPARAM>(PackagePath("deps\\dependent").c_str()));
+            Press(FileName->OkButton);
+            return;
+        case WaitBack:
+            if (FileName || !Install)
+                return;
+            Step = Finished;
+            for (int I = 0; I < Install->PackageList->GetItems()->Count(); ++I)
+                Listed.push_back(Install->PackageList->GetItems()->Get(I));
+            Press(Install->OkButton);
+            return;
+        case Finished:
+            return;
+        }
+    });
+    TWatchdog Dog(10000, "Install Packages with Add...");
+    PostMenuPick(FIde->MainForm()->ComponentInstallItem);
+    ASSERT_TRUE(PumpUntil([&] { return Step == Finished && !FindModalForm(); }, 10000));
+    EXPECT_EQ((std::vector<std::string>{"Quorvel IDE test package", "Depends on testexpert"}), Listed)
+        << "the list shows the package added";
+    EXPECT_EQ(2u, FIde->Packages().Installed().size());
+    EXPECT_TRUE(ProbeSaw("register IdeDependent")) << "its Register ran when it was added";
+}
+
+TEST_F(TIdeFixture, FileOpenAndSaveGoThroughTheEditor)
+{
+    StartIde({});
+    char Dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, Dir);
+    const std::string Path = std::string(Dir) + "quorvel-ide-test-unit.cpp";
+    {
+        std::ofstream Out(Path, std::ios::binary);
+        Out << "line one\r\nline two\r\n";
+    }
+    ASSERT_TRUE(WhileModal(
+        [&](TCustomForm* Form) {
+            auto* Dialog = dynamic_cast<TFileNameForm*>(Form);
+            ASSERT_TRUE(Dialog);
+            SendMessageA(Dialog->FileNameEdit->GetHandle(), WM_SETTEXT, 0,
+                         reinterpret_cast<LPARAM>(Path.c_str()));
+            Press(Dialog->OkButton);
+        },
+        [&] { PostMenuPick(FIde->MainForm()->FileOpenItem); }, "File|Open..."));
+    TMemo* Memo = FIde->Editor()->SourceMemo;
+    ASSERT_EQ(2, Memo->GetLines()->Count());
+    EXPECT_EQ("line one", Memo->GetLines()->Get(0));
+    EXPECT_EQ("quorvel-ide-test-unit.cpp", FIde->Editor()->GetCaption());
+
+    // Save writes to the file opened, without asking.
+    SendMessageA(Memo->GetHandle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("changed\r\n"));
+    PostMenuPick(FIde->MainForm()->FileSaveItem);
+    PumpPending();
+    EXPECT_EQ(nullptr, FindModalForm());
+    std::ifstream In(Path, std::ios::binary);
+    const std::string Saved((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    EXPECT_EQ("changed\r\n", Saved);
+    In.close();
+    DeleteFileA(Path.c_str());
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,40 @@ protected:
     {
         const auto& E = IdeProbe().Events;
         return std::find(E.begin(), E.end(), Event) != E.end();
+    }
+
+    // The modal form that is up (the outermost one), or null.
+    static TCustomForm* FindModalForm()
+    {
+        for (int I = 0; I < Application->ComponentCount(); ++I)
+            if (auto* Form = dynamic_cast<TCustomForm*>(Application->GetComponent(I)))
+                if (Form->IsModal() && Form->Showing())
+                    return Form;
+        return nullptr;
+    }
+
+    // A button or a check box, clicked as the mouse or the space bar would.
+    static void Press(TWinControl* Button)
+    {
+        SendMessageA(Button->GetHandle(), BM_CLICK, 0, 0);
+    }
+
+    // Runs Act on the modal form once it is up, after Pick was posted; answers whether
+    // the form came and went.
+    static bool WhileModal(const std::function<void(TCustomForm*)>& Act, const std::function<void()>& Pick,
+                           const std::string& What)
+    {
+        bool Done = false;
+        idetest::TTicker Ticker(20, [&] {
+            TCustomForm* Form = FindModalForm();
+            if (Done || !Form)
+                return;
+            Done = true;
+            Act(Form);
+        });
+        TWatchdog Dog(10000, What.c_str());
+        Pick();
+        return PumpUntil([&] { return Done && !FindModalForm(); }, 10000);
     }
 
     std::unique_ptr<TIde> FIde;

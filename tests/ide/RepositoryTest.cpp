@@ -8,7 +8,7 @@
 
 namespace {
 
-enum class THow { DoubleClick, SelectAndOk, SelectAndCancel, CancelOnly };
+enum class THow { DoubleClick, SelectAndOk, KeysAndEnter, SelectAndCancel, CancelOnly };
 
 struct TPickCase {
     const char* What;
@@ -19,6 +19,7 @@ struct TPickCase {
 const TPickCase kPicks[] = {
     {"double click on the item", THow::DoubleClick, true},
     {"click on the item, then OK", THow::SelectAndOk, true},
+    {"arrow key onto the item, then Enter", THow::KeysAndEnter, true},
     {"click on the item, then Cancel", THow::SelectAndCancel, false},
     {"Cancel with nothing selected", THow::CancelOnly, false},
 };
@@ -143,6 +144,11 @@ TEST_F(TIdeFixture, RepositoryPickClosesTheDialogThenExecutes)
                                  ->GetHandle(),
                              BM_CLICK, 0, 0);
                 break;
+            case THow::KeysAndEnter:
+                PressKey(Items->GetHandle(), VK_RIGHT);
+                OkEnabledAfterSelect = Repository->OkButton->GetEnabled();
+                PressKey(Items->GetHandle(), VK_RETURN);
+                break;
             case THow::CancelOnly:
                 SendMessageA(Repository->CancelButton->GetHandle(), BM_CLICK, 0, 0);
                 break;
@@ -153,7 +159,7 @@ TEST_F(TIdeFixture, RepositoryPickClosesTheDialogThenExecutes)
         ASSERT_TRUE(PumpUntil([&] { return Acted && !FindForm<TRepositoryForm>(); }, 10000))
             << "the repository opened and closed";
         PumpPending();
-        if (Case.How == THow::SelectAndOk || Case.How == THow::SelectAndCancel) {
+        if (Case.How != THow::DoubleClick && Case.How != THow::CancelOnly) {
             EXPECT_TRUE(OkEnabledAfterSelect) << "selecting an item enables OK";
         }
         EXPECT_EQ(Case.Executes, ProbeSaw("execute Test Expert"));
