@@ -250,11 +250,6 @@ void TPageControl::CreateWnd()
     UpdateTabs();
 }
 
-void TPageControl::BoundsChanged()
-{
-    TWinControl::BoundsChanged();
-}
-
 void TPageControl::WndProc(TMessage& Message)
 {
     if (Message.Msg == CN_NOTIFY) {
@@ -343,9 +338,4 @@ void TPageControl::UpdateActivePage()
             SetActivePage(Page);
             return;
         }
-}
-
-void TPageControl::LayoutPages()
-{
-    Realign();
 }

@@ -60,6 +60,7 @@ public:
     TTabSheet* FindNextPage(TTabSheet* Current, bool GoForward, bool CheckTabVisible) const;
     void SelectNextPage(bool GoForward);
 
+    // The display area the pages fill (TCM_ADJUSTRECT).
     RECT GetClientRect() const override;
 
     TNotifyEvent OnChange;
@@ -69,7 +70,6 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
     void WndProc(TMessage& Message) override;
-    void BoundsChanged() override;
 
 private:
     friend class TTabSheet;
@@ -79,7 +79,6 @@ private:
     // Rebuilds the tabs from the pages while the window exists.
     void UpdateTabs();
     void UpdateActivePage();
-    void LayoutPages();
 
     std::vector<TTabSheet*> FPages;
     TTabSheet* FActivePage = nullptr;

@@ -164,8 +164,7 @@ protected:
     virtual void ColorChanged();
     virtual void TextChanged() {}
     virtual void BoundsChanged() {}
-    // The window's visibility for the current state; a tab sheet adds whether it is
-    // the active page.
+    // Whether the window should be visible now (Visible, for every control here).
     virtual bool WantsVisibleWindow() const { return FVisible; }
     void UpdateVisibleWindow();
     // A flag of the style to apply while the window exists.

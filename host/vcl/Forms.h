@@ -236,8 +236,9 @@ extern TApplication* Application;
 // package outlives the package's code.
 void DoneApplication();
 
-// The form's windows of the calling thread that are visible and enabled, disabled
-// for a modal form or a message box (Except stays as it is), and enabled again.
+// The top-level windows of the calling thread that are visible and enabled at the
+// moment, disabled for a modal form or a message box (Except stays as it is), and
+// enabled again afterwards. A window hidden at that moment is left alone.
 struct TTaskWindowList {
     std::vector<HWND> Windows;
 };

@@ -107,6 +107,16 @@ void TListBoxStrings::Clear()
     SendMessageA(FListBox.GetHandle(), LB_RESETCONTENT, 0, 0);
 }
 
+void TListBoxStrings::SetUpdateState(bool Updating)
+{
+    if (!FListBox.HandleAllocated())
+        return;
+    HWND Handle = FListBox.GetHandle();
+    SendMessageA(Handle, WM_SETREDRAW, Updating ? FALSE : TRUE, 0);
+    if (!Updating)
+        RedrawWindow(Handle, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
 // ---- TListBox ----
 
 IMPLEMENT_CLASS(TListBox, TWinControl)

@@ -195,6 +195,11 @@ public:
     void Delete(int Index) override;
     void Clear() override;
 
+protected:
+    // A list box shown on screen redraws (and re-lays its scroll bar) at every change;
+    // while updating it does not, and is redrawn once at the end.
+    void SetUpdateState(bool Updating) override;
+
 private:
     friend class TListBox;
     TListBox& FListBox;

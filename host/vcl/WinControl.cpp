@@ -140,7 +140,7 @@ TWinControl* TWinControl::FindNextControl(TWinControl* Current, bool GoForward, 
     for (int Step = 1; Step <= N; ++Step) {
         int I = ((Start + (GoForward ? Step : -Step)) % N + N) % N;
         TWinControl* C = List[static_cast<size_t>(I)];
-        // A container (a page, a page control's sheets) is passed through to its children.
+        // Containers without TabStop (pages) are passed over; their children are in the list.
         if (C->CanFocus() && (!CheckTabStop || C->GetTabStop()))
             return C;
     }
