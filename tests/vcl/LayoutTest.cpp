@@ -70,8 +70,9 @@ TEST_F(LayoutTest, BuildsEveryComponentWithItsParentAndProperties)
         EXPECT_EQ(C.Top, C.Control->GetTop()) << Name;
         EXPECT_EQ(C.Width, C.Control->GetWidth()) << Name;
         EXPECT_EQ(C.Height, C.Control->GetHeight()) << Name;
-        if (auto* W = dynamic_cast<TWinControl*>(C.Control))
+        if (auto* W = dynamic_cast<TWinControl*>(C.Control)) {
             EXPECT_EQ(C.TabOrder, W->GetTabOrder()) << Name;
+        }
     }
 
     ASSERT_EQ(3, Form->Pages->PageCount());
