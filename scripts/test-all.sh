@@ -79,7 +79,9 @@ run_fuzz() {
     return "$bad"
 }
 
+declare -A took
 for step in "${steps[@]}"; do
+    started=$SECONDS
     case "$step" in
         native) run_preset native "$jobs" ;;
         win32) run_preset win32 2 ;;
@@ -87,6 +89,7 @@ for step in "${steps[@]}"; do
         *) echo "test-all: unknown step '$step' (native, win32, fuzz)" >&2; exit 2 ;;
     esac
     rc=$?
+    took[$step]=$((SECONDS - started))
     if ((rc)); then
         result[$step]=FAILED
         failed=1
@@ -100,6 +103,6 @@ for line in "${summary[@]}"; do
     echo "$line"
 done
 for step in "${steps[@]}"; do
-    echo "$step: ${result[$step]}"
+    echo "$step: ${result[$step]} (${took[$step]} s)"
 done
 exit "$failed"
