@@ -5,8 +5,12 @@
 
 namespace {
 
-// One log records at a time; it replaces (and later restores) an outer one.
-TMessageLog* GCurrent = nullptr;
+// The logs alive, newest last: a window watched by two logs is recorded by both.
+std::vector<TMessageLog*>& Logs()
+{
+    static std::vector<TMessageLog*> L;
+    return L;
+}
 
 struct TName {
     UINT Message;
@@ -83,6 +87,7 @@ std::string MessageName(UINT Message)
 TMessageLog::TMessageLog()
 {
     FHook = SetWindowsHookExA(WH_GETMESSAGE, GetMessageHook, nullptr, GetCurrentThreadId());
+    Logs().push_back(this);
 }
 
 TMessageLog::~TMessageLog()
@@ -91,16 +96,25 @@ TMessageLog::~TMessageLog()
         Unwatch(FWatched.size() - 1);
     if (FHook)
         UnhookWindowsHookEx(FHook);
-    if (GCurrent == this)
-        GCurrent = nullptr;
+    Logs().erase(std::remove(Logs().begin(), Logs().end(), this), Logs().end());
 }
 
+// One subclass per window, however many logs watch it: the procedure it had before
+// the first log is kept by the first log that watches it.
 void TMessageLog::Watch(HWND Window, unsigned Role)
 {
     if (!Window)
         return;
-    GCurrent = this;
-    auto Previous = reinterpret_cast<WNDPROC>(
+    WNDPROC Previous = nullptr;
+    for (TMessageLog* L : Logs())
+        for (const TWatched& W : L->FWatched)
+            if (W.Window == Window && W.Previous)
+                Previous = W.Previous;
+    if (Previous) {
+        FWatched.push_back({Window, Role & Parent, nullptr});
+        return;
+    }
+    Previous = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc)));
     FWatched.push_back({Window, Role & Parent, Previous});
 }
@@ -109,8 +123,16 @@ void TMessageLog::Unwatch(size_t Index)
 {
     TWatched W = FWatched[Index];
     FWatched.erase(FWatched.begin() + static_cast<std::ptrdiff_t>(Index));
-    if (IsWindow(W.Window) &&
-        GetWindowLongPtrA(W.Window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(Proc))
+    if (!W.Previous)
+        return;
+    // Another log still watching the window takes over the procedure to restore.
+    for (TMessageLog* L : Logs())
+        for (TWatched& Other : L->FWatched)
+            if (Other.Window == W.Window && !Other.Previous) {
+                Other.Previous = W.Previous;
+                return;
+            }
+    if (IsWindow(W.Window) && GetWindowLongPtrA(W.Window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(Proc))
         SetWindowLongPtrA(W.Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(W.Previous));
 }
 
@@ -123,42 +145,47 @@ int TMessageLog::Count(UINT Message, HWND Window) const
 
 LRESULT CALLBACK TMessageLog::GetMessageHook(int Code, WPARAM WParam, LPARAM LParam)
 {
-    TMessageLog* Log = GCurrent;
-    if (Code == HC_ACTION && WParam == PM_REMOVE && Log) {
-        Log->FRetrieved = *reinterpret_cast<MSG*>(LParam);
-        Log->FHasRetrieved = true;
-    }
+    if (Code == HC_ACTION && WParam == PM_REMOVE)
+        for (TMessageLog* Log : Logs()) {
+            Log->FRetrieved = *reinterpret_cast<MSG*>(LParam);
+            Log->FHasRetrieved = true;
+        }
     return CallNextHookEx(nullptr, Code, WParam, LParam);
 }
 
 LRESULT CALLBACK TMessageLog::Proc(HWND Window, UINT Message, WPARAM W, LPARAM L)
 {
-    TMessageLog* Log = GCurrent;
-    WNDPROC Previous = DefWindowProcA;
-    size_t Index = 0;
-    bool Found = false;
-    if (Log)
-        for (; Index < Log->FWatched.size(); ++Index)
-            if (Log->FWatched[Index].Window == Window) {
-                Previous = Log->FWatched[Index].Previous;
-                Found = true;
-                break;
+    WNDPROC Previous = nullptr;
+    for (TMessageLog* Log : Logs()) {
+        for (size_t I = 0; I < Log->FWatched.size(); ++I) {
+            TWatched& Watched = Log->FWatched[I];
+            if (Watched.Window != Window)
+                continue;
+            if (Watched.Previous)
+                Previous = Watched.Previous;
+            unsigned Flags = Watched.Role;
+            const MSG& R = Log->FRetrieved;
+            if (Log->FHasRetrieved && R.hwnd == Window && R.message == Message && R.wParam == W &&
+                R.lParam == L) {
+                Flags |= Posted;
+                Log->FHasRetrieved = false;
+            } else {
+                Flags |= Sent;
             }
-    if (!Found)
-        return DefWindowProcA(Window, Message, W, L);
-    unsigned Flags = Log->FWatched[Index].Role;
-    const MSG& R = Log->FRetrieved;
-    if (Log->FHasRetrieved && R.hwnd == Window && R.message == Message && R.wParam == W && R.lParam == L) {
-        Flags |= Posted;
-        Log->FHasRetrieved = false;
-    } else {
-        Flags |= Sent;
+            Log->FRecords.push_back({Window, Message, W, L, Flags});
+            break;
+        }
     }
-    Log->FRecords.push_back({Window, Message, W, L, Flags});
+    if (!Previous)
+        return DefWindowProcA(Window, Message, W, L);
     if (Message == WM_NCDESTROY) {
-        // The window goes; give it back its own procedure for its last message.
+        // The window goes: it gets its own procedure back for its last message, and
+        // no log watches it any more.
         SetWindowLongPtrA(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Previous));
-        Log->FWatched.erase(Log->FWatched.begin() + static_cast<std::ptrdiff_t>(Index));
+        for (TMessageLog* Log : Logs())
+            Log->FWatched.erase(std::remove_if(Log->FWatched.begin(), Log->FWatched.end(),
+                                               [&](const TWatched& X) { return X.Window == Window; }),
+                                Log->FWatched.end());
     }
     return CallWindowProcA(Previous, Window, Message, W, L);
 }

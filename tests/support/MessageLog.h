@@ -10,7 +10,7 @@
 //   EXPECT_SEQUENCE(Log, kClickBox, "BM_CLICK on a check box");
 //
 // A watched window is subclassed (its procedure is wrapped) until the log goes or
-// the window is destroyed. Sent and Posted tell a message sent to the window from one
+// the window is destroyed; several logs may watch the same window. Sent and Posted tell a message sent to the window from one
 // the window's thread took from its queue (seen through a WH_GETMESSAGE hook).
 //
 // Comparison: only the messages the expected table names are looked at (a window
