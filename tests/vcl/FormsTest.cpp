@@ -2,6 +2,8 @@
 // order in which a form goes.
 #include "VclFixture.h"
 
+#include "ExtCtrls.h"
+#include "FormStream.h"
 #include "StdCtrls.h"
 
 #include <string>
@@ -280,4 +282,51 @@ TEST_F(FormsTest, FormsWithoutWindowAlignTheirChildrenToo)
     GetClientRect(Form->GetHandle(), &R);
     EXPECT_EQ(R.right, Memo->GetWidth()) << "and follows its size";
     delete Form;
+}
+
+// A form built from a layout given as text, as a form class's constructor would.
+class TTextLayoutForm : public TForm {
+    DECLARE_CLASS(TTextLayoutForm)
+public:
+    TTextLayoutForm(TComponent* Owner, const char* Layout) : TForm(Owner)
+    {
+        LoadLayout(ReadTextLayout(Layout, "test.dfm"));
+    }
+    TEdit* Edit = nullptr;
+};
+IMPLEMENT_CLASS(TTextLayoutForm, TForm)
+PUBLISHED_FIELD(TTextLayoutForm, Edit);
+
+TEST_F(FormsTest, BadLayoutRaisesAClearErrorAndLeavesNothingBehind)
+{
+    const struct {
+        const char* Case;
+        const char* Layout;
+        const char* Says;
+    } Cases[] = {
+        {"an icon that is no icon",
+         "object F: TTextLayoutForm\n object Edit: TEdit\n end\n object I: TImage\n"
+         "  Picture.Data = {055449636F6E00000000}\n end\nend\n",
+         "F.I.Picture.Data"},
+        {"a class nobody registered",
+         "object F: TTextLayoutForm\n object Edit: TEdit\n end\n object X: TNoSuchControl\n end\nend\n",
+         "TNoSuchControl"},
+        {"a colour without a name", "object F: TTextLayoutForm\n Color = clNoSuchColour\nend\n", "clNoSuchColour"},
+        {"a tab sheet for a page control that is not one",
+         "object F: TTextLayoutForm\n object P: TPageControl\n  ActivePage = Edit\n end\n"
+         " object Edit: TEdit\n end\nend\n",
+         "ActivePage"},
+    };
+    for (const auto& C : Cases) {
+        const int Live = TComponent::LiveCount();
+        const int Forms = Application->ComponentCount();
+        try {
+            new TTextLayoutForm(Application, C.Layout);
+            ADD_FAILURE() << C.Case << ": the layout was taken";
+        } catch (const EReadError& E) {
+            EXPECT_NE(std::string::npos, E.Message().find(C.Says)) << C.Case << ": " << E.Message();
+        }
+        EXPECT_EQ(Live, TComponent::LiveCount()) << C.Case;
+        EXPECT_EQ(Forms, Application->ComponentCount()) << C.Case;
+    }
 }
