@@ -148,8 +148,10 @@ void TCustomEdit::CreateParams(TCreateParams& Params)
 void TCustomEdit::CreateWnd()
 {
     TWinControl::CreateWnd();
-    if (FMaxLength > 0)
-        SendMessageA(FHandle, EM_LIMITTEXT, FMaxLength, 0);
+    // Always, as the real class library does: MaxLength 0 lifts the edit control's
+    // own limit of about 30,000 characters, past which EM_REPLACESEL (a memo line
+    // added) silently drops the text.
+    SendMessageA(FHandle, EM_LIMITTEXT, std::max(FMaxLength, 0), 0);
     // The text the window starts with is not something to undo.
     SendMessageA(FHandle, EM_EMPTYUNDOBUFFER, 0, 0);
 }
