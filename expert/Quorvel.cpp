@@ -2,6 +2,8 @@
 
 #include "F_script.h"
 
+#include <memory>
+
 namespace {
 
 // The icon group of the expert's glyph in the package's own resources.
@@ -80,7 +82,11 @@ AnsiString TQuorvelExpert::GetMenuText()
 
 void TQuorvelExpert::Execute()
 {
-    auto* Window = new TScriptForm(Application);
+    // Held until it is shown: a window that cannot be made (Show raises) must not
+    // stay behind as a form without a window, hidden and out of the user's reach.
+    // The exception itself goes on to the IDE.
+    std::unique_ptr<TScriptForm> Window(new TScriptForm(Application));
     Window->FToolServices = FToolServices;
     Window->Show();
+    Window.release();
 }
