@@ -439,8 +439,12 @@ void TControl::CreateWnd()
                                   Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent, Id,
                                   VclInstance(), nullptr);
     GCreatingControl = Outer;
-    if (!Handle)
-        throw EInvalidOperation("Error creating window " + ClassName + " (" + IntToStr(GetLastError()) + ")");
+    if (!Handle) {
+        // A creation cancelled by a hook or a window procedure leaves no error code.
+        const DWORD Error = GetLastError();
+        throw EInvalidOperation("Error creating window " + ClassName +
+                                (Error ? " (" + IntToStr(static_cast<int>(Error)) + ")" : AnsiString()));
+    }
     if (!FHandle)
         AttachWindow(Handle);
     SendMessageA(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.GetHandle()), FALSE);
