@@ -1,0 +1,199 @@
+// Windows that cannot be made (the process out of USER handles, say), injected for
+// real: a WH_CBT hook cancels their creation. The deferred call is refused and the
+// next one works; a script window that cannot be opened is a clear error the host
+// reports, and nothing of it stays behind.
+#include "RobustSupport.h"
+
+#include "Quorvel.h"
+#include "Quorvel_nav.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Cancels the creation of every window whose class name Refuse accepts.
+class TRefuseWindows {
+public:
+    explicit TRefuseWindows(std::function<bool(const char* ClassName)> Refuse) : FRefuse(std::move(Refuse))
+    {
+        Self = this;
+        FHook = SetWindowsHookExA(WH_CBT, Proc, nullptr, GetCurrentThreadId());
+    }
+    ~TRefuseWindows() { Remove(); }
+    void Remove()
+    {
+        if (FHook)
+            UnhookWindowsHookEx(FHook);
+        FHook = nullptr;
+        Self = nullptr;
+    }
+    bool Installed() const { return FHook != nullptr; }
+    int Refused = 0;
+
+private:
+    static LRESULT CALLBACK Proc(int Code, WPARAM wParam, LPARAM lParam)
+    {
+        if (Code == HCBT_CREATEWND && Self) {
+            char Class[128] = "";
+            GetClassNameA(reinterpret_cast<HWND>(wParam), Class, sizeof(Class));
+            if (Self->FRefuse(Class)) {
+                ++Self->Refused;
+                return 1;
+            }
+        }
+        return CallNextHookEx(nullptr, Code, wParam, lParam);
+    }
+    static TRefuseWindows* Self;
+    std::function<bool(const char*)> FRefuse;
+    HHOOK FHook = nullptr;
+};
+TRefuseWindows* TRefuseWindows::Self = nullptr;
+
+bool IsDeferredClass(const char* Class)
+{
+    return std::strcmp(Class, "IDEAsynchronousControlWindowClass") == 0;
+}
+
+struct TProbe : TObject {
+    void Run(void*) { ++Runs; }
+    int Runs = 0;
+};
+
+class RefusedWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        StoreFirstRunDone();
+        PumpPending();
+        Live = TComponent::LiveCount();
+        Ide = std::make_unique<TRobustIde>();
+    }
+    void TearDown() override
+    {
+        Ide.reset();
+        PumpPending();
+        EXPECT_EQ(Live, TComponent::LiveCount()) << "everything made by the test is gone";
+        EXPECT_EQ(nullptr, DeferredWindow);
+    }
+    // The window browses and records, as after any fault.
+    static void ExpectWorking(TScriptForm* W)
+    {
+        W->Path->SetText("Application->RobustIde[TForm]");
+        Press(W->bRedraw);
+        EXPECT_EQ("RobustIde [TForm]", std::string(W->GetCaption())) << "browses";
+        W->ScriptMemo->Clear();
+        W->Path->SetText(TRobustIde::At("Edit1[TEdit]"));
+        Press(W->GetEditText);
+        EXPECT_EQ("val=GetEditText(\"" + TRobustIde::At("Edit1[TEdit]") + "\");\r\n", W->ScriptMemo->GetText())
+            << "records";
+    }
+
+    int Live = 0;
+    std::unique_ptr<TRobustIde> Ide;
+};
+
+TEST_F(RefusedWindows, DeferredWindowRefusedLeavesIdleAndTheNextRequestWorks)
+{
+    TWatchdog Dog(10000, "deferred calls");
+    TProbe First, Next;
+    {
+        TRefuseWindows Refuse(IsDeferredClass);
+        ASSERT_TRUE(Refuse.Installed());
+        EXPECT_FALSE(PostDeferredCall(MakeDeferredMethod(&First, &TProbe::Run)));
+        EXPECT_EQ(1, Refuse.Refused) << "the creation was attempted and cancelled";
+        EXPECT_EQ(nullptr, DeferredWindow) << "Idle";
+        EXPECT_EQ(nullptr, DeferredCall.Code) << "the call is not kept";
+    }
+    ASSERT_TRUE(PostDeferredCall(MakeDeferredMethod(&Next, &TProbe::Run)));
+    ASSERT_TRUE(PumpUntil([&] { return Next.Runs == 1; }));
+    EXPECT_EQ(0, First.Runs);
+}
+
+TEST_F(RefusedWindows, AsynchronousClickWhoseReShowIsRefusedStillClicksAndKeepsTheWindow)
+{
+    TWatchdog Dog(10000, "an asynchronous click");
+    auto* W = new TScriptForm(Application);
+    W->Show();
+    W->Asynchronous->SetChecked(true);
+    W->Path->SetText(TRobustIde::At("Button1[TButton]"));
+    {
+        TRefuseWindows Refuse(IsDeferredClass);
+        Press(W->ClickButton);
+        EXPECT_EQ(1, Refuse.Refused);
+    }
+    EXPECT_EQ(1, Ide->ButtonClicks) << "the click itself happens";
+    EXPECT_EQ("ClickButton(\"" + TRobustIde::At("Button1[TButton]") + "\"); *async*\r\n", W->ScriptMemo->GetText());
+    EXPECT_EQ(nullptr, DeferredWindow) << "nothing pending";
+    PumpPending();
+    // As for any refused request, the window stays hidden; it keeps its lines and
+    // works once shown again.
+    EXPECT_FALSE(IsWindowVisible(W->GetHandle()));
+    W->Show();
+    W->Asynchronous->SetChecked(false);
+    ExpectWorking(W);
+    delete W;
+}
+
+// The host's way of running the expert: from a menu pick's handler, where an
+// exception goes to the application's report.
+TEST_F(RefusedWindows, ScriptWindowThatCannotBeOpenedIsReportedAndLeavesNothing)
+{
+    struct Case {
+        const char* Why;
+        std::function<bool(const char*)> Refuse;
+        const char* Report; // the host's box
+    };
+    const Case Cases[] = {
+        // The report's own box must still be possible for anyone to see it.
+        {"every window but a message box's",
+         [](const char* C) {
+             return std::strcmp(C, "#32770") != 0 && lstrcmpiA(C, "Button") != 0 && lstrcmpiA(C, "Static") != 0;
+         },
+         "Error creating window TScriptForm."},
+        {"the form's own window", [](const char* C) { return std::strcmp(C, "TScriptForm") == 0; },
+         "Error creating window TScriptForm."},
+        {"its edits only", [](const char* C) { return std::strcmp(C, "TEdit") == 0; }, "Error creating window TEdit."},
+        {"its memo only", [](const char* C) { return std::strcmp(C, "TMemo") == 0; }, "Error creating window TMemo."},
+    };
+    auto* Expert = new TQuorvelExpert();
+    Ide->SpareItem->OnClick = [Expert](TObject*) { Expert->Execute(); };
+    for (const Case& C : Cases) {
+        const int Before = TComponent::LiveCount();
+        const int Forms = Application->ComponentCount();
+        const TGuiCounts Gui = CountGui();
+        TMessageBoxAnswerer Answer(IDOK);
+        TWatchdog Dog(10000, C.Why);
+        {
+            TRefuseWindows Refuse(C.Refuse);
+            SendMessageA(Ide->Form->GetHandle(), WM_COMMAND, MAKEWPARAM(Ide->SpareItem->GetCommand(), 0), 0);
+            EXPECT_GE(Refuse.Refused, 1) << C.Why;
+        }
+        PumpPending();
+        ASSERT_EQ(1u, Answer.Count()) << C.Why << ": the host reports it";
+        std::printf("[robust] window refused (%s): the host's box says \"%s\"; components %d -> %d, "
+                    "forms of Application %d -> %d, %s -> %s\n",
+                    C.Why, Answer.LastText().c_str(), Before, TComponent::LiveCount(), Forms,
+                    Application->ComponentCount(), Describe(Gui).c_str(), Describe(CountGui()).c_str());
+        EXPECT_EQ(C.Report, Answer.LastText()) << C.Why;
+        EXPECT_EQ(Before, TComponent::LiveCount()) << C.Why << ": nothing of the window stays";
+        EXPECT_EQ(Forms, Application->ComponentCount()) << C.Why;
+        EXPECT_EQ(Gui.Windows, CountGui().Windows) << C.Why << ": no window of it stays";
+
+        // The next pick works.
+        Expert->Execute();
+        ASSERT_EQ(Forms + 1, Application->ComponentCount()) << C.Why;
+        auto* W = dynamic_cast<TScriptForm*>(Application->GetComponent(Forms));
+        ASSERT_NE(nullptr, W) << C.Why;
+        ExpectWorking(W);
+        delete W;
+    }
+    Ide->SpareItem->OnClick = nullptr;
+    Expert->Release();
+}
+
+} // namespace

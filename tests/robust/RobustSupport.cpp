@@ -1,0 +1,208 @@
+#include "RobustSupport.h"
+
+#include "Quorvel_nav.h"
+
+#include <algorithm>
+
+namespace {
+
+template <class T>
+T* Make(TComponent* Owner, TWinControl* Parent, const AnsiString& Name)
+{
+    T* C = new T(Owner);
+    C->SetName(Name);
+    if constexpr (std::is_base_of_v<TControl, T>)
+        if (Parent)
+            C->SetParent(Parent);
+    return C;
+}
+
+BOOL CALLBACK CountChild(HWND, LPARAM Count)
+{
+    ++*reinterpret_cast<int*>(Count);
+    return TRUE;
+}
+
+BOOL CALLBACK CountTopLevel(HWND Window, LPARAM Count)
+{
+    ++*reinterpret_cast<int*>(Count);
+    EnumChildWindows(Window, CountChild, Count);
+    return TRUE;
+}
+
+BOOL CALLBACK CollectChild(HWND Window, LPARAM List)
+{
+    reinterpret_cast<std::vector<HWND>*>(List)->push_back(Window);
+    return TRUE;
+}
+
+} // namespace
+
+// ---- TRobustIde ----
+
+TRobustIde::TRobustIde()
+{
+    Form = new TForm(Application);
+    Form->SetName("RobustIde");
+    Form->SetBounds(20, 20, 420, 320);
+    auto* Menu = Make<TMainMenu>(Form, nullptr, "MainMenu1");
+    auto* File = Make<TMenuItem>(Form, nullptr, "FileMenu");
+    File->SetCaption("&File");
+    Menu->GetItems()->Add(File);
+    PlainItem = Make<TMenuItem>(Form, nullptr, "PlainItem");
+    PlainItem->SetCaption("Plain");
+    PlainItem->OnClick = [this](TObject*) { ++ItemClicks; };
+    File->Add(PlainItem);
+    SpareItem = Make<TMenuItem>(Form, nullptr, "SpareItem");
+    SpareItem->SetCaption("Spare");
+    File->Add(SpareItem);
+    Form->SetMenu(Menu);
+
+    Button = Make<TButton>(Form, Form, "Button1");
+    Button->OnClick = [this](TObject*) { ++ButtonClicks; };
+    SpareButton = Make<TButton>(Form, Form, "SpareButton");
+    SpareButton->SetTop(40);
+    Edit = Make<TEdit>(Form, Form, "Edit1");
+    Edit->SetTop(80);
+    Check = Make<TCheckBox>(Form, Form, "Check1");
+    Check->SetTop(110);
+    Pages = Make<TPageControl>(Form, Form, "Pages");
+    Pages->SetBounds(150, 10, 200, 150);
+    Sheet1 = Make<TTabSheet>(Form, nullptr, "Sheet1");
+    Sheet1->SetPageControl(Pages);
+    Sheet2 = Make<TTabSheet>(Form, nullptr, "Sheet2");
+    Sheet2->SetPageControl(Pages);
+    Pages->SetActivePage(Sheet1);
+    Form->Show();
+}
+
+TRobustIde::~TRobustIde()
+{
+    delete Form;
+}
+
+AnsiString TRobustIde::At(const AnsiString& Label)
+{
+    return "Application->RobustIde[TForm]->" + Label;
+}
+
+// ---- Counts ----
+
+TGuiCounts CountGui()
+{
+    TGuiCounts C;
+    C.User = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+    C.Gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    EnumThreadWindows(GetCurrentThreadId(), CountTopLevel, reinterpret_cast<LPARAM>(&C.Windows));
+    // Message-only windows are not top-level windows and EnumThreadWindows skips them.
+    for (HWND W = FindWindowExA(HWND_MESSAGE, nullptr, nullptr, nullptr); W;
+         W = FindWindowExA(HWND_MESSAGE, W, nullptr, nullptr)) {
+        if (GetWindowThreadProcessId(W, nullptr) != GetCurrentThreadId())
+            continue;
+        ++C.Windows;
+        EnumChildWindows(W, CountChild, reinterpret_cast<LPARAM>(&C.Windows));
+    }
+    return C;
+}
+
+std::string Describe(const TGuiCounts& C)
+{
+    return "USER " + std::to_string(C.User) + ", GDI " + std::to_string(C.Gdi) + ", windows " +
+           std::to_string(C.Windows);
+}
+
+// ---- TFormObjects ----
+
+TFormObjects::TFormObjects(TCustomForm* Form)
+{
+    if (Form->HandleAllocated()) {
+        FWindows.push_back(Form->GetHandle());
+        EnumChildWindows(Form->GetHandle(), CollectChild, reinterpret_cast<LPARAM>(&FWindows));
+    }
+    const HGDIOBJ Stock = GetStockObject(DEFAULT_GUI_FONT);
+    const HICON Shared = Application->GetIcon()->GetHandle();
+    auto AddFont = [&](HGDIOBJ Font) {
+        if (Font && Font != Stock && std::find(FFonts.begin(), FFonts.end(), Font) == FFonts.end())
+            FFonts.push_back(Font);
+    };
+    auto AddIcon = [&](HICON Icon) {
+        if (Icon && Icon != Shared && std::find(FIcons.begin(), FIcons.end(), Icon) == FIcons.end())
+            FIcons.push_back(Icon);
+    };
+    // What the windows were given, and what each control holds.
+    for (HWND W : FWindows)
+        AddFont(reinterpret_cast<HGDIOBJ>(SendMessageA(W, WM_GETFONT, 0, 0)));
+    AddFont(Form->GetFont()->GetHandle());
+    for (int I = 0; I < Form->ComponentCount(); ++I) {
+        TComponent* C = Form->GetComponent(I);
+        if (auto* Control = dynamic_cast<TControl*>(C))
+            AddFont(Control->GetFont()->GetHandle());
+        if (auto* Image = dynamic_cast<TImage*>(C))
+            if (TIcon* Icon = Image->GetPicture()->GetIcon())
+                AddIcon(Icon->GetHandle());
+    }
+    AddIcon(Form->GetIcon()->GetHandle());
+    if (Form->HandleAllocated()) {
+        AddIcon(reinterpret_cast<HICON>(SendMessageA(Form->GetHandle(), WM_GETICON, ICON_BIG, 0)));
+        AddIcon(reinterpret_cast<HICON>(SendMessageA(Form->GetHandle(), WM_GETICON, ICON_SMALL, 0)));
+    }
+}
+
+size_t TFormObjects::StillAlive() const
+{
+    size_t N = 0;
+    for (HWND W : FWindows)
+        N += IsWindow(W) ? 1 : 0;
+    for (HGDIOBJ F : FFonts)
+        N += GetObjectType(F) != 0 ? 1 : 0;
+    for (HICON I : FIcons) {
+        ICONINFO Info{};
+        if (GetIconInfo(I, &Info)) {
+            ++N;
+            if (Info.hbmColor)
+                DeleteObject(Info.hbmColor);
+            if (Info.hbmMask)
+                DeleteObject(Info.hbmMask);
+        }
+    }
+    return N;
+}
+
+// ---- Small helpers ----
+
+bool Owns(TComponent* Owner, TComponent* Component)
+{
+    for (int I = 0; I < Owner->ComponentCount(); ++I)
+        if (Owner->GetComponent(I) == Component)
+            return true;
+    return false;
+}
+
+AnsiString PathOf(TScriptForm* Window)
+{
+    return "Application->" + LabelOfChild(Application, Window);
+}
+
+void Press(TButton* Button)
+{
+    SendMessageA(Button->GetHandle(), BM_CLICK, 0, 0);
+}
+
+void StoreFirstRunDone()
+{
+    HKEY Key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Tamsel\\Quorvel", 0, nullptr, 0, KEY_ALL_ACCESS,
+                        nullptr, &Key, nullptr) != ERROR_SUCCESS)
+        return;
+    const DWORD One = 1;
+    RegSetValueExA(Key, "HelpPageWarning", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&One), sizeof(One));
+    RegCloseKey(Key);
+}
+
+double NowMs()
+{
+    LARGE_INTEGER Frequency, Counter;
+    QueryPerformanceFrequency(&Frequency);
+    QueryPerformanceCounter(&Counter);
+    return 1000.0 * static_cast<double>(Counter.QuadPart) / static_cast<double>(Frequency.QuadPart);
+}

@@ -1,0 +1,87 @@
+// What the long-use and fault tests share: an IDE-like form for the script window
+// to act on, the count of what the process holds (windows, USER and GDI objects),
+// the objects one window made, and the first-run flag set so that windows open on
+// their Interactive page.
+#pragma once
+
+#include "F_script.h"
+
+#include "Menus.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// A form like one of the IDE's, owned by Application and named RobustIde: a
+// button, an edit, a check box, two pages, and a menu with a plain item. Handlers
+// count what reached them; tests may replace them.
+struct TRobustIde {
+    TForm* Form = nullptr;
+    TButton* Button = nullptr;
+    TEdit* Edit = nullptr;
+    TCheckBox* Check = nullptr;
+    TPageControl* Pages = nullptr;
+    TTabSheet* Sheet1 = nullptr;
+    TTabSheet* Sheet2 = nullptr;
+    TMenuItem* PlainItem = nullptr;
+    TMenuItem* SpareItem = nullptr; // no handler until a test gives it one
+    TButton* SpareButton = nullptr; // likewise
+    int ButtonClicks = 0;
+    int ItemClicks = 0;
+
+    TRobustIde();
+    ~TRobustIde();
+    TRobustIde(const TRobustIde&) = delete;
+    TRobustIde& operator=(const TRobustIde&) = delete;
+
+    // "Application->RobustIde[TForm]->" + Label.
+    static AnsiString At(const AnsiString& Label);
+};
+
+// What the process holds. User and Gdi are GetGuiResources' answers (0 where the
+// system does not report them); Windows counts this thread's windows, top-level,
+// message-only and child.
+struct TGuiCounts {
+    DWORD User = 0;
+    DWORD Gdi = 0;
+    int Windows = 0;
+};
+TGuiCounts CountGui();
+std::string Describe(const TGuiCounts& C);
+
+// The windows, fonts and icons that make up one form, taken while it is open, so
+// that after it is freed each can be checked to be gone. Objects the form shares
+// with others (the stock font, the application's icon) are left out.
+class TFormObjects {
+public:
+    explicit TFormObjects(TCustomForm* Form);
+    size_t Windows() const { return FWindows.size(); }
+    size_t Fonts() const { return FFonts.size(); }
+    size_t Icons() const { return FIcons.size(); }
+    // How many of them still exist.
+    size_t StillAlive() const;
+
+private:
+    std::vector<HWND> FWindows;
+    std::vector<HGDIOBJ> FFonts;
+    std::vector<HICON> FIcons;
+};
+
+// Whether Component is still one of Owner's (a pointer comparison: a freed one is
+// never looked at).
+bool Owns(TComponent* Owner, TComponent* Component);
+
+// The script window's own path, "Application->ScriptForm[TScriptForm]" or with its
+// occurrence number.
+AnsiString PathOf(TScriptForm* Window);
+
+// A person pressing the button: BM_CLICK, through the button's own handling.
+void Press(TButton* Button);
+
+// HelpPageWarning = 1, so a new window opens on Interactive.
+void StoreFirstRunDone();
+
+// Milliseconds since some fixed moment, for the figures the tests print.
+double NowMs();
