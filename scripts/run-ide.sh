@@ -13,13 +13,15 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
+bash scripts/bootstrap.sh
+
+# Said before the build: the IDE it makes is of no use without a display.
 if [[ -z "${DISPLAY:-}" ]]; then
     echo "run-ide: no display: DISPLAY is not set, and the IDE needs one to show its windows." >&2
     echo "run-ide: run this from a desktop session (or with ssh -X), or set DISPLAY." >&2
     exit 1
 fi
 
-bash scripts/bootstrap.sh
 cmake --preset win32
 cmake --build --preset win32 -j"$(nproc 2>/dev/null || echo 2)"
 

@@ -74,7 +74,7 @@ AnsiString CheckModuleHeaders(const AnsiString& FileName)
 // One resource of a module mapped as data: its bytes, or false when it has none.
 bool ReadResource(HMODULE Module, const char* Name, AnsiString& Bytes)
 {
-    HRSRC Info = FindResourceA(Module, Name, MAKEINTRESOURCEA(10) /* RT_RCDATA */);
+    HRSRC Info = FindResourceA(Module, Name, RT_RCDATA);
     if (!Info)
         return false;
     HGLOBAL Loaded = LoadResource(Module, Info);
