@@ -109,17 +109,22 @@ void TScriptForm::Navigate(const AnsiString& APath)
     Path->SetText(Shown);
 
     // One pass over the children gives the same labels as LabelOfChild for each,
-    // without walking the list again per child.
-    Hierarchy->GetItems()->Clear();
-    if (Current->GetOwner())
-        Hierarchy->GetItems()->Add("..");
-    for (const AnsiString& Label : LabelsOfChildren(Current))
-        Hierarchy->GetItems()->Add(Label);
+    // without walking the list again per child. Both lists are filled without a
+    // redraw per line: a list box on screen re-lays its scroll bar at every change.
+    {
+        TStringsUpdate Update(Hierarchy->GetItems());
+        Hierarchy->GetItems()->Clear();
+        if (Current->GetOwner())
+            Hierarchy->GetItems()->Add("..");
+        for (const AnsiString& Label : LabelsOfChildren(Current))
+            Hierarchy->GetItems()->Add(Label);
+    }
     Hierarchy->SetItemIndex(-1);
 
     const AnsiString Name = Current->GetName();
     SetCaption((Name.empty() ? AnsiString() : Name + " ") + "[" + Current->ClassName() + "]");
 
+    TStringsUpdate Update(Property->GetItems());
     Property->GetItems()->Clear();
     // A class with more published properties than the buffer holds shows the first
     // PropertySlots of them: the list stops at the end of the buffer.

@@ -224,6 +224,20 @@ void TStrings::SetText(const AnsiString& Text)
         Add(Text.substr(Start));
 }
 
+void TStrings::BeginUpdate()
+{
+    if (FUpdateCount++ == 0)
+        SetUpdateState(true);
+}
+
+void TStrings::EndUpdate()
+{
+    if (FUpdateCount > 0 && --FUpdateCount == 0)
+        SetUpdateState(false);
+}
+
+void TStrings::SetUpdateState(bool) {}
+
 void TStrings::Assign(const TStrings& Source)
 {
     if (&Source == this)

@@ -233,6 +233,30 @@ public:
     virtual void SetText(const AnsiString& Text);
     void Assign(const TStrings& Source);
     AnsiString operator[](int Index) const { return Get(Index); }
+
+    // Between BeginUpdate and the matching EndUpdate a list shown on screen is not
+    // redrawn item by item; calls nest.
+    void BeginUpdate();
+    void EndUpdate();
+
+protected:
+    // Told when the first BeginUpdate starts an update and the last EndUpdate ends it.
+    virtual void SetUpdateState(bool Updating);
+
+private:
+    int FUpdateCount = 0;
+};
+
+// Keeps a list in update state for a scope, whatever leaves it.
+class TStringsUpdate {
+public:
+    explicit TStringsUpdate(TStrings* Strings) : FStrings(Strings) { FStrings->BeginUpdate(); }
+    ~TStringsUpdate() { FStrings->EndUpdate(); }
+    TStringsUpdate(const TStringsUpdate&) = delete;
+    TStringsUpdate& operator=(const TStringsUpdate&) = delete;
+
+private:
+    TStrings* FStrings;
 };
 
 class TStringList : public TStrings {
