@@ -75,7 +75,9 @@ bool SetCheckBox(const AnsiString& Path, bool Checked)
     // BM_CLICK goes through the box's own click handling, so a handler that puts
     // the old state back runs before we read the state again.
     SendMessageA(Box->GetHandle(), BM_CLICK, 0, 0);
-    return Box->GetChecked() == Checked;
+    // Looked up again: the box's own handler may have freed it (or its form).
+    Box = Resolve<TCheckBox>(Path);
+    return Box && Box->GetChecked() == Checked;
 }
 
 bool SetActivePage(const AnsiString& PagePath, const AnsiString& SheetPath)
