@@ -33,7 +33,9 @@ std::vector<AnsiString> LabelsOfChildren(TComponent* Owner);
 // Control commands. Each resolves its path afresh and acts only when the component
 // is a TMenuItem, TButton, TEdit, TCheckBox, TPageControl or TTabSheet (or of a class
 // derived from it) as the command requires. Exceptions raised by the IDE's code
-// while it acts go on to the caller.
+// while it acts go on to the caller. The two clicks answer false, and click
+// nothing, for an item or button whose click they started has not returned yet: a
+// click that leads back to itself ends there instead of recursing.
 bool ClickMenuItem(const AnsiString& Path);
 bool ClickButton(const AnsiString& Path);
 AnsiString GetEditText(const AnsiString& Path);

@@ -9,6 +9,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // The kind test is on the named classes themselves: an edit or a check box of some
@@ -19,13 +22,39 @@ T* Resolve(const AnsiString& Path)
     return dynamic_cast<T*>(ComponentFromPath(Path));
 }
 
+// The items and buttons whose click ClickMenuItem or ClickButton has started and
+// that has not returned yet. A click that leads back to the same control (a script
+// window's ClickButton whose Path names that very button, two windows naming each
+// other's) would otherwise recurse until the stack runs out and takes the IDE with
+// it. Only pointers are compared: a control freed by its own click is not touched.
+std::vector<const TComponent*> ClicksRunning;
+
+class TClickRunning {
+public:
+    explicit TClickRunning(const TComponent* Control) : FControl(Control) { ClicksRunning.push_back(Control); }
+    ~TClickRunning()
+    {
+        auto It = std::find(ClicksRunning.rbegin(), ClicksRunning.rend(), FControl);
+        if (It != ClicksRunning.rend())
+            ClicksRunning.erase(std::next(It).base());
+    }
+    static bool Contains(const TComponent* Control)
+    {
+        return std::find(ClicksRunning.begin(), ClicksRunning.end(), Control) != ClicksRunning.end();
+    }
+
+private:
+    const TComponent* FControl;
+};
+
 } // namespace
 
 bool ClickMenuItem(const AnsiString& Path)
 {
     TMenuItem* Item = Resolve<TMenuItem>(Path);
-    if (!Item)
+    if (!Item || TClickRunning::Contains(Item))
         return false;
+    TClickRunning Running(Item);
     // The item's own Click, whatever its class overrides it with, as for a user's pick.
     Item->Click();
     return true;
@@ -34,8 +63,9 @@ bool ClickMenuItem(const AnsiString& Path)
 bool ClickButton(const AnsiString& Path)
 {
     TButton* Button = Resolve<TButton>(Path);
-    if (!Button)
+    if (!Button || TClickRunning::Contains(Button))
         return false;
+    TClickRunning Running(Button);
     Button->Click();
     return true;
 }
