@@ -18,6 +18,8 @@ public:
     // Builds the window from its layout, shows the root and opens on About the first
     // time this Windows user opens one, on Interactive afterwards.
     explicit TScriptForm(TComponent* Owner);
+    // Takes its pending re-show, if any, with it (see ReShow).
+    ~TScriptForm() override;
 
     TPageControl* PageControl = nullptr;
     TTabSheet* Interactive = nullptr;
