@@ -3,6 +3,7 @@
 #include "Quorvel_nav.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -29,6 +30,26 @@ BOOL CALLBACK CountTopLevel(HWND Window, LPARAM Count)
     EnumChildWindows(Window, CountChild, Count);
     return TRUE;
 }
+
+// A crash (a freed control touched, a stack run out) ends the test process at once
+// with a line saying so, instead of waiting for a debugger that never comes.
+LONG WINAPI ReportCrash(EXCEPTION_POINTERS* Info)
+{
+    const EXCEPTION_RECORD* R = Info->ExceptionRecord;
+    std::fprintf(stderr, "test process crashed: exception 0x%08lx at %p\n",
+                 static_cast<unsigned long>(R->ExceptionCode), R->ExceptionAddress);
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 3);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+struct TCrashGuard {
+    TCrashGuard()
+    {
+        SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+        SetUnhandledExceptionFilter(ReportCrash);
+    }
+} CrashGuard;
 
 BOOL CALLBACK CollectChild(HWND Window, LPARAM List)
 {

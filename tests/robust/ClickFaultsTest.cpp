@@ -1,0 +1,459 @@
+// Clicks that go wrong in the IDE's own code: handlers that throw, a dialog that
+// never closes, handlers that free the form of the very control clicked (or the
+// script window that clicked), and a Path that names the clicking button itself.
+// After each, the window must still browse and record.
+#include "RobustSupport.h"
+
+#include "Quorvel_nav.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+// ---- Freed objects that stay out of reach ----
+
+// Objects of a TDoomed class live in pages of their own, and when freed their pages
+// are not given back but made inaccessible until the test ends: whatever touches
+// one after it was freed (a read of a field included) stops the test process at
+// once with an access violation, instead of quietly working on memory that still
+// looks right.
+class TQuarantine {
+public:
+    static void* Take(size_t Size)
+    {
+        void* Block = VirtualAlloc(nullptr, Size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        if (!Block)
+            throw std::bad_alloc();
+        return Block;
+    }
+    static void Keep(void* Block, size_t Size)
+    {
+        DWORD Old = 0;
+        VirtualProtect(Block, Size, PAGE_NOACCESS, &Old);
+        Blocks().push_back(Block);
+    }
+    static void Empty()
+    {
+        for (void* B : Blocks())
+            VirtualFree(B, 0, MEM_RELEASE);
+        Blocks().clear();
+    }
+
+private:
+    static std::vector<void*>& Blocks()
+    {
+        static std::vector<void*> B;
+        return B;
+    }
+};
+
+template <class Base>
+class TDoomed : public Base {
+public:
+    using Base::Base;
+    static void* operator new(size_t Size) { return TQuarantine::Take(Size); }
+    static void operator delete(void* Block, size_t Size) { TQuarantine::Keep(Block, Size); }
+};
+
+// ---- Fixture ----
+
+class ClickFaults : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        StoreFirstRunDone();
+        PumpPending();
+        Live = TComponent::LiveCount();
+        Ide = std::make_unique<TRobustIde>();
+        W = new TScriptForm(Application);
+        W->Show();
+    }
+    void TearDown() override
+    {
+        if (Owns(Application, W))
+            delete W;
+        Ide.reset();
+        PumpPending();
+        EXPECT_EQ(Live, TComponent::LiveCount()) << "everything made by the test is gone";
+        EXPECT_EQ(nullptr, DeferredWindow) << "no call left pending";
+        EXPECT_EQ(nullptr, FindWindowA("IDEAsynchronousControlWindowClass", nullptr));
+        TQuarantine::Empty();
+    }
+
+    void SetAsync(bool Async)
+    {
+        if (W->Asynchronous->GetChecked() != Async)
+            SendMessageA(W->Asynchronous->GetHandle(), BM_CLICK, 0, 0);
+    }
+    void Act(TButton* TScriptForm::*Button, const AnsiString& Path, const AnsiString& Value = "")
+    {
+        W->Path->SetText(Path);
+        W->Value->SetText(Value);
+        Press(W->*Button);
+    }
+    // Shown again (after an asynchronous click), and browsing and recording.
+    void ExpectWorking(const char* Why)
+    {
+        EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(W->GetHandle()) != 0; })) << Why << ": shown";
+        EXPECT_TRUE(IsWindowEnabled(W->GetHandle())) << Why << ": enabled";
+        SetAsync(false);
+        W->Path->SetText("Application->RobustIde[TForm]");
+        Press(W->bRedraw);
+        EXPECT_EQ("RobustIde [TForm]", std::string(W->GetCaption())) << Why << ": browses";
+        const int Before = W->ScriptMemo->GetLines()->Count();
+        Act(&TScriptForm::GetEditText, TRobustIde::At("Edit1[TEdit]"));
+        ASSERT_EQ(Before + 1, W->ScriptMemo->GetLines()->Count()) << Why << ": records";
+        EXPECT_EQ("val=GetEditText(\"" + TRobustIde::At("Edit1[TEdit]") + "\");",
+                  W->ScriptMemo->GetLines()->Get(Before))
+            << Why;
+    }
+
+    int Live = 0;
+    std::unique_ptr<TRobustIde> Ide;
+    TScriptForm* W = nullptr;
+};
+
+AnsiString Line(const char* Command, const AnsiString& Path, bool Async)
+{
+    return AnsiString(Command) + "(\"" + Path + "\");" + (Async ? " *async*" : "");
+}
+
+// ---- Handlers that throw ----
+
+TEST_F(ClickFaults, HandlerThatThrowsIsReportedByTheHostAndTheLineStays)
+{
+    Ide->SpareButton->OnClick = [](TObject*) { throw Exception("the IDE's handler failed"); };
+    Ide->SpareItem->OnClick = [](TObject*) { throw 42; };
+    Ide->Edit->OnChange = [](TObject*) { throw std::runtime_error("the edit refused its text"); };
+    Ide->Check->OnClick = [](TObject*) { throw EConvertError("the box has no such state"); };
+    const AnsiString Button = TRobustIde::At("SpareButton[TButton]");
+    const AnsiString Item = TRobustIde::At("SpareItem[TMenuItem]");
+    const AnsiString Edit = TRobustIde::At("Edit1[TEdit]");
+    const AnsiString Check = TRobustIde::At("Check1[TCheckBox]");
+    struct Case {
+        const char* Why;
+        TButton* TScriptForm::*Command;
+        AnsiString Path, Value;
+        bool Async;
+        AnsiString Recorded, Report;
+    };
+    const Case Cases[] = {
+        {"button, Exception", &TScriptForm::ClickButton, Button, "", false, Line("ClickButton", Button, false),
+         "the IDE's handler failed."},
+        {"button, Exception, asynchronous", &TScriptForm::ClickButton, Button, "", true,
+         Line("ClickButton", Button, true), "the IDE's handler failed."},
+        {"menu item, not an exception class", &TScriptForm::ClickMenuItem, Item, "", false,
+         Line("ClickMenuItem", Item, false), "Unknown exception."},
+        {"menu item, not an exception class, asynchronous", &TScriptForm::ClickMenuItem, Item, "", true,
+         Line("ClickMenuItem", Item, true), "Unknown exception."},
+        {"edit's OnChange, std::exception", &TScriptForm::SetEditText, Edit, "new text", false,
+         "SetEditText(\"" + Edit + "\",\"new text\");", "the edit refused its text."},
+        {"check box's OnClick", &TScriptForm::SetCheckbox, Check, "true", false,
+         "SetCheckBox(\"" + Check + "\",true);", "the box has no such state."},
+    };
+    for (const Case& C : Cases) {
+        W->ScriptMemo->Clear();
+        SetAsync(C.Async);
+        TMessageBoxAnswerer Answer(IDOK);
+        TWatchdog Dog(10000, C.Why);
+        Act(C.Command, C.Path, C.Value);
+        PumpPending();
+        ASSERT_EQ(1u, Answer.Count()) << C.Why << ": the host's box";
+        EXPECT_EQ(C.Report, Answer.LastText()) << C.Why;
+        EXPECT_EQ(C.Recorded + "\r\n", W->ScriptMemo->GetText()) << C.Why << ": recorded before the action";
+        ExpectWorking(C.Why);
+    }
+
+    // Pressed by a person on the IDE's form itself: the same report.
+    TMessageBoxAnswerer Answer(IDOK);
+    TWatchdog Dog(10000, "the IDE's own button");
+    Press(Ide->SpareButton);
+    ASSERT_EQ(1u, Answer.Count());
+    EXPECT_EQ("the IDE's handler failed.", Answer.LastText());
+    ExpectWorking("the IDE's own button");
+}
+
+// ---- A dialog that never closes ----
+
+// Steps run from the stuck dialog's modal loop, one per timer tick.
+struct TStuckScript {
+    std::vector<std::function<void()>> Steps;
+    size_t Next = 0;
+    static TStuckScript* Current;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR Id, DWORD)
+    {
+        TStuckScript* S = Current;
+        if (!S || S->Next >= S->Steps.size()) {
+            KillTimer(nullptr, Id);
+            return;
+        }
+        S->Steps[S->Next++]();
+    }
+};
+TStuckScript* TStuckScript::Current = nullptr;
+
+TEST_F(ClickFaults, DialogThatNeverClosesLeavesTheWindowUsableWhileItRuns)
+{
+    int Dialogs = 0, Open = 0;
+    // The IDE's dialog has no button and nothing that ends it.
+    Ide->SpareItem->OnClick = [&](TObject*) {
+        ++Dialogs;
+        ++Open;
+        TForm Stuck(Application);
+        Stuck.SetName("StuckDialog");
+        Stuck.ShowModal();
+        --Open;
+    };
+    const AnsiString Item = TRobustIde::At("SpareItem[TMenuItem]");
+    const AnsiString Button = TRobustIde::At("Button1[TButton]");
+    bool ShownWhileOpen = false, SecondShown = false, ThirdShown = false, IdeDisabled = false;
+    AnsiString PendingAfterFirst = "?";
+    TStuckScript Script;
+    Script.Steps = {
+        [&] {
+            ShownWhileOpen = IsWindowVisible(W->GetHandle()) && IsWindowEnabled(W->GetHandle());
+            IdeDisabled = !IsWindowEnabled(Ide->Form->GetHandle());
+            PendingAfterFirst = DeferredWindow ? "pending" : "none";
+            // Another asynchronous click while the dialog runs: the first call has
+            // run, so this request is accepted and the dialog's loop shows the
+            // window again.
+            Act(&TScriptForm::ClickButton, Button);
+        },
+        [&] {
+            SecondShown = IsWindowVisible(W->GetHandle()) != 0;
+            // The item whose dialog is still open, clicked again: its click is still
+            // running, so it is not clicked a second time; the line is recorded and
+            // the window comes back as after any asynchronous click.
+            Act(&TScriptForm::ClickMenuItem, Item);
+        },
+        [&] { ThirdShown = IsWindowVisible(W->GetHandle()) != 0; },
+        // Whoever ends it in the end (the person, the IDE closing down): what the
+        // watchdog does to a loop that will not end.
+        [&] { TWatchdog::BreakModalLoops(); },
+    };
+    TStuckScript::Current = &Script;
+    SetTimer(nullptr, 0, 100, &TStuckScript::Tick);
+
+    SetAsync(true);
+    TWatchdog Dog(20000, "the dialog that never closes");
+    Act(&TScriptForm::ClickMenuItem, Item);
+    TStuckScript::Current = nullptr;
+
+    EXPECT_EQ(Script.Steps.size(), Script.Next) << "every step ran inside the dialog's loop";
+    EXPECT_EQ(0, Open) << "the click returned once the dialog was ended";
+    EXPECT_EQ(1, Dialogs) << "the item was not clicked again while its dialog ran";
+    EXPECT_TRUE(ShownWhileOpen) << "shown again, and usable, while the dialog runs";
+    EXPECT_TRUE(IdeDisabled) << "the dialog is modal for the IDE";
+    EXPECT_EQ("none", PendingAfterFirst) << "the first call ran in the dialog's loop";
+    EXPECT_TRUE(SecondShown) << "the second asynchronous click came back too";
+    EXPECT_TRUE(ThirdShown) << "the refused third click came back too";
+    EXPECT_EQ(1, Ide->ButtonClicks);
+    EXPECT_EQ(Line("ClickMenuItem", Item, true) + "\r\n" + Line("ClickButton", Button, true) + "\r\n" +
+                  Line("ClickMenuItem", Item, true) + "\r\n",
+              W->ScriptMemo->GetText());
+    EXPECT_TRUE(IsWindowEnabled(Ide->Form->GetHandle())) << "the IDE is enabled again";
+    ExpectWorking("after the dialog");
+}
+
+// ---- Handlers that free their own form ----
+
+// A form of the IDE whose controls' handlers free the form itself.
+struct TDoomedForm {
+    TForm* Form;
+    TButton* Button;
+    TCheckBox* Check;
+    TMenuItem* Item;
+
+    explicit TDoomedForm(bool ByRelease)
+    {
+        Form = new TDoomed<TForm>(Application);
+        Form->SetName("Doomed");
+        Form->SetBounds(60, 60, 300, 200);
+        auto* Menu = new TDoomed<TMainMenu>(Form);
+        auto* File = new TDoomed<TMenuItem>(Form);
+        File->SetCaption("&File");
+        Menu->GetItems()->Add(File);
+        Item = new TDoomed<TMenuItem>(Form);
+        Item->SetName("CloseItem");
+        Item->SetCaption("Close");
+        File->Add(Item);
+        Form->SetMenu(Menu);
+        Button = new TDoomed<TButton>(Form);
+        Button->SetName("CloseButton");
+        Button->SetParent(Form);
+        Check = new TDoomed<TCheckBox>(Form);
+        Check->SetName("CloseCheck");
+        Check->SetTop(40);
+        Check->SetParent(Form);
+        TForm* F = Form;
+        auto Free = [F, ByRelease](TObject*) {
+            if (ByRelease)
+                F->Release();
+            else
+                delete F;
+        };
+        Item->OnClick = Free;
+        Button->OnClick = Free;
+        Check->OnClick = Free;
+        Form->Show();
+    }
+    static AnsiString At(const char* Label) { return AnsiString("Application->Doomed[TForm]->") + Label; }
+};
+
+TEST_F(ClickFaults, HandlerThatFreesItsOwnFormCrashesNothing)
+{
+    struct Case {
+        const char* Why;
+        bool ByRelease;
+        // Does the click; answers what is expected of the script page ("" when the
+        // click does not go through the script window).
+        std::function<AnsiString(TDoomedForm&)> Click;
+    };
+    const Case Cases[] = {
+        {"menu pick (WM_COMMAND)", false,
+         [](TDoomedForm& D) {
+             SendMessageA(D.Form->GetHandle(), WM_COMMAND, MAKEWPARAM(D.Item->GetCommand(), 0), 0);
+             return AnsiString();
+         }},
+        {"ClickMenuItem", false,
+         [](TDoomedForm&) {
+             EXPECT_TRUE(ClickMenuItem(TDoomedForm::At("CloseItem[TMenuItem]")));
+             return AnsiString();
+         }},
+        {"the window's ClickMenuItem", false,
+         [this](TDoomedForm&) {
+             Act(&TScriptForm::ClickMenuItem, TDoomedForm::At("CloseItem[TMenuItem]"));
+             return Line("ClickMenuItem", TDoomedForm::At("CloseItem[TMenuItem]"), false);
+         }},
+        {"the window's ClickMenuItem, asynchronous", false,
+         [this](TDoomedForm&) {
+             SetAsync(true);
+             Act(&TScriptForm::ClickMenuItem, TDoomedForm::At("CloseItem[TMenuItem]"));
+             return Line("ClickMenuItem", TDoomedForm::At("CloseItem[TMenuItem]"), true);
+         }},
+        {"BM_CLICK on the button", false,
+         [](TDoomedForm& D) {
+             Press(D.Button);
+             return AnsiString();
+         }},
+        {"Enter on the focused button", false,
+         [](TDoomedForm& D) {
+             D.Form->BringToFront();
+             D.Button->SetFocus();
+             PressKey(D.Button->GetHandle(), VK_RETURN);
+             return AnsiString();
+         }},
+        {"ClickButton", false,
+         [](TDoomedForm&) {
+             EXPECT_TRUE(ClickButton(TDoomedForm::At("CloseButton[TButton]")));
+             return AnsiString();
+         }},
+        {"the window's ClickButton", false,
+         [this](TDoomedForm&) {
+             Act(&TScriptForm::ClickButton, TDoomedForm::At("CloseButton[TButton]"));
+             return Line("ClickButton", TDoomedForm::At("CloseButton[TButton]"), false);
+         }},
+        {"the window's ClickButton, asynchronous", false,
+         [this](TDoomedForm&) {
+             SetAsync(true);
+             Act(&TScriptForm::ClickButton, TDoomedForm::At("CloseButton[TButton]"));
+             return Line("ClickButton", TDoomedForm::At("CloseButton[TButton]"), true);
+         }},
+        {"BM_CLICK on the check box", false,
+         [](TDoomedForm& D) {
+             SendMessageA(D.Check->GetHandle(), BM_CLICK, 0, 0);
+             return AnsiString();
+         }},
+        {"SetCheckBox", false,
+         [](TDoomedForm&) {
+             EXPECT_FALSE(SetCheckBox(TDoomedForm::At("CloseCheck[TCheckBox]"), true))
+                 << "the box is gone, so it is not in the wanted state";
+             return AnsiString();
+         }},
+        {"the window's SetCheckbox", false,
+         [this](TDoomedForm&) {
+             Act(&TScriptForm::SetCheckbox, TDoomedForm::At("CloseCheck[TCheckBox]"), "true");
+             return "SetCheckBox(\"" + TDoomedForm::At("CloseCheck[TCheckBox]") + "\",true);";
+         }},
+        {"the window's ClickButton, form released", true,
+         [this](TDoomedForm&) {
+             Act(&TScriptForm::ClickButton, TDoomedForm::At("CloseButton[TButton]"));
+             return Line("ClickButton", TDoomedForm::At("CloseButton[TButton]"), false);
+         }},
+        {"menu pick, form released", true,
+         [](TDoomedForm& D) {
+             SendMessageA(D.Form->GetHandle(), WM_COMMAND, MAKEWPARAM(D.Item->GetCommand(), 0), 0);
+             return AnsiString();
+         }},
+    };
+    for (const Case& C : Cases) {
+        const int Before = TComponent::LiveCount();
+        W->ScriptMemo->Clear();
+        TMessageBoxAnswerer Answer(IDOK);
+        TWatchdog Dog(10000, C.Why);
+        TDoomedForm Doomed(C.ByRelease);
+        TForm* Form = Doomed.Form;
+        const AnsiString Recorded = C.Click(Doomed);
+        EXPECT_TRUE(PumpUntil([&] { return !Owns(Application, Form); })) << C.Why << ": the form is gone";
+        EXPECT_EQ(0u, Answer.Count()) << C.Why << ": nothing to report (" << Answer.LastText() << ")";
+        EXPECT_EQ(Before, TComponent::LiveCount()) << C.Why << ": with all it owned";
+        EXPECT_EQ(Recorded.empty() ? AnsiString() : Recorded + "\r\n", W->ScriptMemo->GetText()) << C.Why;
+        ExpectWorking(C.Why);
+    }
+}
+
+// The clicked IDE code frees the very script window whose re-show is pending.
+TEST_F(ClickFaults, ScriptWindowFreedByTheClickTakesItsPendingCallWithIt)
+{
+    delete W;
+    W = new TDoomed<TScriptForm>(Application);
+    W->Show();
+    TScriptForm* Doomed = W;
+    Ide->SpareButton->OnClick = [Doomed](TObject*) { delete Doomed; };
+    SetAsync(true);
+    TWatchdog Dog(10000, "the freed window's pending call");
+    Act(&TScriptForm::ClickButton, TRobustIde::At("SpareButton[TButton]"));
+    EXPECT_FALSE(Owns(Application, Doomed));
+    EXPECT_EQ(nullptr, DeferredWindow) << "the call went with its window";
+    // Were it still pending, this would run it on the freed window.
+    PumpPending();
+
+    W = new TScriptForm(Application);
+    W->Show();
+    ExpectWorking("a new window");
+}
+
+// ---- A Path naming the clicking button itself ----
+
+TEST_F(ClickFaults, ClickThatLeadsBackToItselfEnds)
+{
+    TWatchdog Dog(10000, "a click of itself");
+    const AnsiString Self = PathOf(W) + "->ClickButton[TButton]";
+    Act(&TScriptForm::ClickButton, Self);
+    // The press clicks the button once more through ClickButton; that click finds the
+    // button's own click still running and goes no further.
+    EXPECT_EQ(Line("ClickButton", Self, false) + "\r\n" + Line("ClickButton", Self, false) + "\r\n",
+              W->ScriptMemo->GetText());
+
+    // Two windows whose Paths name each other's ClickButton.
+    auto* Other = new TScriptForm(Application);
+    Other->Show();
+    const AnsiString Mine = PathOf(W) + "->ClickButton[TButton]";
+    const AnsiString Theirs = PathOf(Other) + "->ClickButton[TButton]";
+    Other->Path->SetText(Mine);
+    W->ScriptMemo->Clear();
+    Act(&TScriptForm::ClickButton, Theirs);
+    EXPECT_EQ(2, W->ScriptMemo->GetLines()->Count()) << W->ScriptMemo->GetText();
+    EXPECT_EQ(1, Other->ScriptMemo->GetLines()->Count()) << Other->ScriptMemo->GetText();
+    delete Other;
+    ExpectWorking("after clicking itself");
+}
+
+} // namespace
