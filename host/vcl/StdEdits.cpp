@@ -253,7 +253,10 @@ public:
             return AnsiString();
         if (!FWindow)
             return FText.substr(static_cast<size_t>(Start), static_cast<size_t>(Length));
-        // EM_GETLINE: the buffer's first word says how much it holds.
+        // EM_GETLINE: the buffer's first word says how much it holds, so a line of
+        // more than 65,535 characters is cut out of the whole text instead.
+        if (Length > 0xFFFF)
+            return FMemo.GetText().substr(static_cast<size_t>(Start), static_cast<size_t>(Length));
         AnsiString Buffer(static_cast<size_t>(std::max(Length, 2)) + 1, '\0');
         *reinterpret_cast<WORD*>(&Buffer[0]) = static_cast<WORD>(Length);
         int Got = static_cast<int>(SendMessageA(FWindow, EM_GETLINE, Index, reinterpret_cast<LPARAM>(&Buffer[0])));
