@@ -84,7 +84,9 @@ for step in "${steps[@]}"; do
     started=$SECONDS
     case "$step" in
         native) run_preset native "$jobs" ;;
-        win32) run_preset win32 2 ;;
+        # One Wine test at a time: the tests give windows the focus and the
+        # keyboard, which a second GUI process under the same Wine server takes away.
+        win32) run_preset win32 1 ;;
         fuzz) run_fuzz ;;
         *) echo "test-all: unknown step '$step' (native, win32, fuzz)" >&2; exit 2 ;;
     esac
