@@ -41,6 +41,7 @@ protected:
         Ide.reset();
         PumpPending();
     }
+    TWatchdog Dog{120000, "the bad input test's message loop"};
     std::unique_ptr<TRobustIde> Ide;
     TScriptForm* W = nullptr;
 };
