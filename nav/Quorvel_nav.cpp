@@ -74,21 +74,26 @@ TComponent* ChildFromLabel(TComponent* Owner, const AnsiString& Label)
     return nullptr;
 }
 
+AnsiString NextPathSegment(const AnsiString& Path, size_t& Pos)
+{
+    const size_t Sep = Path.find(kSeparator, Pos);
+    if (Sep == AnsiString::npos) {
+        AnsiString Segment = Path.substr(Pos);
+        Pos = Path.size();
+        return Segment;
+    }
+    AnsiString Segment = Path.substr(Pos, Sep - Pos);
+    Pos = Sep + 2;
+    return Segment;
+}
+
 TComponent* ComponentFromPath(const AnsiString& Path)
 {
     const AnsiString& Text = Path.empty() ? AnsiString(kRootKeyword) : Path;
     TComponent* Current = nullptr;
     size_t Pos = 0; // start of the remaining path
     while (Pos < Text.size()) {
-        size_t Sep = Text.find(kSeparator, Pos);
-        AnsiString Segment;
-        if (Sep != AnsiString::npos) {
-            Segment = Text.substr(Pos, Sep - Pos);
-            Pos = Sep + 2;
-        } else {
-            Segment = Text.substr(Pos);
-            Pos = Text.size();
-        }
+        const AnsiString Segment = NextPathSegment(Text, Pos);
         if (Segment == kRootKeyword) {
             Current = GetPathRoot();
         } else {

@@ -19,6 +19,10 @@ AnsiString LabelOfChild(TComponent* Owner, TComponent* Child);
 // the part after "]" is neither empty nor an integer, before any component is looked at.
 TComponent* ChildFromLabel(TComponent* Owner, const AnsiString& Label);
 
+// The segment of Path that starts at Pos: up to the next "->", or to the end when
+// there is none. Pos moves past the segment and its separator.
+AnsiString NextPathSegment(const AnsiString& Path, size_t& Pos);
+
 // The component the whole path names, or null when any segment does not resolve.
 // The empty path names the root.
 TComponent* ComponentFromPath(const AnsiString& Path);

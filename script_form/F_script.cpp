@@ -92,15 +92,7 @@ void TScriptForm::Navigate(const AnsiString& APath)
     bool Failed = false;
     size_t Pos = 0;
     while (Pos < Text.size() && !Failed) {
-        size_t Sep = Text.find(kSeparator, Pos);
-        AnsiString Segment;
-        if (Sep != AnsiString::npos) {
-            Segment = Text.substr(Pos, Sep - Pos);
-            Pos = Sep + 2;
-        } else {
-            Segment = Text.substr(Pos);
-            Pos = Text.size();
-        }
+        const AnsiString Segment = NextPathSegment(Text, Pos);
         if (Segment == kRootKeyword) {
             Shown = kRootKeyword;
             Current = GetPathRoot();
