@@ -32,10 +32,13 @@ macro(quorvel_find_gtest)
 endmacro()
 
 # quorvel_add_test(NAME n SOURCES ... [LIBRARIES ...] [WIN32_ONLY|NATIVE_ONLY]
-#                  [OWN_MAIN] [TIMEOUT seconds] [LABELS ...])
+#                  [OWN_MAIN] [TIMEOUT seconds] [LABELS ...] [RESOURCE_LOCK ...])
 # OWN_MAIN: the sources bring main() (e.g. to set up the application first).
+# RESOURCE_LOCK: state that tests running side by side would share; all Win32
+# tests run in one prefix, so e.g. `hkcu` for a test that writes the package's
+# registry key (ctest then never runs two such tests at once).
 function(quorvel_add_test)
-    cmake_parse_arguments(T "WIN32_ONLY;NATIVE_ONLY;OWN_MAIN" "NAME;TIMEOUT" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+    cmake_parse_arguments(T "WIN32_ONLY;NATIVE_ONLY;OWN_MAIN" "NAME;TIMEOUT" "SOURCES;LIBRARIES;LABELS;RESOURCE_LOCK" ${ARGN})
     if(NOT T_NAME OR NOT T_SOURCES)
         message(FATAL_ERROR "quorvel_add_test(NAME n SOURCES ...)")
     endif()
@@ -67,6 +70,12 @@ function(quorvel_add_test)
         set_tests_properties(${T_NAME} PROPERTIES LABELS "native;${T_LABELS}")
     endif()
     set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
+    if(QUORVEL_WIN32 AND T_NAME IN_LIST QUORVEL_HKCU_TESTS)
+        list(APPEND T_RESOURCE_LOCK hkcu)
+    endif()
+    if(T_RESOURCE_LOCK)
+        set_property(TEST ${T_NAME} APPEND PROPERTY RESOURCE_LOCK ${T_RESOURCE_LOCK})
+    endif()
 endfunction()
 
 # One Wine server for the whole test run, so each test process starts fast; ctest
