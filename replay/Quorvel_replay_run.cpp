@@ -4,6 +4,7 @@
 #include "Menus.h"
 #include "ComCtrls.h"
 #include "Quorvel_nav.h"
+#include "ReplayScreenshot.h"
 #include "StdCtrls.h"
 
 #include <cstdio>
@@ -184,6 +185,33 @@ public:
     }
     void Ended(int ExitCode, int StillRunning) override { FSession.Ended(ExitCode, StillRunning); }
 
+    void Comment(const TScriptLine& Line) override
+    {
+        if (FSession.ScreenshotFolder.empty())
+            return;
+        AnsiString Name, Path, Error;
+        if (!ParseScreenshotComment(Line.Path, Name, Path, Error))
+            return;
+        try {
+            HWND Window = nullptr;
+            if (Error.empty() && !Path.empty()) {
+                auto* Control = dynamic_cast<TControl*>(ComponentFromPath(Path));
+                if (Control && Control->HandleAllocated())
+                    Window = Control->GetHandle();
+                else
+                    Error = "no window at " + Path;
+            }
+            if (Error.empty())
+                SaveScreenshot(FSession.ScreenshotFolder, Name, Window, Error);
+        } catch (const Exception& E) {
+            Error = E.Message();
+        } catch (...) {
+            Error = "unknown exception";
+        }
+        if (!Error.empty())
+            StderrRow("replay: line " + IntToStr(Line.Number) + ": no picture " + Name + ": " + Error);
+    }
+
 private:
     // What the application caught while the line ran, as the line's own error.
     bool Checked(bool Answer)
@@ -322,6 +350,15 @@ LRESULT CALLBACK TReplaySession::WindowProc(HWND Handle, UINT Message, WPARAM wP
     return DefWindowProcA(Handle, Message, wParam, lParam);
 }
 
+namespace {
+AnsiString CommandLineScreenshotFolder;
+}
+
+extern "C" void QuorvelSetScreenshotFolder(const char* Folder)
+{
+    CommandLineScreenshotFolder = Folder ? Folder : "";
+}
+
 extern "C" int QuorvelReplayFile(const char* FileName, const char* Timeout)
 {
     int Seconds = kDefaultTimeoutSeconds;
@@ -338,6 +375,7 @@ extern "C" int QuorvelReplayFile(const char* FileName, const char* Timeout)
         return rcFailed;
     }
     TReplaySession Session(std::move(Lines), Seconds, StdoutRow, true);
+    Session.ScreenshotFolder = CommandLineScreenshotFolder;
     if (!Session.Start())
         return rcFailed;
     Application->Run();

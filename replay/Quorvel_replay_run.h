@@ -19,6 +19,8 @@
 //   --replay FILE [--timeout SECONDS]   once the IDE is up (packages loaded, every
 //       --expert run), instead of Application->Run():
 //           return QuorvelReplayFile(File, TimeoutOrNull);
+//   --screenshots DIR                   before the replay:
+//           QuorvelSetScreenshotFolder(Dir);
 //   --export-cpp FILE                   needs no forms; at any point:
 //           return QuorvelExportCppFile(File);
 //   Tools|Replay Script...              from the menu item's OnClick:
@@ -57,6 +59,9 @@ public:
     int ExitCode() const;
     // Called once when the replay has ended, after the modal loops were told to end.
     std::function<void(int ExitCode)> OnEnded;
+    // Where "// screenshot ..." comments save their pictures (ReplayScreenshot.h);
+    // empty, as it is unless the IDE runs with --screenshots, leaves them comments.
+    AnsiString ScreenshotFolder;
 
 private:
     friend class TIdeTarget;
@@ -84,6 +89,10 @@ extern "C" {
 // its loop and answers the replay's exit code once the loop has returned. Timeout is
 // the text of --timeout, or null for 60 seconds. Rows go to standard output.
 int QuorvelReplayFile(const char* FileName, const char* Timeout);
+// --screenshots DIR, called before QuorvelReplayFile: its replay saves the pictures
+// that "// screenshot ..." comments ask for in DIR, a folder that exists. A picture
+// that cannot be taken is said on standard error and changes no row or exit code.
+void QuorvelSetScreenshotFolder(const char* Folder);
 // --export-cpp FILE: the script as a C++ function body on standard output; 0, or 2
 // with the error rows on standard error.
 int QuorvelExportCppFile(const char* FileName);

@@ -72,3 +72,52 @@ int ExportCppCommand(const AnsiString& FileName, const TRowSink& Out, const TRow
     Out(ExportCpp(Lines));
     return rcOk;
 }
+
+namespace {
+
+bool IsBlank(char C)
+{
+    return C == ' ' || C == '\t';
+}
+
+size_t SkipBlanks(const AnsiString& S, size_t Pos)
+{
+    while (Pos < S.size() && IsBlank(S[Pos]))
+        ++Pos;
+    return Pos;
+}
+
+bool IsNameChar(char C)
+{
+    return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '-' ||
+           C == '_';
+}
+
+} // namespace
+
+bool ParseScreenshotComment(const AnsiString& Comment, AnsiString& Name, AnsiString& Path,
+                            AnsiString& Error)
+{
+    static const char kWord[] = "screenshot";
+    const size_t WordLength = sizeof kWord - 1;
+    size_t Pos = SkipBlanks(Comment, 0);
+    if (Comment.compare(Pos, WordLength, kWord) != 0)
+        return false;
+    Pos += WordLength;
+    // "// screenshots of the IDE follow" is prose, not a request.
+    if (Pos < Comment.size() && !IsBlank(Comment[Pos]))
+        return false;
+    Pos = SkipBlanks(Comment, Pos);
+    size_t End = Pos;
+    while (End < Comment.size() && !IsBlank(Comment[End]))
+        ++End;
+    Name = Comment.substr(Pos, End - Pos);
+    Path = Comment.substr(SkipBlanks(Comment, End));
+    Error.clear();
+    bool Plain = !Name.empty() && Name.size() <= 64;
+    for (char C : Name)
+        Plain = Plain && IsNameChar(C);
+    if (!Plain)
+        Error = "the picture's name must be 1 to 64 letters, digits, '-' and '_', not '" + Name + "'";
+    return true;
+}

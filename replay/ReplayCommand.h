@@ -1,5 +1,6 @@
 // The parts of the IDE's --replay and --export-cpp options that need no IDE:
-// reading a script file, the --timeout value, and the export command. Portable.
+// reading a script file, the --timeout value, the export command, and reading the
+// comments that ask for pictures. Portable.
 #pragma once
 
 #include "Quorvel_replay.h"
@@ -27,3 +28,14 @@ bool LoadScript(const AnsiString& FileName, std::vector<TScriptLine>& Lines, con
 // --export-cpp FILE: the exported body to Out, in one piece; 0, or 2 when the file
 // cannot be read or has bad lines (reported to Errors, nothing to Out).
 int ExportCppCommand(const AnsiString& FileName, const TRowSink& Out, const TRowSink& Errors);
+
+// A comment of the form "// screenshot NAME" or "// screenshot NAME PATH" (blanks
+// between the words, any number) asks the IDE, when it runs with --screenshots DIR,
+// for a picture: DIR/NAME.bmp of the whole screen, or of the window of the control
+// at PATH. To every other replay it is the comment it reads as, so a script that
+// takes pictures keeps the recorded format. Comment is TScriptLine::Path of a
+// comment line (the text after "//"). False when it is no such request; true
+// otherwise, with Name and Path (empty for the whole screen) set, or with Error set
+// when NAME is not 1 to 64 letters, digits, '-' and '_' (a file name anywhere).
+bool ParseScreenshotComment(const AnsiString& Comment, AnsiString& Name, AnsiString& Path,
+                            AnsiString& Error);

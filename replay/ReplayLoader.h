@@ -5,7 +5,7 @@
 // In the IDE's main, once the packages are loaded and every --expert has run:
 //     if (!Options.ExportCppFile.empty())
 //         return QvExportCppFile(Options.ExportCppFile.c_str());
-//     if (!Options.ReplayFile.empty())
+//     if (!Options.ReplayFile.empty())   // after QvSetScreenshotFolder for --screenshots
 //         ExitCode = QvReplayFile(Options.ReplayFile.c_str(), TimeoutOrNull);
 //     else
 //         Application->Run();
@@ -53,6 +53,14 @@ inline int QvReplayFile(const char* FileName, const char* Timeout)
 {
     auto Fn = qvreplay_loader::Entry<int (*)(const char*, const char*)>("QuorvelReplayFile");
     return Fn ? Fn(FileName, Timeout) : 2;
+}
+
+// --screenshots DIR, before QvReplayFile (nothing when qvreplay.bpl cannot be loaded:
+// QvReplayFile then fails as well).
+inline void QvSetScreenshotFolder(const char* Folder)
+{
+    if (auto Fn = qvreplay_loader::Entry<void (*)(const char*)>("QuorvelSetScreenshotFolder"))
+        Fn(Folder);
 }
 
 // --export-cpp FILE: 0, or 2 for a bad script or a missing qvreplay.bpl.

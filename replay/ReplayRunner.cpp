@@ -61,6 +61,8 @@ void TReplayRunner::RunFrom(size_t Index)
         if (FStopped)
             return;
         const TScriptLine& L = FLines[Index];
+        if (L.Command == scComment)
+            FTarget.Comment(L);
         if (!IsCommand(L))
             continue;
         FLastStarted = Index;

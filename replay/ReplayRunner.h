@@ -62,6 +62,12 @@ public:
     // One output row, without its line end.
     virtual void Output(const AnsiString& Row) = 0;
 
+    // A comment line, when the replay reaches it: after the lines above it have
+    // run, inside the modal loop of an *async* click above it. It prints no row and
+    // must not raise. The IDE's side takes "// screenshot ..." comments as requests
+    // for pictures when it was asked to take them (ReplayScreenshot.h).
+    virtual void Comment(const TScriptLine& Line) {}
+
     // Called once, when the replay has ended. StillRunning is how many commands
     // have not returned yet: nonzero after an error or the time-out inside a modal
     // loop, which the target then has to end.

@@ -6,7 +6,7 @@ bool ParseCommandLine(const std::vector<AnsiString>& Args, TIdeOptions& Options,
     for (size_t I = 0; I < Args.size(); ++I) {
         const AnsiString& A = Args[I];
         const bool TakesValue = A == "--package" || A == "--expert" || A == "--replay" ||
-                                A == "--timeout" || A == "--export-cpp";
+                                A == "--timeout" || A == "--export-cpp" || A == "--screenshots";
         if (TakesValue && I + 1 >= Args.size()) {
             Error = "option " + A + " needs a value";
             return false;
@@ -20,6 +20,8 @@ bool ParseCommandLine(const std::vector<AnsiString>& Args, TIdeOptions& Options,
             Options.ReplayFile = Args[++I];
         } else if (A == "--timeout") {
             Options.Timeout = Args[++I];
+        } else if (A == "--screenshots") {
+            Options.ScreenshotFolder = Args[++I];
         } else if (A == "--export-cpp") {
             Options.ExportCppFile = Args[++I];
         } else if (A == "--dump-tree") {
@@ -34,13 +36,17 @@ bool ParseCommandLine(const std::vector<AnsiString>& Args, TIdeOptions& Options,
             return false;
         }
     }
+    if (!Options.ScreenshotFolder.empty() && Options.ReplayFile.empty()) {
+        Error = "option --screenshots needs --replay";
+        return false;
+    }
     return true;
 }
 
 AnsiString UsageText(const AnsiString& Program)
 {
     return "usage: " + Program + " [--package PATH]... [--expert NAME]... [--dump-tree]\n"
-           "       [--replay FILE [--timeout SECONDS]] [--export-cpp FILE]\n"
+           "       [--replay FILE [--timeout SECONDS] [--screenshots DIR]] [--export-cpp FILE]\n"
            "  --package PATH  load the package PATH (repeatable); without any, quorvel.bpl\n"
            "                  beside the program when it is there\n"
            "  --expert NAME   once the IDE is up, execute the expert called NAME (repeatable)\n"
@@ -49,6 +55,8 @@ AnsiString UsageText(const AnsiString& Program)
            "  --replay FILE   then replay the script FILE, print a row per line and exit with\n"
            "                  0 all ok, 1 something failed, 2 script error, 3 timed out\n"
            "  --timeout SECONDS  how long the replay may take (default 60)\n"
+           "  --screenshots DIR  save the pictures that the script's comments\n"
+           "                  \"// screenshot NAME [PATH]\" ask for in DIR, as NAME.bmp\n"
            "  --export-cpp FILE  print the script FILE as a C++ function body and exit\n"
            "  --help          show this text\n";
 }

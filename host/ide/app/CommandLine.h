@@ -10,6 +10,8 @@
 //                    FILE (qvreplay.bpl), print one row per line and exit with the
 //                    replay's code
 //   --timeout SECS   how long a replay may take (default 60)
+//   --screenshots DIR  with --replay: save the pictures that the script's
+//                    "// screenshot NAME [PATH]" comments ask for in DIR
 //   --export-cpp FILE  print the script FILE as a C++ function body and exit
 //   --help           print the usage and exit 0
 #pragma once
@@ -25,12 +27,14 @@ struct TIdeOptions {
     bool DumpTree = false;
     AnsiString ReplayFile;
     AnsiString Timeout; // as given; qvreplay.bpl checks it
+    AnsiString ScreenshotFolder;
     AnsiString ExportCppFile;
     bool Help = false;
 };
 
 // Reads the arguments after the program name. Answers false and sets Error for an
-// unknown option, a stray argument or an option without its value.
+// unknown option, a stray argument, an option without its value, or --screenshots
+// without --replay.
 bool ParseCommandLine(const std::vector<AnsiString>& Args, TIdeOptions& Options, AnsiString& Error);
 
 // The usage text, lines ended by "\n"; Program is the name to show.

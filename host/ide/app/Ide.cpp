@@ -290,6 +290,8 @@ int IdeMain(const std::vector<AnsiString>& Args)
             for (const AnsiString& Line : ComponentPaths(Application))
                 WriteLine(stdout, Line);
         } else if (!Options.ReplayFile.empty()) {
+            if (!Options.ScreenshotFolder.empty())
+                QvSetScreenshotFolder(Options.ScreenshotFolder.c_str());
             // Runs the application's loop itself, the replay started from it.
             ExitCode = QvReplayFile(Options.ReplayFile.c_str(),
                                     Options.Timeout.empty() ? nullptr : Options.Timeout.c_str());
