@@ -55,8 +55,9 @@ TEST(ScreenshotComment, WhichCommentsAskForAPicture)
         EXPECT_EQ(C.Name, Name);
         EXPECT_EQ(C.Path, Path);
         EXPECT_EQ(C.NameOk, Error.empty()) << Error;
-        if (!C.NameOk)
+        if (!C.NameOk) {
             EXPECT_NE(AnsiString::npos, Error.find("'" + Name + "'")) << "the error names the name: " << Error;
+        }
     }
 }
 
