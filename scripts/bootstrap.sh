@@ -23,6 +23,9 @@ REQUIRED=(
     "wine|wine"
     "wine32:i386|/usr/lib/wine/wine"
     "wine64|/usr/lib/wine/wine64"
+    # Wine's own fonts (MS Sans Serif, Tahoma): a recommendation of wine's, left out
+    # by --no-install-recommends, without which windows under X show no text.
+    "fonts-wine|/usr/share/wine/fonts/tahoma.ttf"
     "xvfb|Xvfb"
     "xauth|xauth"
     "imagemagick|convert"
