@@ -23,8 +23,8 @@ REQUIRED=(
     "wine|wine"
     "wine32:i386|/usr/lib/wine/wine"
     "wine64|/usr/lib/wine/wine64"
-    # Wine's own fonts (MS Sans Serif, Tahoma): a recommendation of wine's, left out
-    # by --no-install-recommends, without which windows under X show no text.
+    # Wine's own fonts (MS Sans Serif, Tahoma, which the layouts name): only a
+    # recommendation of wine's, so --no-install-recommends leaves them out.
     "fonts-wine|/usr/share/wine/fonts/tahoma.ttf"
     "xvfb|Xvfb"
     "xauth|xauth"
