@@ -25,14 +25,22 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
-bash scripts/bootstrap.sh
-
 # A display that is set and opens. Without xdpyinfo a set DISPLAY is taken at its word.
 have_display() {
     [[ -n "${DISPLAY:-}" ]] || return 1
     command -v xdpyinfo >/dev/null 2>&1 || return 0
     xdpyinfo >/dev/null 2>&1
 }
+
+# Descriptor 3 is the real standard output. For the tour it carries only the rows
+# and the line naming the pictures; what the set-up and the build say goes to
+# standard error.
+exec 3>&1
+if ! have_display; then
+    exec 1>&2
+fi
+
+bash scripts/bootstrap.sh
 
 # Said before the build, which takes a while.
 if have_display; then
@@ -59,7 +67,7 @@ if have_display; then
     echo "run-ide: starting the demo IDE on display $DISPLAY (Wine prefix build/run-prefix-x11)" >&2
     # The IDE loads quorvel.bpl from beside itself; File|New... lists its expert.
     QUORVEL_WINE_DRIVER=x11 exec "$root/cmake/wine-run.sh" --prefix "$root/build/run-prefix" \
-        "$bin/demoide.exe" "$@"
+        "$bin/demoide.exe" "$@" 1>&3 3>&-
 fi
 
 # ---- The tour, on a private X server ----
@@ -131,11 +139,14 @@ fi
 
 rm -rf "$pictures"
 mkdir -p "$pictures/bmp"
-set +e
+# In the background, so that a signal reaches the traps above at once (the shell
+# runs a trap only between commands, and a wait is between them); the Wine server's
+# stop then ends the IDE too.
 "$root/cmake/wine-run.sh" --prefix "$prefix" "$bin/demoide.exe" \
-    --expert Quorvel --replay "$tour" --screenshots "$pictures/bmp" "$@"
-code=$?
-set -e
+    --expert Quorvel --replay "$tour" --screenshots "$pictures/bmp" "$@" >&3 </dev/null &
+ide_pid=$!
+code=0
+wait "$ide_pid" || code=$?
 
 # Every picture that the tour asks for, in the order it asks.
 missing=0
@@ -150,7 +161,7 @@ while read -r name; do
 done < <(sed -n 's|^[[:blank:]]*//[[:blank:]]*screenshot[[:blank:]]\{1,\}\([A-Za-z0-9_-]\{1,\}\).*|\1|p' "$tour")
 rm -rf "$pictures/bmp"
 
-echo "run-ide: replay exit code $code; pictures in $root/$pictures: ${made[*]:-none}"
+echo "run-ide: replay exit code $code; pictures in $root/$pictures: ${made[*]:-none}" >&3
 if ((code == 0 && missing)); then
     exit 1
 fi
