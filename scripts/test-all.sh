@@ -4,13 +4,14 @@
 # after printing a summary of every step.
 #
 #   scripts/test-all.sh [step...]     steps: native win32 fuzz (default: all)
-#   QUORVEL_FUZZ_SECONDS=30           total fuzzing budget, shared by the targets
+#   QUORVEL_FUZZ_SECONDS=120          total fuzzing budget, shared by the targets
+#                                     (about 30 s each for the four of them)
 set -uo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 jobs="$(nproc 2>/dev/null || echo 2)"
-fuzz_budget="${QUORVEL_FUZZ_SECONDS:-30}"
+fuzz_budget="${QUORVEL_FUZZ_SECONDS:-120}"
 
 bash scripts/bootstrap.sh || exit 1
 
