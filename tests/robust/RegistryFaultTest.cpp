@@ -14,43 +14,7 @@
 
 namespace {
 
-const char kKey[] = "Software\\Tamsel\\Quorvel";
-const char kValue[] = "HelpPageWarning";
-
-struct TFlag {
-    bool Present = false;
-    DWORD Type = 0;
-    std::string Bytes;
-};
-
-TFlag ReadFlag()
-{
-    TFlag F;
-    HKEY Key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &Key) != ERROR_SUCCESS)
-        return F;
-    char Data[64] = {};
-    DWORD Size = sizeof(Data);
-    if (RegQueryValueExA(Key, kValue, nullptr, &F.Type, reinterpret_cast<BYTE*>(Data), &Size) == ERROR_SUCCESS) {
-        F.Present = true;
-        F.Bytes.assign(Data, Size);
-    }
-    RegCloseKey(Key);
-    return F;
-}
-
-void StoreFlag(DWORD Type, const std::string& Bytes)
-{
-    RegDeleteKeyA(HKEY_CURRENT_USER, kKey);
-    HKEY Key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                             &Key, nullptr));
-    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(Key, kValue, 0, Type, reinterpret_cast<const BYTE*>(Bytes.data()),
-                                            static_cast<DWORD>(Bytes.size())));
-    RegCloseKey(Key);
-}
-
-const std::string kOne("\x01\x00\x00\x00", 4);
+using namespace firstrun;
 
 // Opens a window with a box answerer ready, checks that no box came, and answers
 // whether it opened on About; the window is closed again.
@@ -101,13 +65,13 @@ TEST(RegistryFaults, FlagOfAnotherTypeOrSize)
     };
     for (const Case& C : Cases) {
         StoreFlag(C.Type, C.Bytes);
-        const TFlag Before = ReadFlag();
+        const TStoredFlag Before = ReadFlag();
         ASSERT_TRUE(Before.Present) << C.Why;
         EXPECT_EQ(C.About, OpensOnAbout(C.Why)) << C.Why;
-        const TFlag After = ReadFlag();
+        const TStoredFlag After = ReadFlag();
         if (C.Rewritten) {
             EXPECT_EQ(static_cast<DWORD>(REG_DWORD), After.Type) << C.Why;
-            EXPECT_EQ(kOne, After.Bytes) << C.Why;
+            EXPECT_EQ(kDwordOne, After.Bytes) << C.Why;
         } else {
             EXPECT_EQ(Before.Type, After.Type) << C.Why << ": kept";
             EXPECT_EQ(Before.Bytes, After.Bytes) << C.Why << ": kept";
@@ -137,7 +101,7 @@ bool SetKeyDacl(const char* Sddl)
 // fails, so the flag can be neither read that way nor written.
 TEST(RegistryFaults, KeyThatCannotBeOpenedForAllAccess)
 {
-    StoreFlag(REG_DWORD, kOne);
+    StoreFlag(REG_DWORD, kDwordOne);
     // Everyone may read the key, and change its DACL or delete it (so the test can
     // undo this), but not set values or make subkeys.
     ASSERT_TRUE(SetKeyDacl("D:P(A;;KRSDWDRC;;;WD)"));
@@ -157,7 +121,7 @@ TEST(RegistryFaults, KeyThatCannotBeOpenedForAllAccess)
     // Unreadable counts as a first run, every time, and the failed write is ignored.
     EXPECT_TRUE(OpensOnAbout("key refused"));
     EXPECT_TRUE(OpensOnAbout("key refused, second window"));
-    EXPECT_EQ(kOne, ReadFlag().Bytes) << "the stored flag is untouched";
+    EXPECT_EQ(kDwordOne, ReadFlag().Bytes) << "the stored flag is untouched";
 
     // Given back its access, the key works as before.
     ASSERT_TRUE(SetKeyDacl("D:P(A;;KA;;;WD)"));

@@ -20,8 +20,7 @@
 
 namespace {
 
-const char kKey[] = "Software\\Tamsel\\Quorvel";
-const char kValue[] = "HelpPageWarning";
+using namespace firstrun;
 
 // ---- The tree the window browses ----
 
@@ -177,45 +176,6 @@ AnsiString At(const AnsiString& Label)
     return kIde + "->" + Label;
 }
 
-// ---- Registry of the test prefix ----
-
-void DeleteFlag()
-{
-    RegDeleteKeyA(HKEY_CURRENT_USER, kKey);
-}
-
-void StoreFlag(DWORD Type, const void* Data, DWORD Size)
-{
-    HKEY Key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS,
-                                             nullptr, &Key, nullptr));
-    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(Key, kValue, 0, Type, static_cast<const BYTE*>(Data), Size));
-    RegCloseKey(Key);
-}
-
-struct TStoredFlag {
-    bool Present = false;
-    DWORD Type = 0;
-    std::string Bytes;
-};
-
-TStoredFlag ReadFlag()
-{
-    TStoredFlag F;
-    HKEY Key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &Key) != ERROR_SUCCESS)
-        return F;
-    char Data[64] = {};
-    DWORD Size = sizeof(Data);
-    if (RegQueryValueExA(Key, kValue, nullptr, &F.Type, reinterpret_cast<BYTE*>(Data), &Size) == ERROR_SUCCESS) {
-        F.Present = true;
-        F.Bytes.assign(Data, Size);
-    }
-    RegCloseKey(Key);
-    return F;
-}
-
-const std::string kDwordOne("\x01\x00\x00\x00", 4);
 
 // ---- Fixture ----
 
@@ -223,8 +183,7 @@ class ScriptWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DWORD One = 1;
-        StoreFlag(REG_DWORD, &One, sizeof(One)); // opens on Interactive
+        StoreFlag(REG_DWORD, kDwordOne); // opens on Interactive
         Tree = std::make_unique<TIdeTree>();
         W = Open();
     }
@@ -736,16 +695,15 @@ TEST(ScriptWindowFirstRun, OpeningPageAndTheStoredFlag)
         bool About;
         std::string After; // REG_DWORD bytes afterwards; "keep" means untouched
     };
-    const DWORD Zero = 0;
     const Case Cases[] = {
         {"no key", [] { DeleteFlag(); }, true, kDwordOne},
-        {"value 0", [&] { StoreFlag(REG_DWORD, &Zero, 4); }, true, kDwordOne},
-        {"4 bytes of text whose number is not 0", [] { StoreFlag(REG_SZ, "abc", 4); }, false, "keep"},
+        {"value 0", [] { StoreFlag(REG_DWORD, std::string(4, '\0')); }, true, kDwordOne},
+        {"4 bytes of text whose number is not 0", [] { StoreFlag(REG_SZ, std::string("abc", 4)); }, false, "keep"},
         {"2 bytes, not 0 (read as the number they make)",
-         [] { StoreFlag(REG_BINARY, "\x01\x00", 2); }, false, "keep"},
-        {"2 bytes of 0", [] { StoreFlag(REG_BINARY, "\x00\x00", 2); }, true, kDwordOne},
-        {"no bytes at all", [] { StoreFlag(REG_BINARY, "", 0); }, true, kDwordOne},
-        {"text longer than 4 bytes", [] { StoreFlag(REG_SZ, "not first", 10); }, true, kDwordOne},
+         [] { StoreFlag(REG_BINARY, std::string("\x01\x00", 2)); }, false, "keep"},
+        {"2 bytes of 0", [] { StoreFlag(REG_BINARY, std::string(2, '\0')); }, true, kDwordOne},
+        {"no bytes at all", [] { StoreFlag(REG_BINARY, std::string()); }, true, kDwordOne},
+        {"text longer than 4 bytes", [] { StoreFlag(REG_SZ, std::string("not first", 10)); }, true, kDwordOne},
     };
     for (const Case& C : Cases) {
         C.Setup();

@@ -5,3 +5,4 @@
 #include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/MessageLog.h"
 #include "tests/support/Pump.h"
+#include "tests/support/FirstRunFlag.h"
