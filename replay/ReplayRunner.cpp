@@ -18,6 +18,20 @@ bool IsCommand(const TScriptLine& L)
     return L.Command != scBlank && L.Command != scComment;
 }
 
+// The message of the exception being handled; call it only inside a catch block.
+AnsiString CurrentExceptionText()
+{
+    try {
+        throw;
+    } catch (const Exception& E) {
+        return E.Message();
+    } catch (const std::exception& E) {
+        return E.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
 // Pops the running command however the action leaves.
 class TRunningGuard {
 public:
@@ -88,14 +102,8 @@ void TReplayRunner::RunLine(size_t Index)
         // line as still running.
         TRunningGuard Guard(FRunning, Index);
         Ok = Act(L, Result);
-    } catch (const Exception& E) {
-        ReportError(L, E.Message());
-        return;
-    } catch (const std::exception& E) {
-        ReportError(L, E.what());
-        return;
     } catch (...) {
-        ReportError(L, "unknown exception");
+        ReportError(L, CurrentExceptionText());
         return;
     }
     // Stopped from a modal loop inside the action (time-out): the row is not ours
@@ -143,14 +151,8 @@ void TReplayRunner::RunAsyncClick(size_t Index)
         TRunningGuard Guard(FRunning, Index);
         Ok = L.Command == scClickMenuItem ? FTarget.ClickMenuItem(L.Path)
                                           : FTarget.ClickButton(L.Path);
-    } catch (const Exception& E) {
-        ReportError(L, E.Message());
-        return;
-    } catch (const std::exception& E) {
-        ReportError(L, E.what());
-        return;
     } catch (...) {
-        ReportError(L, "unknown exception");
+        ReportError(L, CurrentExceptionText());
         return;
     }
     if (FStopped) {
