@@ -1,6 +1,7 @@
 // Component paths: labels and lookups. Portable: only the component tree is used.
 #include "Quorvel_nav.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -124,4 +125,19 @@ std::vector<AnsiString> LabelsOfChildren(TComponent* Owner)
         Labels.push_back(Count >= 2 ? Base + IntToStr(Count) : Base);
     }
     return Labels;
+}
+
+AnsiString PathOfComponent(TComponent* C)
+{
+    TComponent* const Root = GetPathRoot();
+    std::vector<TComponent*> Chain;
+    for (TComponent* P = C; P && P != Root; P = P->GetOwner())
+        Chain.push_back(P);
+    if (!C || !Root || (Chain.empty() ? C != Root : Chain.back()->GetOwner() != Root))
+        return AnsiString();
+    AnsiString Path = kRootKeyword;
+    std::reverse(Chain.begin(), Chain.end());
+    for (TComponent* P : Chain)
+        Path += kSeparator + LabelOfChild(P->GetOwner(), P);
+    return Path;
 }

@@ -31,6 +31,11 @@ TComponent* ComponentFromPath(const AnsiString& Path);
 // same texts as LabelOfChild gives for each, in time linear in their number.
 std::vector<AnsiString> LabelsOfChildren(TComponent* Owner);
 
+// The strict path of C, the one ComponentFromPath resolves back to C: "Application"
+// for the root, then the label of each component under its owner. Empty when C is
+// null or its chain of owners does not end at the root.
+AnsiString PathOfComponent(TComponent* C);
+
 #ifdef _WIN32
 #include <windows.h>
 

@@ -200,6 +200,23 @@ TEST_F(PathTree, ComponentFromPathTable)
         EXPECT_EQ(nullptr, ComponentFromPath(P)) << P;
 }
 
+TEST_F(PathTree, PathOfEveryComponentResolvesBackToIt)
+{
+    EXPECT_EQ("Application", PathOfComponent(Root.get()));
+    EXPECT_EQ("Application->MainForm[TTestForm]->[TTestButton]3", PathOfComponent(Nameless[2]));
+    for (TComponent* Owner : {Root.get(), Main, Script})
+        for (int I = 0; I < Owner->ComponentCount(); ++I) {
+            TComponent* C = Owner->GetComponent(I);
+            EXPECT_EQ(C, ComponentFromPath(PathOfComponent(C))) << PathOfComponent(C);
+        }
+    // Outside the tree: no path at all, never one that names something else.
+    TTestButton Stranger(nullptr);
+    TComponent Elsewhere(nullptr);
+    TComponent* Under = Make<TTestItem>(&Elsewhere, "Path");
+    for (TComponent* C : {static_cast<TComponent*>(nullptr), static_cast<TComponent*>(&Stranger), Under})
+        EXPECT_EQ("", PathOfComponent(C));
+}
+
 TEST_F(PathTree, PathsThatAreBadAndHugeDoNotHurt)
 {
     EXPECT_THROW(ComponentFromPath("Application->MainForm[TTestForm]x"), EConvertError);
