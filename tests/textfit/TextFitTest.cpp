@@ -221,7 +221,8 @@ TEST_P(FormText, EveryCaptionFitsItsControl)
     std::unique_ptr<TCustomForm> Form(GetParam().Make());
     Form->Show();
     MakeEveryWindow(Form.get());
-    PumpPending();
+    // Under X11 the queue is seldom empty (exposures): a short pump lays the form out.
+    PumpPending(200);
     const TMeasured M = MeasureTree(Form->GetHandle());
     EXPECT_GT(M.Controls, 0) << GetParam().Name << ": no control with text was found";
     EXPECT_TRUE(M.Cut.empty()) << GetParam().Name << ": " << M.Cut.size() << " of " << M.Controls
@@ -295,7 +296,9 @@ struct TFaceCase {
 const TFaceCase kFaces[] = {
     {"MS Sans Serif", "MS Sans Serif", 13, 70},
     {"Tahoma", "Tahoma", 0, 0},
-    {"MS Shell Dlg", "Tahoma", 0, 0},
+    // A substitute by the registry's FontSubstitutes answers the name asked for;
+    // with no font behind it GDI names the face it fell back on.
+    {"MS Shell Dlg", "MS Shell Dlg", 0, 0},
 };
 
 void PrintTo(const TFaceCase& C, std::ostream* Out) { *Out << C.Asked; }
