@@ -196,18 +196,23 @@ std::string Joined(const std::vector<std::string>& Lines)
 struct TFormCase {
     const char* Name;
     std::function<TCustomForm*()> Make;
+    // Puts the longest text the form shows at run time into it, the way the form does.
+    std::function<void(TCustomForm*)> Prepare = nullptr;
 };
 
 const TFormCase kForms[] = {
     {"ScriptForm", [] { return new TScriptForm(Application); }},
     {"ReplayForm", [] { return new TReplayForm(Application); }},
+    {"ReplayFormAfterABadScript", [] { return new TReplayForm(Application); },
+     [](TCustomForm* F) { static_cast<TReplayForm*>(F)->Replay("not a line of script"); }},
     {"MainForm", [] { return new TMainForm(Application); }},
     {"InspectorForm", [] { return new TInspectorForm(Application); }},
     {"EditorForm", [] { return new TEditorForm(Application); }},
     {"RepositoryForm", [] { return new TRepositoryForm(Application); }},
     {"ProjectOptionsForm", [] { return new TProjectOptionsForm(Application); }},
     {"InstallPackagesForm", [] { return new TInstallPackagesForm(Application); }},
-    {"AboutForm", [] { return new TAboutForm(Application); }},
+    {"AboutForm", [] { return new TAboutForm(Application); },
+     [](TCustomForm* F) { static_cast<TAboutForm*>(F)->ShowCounts(12, 34); }},
     {"FileNameForm", [] { return new TFileNameForm(Application); }},
 };
 
@@ -219,6 +224,8 @@ TEST_P(FormText, EveryCaptionFitsItsControl)
 {
     TWatchdog Dog(20000, GetParam().Name);
     std::unique_ptr<TCustomForm> Form(GetParam().Make());
+    if (GetParam().Prepare)
+        GetParam().Prepare(Form.get());
     Form->Show();
     MakeEveryWindow(Form.get());
     // Under X11 the queue is seldom empty (exposures): a short pump lays the form out.
