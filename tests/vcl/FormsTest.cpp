@@ -298,18 +298,18 @@ public:
 IMPLEMENT_CLASS(TTextLayoutForm, TForm)
 PUBLISHED_FIELD(TTextLayoutForm, Edit);
 
-// A line of MS Sans Serif at Height on this screen, as a layout's TextHeight records it.
+// A line of MS Sans Serif at Height on this screen: the height of a "0" in it, as
+// the designer measured a layout's TextHeight.
 static int TextHeightOf(int Height)
 {
     TFont Font;
     Font.SetHeight(Height);
-    HDC DC = GetDC(nullptr);
-    HGDIOBJ Old = SelectObject(DC, Font.GetHandle());
-    TEXTMETRICA Metrics{};
-    GetTextMetricsA(DC, &Metrics);
-    SelectObject(DC, Old);
-    ReleaseDC(nullptr, DC);
-    return Metrics.tmHeight;
+    HDC DC = CreateCompatibleDC(nullptr);
+    SelectObject(DC, Font.GetHandle());
+    SIZE Zero{};
+    GetTextExtentPoint32A(DC, "0", 1, &Zero);
+    DeleteDC(DC);
+    return Zero.cy;
 }
 
 TEST_F(FormsTest, ScaledFormFitsItsLayoutToTheTextHeightOfThisScreen)
