@@ -4,9 +4,9 @@
 // uses, must fit the room its window gives it. The same binary runs under the
 // null driver and under the X11 driver on a private X server (text_fit_x11).
 //
-// What is measured goes by the window's class and style, not by the component
-// that made it, so a centred label (a STATIC that wraps whatever the component
-// asked for) is measured the way it is drawn.
+// What is measured goes by the system control a window is drawn by and its style,
+// not by the component's own settings, so a centred label (a STATIC that wraps
+// whatever the component asked for) is measured the way it is drawn.
 #include "AboutForm.h"
 #include "EditorForm.h"
 #include "F_script.h"
@@ -20,8 +20,8 @@
 
 #include "ComCtrls.h"
 #include "Forms.h"
-#include "StdCtrls.h"
 #include "Graphics.h"
+#include "StdCtrls.h"
 #include "tests/support/TestSupport.h"
 
 #include <commctrl.h>
