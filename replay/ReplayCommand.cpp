@@ -1,6 +1,7 @@
 #include "ReplayCommand.h"
 
 #include "ReplayRunner.h"
+#include "ScriptExport.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // comments that ask for pictures. Portable.
 #pragma once
 
-#include "Quorvel_replay.h"
+#include "ScriptLine.h"
 
 #include <functional>
 #include <vector>

@@ -26,7 +26,7 @@
 // at an error, 3 when it timed out.
 #pragma once
 
-#include "Quorvel_replay.h"
+#include "ScriptLine.h"
 
 #include <functional>
 #include <vector>
