@@ -122,3 +122,19 @@ bool ParseScreenshotComment(const AnsiString& Comment, AnsiString& Name, AnsiStr
         Error = "the picture's name must be 1 to 64 letters, digits, '-' and '_', not '" + Name + "'";
     return true;
 }
+
+void WriteStd(std::FILE* Stream, const AnsiString& Text)
+{
+    std::fwrite(Text.data(), 1, Text.size(), Stream);
+    std::fflush(Stream);
+}
+
+void StdoutRow(const AnsiString& Row)
+{
+    WriteStd(stdout, Row + "\n");
+}
+
+void StderrRow(const AnsiString& Row)
+{
+    WriteStd(stderr, Row + "\n");
+}

@@ -38,7 +38,7 @@ enum TReplayExitCode {
     rcTimedOut = 3,
 };
 
-// What a replay acts on and reports to. Quorvel_replay_run.cpp puts the navigation
+// What a replay acts on and reports to. ReplaySession.cpp puts the navigation
 // library and the IDE's message loop behind it; tests put a fake tree there.
 class TReplayTarget {
 public:
