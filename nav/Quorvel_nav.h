@@ -72,6 +72,7 @@ TDeferredMethod MakeDeferredMethod(T* Object, void (T::*Method)(void*))
 }
 
 // The hidden window of the pending call, or null when no call is pending.
+// Only this library changes it and DeferredCall; others read them.
 extern HWND DeferredWindow;
 // The pending call; empty (no code) when none is stored.
 extern TDeferredMethod DeferredCall;
@@ -80,6 +81,10 @@ extern TDeferredMethod DeferredCall;
 // a modal one included. False when a call is already pending or the hidden window
 // cannot be made.
 bool PostDeferredCall(TDeferredMethod Call);
+// Withdraws the pending call when it is bound to Object (its Data), so that an
+// object that goes away never has its call run: the window goes, nothing is
+// pending afterwards. False, changing nothing, when no call of Object's is pending.
+bool CancelDeferredCall(const TObject* Object);
 HWND CreateDeferredWindow(WNDPROC WindowProcedure);
 void DestroyDeferredWindow(HWND Handle);
 LRESULT CALLBACK DeferredWindowProc(HWND Handle, UINT Message, WPARAM wParam, LPARAM lParam);

@@ -72,12 +72,7 @@ TScriptForm::~TScriptForm()
 {
     // Freed while its re-show is still pending (the IDE code it clicked freed it):
     // the call would run on a freed window, so it goes with the window.
-    if (DeferredWindow && DeferredCall.Data == this) {
-        HWND Handle = DeferredWindow;
-        DeferredWindow = nullptr;
-        DeferredCall = TDeferredMethod();
-        DestroyDeferredWindow(Handle);
-    }
+    CancelDeferredCall(this);
 }
 
 // ---- Browsing ----

@@ -1,23 +1,13 @@
 #include "RobustSupport.h"
 
 #include "Quorvel_nav.h"
+#include "tests/support/CrashGuard.h"
+#include "tests/support/Make.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <type_traits>
 
 namespace {
-
-template <class T>
-T* Make(TComponent* Owner, TWinControl* Parent, const AnsiString& Name)
-{
-    T* C = new T(Owner);
-    C->SetName(Name);
-    if constexpr (std::is_base_of_v<TControl, T>)
-        if (Parent)
-            C->SetParent(Parent);
-    return C;
-}
 
 BOOL CALLBACK CountChild(HWND, LPARAM Count)
 {
@@ -32,25 +22,7 @@ BOOL CALLBACK CountTopLevel(HWND Window, LPARAM Count)
     return TRUE;
 }
 
-// A crash (a freed control touched, a stack run out) ends the test process at once
-// with a line saying so, instead of waiting for a debugger that never comes.
-LONG WINAPI ReportCrash(EXCEPTION_POINTERS* Info)
-{
-    const EXCEPTION_RECORD* R = Info->ExceptionRecord;
-    std::fprintf(stderr, "test process crashed: exception 0x%08lx at %p\n",
-                 static_cast<unsigned long>(R->ExceptionCode), R->ExceptionAddress);
-    std::fflush(stderr);
-    TerminateProcess(GetCurrentProcess(), 3);
-    return EXCEPTION_EXECUTE_HANDLER;
-}
-
-struct TCrashGuard {
-    TCrashGuard()
-    {
-        SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-        SetUnhandledExceptionFilter(ReportCrash);
-    }
-} CrashGuard;
+const bool kCrashGuard = InstallCrashGuard();
 
 BOOL CALLBACK CollectChild(HWND Window, LPARAM List)
 {
