@@ -2,7 +2,7 @@
 // syntax, is the original text; and the shape of an exported body. The native
 // build also compiles an exported body (ReplayCompiledTest.cpp).
 #include "NastyValues.h"
-#include "Quorvel_replay.h"
+#include "ScriptExport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +11,6 @@ namespace {
 bool IsOctal(char C)
 {
     return C >= '0' && C <= '7';
-}
-
-int HexValue(char C)
-{
-    if (C >= '0' && C <= '9')
-        return C - '0';
-    if (C >= 'a' && C <= 'f')
-        return C - 'a' + 10;
-    if (C >= 'A' && C <= 'F')
-        return C - 'A' + 10;
-    return -1;
 }
 
 // Reads one narrow string literal the way a C++ compiler with trigraphs enabled
@@ -56,8 +45,8 @@ bool DecodeLiteral(const AnsiString& Lit, AnsiString& Out)
         case 'x': {
             // A hex escape takes every hex digit that follows.
             int V = 0, Digits = 0;
-            while (I + 2 < Lit.size() && HexValue(Lit[I + 1]) >= 0) {
-                V = V * 16 + HexValue(Lit[++I]);
+            while (I + 2 < Lit.size() && HexDigitValue(Lit[I + 1]) >= 0) {
+                V = V * 16 + HexDigitValue(Lit[++I]);
                 if (++Digits > 2)
                     return false; // out of range for a char
             }

@@ -1,4 +1,4 @@
-#include "Quorvel_replay.h"
+#include "ScriptLine.h"
 
 #include <cstring>
 
@@ -57,31 +57,52 @@ size_t UniqueSeparator(const AnsiString& Inner, int& Count)
 
 const char kAsync[] = " *async*";
 
-struct TForm {
+// One command form: the call as a line starts it, and the function's name.
+struct TLineForm {
     TScriptCommand Command;
-    const char* Start;
+    const char* Call;
+    const char* Name;
 };
 
-// Fixed starts, up to and including the first quote; none is a prefix of another.
-const TForm kForms[] = {
-    {scClickMenuItem, "ClickMenuItem(\""}, {scClickButton, "ClickButton(\""},
-    {scGetEditText, "val=GetEditText(\""}, {scGetCheckBox, "b=GetCheckBox(\""},
-    {scSetEditText, "SetEditText(\""},     {scSetCheckBox, "SetCheckBox(\""},
-    {scSetActivePage, "SetActivePage(\""},
+// The reader matches Call followed by ("; no such start is a prefix of another.
+const TLineForm kForms[] = {
+    {scClickMenuItem, "ClickMenuItem", "ClickMenuItem"}, {scClickButton, "ClickButton", "ClickButton"},
+    {scGetEditText, "val=GetEditText", "GetEditText"},   {scGetCheckBox, "b=GetCheckBox", "GetCheckBox"},
+    {scSetEditText, "SetEditText", "SetEditText"},       {scSetCheckBox, "SetCheckBox", "SetCheckBox"},
+    {scSetActivePage, "SetActivePage", "SetActivePage"},
 };
 
-const char* FormName(TScriptCommand C)
+const TLineForm* FormOf(TScriptCommand C)
 {
-    switch (C) {
-    case scClickMenuItem: return "ClickMenuItem";
-    case scClickButton: return "ClickButton";
-    case scGetEditText: return "GetEditText";
-    case scGetCheckBox: return "GetCheckBox";
-    case scSetEditText: return "SetEditText";
-    case scSetCheckBox: return "SetCheckBox";
-    case scSetActivePage: return "SetActivePage";
-    default: return "";
+    for (const TLineForm& F : kForms)
+        if (F.Command == C)
+            return &F;
+    return nullptr;
+}
+
+// The call of a command line with each text put in by Quote; AsyncMark after an
+// asynchronous click.
+AnsiString Call(const TScriptLine& L, AnsiString (*Quote)(const AnsiString&), const char* AsyncMark)
+{
+    const TLineForm* Form = FormOf(L.Command);
+    if (!Form)
+        return AnsiString();
+    AnsiString R = AnsiString(Form->Call) + "(" + Quote(L.Path);
+    switch (L.Command) {
+    case scSetEditText:
+    case scSetActivePage: R += "," + Quote(L.Value); break;
+    case scSetCheckBox: R += AnsiString(",") + BoolText(L.Checked); break;
+    default: break;
     }
+    R += ");";
+    if (L.Async && (L.Command == scClickMenuItem || L.Command == scClickButton))
+        R += AsyncMark;
+    return R;
+}
+
+AnsiString Verbatim(const AnsiString& Text)
+{
+    return "\"" + Text + "\"";
 }
 
 // Matches one command line (outer blanks already dropped). On failure Reason says
@@ -89,25 +110,30 @@ const char* FormName(TScriptCommand C)
 // that starts like none.
 bool MatchCommand(const AnsiString& Line, TScriptLine& Out, AnsiString& Reason)
 {
-    const TForm* Form = nullptr;
-    for (const TForm& F : kForms)
-        if (StartsWith(Line, F.Start))
+    const TLineForm* Form = nullptr;
+    AnsiString Start;
+    for (const TLineForm& F : kForms) {
+        const AnsiString S = AnsiString(F.Call) + "(\"";
+        if (StartsWith(Line, S.c_str())) {
             Form = &F;
+            Start = S;
+        }
+    }
     if (!Form)
         return false;
     Out.Command = Form->Command;
-    AnsiString Name = FormName(Form->Command);
+    AnsiString Name = Form->Name;
     AnsiString Inner;
     switch (Form->Command) {
     case scClickMenuItem:
     case scClickButton:
         // Asynchronous first: a line ending in "); *async*" cannot end in "\");".
-        if (Between(Line, Form->Start, "\"); *async*", Inner)) {
+        if (Between(Line, Start.c_str(), "\"); *async*", Inner)) {
             Out.Path = Inner;
             Out.Async = true;
             return true;
         }
-        if (Between(Line, Form->Start, "\");", Inner)) {
+        if (Between(Line, Start.c_str(), "\");", Inner)) {
             Out.Path = Inner;
             return true;
         }
@@ -115,19 +141,19 @@ bool MatchCommand(const AnsiString& Line, TScriptLine& Out, AnsiString& Reason)
         return false;
     case scGetEditText:
     case scGetCheckBox:
-        if (Between(Line, Form->Start, "\");", Inner)) {
+        if (Between(Line, Start.c_str(), "\");", Inner)) {
             Out.Path = Inner;
             return true;
         }
         Reason = Name + " must end in \");";
         return false;
     case scSetCheckBox:
-        if (Between(Line, Form->Start, "\",true);", Inner)) {
+        if (Between(Line, Start.c_str(), "\",true);", Inner)) {
             Out.Path = Inner;
             Out.Checked = true;
             return true;
         }
-        if (Between(Line, Form->Start, "\",false);", Inner)) {
+        if (Between(Line, Start.c_str(), "\",false);", Inner)) {
             Out.Path = Inner;
             return true;
         }
@@ -135,7 +161,7 @@ bool MatchCommand(const AnsiString& Line, TScriptLine& Out, AnsiString& Reason)
         return false;
     case scSetEditText:
     case scSetActivePage: {
-        if (!Between(Line, Form->Start, "\");", Inner)) {
+        if (!Between(Line, Start.c_str(), "\");", Inner)) {
             Reason = Name + " must end in \");";
             return false;
         }
@@ -297,56 +323,28 @@ AnsiString CppStringLiteral(const AnsiString& Text)
     return R;
 }
 
-namespace {
-
-AnsiString ExportComment(const AnsiString& Text)
+AnsiString WriteScriptLine(const TScriptLine& Line)
 {
-    AnsiString R = "//" + Text;
-    if (EndsWith(R, "\\") || EndsWith(R, "?\?/"))
-        R += '.';
-    return R;
-}
-
-AnsiString ExportCommand(const TScriptLine& L)
-{
-    AnsiString P = CppStringLiteral(L.Path);
-    switch (L.Command) {
-    case scClickMenuItem:
-    case scClickButton:
-        return AnsiString(FormName(L.Command)) + "(" + P + ");" + (L.Async ? " // *async*" : "");
-    case scGetEditText: return "val=GetEditText(" + P + ");";
-    case scGetCheckBox: return "b=GetCheckBox(" + P + ");";
-    case scSetEditText:
-    case scSetActivePage:
-        return AnsiString(FormName(L.Command)) + "(" + P + "," + CppStringLiteral(L.Value) + ");";
-    case scSetCheckBox: return "SetCheckBox(" + P + "," + BoolText(L.Checked) + ");";
-    default: return AnsiString();
+    switch (Line.Command) {
+    case scBlank: return AnsiString();
+    case scComment: return "//" + Line.Path;
+    default: return Call(Line, Verbatim, kAsync);
     }
 }
 
-} // namespace
-
-AnsiString ExportCpp(const std::vector<TScriptLine>& Lines)
+TScriptLine ScriptCommand(TScriptCommand Command, const AnsiString& Path, const AnsiString& Value,
+                          bool Checked, bool Async)
 {
-    bool UsesVal = false, UsesB = false;
-    for (const TScriptLine& L : Lines) {
-        UsesVal = UsesVal || L.Command == scGetEditText;
-        UsesB = UsesB || L.Command == scGetCheckBox;
-    }
-    AnsiString R = "{\n";
-    if (UsesVal)
-        R += "    AnsiString val;\n";
-    // Read back by the caller's own code, if at all; the cast keeps the compiler
-    // from warning about a variable that is only set.
-    if (UsesB)
-        R += "    bool b = false;\n    (void)b;\n";
-    for (const TScriptLine& L : Lines) {
-        switch (L.Command) {
-        case scBlank: R += "\n"; break;
-        case scComment: R += "    " + ExportComment(L.Path) + "\n"; break;
-        default: R += "    " + ExportCommand(L) + "\n";
-        }
-    }
-    R += "}\n";
-    return R;
+    TScriptLine L;
+    L.Command = Command;
+    L.Path = Path;
+    L.Value = Value;
+    L.Checked = Checked;
+    L.Async = Async;
+    return L;
+}
+
+AnsiString CppScriptStatement(const TScriptLine& Line)
+{
+    return Call(Line, CppStringLiteral, " // *async*");
 }

@@ -1,4 +1,4 @@
-#include "Quorvel_replay_run.h"
+#include "ReplaySession.h"
 
 #include "Forms.h"
 #include "Menus.h"
@@ -23,24 +23,6 @@ const DWORD kGraceSeconds = 10;
 HINSTANCE ThisModule()
 {
     return static_cast<HINSTANCE>(const_cast<void*>(QV_THIS_MODULE));
-}
-
-// Through the C runtime, flushed at once, so the rows keep their place among the
-// IDE's own output on the same streams.
-void WriteStd(FILE* Stream, const AnsiString& Text)
-{
-    std::fwrite(Text.data(), 1, Text.size(), Stream);
-    std::fflush(Stream);
-}
-
-void StdoutRow(const AnsiString& Row)
-{
-    WriteStd(stdout, Row + "\n");
-}
-
-void StderrRow(const AnsiString& Row)
-{
-    WriteStd(stderr, Row + "\n");
 }
 
 BOOL CALLBACK EndLoopOf(HWND Handle, LPARAM)
@@ -132,12 +114,7 @@ public:
     {
         ReleaseApplicationExceptions();
         // Our own call still pending: withdraw it, its object is going.
-        if (DeferredWindow && DeferredCall.Data == &FDeferred) {
-            HWND W = DeferredWindow;
-            DeferredWindow = nullptr;
-            DeferredCall = TDeferredMethod();
-            DestroyDeferredWindow(W);
-        }
+        CancelDeferredCall(&FDeferred);
     }
 
     bool ClickMenuItem(const AnsiString& Path) override { return Checked(::ClickMenuItem(Path)); }
@@ -348,47 +325,4 @@ LRESULT CALLBACK TReplaySession::WindowProc(HWND Handle, UINT Message, WPARAM wP
         return 0;
     }
     return DefWindowProcA(Handle, Message, wParam, lParam);
-}
-
-namespace {
-AnsiString CommandLineScreenshotFolder;
-}
-
-extern "C" void QuorvelSetScreenshotFolder(const char* Folder)
-{
-    CommandLineScreenshotFolder = Folder ? Folder : "";
-}
-
-extern "C" int QuorvelReplayFile(const char* FileName, const char* Timeout)
-{
-    int Seconds = kDefaultTimeoutSeconds;
-    if (Timeout && !ParseTimeoutSeconds(Timeout, Seconds)) {
-        StdoutRow(AnsiString("replay: --timeout takes whole seconds from 1 to ") +
-                  IntToStr(kMaxTimeoutSeconds) + ", not '" + Timeout + "'");
-        return rcScriptError;
-    }
-    std::vector<TScriptLine> Lines;
-    if (!LoadScript(FileName ? FileName : "", Lines, StdoutRow))
-        return rcScriptError;
-    if (!Application) {
-        StdoutRow("replay: the IDE has no Application");
-        return rcFailed;
-    }
-    TReplaySession Session(std::move(Lines), Seconds, StdoutRow, true);
-    Session.ScreenshotFolder = CommandLineScreenshotFolder;
-    if (!Session.Start())
-        return rcFailed;
-    Application->Run();
-    if (!Session.HasEnded()) {
-        StdoutRow("replay: the IDE ended before the replay did");
-        return rcFailed;
-    }
-    return Session.ExitCode();
-}
-
-extern "C" int QuorvelExportCppFile(const char* FileName)
-{
-    return ExportCppCommand(FileName ? FileName : "",
-                            [](const AnsiString& Text) { WriteStd(stdout, Text); },
-                            StderrRow);
 }

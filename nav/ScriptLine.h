@@ -1,7 +1,8 @@
-// Quorvel_replay: reads the script lines that the script window records, checks
-// them, and writes them out as C++. Portable: no <windows.h> here; running a
-// script is ReplayRunner.h (portable order of events) and Quorvel_replay_run.cpp
-// (the IDE's side).
+// ScriptLine: the recorded script line, in one place: the seven command forms and
+// " *async*", writing a line (as the script window records it, and as the C++
+// export states it) and reading lines back (the replay's parser). Portable: no
+// <windows.h>. Part of quorvel.bpl, where the script window writes lines, and
+// used from there by qvreplay.bpl; natively part of the library quorvel_nav.
 //
 // The recorder inserts the Path and Value texts verbatim, without any escaping,
 // so a line is read by its fixed pieces only, never by scanning for quotes:
@@ -92,6 +93,20 @@ private:
 // so nothing of a bad script can run.
 std::vector<TScriptLine> ParseScript(const AnsiString& Text);
 
+// The line that the script window records for Line's command and texts: the texts
+// inserted verbatim, " *async*" after an asynchronous click. For every line that
+// ParseScript answers, WriteScriptLine gives back its Text.
+AnsiString WriteScriptLine(const TScriptLine& Line);
+
+// A command line's parts, for WriteScriptLine: Checked is SetCheckBox's state,
+// Async a click's mark.
+TScriptLine ScriptCommand(TScriptCommand Command, const AnsiString& Path,
+                          const AnsiString& Value = AnsiString(), bool Checked = false, bool Async = false);
+
+// The same call as a C++ statement for the export: each text a CppStringLiteral,
+// " // *async*" after an asynchronous click; empty for a blank or comment line.
+AnsiString CppScriptStatement(const TScriptLine& Line);
+
 // Text as a C++ narrow string literal, quotes included, that denotes exactly these
 // bytes: \" \\ \n \r \t are written as such, every other byte below 0x20, 0x7F and
 // every byte above 0x7F as a three-digit octal escape (which never takes a
@@ -99,16 +114,6 @@ std::vector<TScriptLine> ParseScript(const AnsiString& Text);
 // such as ??= can form). NUL becomes \000; note that a literal is cut at its first
 // NUL where it is turned into an AnsiString.
 AnsiString CppStringLiteral(const AnsiString& Text);
-
-// The script as the body of a C++ function, braces included, that makes the same
-// calls of the navigation library in the same order. `AnsiString val;` and
-// `bool b` are declared at the top when the script reads into them. Comments and
-// blank lines stay where they are; a comment that ends in a backslash or "??/"
-// gets a "." appended, since the compiler would otherwise join the next line to
-// it. " *async*" becomes a comment: a compiled program has no replay to run the
-// lines that follow inside the click's modal loop, so there the click returns
-// first.
-AnsiString ExportCpp(const std::vector<TScriptLine>& Lines);
 
 // The line as the replay output shows it, e.g. for a getter's value.
 inline const char* BoolText(bool B) { return B ? "true" : "false"; }
