@@ -354,12 +354,12 @@ namespace {
 AnsiString CommandLineScreenshotFolder;
 }
 
-extern "C" void QuorvelSetScreenshotFolder(const char* Folder)
+void QuorvelSetScreenshotFolder(const char* Folder)
 {
     CommandLineScreenshotFolder = Folder ? Folder : "";
 }
 
-extern "C" int QuorvelReplayFile(const char* FileName, const char* Timeout)
+int QuorvelReplayFile(const char* FileName, const char* Timeout)
 {
     int Seconds = kDefaultTimeoutSeconds;
     if (Timeout && !ParseTimeoutSeconds(Timeout, Seconds)) {
@@ -386,7 +386,7 @@ extern "C" int QuorvelReplayFile(const char* FileName, const char* Timeout)
     return Session.ExitCode();
 }
 
-extern "C" int QuorvelExportCppFile(const char* FileName)
+int QuorvelExportCppFile(const char* FileName)
 {
     return ExportCppCommand(FileName ? FileName : "",
                             [](const AnsiString& Text) { WriteStd(stdout, Text); },

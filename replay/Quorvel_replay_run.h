@@ -8,23 +8,12 @@
 // not back from Application->Run ten seconds later (a UI thread that no longer
 // pumps messages never sees a WM_TIMER).
 //
-// All of it lives in bin/qvreplay.bpl, a DLL of its own over quorvel.bpl and
-// vcl35.bpl: the package stays what it is, and the IDE needs no link-time tie to
-// either. The IDE loads qvreplay.bpl by full path (from its own folder) only when
-// it is asked to replay or export, after it has loaded its packages, so that the
-// quorvel.bpl this DLL imports is the one already loaded, with its one pending
-// deferred call shared with every script window. It finds the entry points below
-// with GetProcAddress (ReplayLoader.h does that for the demo IDE):
-//
-//   --replay FILE [--timeout SECONDS]   once the IDE is up (packages loaded, every
-//       --expert run), instead of Application->Run():
-//           return QuorvelReplayFile(File, TimeoutOrNull);
-//   --screenshots DIR                   before the replay:
-//           QuorvelSetScreenshotFolder(Dir);
-//   --export-cpp FILE                   needs no forms; at any point:
-//           return QuorvelExportCppFile(File);
-//   Tools|Replay Script...              from the menu item's OnClick:
-//           QuorvelShowReplayWindow();
+// All of it lives in bin/qvreplay.bpl, a package of its own over quorvel.bpl and
+// vcl35.bpl: the package of the script window stays what it is. The IDE loads it
+// after quorvel.bpl, so the quorvel.bpl this DLL imports is the one already loaded,
+// with its one pending deferred call shared with every script window. Its Register
+// (Qvreplay.h) hands the functions below to the IDE as the command line's
+// --replay, --timeout, --screenshots and --export-cpp and as Tools|Replay Script...
 #pragma once
 
 #include "ReplayCommand.h"
@@ -83,7 +72,6 @@ private:
 // dialogs (message boxes) an IDCANCEL. The loops end as soon as each one sees it.
 void EndThreadModalLoops();
 
-extern "C" {
 // --replay FILE: reads and checks the script (exit code 2 and the error rows for a
 // bad one; nothing runs), then runs Application->Run with the replay started from
 // its loop and answers the replay's exit code once the loop has returned. Timeout is
@@ -99,4 +87,3 @@ int QuorvelExportCppFile(const char* FileName);
 // Tools|Replay Script...: shows the replay window (one per IDE), where a script
 // file or the clipboard's text is replayed and the rows are shown.
 void QuorvelShowReplayWindow();
-}
