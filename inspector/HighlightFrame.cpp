@@ -17,10 +17,12 @@ HINSTANCE ThisModule()
 
 bool RegisterFrameClass(WNDPROC Procedure)
 {
-    WNDCLASSEXA Existing{sizeof(Existing)};
+    WNDCLASSEXA Existing{};
+    Existing.cbSize = sizeof(Existing);
     if (GetClassInfoExA(ThisModule(), THighlightFrame::WindowClassName, &Existing))
         return true;
-    WNDCLASSEXA Class{sizeof(Class)};
+    WNDCLASSEXA Class{};
+    Class.cbSize = sizeof(Class);
     Class.lpfnWndProc = Procedure;
     Class.hInstance = ThisModule();
     Class.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));

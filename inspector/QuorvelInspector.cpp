@@ -119,8 +119,6 @@ TQuorvelInspector::TQuorvelInspector(TComponent* AOwner) : TForm(AOwner)
     Watch(GetPathRoot());
     SyncTree();
     Tree->GetItems()->GetTop(0)->Expand(false);
-    SetStatus(FHotKey ? "Drag the finder onto a control, or press Ctrl+Shift+I with the mouse over one."
-                      : "Drag the finder onto a control.");
 }
 
 TQuorvelInspector::~TQuorvelInspector()
@@ -150,6 +148,8 @@ void TQuorvelInspector::CreateWnd()
     TForm::CreateWnd();
     FHotKey = RegisterHotKey(FHandle, kHotKeyId, HotKeyModifiers, HotKeyKey) != 0;
     SetTimer(FHandle, kSyncTimer, kSyncIntervalMs, nullptr);
+    SetStatus(FHotKey ? "Drag the finder onto a control, or press Ctrl+Shift+I with the mouse over one."
+                      : "Drag the finder onto a control (Ctrl+Shift+I is taken by another program).");
 }
 
 void TQuorvelInspector::DestroyWnd()
@@ -578,6 +578,8 @@ void TQuorvelInspector::bExplainClick(TObject*)
         for (const AnsiString& Label : E.Nearest)
             Lines->Add("    " + Label);
     }
+    ExplainMemo->SetSelStart(0);
+    ExplainMemo->Perform(EM_SCROLLCARET);
     if (E.Found)
         Select(E.Found);
 }

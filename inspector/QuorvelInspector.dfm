@@ -1,6 +1,6 @@
 object QuorvelInspector: TQuorvelInspector
-  Left = 200
-  Top = 120
+  Left = 416
+  Top = 112
   BorderStyle = bsSingle
   Caption = 'Quorvel Inspector'
   ClientWidth = 600
@@ -109,22 +109,23 @@ object QuorvelInspector: TQuorvelInspector
       end
       object ClassLabel: TLabel
         Left = 8
-        Top = 86
+        Top = 84
         Width = 296
-        Height = 13
+        Height = 26
+        WordWrap = True
       end
       object NoteLabel: TLabel
         Left = 8
-        Top = 104
+        Top = 112
         Width = 296
         Height = 26
         WordWrap = True
       end
       object Properties: TListBox
         Left = 8
-        Top = 136
+        Top = 142
         Width = 296
-        Height = 196
+        Height = 190
         TabOrder = 4
       end
     end

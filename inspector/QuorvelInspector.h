@@ -22,6 +22,7 @@
 
 #include "ComCtrls.h"
 #include "Forms.h"
+#include "Menus.h"
 #include "StdCtrls.h"
 
 #include "FinderTarget.h"
