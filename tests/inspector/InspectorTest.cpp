@@ -235,39 +235,52 @@ TEST_F(InspectorTest, ALabelIsFoundThroughItsParent)
     EXPECT_EQ("Application->ProjectOptions[TProjectOptionsForm]->TitleLabel[TLabel]", Path);
 }
 
-TEST_F(InspectorTest, PickMenuModeSelectsASeparatorWithoutRunningAnything)
+TEST_F(InspectorTest, PickMenuModeSelectsTheItemPickedWithoutRunningIt)
 {
-    TWatchdog Dog(20000, "picking from the File menu");
-    auto* Separator = ComponentFromPath(AnsiString(kMain) + "->[TMenuItem]");
-    ASSERT_TRUE(Separator);
-    ASSERT_TRUE(dynamic_cast<TMenuItem*>(Separator)->IsLine()) << "the first nameless item is File's separator";
-    SendMessageA(Inspector->bPickMenu->GetHandle(), BM_CLICK, 0, 0);
-    ASSERT_TRUE(Inspector->PickingMenu());
-
+    struct Row {
+        const char* What;
+        int BarIndex; // the menu bar's entry that opens the item's menu
+        const char* Path;
+    };
+    const Row Rows[] = {
+        {"a separator, which no click could run", 0, "Application->MainForm[TMainForm]->[TMenuItem]"},
+        {"an item that opens a modal dialog", 2, "Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]"},
+    };
     HWND Main = FIde->MainForm()->GetHandle();
-    SetForegroundWindow(Main);
-    RECT FileRect{};
-    ASSERT_TRUE(GetMenuItemRect(Main, GetMenu(Main), 0, &FileRect));
-    bool MenuWasOpen = false;
-    TSoon Soon([&] {
-        // Inside the menu's loop: the open File menu, its separator clicked.
-        HWND Popup = FindWindowA("#32768", nullptr);
-        MenuWasOpen = Popup && IsWindowVisible(Popup);
-        if (!MenuWasOpen)
-            return;
-        auto Menu = reinterpret_cast<HMENU>(SendMessageA(Popup, MN_GETHMENU, 0, 0));
-        const int Index = dynamic_cast<TMenuItem*>(Separator)->GetMenuIndex();
-        RECT R{};
-        GetMenuItemRect(nullptr, Menu, static_cast<UINT>(Index), &R);
-        MouseClick(Centre(R), false);
-    }, 300);
-    MouseClick(Centre(FileRect));
-    PumpUntil([&] { return Soon.Done() && !FindWindowA("#32768", nullptr); }, 10000);
-    EXPECT_TRUE(MenuWasOpen) << "the click on File opened its menu";
-    EXPECT_EQ(Separator, Inspector->SelectedComponent());
-    EXPECT_EQ(AnsiString(kMain) + "->[TMenuItem]", Inspector->PathEdit->GetText());
-    EXPECT_FALSE(Inspector->PickingMenu()) << "one pick, then the mode ends";
-    EXPECT_EQ(nullptr, ModalForm()) << "nothing ran";
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.What);
+        TWatchdog Dog(20000, R.What);
+        auto* Item = dynamic_cast<TMenuItem*>(ComponentFromPath(R.Path));
+        ASSERT_TRUE(Item);
+        SendMessageA(Inspector->bPickMenu->GetHandle(), BM_CLICK, 0, 0);
+        ASSERT_TRUE(Inspector->PickingMenu());
+
+        SetForegroundWindow(Main);
+        RECT BarRect{};
+        ASSERT_TRUE(GetMenuItemRect(Main, GetMenu(Main), static_cast<UINT>(R.BarIndex), &BarRect));
+        bool MenuWasOpen = false;
+        TSoon Soon(
+            [&] {
+                // Inside the menu's own loop, which takes the input itself.
+                HWND Popup = FindWindowA("#32768", nullptr);
+                MenuWasOpen = Popup && IsWindowVisible(Popup);
+                if (!MenuWasOpen)
+                    return;
+                auto Menu = reinterpret_cast<HMENU>(SendMessageA(Popup, MN_GETHMENU, 0, 0));
+                RECT ItemRect{};
+                GetMenuItemRect(nullptr, Menu, static_cast<UINT>(Item->GetMenuIndex()), &ItemRect);
+                MouseClick(Centre(ItemRect), false);
+            },
+            300);
+        MouseClick(Centre(BarRect));
+        PumpUntil([&] { return Soon.Done() && !FindWindowA("#32768", nullptr); }, 10000);
+        PumpPending();
+        EXPECT_TRUE(MenuWasOpen) << "the click on the menu bar opened the menu";
+        EXPECT_EQ(Item, Inspector->SelectedComponent());
+        EXPECT_EQ(AnsiString(R.Path), Inspector->PathEdit->GetText());
+        EXPECT_FALSE(Inspector->PickingMenu()) << "one pick, then the mode ends";
+        EXPECT_EQ(nullptr, ModalForm()) << "the item did not run";
+    }
 }
 
 TEST_F(InspectorTest, TheFrameShowsAtTheControlForAboutASecond)
