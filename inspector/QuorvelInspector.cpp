@@ -5,6 +5,7 @@
 #include "Quorvel_nav.h"
 #include "Quorvel_nav_explain.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 IMPLEMENT_CLASS(TQuorvelInspector, TForm)
@@ -127,6 +128,11 @@ std::vector<TCustomForm*> ScriptWindows()
 TQuorvelInspector::TQuorvelInspector(TComponent* AOwner) : TForm(AOwner)
 {
     LoadLayout();
+    // Wholly on screen, whatever the screen's size: moved up and left as far as needed.
+    RECT Work{};
+    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &Work, 0))
+        SetBounds(std::max<int>(Work.left, std::min<int>(GetLeft(), Work.right - GetWidth())),
+                  std::max<int>(Work.top, std::min<int>(GetTop(), Work.bottom - GetHeight())), GetWidth(), GetHeight());
     Tree->GetItems()->AddChild(nullptr, "Application", GetPathRoot());
     Watch(GetPathRoot());
     SyncTree();
@@ -620,6 +626,7 @@ void TQuorvelInspector::bExplainClick(TObject*)
     ExplainMemo->Perform(EM_SCROLLCARET);
     if (E.Found)
         Select(E.Found);
+    SetStatus("Explained: " + E.Reason + ".");
 }
 
 void TQuorvelInspector::FormClose(TObject*, TCloseAction& Action)
