@@ -352,7 +352,7 @@ TEST_F(InspectorTest, TheTreeFollowsADialogAndAFreedSelection)
     EXPECT_FALSE(HasChild("Doomed[TForm]"));
 }
 
-TEST_F(InspectorTest, APathGoesToAScriptWindowAndAFailedOneIsExplained)
+TEST_F(InspectorTest, APathGoesToAScriptWindowSearchFindsAndAFailedOneIsExplained)
 {
     ASSERT_TRUE(FIde->ExecuteExpert("Quorvel"));
     PumpPending();
@@ -373,6 +373,26 @@ TEST_F(InspectorTest, APathGoesToAScriptWindowAndAFailedOneIsExplained)
     EXPECT_TRUE(ClickButton("Application->ScriptForm[TScriptForm]->SetActivePage[TButton]"));
     EXPECT_EQ(ComponentFromPath(Sheet),
               dynamic_cast<TPageControl*>(ComponentFromPath(Target))->GetActivePage());
+
+    // Search: a part of a name or of a class, any case; the results are paths.
+    struct Row {
+        const char* Text;
+        const char* Expected;
+    };
+    const Row Searches[] = {
+        {"findbut", "Application->CodeEditor[TEditorForm]->FindButton[TButton]"},
+        {"TTREEVIEW", "Application->QuorvelInspector[TQuorvelInspector]->Tree[TTreeView]"},
+    };
+    for (const Row& R : Searches) {
+        SCOPED_TRACE(R.Text);
+        Inspector->SearchEdit->SetText(R.Text);
+        SendMessageA(Inspector->bSearch->GetHandle(), BM_CLICK, 0, 0);
+        const int Index = Inspector->SearchResults->GetItems()->IndexOf(R.Expected);
+        ASSERT_GE(Index, 0) << Inspector->SearchResults->GetItems()->GetText();
+        Inspector->Pages->SetActivePage(Inspector->SearchPage);
+        ClickListBoxItem(Inspector->SearchResults->GetHandle(), Index);
+        EXPECT_EQ(ComponentFromPath(R.Expected), Inspector->SelectedComponent()) << "a click on a result selects it";
+    }
 
     Inspector->ExplainEdit->SetText(AnsiString(kMain) + "->FileOpenItem[TButton]");
     SendMessageA(Inspector->bExplain->GetHandle(), BM_CLICK, 0, 0);
