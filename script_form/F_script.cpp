@@ -1,6 +1,7 @@
 #include "F_script.h"
 
 #include "Quorvel_nav.h"
+#include "ScriptLine.h"
 
 #include <windows.h>
 
@@ -55,8 +56,6 @@ PUBLISHED_METHOD(TScriptForm, ScriptMemoKeyPress);
 namespace {
 
 const char kRegistryKey[] = "Software\\Tamsel\\Quorvel";
-const char kSeparator[] = "->";
-const char kRootKeyword[] = "Application";
 
 } // namespace
 
@@ -71,42 +70,17 @@ TScriptForm::~TScriptForm()
 {
     // Freed while its re-show is still pending (the IDE code it clicked freed it):
     // the call would run on a freed window, so it goes with the window.
-    if (DeferredWindow && DeferredCall.Data == this) {
-        HWND Handle = DeferredWindow;
-        DeferredWindow = nullptr;
-        DeferredCall = TDeferredMethod();
-        DestroyDeferredWindow(Handle);
-    }
+    CancelDeferredCall(this);
 }
 
 // ---- Browsing ----
 
 void TScriptForm::Navigate(const AnsiString& APath)
 {
-    const AnsiString Text = APath.empty() ? AnsiString(kRootKeyword) : APath;
-
     // The walk first: a bad occurrence number raises here, before anything shown
     // changes, so the window keeps describing the previous component.
-    TComponent* Current = nullptr;
     AnsiString Shown;
-    bool Failed = false;
-    size_t Pos = 0;
-    while (Pos < Text.size() && !Failed) {
-        const AnsiString Segment = NextPathSegment(Text, Pos);
-        if (Segment == kRootKeyword) {
-            Shown = kRootKeyword;
-            Current = GetPathRoot();
-        } else if (TComponent* Child = Current ? ChildFromLabel(Current, Segment) : nullptr) {
-            Shown += kSeparator + Segment;
-            Current = Child;
-        } else {
-            Failed = true;
-        }
-    }
-    if (Failed && !Current) {
-        Current = GetPathRoot();
-        Shown = kRootKeyword;
-    }
+    TComponent* Current = WalkPath(APath, Shown);
     if (!Current)
         return; // no root installed: nothing to show
 
@@ -141,7 +115,7 @@ void TScriptForm::Navigate(const AnsiString& APath)
 void TScriptForm::NavigateUp()
 {
     const AnsiString Text = Path->GetText();
-    const size_t Last = Text.rfind(kSeparator);
+    const size_t Last = Text.rfind(kPathSeparator);
     if (Last != AnsiString::npos)
         Navigate(Text.substr(0, Last));
     else
@@ -157,7 +131,7 @@ void TScriptForm::HierarchyClick(TObject*)
     if (Item == "..")
         NavigateUp();
     else
-        Navigate(Path->GetText() + kSeparator + Item);
+        Navigate(Path->GetText() + kPathSeparator + Item);
 }
 
 void TScriptForm::HierarchyKeyDown(TObject*, Word& Key, TShiftState)
@@ -200,8 +174,8 @@ void TScriptForm::ClickMenuItemClick(TObject*)
         ShowFailed();
         return;
     }
-    Record("ClickMenuItem(\"" + Path->GetText() + "\");" +
-           (Asynchronous->GetChecked() ? " *async*" : ""));
+    Record(WriteScriptLine(ScriptCommand(scClickMenuItem, Path->GetText(), "", false,
+                                         Asynchronous->GetChecked())));
     if (Asynchronous->GetChecked())
         GoAsynchronous();
     ::ClickMenuItem(Path->GetText());
@@ -213,8 +187,8 @@ void TScriptForm::ClickButtonClick(TObject*)
         ShowFailed();
         return;
     }
-    Record("ClickButton(\"" + Path->GetText() + "\");" +
-           (Asynchronous->GetChecked() ? " *async*" : ""));
+    Record(WriteScriptLine(ScriptCommand(scClickButton, Path->GetText(), "", false,
+                                         Asynchronous->GetChecked())));
     if (Asynchronous->GetChecked())
         GoAsynchronous();
     ::ClickButton(Path->GetText());
@@ -226,7 +200,7 @@ void TScriptForm::GetEditTextClick(TObject*)
         ShowFailed();
         return;
     }
-    Record("val=GetEditText(\"" + Path->GetText() + "\");");
+    Record(WriteScriptLine(ScriptCommand(scGetEditText, Path->GetText())));
     Value->SetText(::GetEditText(Path->GetText()));
 }
 
@@ -236,7 +210,7 @@ void TScriptForm::GetCheckboxClick(TObject*)
         ShowFailed();
         return;
     }
-    Record("b=GetCheckBox(\"" + Path->GetText() + "\");");
+    Record(WriteScriptLine(ScriptCommand(scGetCheckBox, Path->GetText())));
     Value->SetText(::GetCheckBox(Path->GetText()) ? "true" : "false");
 }
 
@@ -247,7 +221,7 @@ void TScriptForm::SetEditTextClick(TObject*)
         return;
     }
     const AnsiString V = Value->GetText();
-    Record("SetEditText(\"" + Path->GetText() + "\",\"" + V + "\");");
+    Record(WriteScriptLine(ScriptCommand(scSetEditText, Path->GetText(), V)));
     ::SetEditText(Path->GetText(), V);
 }
 
@@ -260,7 +234,7 @@ void TScriptForm::SetCheckboxClick(TObject*)
     const AnsiString Lowered = AnsiLowerCase(Value->GetText());
     const bool Wanted =
         Lowered == "true" || Lowered == "t" || Lowered == "1" || Lowered == "checked" || Lowered == "x";
-    Record("SetCheckBox(\"" + Path->GetText() + "\"," + (Wanted ? "true" : "false") + ");");
+    Record(WriteScriptLine(ScriptCommand(scSetCheckBox, Path->GetText(), "", Wanted)));
     ::SetCheckBox(Path->GetText(), Wanted);
 }
 
@@ -273,7 +247,7 @@ void TScriptForm::SetActivePageClick(TObject*)
         ShowFailed();
         return;
     }
-    Record("SetActivePage(\"" + Path->GetText() + "\",\"" + Value->GetText() + "\");");
+    Record(WriteScriptLine(ScriptCommand(scSetActivePage, Path->GetText(), Value->GetText())));
     ::SetActivePage(Path->GetText(), Value->GetText());
 }
 

@@ -2,7 +2,7 @@
 // form on its tree, the Options dialog driven from inside its own modal loop, and
 // the watchdog ending a dialog that never closes. The navigation functions are
 // quorvel.bpl's, reached through qvreplay.bpl as in the IDE.
-#include "Quorvel_replay_run.h"
+#include "ReplaySession.h"
 #include "ReplayForm.h"
 
 #include "CommandLine.h"
@@ -227,7 +227,7 @@ TEST_F(ReplayIde, ExceptionReportedByTheApplicationBecomesTheLinesError)
 
 TEST_F(ReplayIde, ReplayWindowShowsTheRows)
 {
-    QuorvelShowReplayWindow();
+    TReplayForm::ShowInstance();
     TReplayForm* Form = TReplayForm::Instance();
     ASSERT_TRUE(Form);
     EXPECT_EQ(Form, ComponentFromPath("Application->ReplayForm[TReplayForm]"));
