@@ -209,6 +209,14 @@ TEST_F(InspectorTest, TheFinderAndTheHotkeyWorkWhileADialogRunsModally)
         PressChord({VK_CONTROL, VK_SHIFT, TQuorvelInspector::HotKeyKey});
         PumpUntil([&] { return Inspector->SelectedComponent() == Target; }, 2000);
         ByHotKey = Inspector->SelectedComponent();
+        // Framed above the dialog that runs modally.
+        HWND Frame = Inspector->Frame().Handle();
+        ASSERT_TRUE(Frame && IsWindowVisible(Frame));
+        RECT Want = WindowRect(Target->GetHandle());
+        InflateRect(&Want, THighlightFrame::Thickness, THighlightFrame::Thickness);
+        const RECT Got = WindowRect(Frame);
+        EXPECT_TRUE(EqualRect(&Want, &Got)) << "the frame is round the OK button";
+        EXPECT_TRUE(GetWindowLongA(Frame, GWL_EXSTYLE) & WS_EX_TOPMOST);
     }));
     EXPECT_GE(Checked, 12) << "the dialog's controls on each of its pages";
     ASSERT_TRUE(Inspector->HotKeyRegistered());
