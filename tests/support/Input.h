@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <initializer_list>
+
 enum TKeyModifier : unsigned { kShift = 1, kCtrl = 2, kAlt = 4 };
 
 // Presses and releases a key on Window (it should have the focus for realism; the
@@ -26,3 +28,16 @@ void ClickListBoxItem(HWND ListBox, int Index);
 
 // The rectangle of a tab of a tab control (TCM_GETITEMRECT), and a click on it.
 void ClickTab(HWND TabControl, int Index);
+
+// Real input, through the system's input queue (SendInput), as a hand makes it: the
+// pointer moves, the left button goes down and up, keys are pressed. Where it arrives
+// is the window manager's business (capture, hotkeys, menus, the window under the
+// pointer). Each call pumps the messages its input produces, unless Pump is false
+// (inside a menu's own loop, which must take its input itself).
+void MouseMoveTo(POINT Screen, bool Pump = true);
+void MouseButton(bool Down, bool Pump = true);
+// Presses at From, moves to To in Steps, releases there.
+void MouseDrag(POINT From, POINT To, int Steps = 8);
+void MouseClick(POINT Screen, bool Pump = true);
+// Presses Keys in order and releases them in reverse (Ctrl, Shift, I: the chord).
+void PressChord(std::initializer_list<WORD> Keys);
