@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <psapi.h>
+
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -277,6 +280,8 @@ struct TChildRun {
     DWORD ExitCode = 0xFFFFFFFF;
     std::string Out;
     std::string Err;
+    // The most memory the child was seen to use (its peak working set, polled).
+    SIZE_T PeakBytes = 0;
 };
 
 std::string ExeDir()
@@ -329,7 +334,15 @@ TChildRun RunDemoIde(const std::string& Args, DWORD TimeoutMs = 60000)
         ADD_FAILURE() << "cannot start " << Command;
         return Run;
     }
-    if (WaitForSingleObject(Process.hProcess, TimeoutMs) == WAIT_TIMEOUT) {
+    const DWORD Began = GetTickCount();
+    DWORD Wait;
+    do {
+        PROCESS_MEMORY_COUNTERS Memory = {};
+        if (GetProcessMemoryInfo(Process.hProcess, &Memory, sizeof Memory))
+            Run.PeakBytes = std::max(Run.PeakBytes, Memory.PeakWorkingSetSize);
+        Wait = WaitForSingleObject(Process.hProcess, 10);
+    } while (Wait == WAIT_TIMEOUT && GetTickCount() - Began < TimeoutMs);
+    if (Wait == WAIT_TIMEOUT) {
         ADD_FAILURE() << "demoide " << Args << " still running after " << TimeoutMs << " ms";
         TerminateProcess(Process.hProcess, 99);
         WaitForSingleObject(Process.hProcess, 5000);
@@ -515,5 +528,51 @@ TEST(ReplayCommandLine, ExportPrintsTheBody)
         << Run.Out;
 }
 
-} // namespace
+// Files that are no scripts: one line on standard error that says what the file
+// is, exit code 2, nothing on standard output, and a big one never read into memory.
+TEST(ReplayCommandLine, FilesThatAreNoScripts)
+{
+    const std::string Sparse = ExeDir() + "replay_cl_sparse.txt";
+    {
+        FILE* F = fopen(Sparse.c_str(), "wb");
+        ASSERT_TRUE(F);
+        fseek(F, 100L << 20, SEEK_SET); // 100 MB, sparse: zero bytes, then one line end
+        fputc('\n', F);
+        fclose(F);
+    }
+    TScriptFile Utf16("replay_cl_utf16.txt", std::string("\xFF\xFE" "C\0l\0i\0c\0k\0", 12));
+    CreateDirectoryA((ExeDir() + "replay_cl_folder").c_str(), nullptr);
+    const TChildRun Idle = RunDemoIde("--replay replay_cl_folder");
+    const struct {
+        const char* Option;
+        const char* File;
+        std::string Err;
+    } Cases[] = {
+        {"--replay", "replay_cl_sparse.txt",
+         "replay: cannot read replay_cl_sparse.txt: it is larger than 8388608 bytes, too big to be a script\n"},
+        {"--export-cpp", "replay_cl_sparse.txt",
+         "replay: cannot read replay_cl_sparse.txt: it is larger than 8388608 bytes, too big to be a script\n"},
+        {"--replay", "replay_cl_folder", "replay: cannot read replay_cl_folder: it is a folder, not a script file\n"},
+        {"--export-cpp", "replay_cl_utf16.txt",
+         "script error: the script is UTF-16 text (byte order mark FF FE): it must be in the ANSI code page\n"},
+    };
+    SIZE_T Biggest = 0;
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::string(C.Option) + " " + C.File);
+        const TChildRun Run = RunDemoIde(std::string(C.Option) + " " + C.File);
+        Biggest = std::max(Biggest, Run.PeakBytes);
+        EXPECT_EQ(2u, Run.ExitCode);
+        EXPECT_EQ(C.Err, Run.Err);
+        EXPECT_EQ("", Run.Out);
+        // The same IDE refusing a folder is the baseline: the 100 MB are never read.
+        EXPECT_LT(Run.PeakBytes, Idle.PeakBytes + (16u << 20))
+            << "peak working set " << Run.PeakBytes << ", the IDE alone " << Idle.PeakBytes;
+    }
+    std::printf("[replay] demoide refusing a 100 MB script: peak working set at most %u KB (%u KB refusing a "
+                "folder)\n",
+                static_cast<unsigned>(Biggest / 1024), static_cast<unsigned>(Idle.PeakBytes / 1024));
+    RemoveDirectoryA((ExeDir() + "replay_cl_folder").c_str());
+    remove(Sparse.c_str());
+}
 
+} // namespace
