@@ -100,11 +100,18 @@ void Qvreplay::Register()
     Given() = TReplayCommandLine();
     AddMenuItem();
     AddOption("--replay", "FILE",
-              "then replay the script FILE, print a row per line and exit with\n"
-              "0 all ok, 1 something failed, 2 script error, 3 timed out",
+              "then replay the script FILE, print a row per line and a\n"
+              "summary row, and exit with 0 all ok, 1 something failed,\n"
+              "2 script error or usage, 3 timed out, 4 a --package or\n"
+              "--expert missing (nothing run); messages on standard error",
               "", [](const AnsiString& V) { Given().ReplayFile = V; },
               [] { return ReplayFile(Given()); });
-    AddOption("--timeout", "SECONDS", "how long the replay may take (default 60)", "",
+    AddOption("--timeout", "SECONDS",
+              "how long the whole replay may take (default 60),\n"
+              "checked before each line and in every modal loop (whose\n"
+              "dialogs it then cancels); an IDE that stops pumping\n"
+              "messages is ended 10 seconds later",
+              "--replay",
               [](const AnsiString& V) {
                   Given().Timeout = V;
                   Given().TimeoutGiven = true;
@@ -113,7 +120,11 @@ void Qvreplay::Register()
               "save the pictures that the script's comments\n"
               "\"// screenshot NAME [PATH]\" ask for in DIR, as NAME.bmp",
               "--replay", [](const AnsiString& V) { Given().ScreenshotFolder = V; });
-    AddOption("--export-cpp", "FILE", "print the script FILE as a C++ function body and exit", "",
+    AddOption("--export-cpp", "FILE",
+              "print the script FILE as a C++ function body and exit\n"
+              "with 0, 2 or 4 as --replay does; only C++ goes to\n"
+              "standard output, messages to standard error",
+              "",
               [](const AnsiString& V) { Given().ExportFile = V; },
               [] { return ExportCppFile(Given()); });
 }
