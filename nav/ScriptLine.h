@@ -20,15 +20,19 @@
 // start of any other, and no form starts or ends with a blank, so:
 //
 // - Blanks (spaces and tabs) before and after a line are dropped before it is
-//   matched; they can never belong to an argument, so nothing is lost, and an
-//   editor that indents or leaves trailing blanks does not break a script. Every
-//   other character is taken exactly as it stands: `ClickButton( "x" );`,
-//   `SetEditText("a", "b");` or `SetCheckBox("a",TRUE);` are errors.
-// - One-argument forms (the clicks, the getters, SetCheckBox) are never
-//   ambiguous: P is everything between the fixed start and the fixed end, quotes,
-//   "\");" and " *async*" inside it included. A click line ending in "); *async*"
-//   is asynchronous; ClickButton("x"); *async*"); is the synchronous click of the
-//   path `x"); *async*`.
+//   matched, and so are all but one of the blanks before "*async*"; they can
+//   never belong to an argument, so nothing is lost, and an editor that indents
+//   or leaves blanks does not break a script. The line's Text is then the line as
+//   the writer writes it. Every other character is taken exactly as it stands:
+//   `ClickButton( "x" );`, `ClickButton("x");*async*`, `SetEditText("a", "b");`
+//   or `SetCheckBox("a",TRUE);` are errors.
+// - One-text forms (the clicks, the getters, SetCheckBox): P is everything
+//   between the fixed start and the fixed end, quotes, "\");" and "*async*" inside
+//   it included. A click line ending in "); *async*" is asynchronous;
+//   ClickButton("x"); *async*"); is the synchronous click of the path
+//   `x"); *async*`. A P that holds `","` is a script error: the line reads as a
+//   call with two texts (`ClickButton("a","b");`), and its export would compile
+//   as one.
 // - SetEditText and SetActivePage put `","` between their two texts, and either
 //   text may itself contain `","`. The part between `SetEditText("` and the final
 //   `");` must therefore contain `","` exactly once, counting overlapping
