@@ -7,6 +7,10 @@
 // The functions never create, free or take ownership of a component.
 #pragma once
 
+// Classes.h has the two constants of the syntax, kPathSeparator ("->") and
+// kPathRoot ("Application"), and the label rule that LabelOfChild and
+// LabelsOfChildren answer with (ComponentLabel, ComponentLabels), which the IDE's
+// tree dump uses too.
 #include "Classes.h"
 
 // The label of Child as a component of Owner: Name + "[" + class name + "]", then
@@ -26,6 +30,14 @@ AnsiString NextPathSegment(const AnsiString& Path, size_t& Pos);
 // The component the whole path names, or null when any segment does not resolve.
 // The empty path names the root.
 TComponent* ComponentFromPath(const AnsiString& Path);
+
+// The browser's lenient walk: follows Path (the empty path is the root) as far as
+// its segments resolve, and answers the component reached before the first one
+// that does not (the root when none is reached; null when no root is installed),
+// with Reached set to its path as the segments were typed. A later root keyword
+// starts again from the root. Raises EConvertError for a bad occurrence number,
+// before anything is answered.
+TComponent* WalkPath(const AnsiString& Path, AnsiString& Reached);
 
 // The labels of all of Owner's components, in component order, in one pass: the
 // same texts as LabelOfChild gives for each, in time linear in their number.

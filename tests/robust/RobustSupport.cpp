@@ -2,7 +2,6 @@
 
 #include "Quorvel_nav.h"
 #include "tests/support/CrashGuard.h"
-#include "tests/support/Make.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,48 +35,8 @@ BOOL CALLBACK CollectChild(HWND Window, LPARAM List)
 
 TRobustIde::TRobustIde()
 {
-    Form = new TForm(Application);
-    Form->SetName("RobustIde");
-    Form->SetBounds(20, 20, 420, 320);
-    auto* Menu = Make<TMainMenu>(Form, nullptr, "MainMenu1");
-    auto* File = Make<TMenuItem>(Form, nullptr, "FileMenu");
-    File->SetCaption("&File");
-    Menu->GetItems()->Add(File);
-    PlainItem = Make<TMenuItem>(Form, nullptr, "PlainItem");
-    PlainItem->SetCaption("Plain");
     PlainItem->OnClick = [this](TObject*) { ++ItemClicks; };
-    File->Add(PlainItem);
-    SpareItem = Make<TMenuItem>(Form, nullptr, "SpareItem");
-    SpareItem->SetCaption("Spare");
-    File->Add(SpareItem);
-    Form->SetMenu(Menu);
-
-    Button = Make<TButton>(Form, Form, "Button1");
     Button->OnClick = [this](TObject*) { ++ButtonClicks; };
-    SpareButton = Make<TButton>(Form, Form, "SpareButton");
-    SpareButton->SetTop(40);
-    Edit = Make<TEdit>(Form, Form, "Edit1");
-    Edit->SetTop(80);
-    Check = Make<TCheckBox>(Form, Form, "Check1");
-    Check->SetTop(110);
-    Pages = Make<TPageControl>(Form, Form, "Pages");
-    Pages->SetBounds(150, 10, 200, 150);
-    Sheet1 = Make<TTabSheet>(Form, nullptr, "Sheet1");
-    Sheet1->SetPageControl(Pages);
-    Sheet2 = Make<TTabSheet>(Form, nullptr, "Sheet2");
-    Sheet2->SetPageControl(Pages);
-    Pages->SetActivePage(Sheet1);
-    Form->Show();
-}
-
-TRobustIde::~TRobustIde()
-{
-    delete Form;
-}
-
-AnsiString TRobustIde::At(const AnsiString& Label)
-{
-    return "Application->RobustIde[TForm]->" + Label;
 }
 
 // ---- Counts ----

@@ -104,6 +104,8 @@ bool TIde::Start(const std::vector<AnsiString>& Packages, bool PackagesGiven)
     FInspector->Show();
     FEditor->Show();
 
+    for (const AnsiString& Name : IdeOptionNames())
+        ReserveCommandLineOption(Name);
     const std::vector<AnsiString> ToLoad = PackagesGiven ? Packages : DefaultPackages();
     bool AllLoaded = true;
     for (const AnsiString& Path : ToLoad)
