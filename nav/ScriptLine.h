@@ -20,15 +20,19 @@
 // start of any other, and no form starts or ends with a blank, so:
 //
 // - Blanks (spaces and tabs) before and after a line are dropped before it is
-//   matched; they can never belong to an argument, so nothing is lost, and an
-//   editor that indents or leaves trailing blanks does not break a script. Every
-//   other character is taken exactly as it stands: `ClickButton( "x" );`,
-//   `SetEditText("a", "b");` or `SetCheckBox("a",TRUE);` are errors.
-// - One-argument forms (the clicks, the getters, SetCheckBox) are never
-//   ambiguous: P is everything between the fixed start and the fixed end, quotes,
-//   "\");" and " *async*" inside it included. A click line ending in "); *async*"
-//   is asynchronous; ClickButton("x"); *async*"); is the synchronous click of the
-//   path `x"); *async*`.
+//   matched, and so are all but one of the blanks before "*async*"; they can
+//   never belong to an argument, so nothing is lost, and an editor that indents
+//   or leaves blanks does not break a script. The line's Text is then the line as
+//   the writer writes it. Every other character is taken exactly as it stands:
+//   `ClickButton( "x" );`, `ClickButton("x");*async*`, `SetEditText("a", "b");`
+//   or `SetCheckBox("a",TRUE);` are errors.
+// - One-text forms (the clicks, the getters, SetCheckBox): P is everything
+//   between the fixed start and the fixed end, quotes, "\");" and "*async*" inside
+//   it included. A click line ending in "); *async*" is asynchronous;
+//   ClickButton("x"); *async*"); is the synchronous click of the path
+//   `x"); *async*`. A P that holds `","` is a script error: the line reads as a
+//   call with two texts (`ClickButton("a","b");`), and its export would compile
+//   as one.
 // - SetEditText and SetActivePage put `","` between their two texts, and either
 //   text may itself contain `","`. The part between `SetEditText("` and the final
 //   `");` must therefore contain `","` exactly once, counting overlapping
@@ -38,7 +42,10 @@
 // Lines end at LF, CR LF or a lone CR, so a text can never contain CR or LF.
 // Lines are numbered from 1 and blank and comment lines count. A NUL character
 // anywhere, a UTF-8 byte order mark at the start (the recorder writes the ANSI
-// code page) and " *async*" after anything but a click are script errors too.
+// code page), UTF-16 text and " *async*" after anything but a click are script
+// errors too. So is a script larger than kMaxScriptBytes or longer than
+// kMaxScriptLines lines: far beyond anything recorded, and what the replay would
+// hold of it in memory grows with it.
 #pragma once
 
 #include "System.h"
@@ -68,24 +75,38 @@ struct TScriptLine {
     bool Async = false;      // a click followed by " *async*"
 };
 
+// The most a script may be: 8 MiB, ten times what a script window holds after
+// 10,000 recorded commands, with room for a few values of a megabyte.
+constexpr size_t kMaxScriptBytes = 8u << 20;
+// The most lines a script may have: ten times those 10,000 commands.
+constexpr int kMaxScriptLines = 100000;
+
 // One rejected line.
 struct TScriptErrorLine {
-    int Number = 0;
+    int Number = 0;          // 0: the script as a whole (too big, UTF-16)
     AnsiString Text;         // as it stands in the script, outer blanks dropped
     AnsiString Reason;
 };
 
-// Raised by ParseScript for a script with at least one bad line; it lists every
-// bad line, not only the first. This is the only exception the parser and the
-// export raise. The message has one "line N: REASON: TEXT" row per bad line (the
-// first 20, then a count of the rest); control characters of TEXT show as \xHH.
+// Raised by ParseScript for a script with at least one bad line; it lists the bad
+// lines, not only the first (up to kKeptErrors of them, and how many there are).
+// This is the only exception the parser and the export raise. The message has one
+// "line N: REASON: TEXT" row per bad line (the first 20, then a count of the
+// rest), or the one REASON of a script refused as a whole; control characters of
+// TEXT show as \xHH, and a TEXT longer than 80 characters shows its start and its
+// length.
 class EScriptError : public Exception {
 public:
-    explicit EScriptError(std::vector<TScriptErrorLine> Errors);
+    static constexpr size_t kKeptErrors = 1000;
+    // Errors holds at most kKeptErrors lines; Count is how many lines are bad
+    // (Errors.size() when 0).
+    explicit EScriptError(std::vector<TScriptErrorLine> Errors, int Count = 0);
     const std::vector<TScriptErrorLine>& Errors() const { return FErrors; }
+    int Count() const { return FCount; }
 
 private:
     std::vector<TScriptErrorLine> FErrors;
+    int FCount;
 };
 
 // Checks the whole text and answers its lines, blank and comment lines included,

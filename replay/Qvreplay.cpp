@@ -26,21 +26,22 @@ TReplayCommandLine& Given()
 
 // --replay FILE: reads and checks the script (exit code 2 and the error rows for a
 // bad one; nothing runs), then runs Application->Run with the replay started from
-// its loop and answers the replay's exit code once the loop has returned. Rows go
-// to standard output.
+// its loop and answers the replay's exit code once the loop has returned. The rows
+// and the summary go to standard output, every diagnostic (a script that does not
+// read, a bad --timeout) to standard error.
 int ReplayFile(const TReplayCommandLine& G)
 {
     int Seconds = kDefaultTimeoutSeconds;
     if (G.TimeoutGiven && !ParseTimeoutSeconds(G.Timeout, Seconds)) {
-        StdoutRow(AnsiString("replay: --timeout takes whole seconds from 1 to ") +
+        StderrRow(AnsiString("replay: --timeout takes whole seconds from 1 to ") +
                   IntToStr(kMaxTimeoutSeconds) + ", not '" + G.Timeout + "'");
         return rcScriptError;
     }
     std::vector<TScriptLine> Lines;
-    if (!LoadScript(G.ReplayFile, Lines, StdoutRow))
+    if (!LoadScript(G.ReplayFile, Lines, StderrRow))
         return rcScriptError;
     if (!Application) {
-        StdoutRow("replay: the IDE has no Application");
+        StderrRow("replay: the IDE has no Application");
         return rcFailed;
     }
     TReplaySession Session(std::move(Lines), Seconds, StdoutRow, true);
@@ -49,7 +50,7 @@ int ReplayFile(const TReplayCommandLine& G)
         return rcFailed;
     Application->Run();
     if (!Session.HasEnded()) {
-        StdoutRow("replay: the IDE ended before the replay did");
+        StderrRow("replay: the IDE ended before the replay did");
         return rcFailed;
     }
     return Session.ExitCode();
@@ -99,11 +100,18 @@ void Qvreplay::Register()
     Given() = TReplayCommandLine();
     AddMenuItem();
     AddOption("--replay", "FILE",
-              "then replay the script FILE, print a row per line and exit with\n"
-              "0 all ok, 1 something failed, 2 script error, 3 timed out",
+              "then replay the script FILE, print a row per line and a\n"
+              "summary row, and exit with 0 all ok, 1 something failed,\n"
+              "2 script error or usage, 3 timed out, 4 a --package or\n"
+              "--expert missing (nothing run); messages on standard error",
               "", [](const AnsiString& V) { Given().ReplayFile = V; },
               [] { return ReplayFile(Given()); });
-    AddOption("--timeout", "SECONDS", "how long the replay may take (default 60)", "",
+    AddOption("--timeout", "SECONDS",
+              "how long the whole replay may take (default 60),\n"
+              "checked before each line and in every modal loop (whose\n"
+              "dialogs it then cancels); an IDE that stops pumping\n"
+              "messages is ended 10 seconds later",
+              "--replay",
               [](const AnsiString& V) {
                   Given().Timeout = V;
                   Given().TimeoutGiven = true;
@@ -112,7 +120,11 @@ void Qvreplay::Register()
               "save the pictures that the script's comments\n"
               "\"// screenshot NAME [PATH]\" ask for in DIR, as NAME.bmp",
               "--replay", [](const AnsiString& V) { Given().ScreenshotFolder = V; });
-    AddOption("--export-cpp", "FILE", "print the script FILE as a C++ function body and exit", "",
+    AddOption("--export-cpp", "FILE",
+              "print the script FILE as a C++ function body and exit\n"
+              "with 0, 2 or 4 as --replay does; only C++ goes to\n"
+              "standard output, messages to standard error",
+              "",
               [](const AnsiString& V) { Given().ExportFile = V; },
               [] { return ExportCppFile(Given()); });
 }
