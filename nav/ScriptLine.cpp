@@ -70,6 +70,8 @@ const TLineForm kForms[] = {
     {scGetEditText, "val=GetEditText", "GetEditText"},   {scGetCheckBox, "b=GetCheckBox", "GetCheckBox"},
     {scSetEditText, "SetEditText", "SetEditText"},       {scSetCheckBox, "SetCheckBox", "SetCheckBox"},
     {scSetActivePage, "SetActivePage", "SetActivePage"},
+    {scCheckEditText, "CheckEditText", "CheckEditText"}, {scCheckCheckBox, "CheckCheckBox", "CheckCheckBox"},
+    {scCheckActivePage, "CheckActivePage", "CheckActivePage"},
 };
 
 const TLineForm* FormOf(TScriptCommand C)
@@ -90,8 +92,11 @@ AnsiString Call(const TScriptLine& L, AnsiString (*Quote)(const AnsiString&), co
     AnsiString R = AnsiString(Form->Call) + "(" + Quote(L.Path);
     switch (L.Command) {
     case scSetEditText:
-    case scSetActivePage: R += "," + Quote(L.Value); break;
-    case scSetCheckBox: R += AnsiString(",") + BoolText(L.Checked); break;
+    case scSetActivePage:
+    case scCheckEditText:
+    case scCheckActivePage: R += "," + Quote(L.Value); break;
+    case scSetCheckBox:
+    case scCheckCheckBox: R += AnsiString(",") + BoolText(L.Checked); break;
     default: break;
     }
     R += ");";
@@ -148,6 +153,7 @@ bool MatchCommand(const AnsiString& Line, TScriptLine& Out, AnsiString& Reason)
         Reason = Name + " must end in \");";
         return false;
     case scSetCheckBox:
+    case scCheckCheckBox:
         if (Between(Line, Start.c_str(), "\",true);", Inner)) {
             Out.Path = Inner;
             Out.Checked = true;
@@ -157,10 +163,12 @@ bool MatchCommand(const AnsiString& Line, TScriptLine& Out, AnsiString& Reason)
             Out.Path = Inner;
             return true;
         }
-        Reason = "SetCheckBox must end in \",true); or in \",false);";
+        Reason = Name + " must end in \",true); or in \",false);";
         return false;
     case scSetEditText:
-    case scSetActivePage: {
+    case scSetActivePage:
+    case scCheckEditText:
+    case scCheckActivePage: {
         if (!Between(Line, Start.c_str(), "\");", Inner)) {
             Reason = Name + " must end in \");";
             return false;
@@ -347,4 +355,23 @@ TScriptLine ScriptCommand(TScriptCommand Command, const AnsiString& Path, const 
 AnsiString CppScriptStatement(const TScriptLine& Line)
 {
     return Call(Line, CppStringLiteral, " // *async*");
+}
+
+bool IsCheck(const TScriptLine& Line)
+{
+    return Line.Command == scCheckEditText || Line.Command == scCheckCheckBox ||
+           Line.Command == scCheckActivePage;
+}
+
+AnsiString CheckFailure(const TScriptLine& Check, bool Found, const AnsiString& Actual)
+{
+    const bool Bool = Check.Command == scCheckCheckBox;
+    const AnsiString Expected = Bool ? AnsiString(BoolText(Check.Checked)) : CppStringLiteral(Check.Value);
+    if (!Found) {
+        const char* Kind = Bool ? "check box" : Check.Command == scCheckEditText ? "edit" : "page control";
+        return "expected " + Expected + ", but the path names no " + Kind;
+    }
+    if (Bool ? Actual == BoolText(Check.Checked) : Actual == Check.Value)
+        return AnsiString();
+    return "expected " + Expected + ", actual " + (Bool ? Actual : CppStringLiteral(Actual));
 }

@@ -14,6 +14,9 @@
 //   SetEditText("P","V");
 //   SetCheckBox("P",true);       or false, lower case
 //   SetActivePage("P","V");
+//   CheckEditText("P","V");      the edit at P holds exactly V
+//   CheckCheckBox("P",true);     or false: the box at P is in that state
+//   CheckActivePage("P","V");    the page control at P shows the tab sheet at path V
 //   an empty line, or a line whose first characters are "//" (a comment)
 //
 // The fixed start of each form (up to and including its first quote) is not the
@@ -29,7 +32,7 @@
 //   "\");" and " *async*" inside it included. A click line ending in "); *async*"
 //   is asynchronous; ClickButton("x"); *async*"); is the synchronous click of the
 //   path `x"); *async*`.
-// - SetEditText and SetActivePage put `","` between their two texts, and either
+// - SetEditText, SetActivePage, CheckEditText and CheckActivePage put `","` between their two texts, and either
 //   text may itself contain `","`. The part between `SetEditText("` and the final
 //   `");` must therefore contain `","` exactly once, counting overlapping
 //   occurrences (`",","` holds two); otherwise the line is a script error, since
@@ -55,6 +58,9 @@ enum TScriptCommand {
     scSetEditText,
     scSetCheckBox,
     scSetActivePage,
+    scCheckEditText,
+    scCheckCheckBox,
+    scCheckActivePage,
 };
 
 // One line of a checked script.
@@ -63,8 +69,8 @@ struct TScriptLine {
     AnsiString Text;         // the line without its line end and outer blanks
     TScriptCommand Command = scBlank;
     AnsiString Path;         // the first text; for a comment, what follows "//"
-    AnsiString Value;        // SetEditText's text, SetActivePage's tab-sheet path
-    bool Checked = false;    // SetCheckBox's wanted state
+    AnsiString Value;        // the text set or expected, or the tab sheet's path
+    bool Checked = false;    // SetCheckBox's wanted state, CheckCheckBox's expected one
     bool Async = false;      // a click followed by " *async*"
 };
 
@@ -117,3 +123,16 @@ AnsiString CppStringLiteral(const AnsiString& Text);
 
 // The line as the replay output shows it, e.g. for a getter's value.
 inline const char* BoolText(bool B) { return B ? "true" : "false"; }
+
+// Whether Line is one of the three Check forms.
+bool IsCheck(const TScriptLine& Line);
+
+// A check's verdict on what its path holds now. Found is false when the path names
+// no control of the check's kind (an edit, a check box, a page control); Actual is
+// the edit's text, "true" or "false", or the path of the page control's active
+// sheet (empty when it shows none). Answers an empty text when the check holds,
+// otherwise why not, the texts as C++ literals:
+//   expected "Tour", actual "Project1"
+//   expected true, actual false
+//   expected "V", but the path names no edit
+AnsiString CheckFailure(const TScriptLine& Check, bool Found, const AnsiString& Actual);
