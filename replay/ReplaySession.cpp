@@ -5,6 +5,7 @@
 #include "ComCtrls.h"
 #include "Quorvel_nav.h"
 #include "ReplayScreenshot.h"
+#include "ScriptCheck.h"
 #include "StdCtrls.h"
 
 #include <cstdio>
@@ -149,6 +150,10 @@ public:
     bool SetActivePage(const AnsiString& PagePath, const AnsiString& SheetPath) override
     {
         return Checked(::SetActivePage(PagePath, SheetPath));
+    }
+    bool GetActivePage(const AnsiString& PagePath, AnsiString& SheetPath) override
+    {
+        return Checked(ActivePageOf(PagePath, SheetPath));
     }
     bool PostDeferred(std::function<void()> Call) override
     {

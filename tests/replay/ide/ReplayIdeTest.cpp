@@ -8,9 +8,11 @@
 #include "CommandLine.h"
 #include "ComCtrls.h"
 #include "Forms.h"
+#include "CompiledScript.h"
 #include "Ide.h"
 #include "Menus.h"
 #include "Quorvel_nav.h"
+#include "ScriptCheck.h"
 #include "StdCtrls.h"
 #include "tests/support/Pump.h"
 
@@ -40,6 +42,12 @@ protected:
         FSession.reset();
         FIde->Shutdown();
         FIde.reset();
+    }
+    // A fresh IDE in place of the one the test has used.
+    void RestartIde()
+    {
+        TearDown();
+        SetUp();
     }
 
     // Checks and replays Script, waits for its end and answers its exit code.
@@ -218,6 +226,55 @@ TEST_F(ReplayIde, ExceptionReportedByTheApplicationBecomesTheLinesError)
     EXPECT_EQ(rcFailed, Replay("SetCheckBox(\"" + Path + "\",true);\nSetCheckBox(\"" + Path + "\",false);\n"));
     EXPECT_EQ(std::vector<AnsiString>{"1: error: SetCheckBox(\"" + Path + "\",true);: this option cannot change"},
               Rows);
+    delete Form;
+}
+
+// The check line a tool offers for the control it shows: the control's strict
+// path and what it holds now; each line made replays as a check that holds.
+TEST_F(ReplayIde, CheckLineForAControlStatesWhatItHolds)
+{
+    auto* Form = new TForm(Application);
+    Form->SetName("Probe");
+    auto* Box = new TCheckBox(Form);
+    Box->SetName("Box");
+    Box->SetParent(Form);
+    Box->SetChecked(true);
+    auto* Odd = new TEdit(Form);
+    Odd->SetName("Odd");
+    Odd->SetParent(Form);
+    Odd->SetText("a\",\"b");
+    const AnsiString Search = "Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]";
+    ASSERT_TRUE(SetEditText(Search, "say \"hi\" C:\\"));
+    const AnsiString Pages = "Application->ObjectInspector[TInspectorForm]->InspectorPages[TPageControl]";
+    const AnsiString Events = "Application->ObjectInspector[TInspectorForm]->EventsPage[TTabSheet]";
+    ASSERT_TRUE(SetActivePage(Pages, Events));
+
+    struct {
+        const char* Shows;
+        TComponent* Control;
+        AnsiString Line; // empty: no check can be made
+    } const kCases[] = {
+        {"an edit's text, verbatim", ComponentFromPath(Search),
+         "CheckEditText(\"" + Search + "\",\"say \"hi\" C:\\\");"},
+        {"a check box's state", Box, "CheckCheckBox(\"Application->Probe[TForm]->Box[TCheckBox]\",true);"},
+        {"a page control's active sheet", ComponentFromPath(Pages),
+         "CheckActivePage(\"" + Pages + "\",\"" + Events + "\");"},
+        {"a button has nothing to check", ComponentFromPath(MainPath("OptionsButton[TButton]")), ""},
+        {"a text that would split the line elsewhere", Odd, ""},
+        {"no component", nullptr, ""},
+    };
+    AnsiString Script;
+    for (const auto& C : kCases) {
+        AnsiString Line, Reason;
+        const bool Made = CheckLineFor(C.Control, Line, Reason);
+        EXPECT_EQ(!C.Line.empty(), Made) << C.Shows << ": " << Reason;
+        EXPECT_EQ(C.Line, Made ? Line : AnsiString()) << C.Shows;
+        EXPECT_EQ(Made, Reason.empty()) << C.Shows << ": a refusal says why";
+        if (Made)
+            Script += Line + "\n";
+    }
+    EXPECT_EQ(rcOk, Replay(Script));
+    EXPECT_EQ(3u, Rows.size());
     delete Form;
 }
 
@@ -480,9 +537,81 @@ TEST(ReplayCommandLine, ExportPrintsTheBody)
     TScriptFile Script("replay_cl_export.txt", kOptionsScript);
     TChildRun Run = RunDemoIde("--export-cpp replay_cl_export.txt");
     EXPECT_EQ(0u, Run.ExitCode);
-    EXPECT_EQ(0u, Run.Out.find("{\n    AnsiString val;\n    // Project|Options... from inside its own loop, then back\n"
-                               "    ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); // *async*\n"))
+    EXPECT_EQ(0u, Run.Out.find("{\n")) << Run.Out;
+    EXPECT_NE(std::string::npos,
+              Run.Out.find("        void Step0(void*)\n"
+                           "        {\n"
+                           "            // Project|Options... from inside its own loop, then back\n"
+                           "            Post(&TScriptSteps::Click1, 2);\n"
+                           "        }\n"
+                           "\n"
+                           "        void Click1(void*)\n"
+                           "        {\n"
+                           "            if (Post(&TScriptSteps::Step1, 2))\n"
+                           "                ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); // *async*\n"))
         << Run.Out;
+}
+
+// What Project|Options... saves, in one text to compare.
+AnsiString SavedOptions(const TProject& P)
+{
+    return "Title=" + P.Title + "|HelpFile=" + P.HelpFile + "|Include=" + P.IncludePath +
+           "|Library=" + P.LibraryPath + "|MapFile=" + BoolText(P.MapFile) + "|DebugInfo=" +
+           BoolText(P.DebugInfo) + "|Optimize=" + BoolText(P.Optimize) + "|Runtime=" +
+           BoolText(P.RuntimePackages);
+}
+
+std::string ReadBesideExe(const char* Name)
+{
+    std::string Text;
+    if (FILE* F = fopen((ExeDir() + Name).c_str(), "rb")) {
+        char Buffer[4096];
+        size_t N;
+        while ((N = fread(Buffer, 1, sizeof Buffer, F)) > 0)
+            Text.append(Buffer, N);
+        fclose(F);
+    }
+    return Text;
+}
+
+// examples/export.txt replayed, then its export (compiled into a module of its
+// own) loaded into a fresh IDE and run: the exported function returns before the
+// dialog opens, the rest runs inside the dialog from deferred calls, and the IDE
+// ends where the replay left it.
+TEST_F(ReplayIde, ExportedAsyncScriptRunsInAModuleToTheReplaysEnd)
+{
+    const std::string Script = ReadBesideExe("replay_export_example.txt");
+    ASSERT_FALSE(Script.empty());
+    const AnsiString Fresh = SavedOptions(FIde->Project());
+    EXPECT_EQ(rcOk, Replay(Script));
+    const AnsiString Replayed = SavedOptions(FIde->Project());
+    ASSERT_NE(Fresh, Replayed) << "the script saves options";
+
+    RestartIde();
+    HMODULE Module = LoadLibraryA((ExeDir() + "replay_exported_module.dll").c_str());
+    ASSERT_TRUE(Module);
+    auto Run = reinterpret_cast<void (*)()>(GetProcAddress(Module, "RunExportedScript"));
+    ASSERT_TRUE(Run);
+    TakeScriptFailures();
+    {
+        // Also over the call: an export that clicked from inside it would block here.
+        TWatchdog Dog(20000, "the exported script");
+        Run();
+        EXPECT_EQ(nullptr, ModalForm()) << "returned before the click, not from inside the dialog";
+        EXPECT_TRUE(DeferredWindow) << "the click is pending";
+        EXPECT_TRUE(PumpUntil([] { return !DeferredWindow && !ModalForm(); }, 20000));
+        EXPECT_FALSE(Dog.Fired());
+    }
+    EXPECT_EQ(Replayed, SavedOptions(FIde->Project()));
+    EXPECT_EQ(std::vector<AnsiString>{}, TakeScriptFailures()) << "every check held";
+
+    // A check that does not hold is kept with what it found.
+    const AnsiString Search = "Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]";
+    EXPECT_TRUE(CheckEditText(Search, ""));
+    EXPECT_FALSE(CheckEditText(Search, "x"));
+    EXPECT_EQ(std::vector<AnsiString>{"CheckEditText(\"" + Search + "\",\"x\"): expected \"x\", actual \"\""},
+              TakeScriptFailures());
+    FreeLibrary(Module);
 }
 
 } // namespace
