@@ -115,12 +115,7 @@ public:
     {
         ReleaseApplicationExceptions();
         // Our own call still pending: withdraw it, its object is going.
-        if (DeferredWindow && DeferredCall.Data == &FDeferred) {
-            HWND W = DeferredWindow;
-            DeferredWindow = nullptr;
-            DeferredCall = TDeferredMethod();
-            DestroyDeferredWindow(W);
-        }
+        CancelDeferredCall(&FDeferred);
     }
 
     bool ClickMenuItem(const AnsiString& Path) override { return Checked(::ClickMenuItem(Path)); }

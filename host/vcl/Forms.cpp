@@ -3,6 +3,7 @@
 
 #include "FormReader.h"
 #include "Menus.h"
+#include "StdCtrls.h"
 
 #include <algorithm>
 

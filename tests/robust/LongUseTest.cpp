@@ -166,7 +166,7 @@ protected:
     {
         W->Path->SetText("Application");
         Press(W->bRedraw);
-        const int Form = ShowRow(W->Hierarchy, "RobustIde[TForm]");
+        const int Form = ShowRow(W->Hierarchy, "IdeForm[TForm]");
         if (Form < 0)
             return false;
         ClickListBoxItem(W->Hierarchy->GetHandle(), Form);

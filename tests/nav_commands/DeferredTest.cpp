@@ -68,11 +68,7 @@ protected:
         EXPECT_EQ(nullptr, DeferredCall.Code) << "no call stored afterwards";
         EXPECT_EQ(nullptr, FindDeferredWindow()) << "no window of the class left afterwards";
         // Whatever went wrong, leave nothing pending for the next test.
-        if (DeferredWindow) {
-            DestroyDeferredWindow(DeferredWindow);
-            DeferredWindow = nullptr;
-            DeferredCall = TDeferredMethod();
-        }
+        CancelDeferredCall(DeferredCall.Data);
     }
 };
 
@@ -132,7 +128,7 @@ TEST_F(DeferredCallTest, SecondRequestWhilePendingIsRefusedAndOnlyTheFirstRuns)
     EXPECT_EQ(&First, DeferredCall.Data) << "the first call stays the pending one";
 
     ASSERT_TRUE(PumpUntil([&] { return First.Runs == 1; })) << "the first call";
-    PumpUntil([] { return false; }, 100);
+    ASSERT_TRUE(PumpPastQueued()) << "everything posted so far has been handled";
     EXPECT_EQ(1, First.Runs);
     EXPECT_EQ(0, Second.Runs) << "the refused call never runs";
     EXPECT_FALSE(IsWindow(Pending)) << "the window is gone once its message arrived";

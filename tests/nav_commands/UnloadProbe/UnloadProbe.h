@@ -1,4 +1,4 @@
-// navwin_unload_probe.dll: the deferred call window in a module of its own, which
+// nav_unload_probe.dll: the deferred call window in a module of its own, which
 // the test loads and unloads while a call is pending.
 #pragma once
 

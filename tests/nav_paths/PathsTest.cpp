@@ -1,6 +1,7 @@
 // Component paths over a small tree: labels, label lookups and whole-path lookups,
 // with nameless and repeated children.
 #include "Quorvel_nav.h"
+#include "tests/support/Make.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +28,6 @@ public:
 IMPLEMENT_CLASS(TTestForm, TComponent)
 IMPLEMENT_CLASS(TTestButton, TComponent)
 IMPLEMENT_CLASS(TTestItem, TComponent)
-
-template <class T>
-T* Make(TComponent* Owner, const AnsiString& Name)
-{
-    T* C = new T(Owner);
-    C->SetName(Name);
-    return C;
-}
 
 // Root
 //   MainForm[TTestForm]

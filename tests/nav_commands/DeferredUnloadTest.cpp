@@ -2,6 +2,7 @@
 // the window goes with the module and the call is dropped, so nothing later
 // dispatches a message into unloaded code. The class belongs to that module.
 #include "Quorvel_nav.h"
+#include "tests/support/CrashGuard.h"
 
 #include "tests/support/TestSupport.h"
 #include "UnloadProbe/UnloadProbe.h"
@@ -12,9 +13,13 @@
 
 namespace {
 
+// A message dispatched into the unloaded module must end the test, not hang it.
+const bool kCrashGuard = InstallCrashGuard();
+
+
 const char kClass[] = "IDEAsynchronousControlWindowClass";
 const char kWindow[] = "IDEAsynchronousControlWindow";
-const char kProbeName[] = "navwin_unload_probe.dll";
+const char kProbeName[] = "nav_unload_probe.dll";
 
 int ProbeRuns = 0;
 void ProbeRan()
@@ -79,7 +84,7 @@ TEST(DeferredCallUnload, PendingCallOfAnUnloadedModuleIsDroppedWithItsWindow)
 
     // Its WM_USER was still queued; pumping must neither crash nor run the call.
     TWatchdog Dog(10000, "pumping after the unload");
-    PumpUntil([] { return false; }, 200);
+    ASSERT_TRUE(PumpPastQueued()) << "the queued WM_USER has been handled";
     EXPECT_EQ(0, ProbeRuns) << "the call was dropped";
 
     // Loaded again (at the same address or not), the module starts Idle and works.
