@@ -1,5 +1,6 @@
 #include "ScriptLine.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -244,36 +245,84 @@ AnsiString Printable(const AnsiString& S)
     return R;
 }
 
-AnsiString ErrorMessage(const std::vector<TScriptErrorLine>& Errors)
+// A bad line as a message quotes it: a long one by its start and its length, so
+// that the message of a huge line stays short.
+AnsiString Quoted(const AnsiString& Text)
 {
-    const size_t kShown = 20;
+    const size_t kQuoted = 80;
+    if (Text.size() <= kQuoted)
+        return Printable(Text);
+    return Printable(Text.substr(0, kQuoted)) + "... (" + IntToStr(static_cast<int64_t>(Text.size())) +
+           " characters)";
+}
+
+AnsiString ErrorMessage(const std::vector<TScriptErrorLine>& Errors, int Count)
+{
+    const int kShown = 20;
     AnsiString M;
-    for (size_t I = 0; I < Errors.size() && I < kShown; ++I) {
+    for (size_t I = 0; I < Errors.size() && I < static_cast<size_t>(kShown); ++I) {
         if (I)
             M += '\n';
-        M += "line " + IntToStr(Errors[I].Number) + ": " + Errors[I].Reason + ": " +
-             Printable(Errors[I].Text);
+        if (Errors[I].Number == 0)
+            M += Errors[I].Reason;
+        else
+            M += "line " + IntToStr(Errors[I].Number) + ": " + Errors[I].Reason + ": " + Quoted(Errors[I].Text);
     }
-    if (Errors.size() > kShown)
-        M += "\nand " + IntToStr(static_cast<int64_t>(Errors.size() - kShown)) +
-             " more bad lines";
+    if (Count > kShown)
+        M += "\nand " + IntToStr(Count - kShown) + " more bad lines";
     return M;
+}
+
+// UTF-16 text, by its byte order mark or, without one, by a start in which every
+// other byte is zero.
+bool IsUtf16(const AnsiString& Text, AnsiString& Which)
+{
+    if (StartsWith(Text, "\xFF\xFE") || StartsWith(Text, "\xFE\xFF")) {
+        Which = Text[0] == '\xFF' ? "UTF-16 text (byte order mark FF FE)" : "UTF-16 text (byte order mark FE FF)";
+        return true;
+    }
+    const size_t N = std::min<size_t>(Text.size(), 64) & ~size_t(1);
+    if (N < 4)
+        return false;
+    bool Little = true, Big = true;
+    for (size_t I = 0; I < N; I += 2) {
+        Little = Little && Text[I] != '\0' && Text[I + 1] == '\0';
+        Big = Big && Text[I] == '\0' && Text[I + 1] != '\0';
+    }
+    if (Little || Big)
+        Which = Little ? "UTF-16 text (little-endian, no byte order mark)" : "UTF-16 text (big-endian, no byte order mark)";
+    return Little || Big;
+}
+
+[[noreturn]] void RefuseScript(const AnsiString& Reason)
+{
+    throw EScriptError({{0, AnsiString(), Reason}});
 }
 
 } // namespace
 
-EScriptError::EScriptError(std::vector<TScriptErrorLine> Errors)
-    : Exception(ErrorMessage(Errors)), FErrors(std::move(Errors))
+EScriptError::EScriptError(std::vector<TScriptErrorLine> Errors, int Count)
+    : Exception(ErrorMessage(Errors, Count ? Count : static_cast<int>(Errors.size()))),
+      FErrors(std::move(Errors)), FCount(Count ? Count : static_cast<int>(FErrors.size()))
 {
 }
 
 std::vector<TScriptLine> ParseScript(const AnsiString& Text)
 {
+    if (Text.size() > kMaxScriptBytes)
+        RefuseScript("the script is " + IntToStr(static_cast<int64_t>(Text.size())) + " bytes, more than the " +
+                     IntToStr(static_cast<int64_t>(kMaxScriptBytes)) + " a script may have");
+    AnsiString Utf16;
+    if (IsUtf16(Text, Utf16))
+        RefuseScript("the script is " + Utf16 + ": it must be in the ANSI code page");
     std::vector<TScriptLine> Lines;
     std::vector<TScriptErrorLine> Errors;
+    int BadLines = 0;
     size_t Pos = 0;
     int Number = 0;
     while (Pos < Text.size()) {
+        if (Number == kMaxScriptLines)
+            RefuseScript("the script has more than the " + IntToStr(kMaxScriptLines) + " lines a script may have");
         size_t End = Text.find_first_of("\r\n", Pos);
         size_t Next;
         if (End == AnsiString::npos) {
@@ -288,17 +337,19 @@ std::vector<TScriptLine> ParseScript(const AnsiString& Text)
         AnsiString Reason;
         AnsiString Raw = Text.substr(Pos, End - Pos);
         if (Number == 1 && StartsWith(Raw, "\xEF\xBB\xBF")) {
-            Errors.push_back({Number, TrimBlanks(Raw),
-                              "UTF-8 byte order mark: the script must be in the ANSI code page"});
+            Reason = "UTF-8 byte order mark: the script must be in the ANSI code page";
+            Line.Text = TrimBlanks(Raw);
         } else if (ParseLine(Raw, Line, Reason)) {
-            Lines.push_back(std::move(Line));
-        } else {
-            Errors.push_back({Number, Line.Text, Reason});
+            // Nothing of a bad script is answered: keep no more lines once one is bad.
+            if (!BadLines)
+                Lines.push_back(std::move(Line));
         }
+        if (!Reason.empty() && BadLines++ < static_cast<int>(EScriptError::kKeptErrors))
+            Errors.push_back({Number, std::move(Line.Text), Reason});
         Pos = Next;
     }
-    if (!Errors.empty())
-        throw EScriptError(std::move(Errors));
+    if (BadLines)
+        throw EScriptError(std::move(Errors), BadLines);
     return Lines;
 }
 

@@ -41,7 +41,10 @@
 // Lines end at LF, CR LF or a lone CR, so a text can never contain CR or LF.
 // Lines are numbered from 1 and blank and comment lines count. A NUL character
 // anywhere, a UTF-8 byte order mark at the start (the recorder writes the ANSI
-// code page) and " *async*" after anything but a click are script errors too.
+// code page), UTF-16 text and " *async*" after anything but a click are script
+// errors too. So is a script larger than kMaxScriptBytes or longer than
+// kMaxScriptLines lines: far beyond anything recorded, and what the replay would
+// hold of it in memory grows with it.
 #pragma once
 
 #include "System.h"
@@ -74,24 +77,38 @@ struct TScriptLine {
     bool Async = false;      // a click followed by " *async*"
 };
 
+// The most a script may be: 8 MiB, ten times what a script window holds after
+// 10,000 recorded commands, with room for a few values of a megabyte.
+constexpr size_t kMaxScriptBytes = 8u << 20;
+// The most lines a script may have: ten times those 10,000 commands.
+constexpr int kMaxScriptLines = 100000;
+
 // One rejected line.
 struct TScriptErrorLine {
-    int Number = 0;
+    int Number = 0;          // 0: the script as a whole (too big, UTF-16)
     AnsiString Text;         // as it stands in the script, outer blanks dropped
     AnsiString Reason;
 };
 
-// Raised by ParseScript for a script with at least one bad line; it lists every
-// bad line, not only the first. This is the only exception the parser and the
-// export raise. The message has one "line N: REASON: TEXT" row per bad line (the
-// first 20, then a count of the rest); control characters of TEXT show as \xHH.
+// Raised by ParseScript for a script with at least one bad line; it lists the bad
+// lines, not only the first (up to kKeptErrors of them, and how many there are).
+// This is the only exception the parser and the export raise. The message has one
+// "line N: REASON: TEXT" row per bad line (the first 20, then a count of the
+// rest), or the one REASON of a script refused as a whole; control characters of
+// TEXT show as \xHH, and a TEXT longer than 80 characters shows its start and its
+// length.
 class EScriptError : public Exception {
 public:
-    explicit EScriptError(std::vector<TScriptErrorLine> Errors);
+    static constexpr size_t kKeptErrors = 1000;
+    // Errors holds at most kKeptErrors lines; Count is how many lines are bad
+    // (Errors.size() when 0).
+    explicit EScriptError(std::vector<TScriptErrorLine> Errors, int Count = 0);
     const std::vector<TScriptErrorLine>& Errors() const { return FErrors; }
+    int Count() const { return FCount; }
 
 private:
     std::vector<TScriptErrorLine> FErrors;
+    int FCount;
 };
 
 // Checks the whole text and answers its lines, blank and comment lines included,

@@ -26,21 +26,22 @@ TReplayCommandLine& Given()
 
 // --replay FILE: reads and checks the script (exit code 2 and the error rows for a
 // bad one; nothing runs), then runs Application->Run with the replay started from
-// its loop and answers the replay's exit code once the loop has returned. Rows go
-// to standard output.
+// its loop and answers the replay's exit code once the loop has returned. The rows
+// and the summary go to standard output, every diagnostic (a script that does not
+// read, a bad --timeout) to standard error.
 int ReplayFile(const TReplayCommandLine& G)
 {
     int Seconds = kDefaultTimeoutSeconds;
     if (G.TimeoutGiven && !ParseTimeoutSeconds(G.Timeout, Seconds)) {
-        StdoutRow(AnsiString("replay: --timeout takes whole seconds from 1 to ") +
+        StderrRow(AnsiString("replay: --timeout takes whole seconds from 1 to ") +
                   IntToStr(kMaxTimeoutSeconds) + ", not '" + G.Timeout + "'");
         return rcScriptError;
     }
     std::vector<TScriptLine> Lines;
-    if (!LoadScript(G.ReplayFile, Lines, StdoutRow))
+    if (!LoadScript(G.ReplayFile, Lines, StderrRow))
         return rcScriptError;
     if (!Application) {
-        StdoutRow("replay: the IDE has no Application");
+        StderrRow("replay: the IDE has no Application");
         return rcFailed;
     }
     TReplaySession Session(std::move(Lines), Seconds, StdoutRow, true);
@@ -49,7 +50,7 @@ int ReplayFile(const TReplayCommandLine& G)
         return rcFailed;
     Application->Run();
     if (!Session.HasEnded()) {
-        StdoutRow("replay: the IDE ended before the replay did");
+        StderrRow("replay: the IDE ended before the replay did");
         return rcFailed;
     }
     return Session.ExitCode();

@@ -250,4 +250,68 @@ TEST(ReplayParse, ErrorMessageShowsControlCharactersAndStaysShort)
     }
 }
 
+// Scripts refused as a whole, each with one short reason and nothing answered.
+TEST(ReplayParse, ScriptsRefusedAsAWhole)
+{
+    AnsiString ManyLines(kMaxScriptLines + 1, '\n');
+    AnsiString TooBig(kMaxScriptBytes + 1, ' ');
+    const struct {
+        const char* Shows;
+        AnsiString Text;
+        const char* Reason;
+    } Cases[] = {
+        {"UTF-16 with its byte order mark", AnsiString("\xFF\xFE" "C\0l\0", 6), "UTF-16 text (byte order mark FF FE)"},
+        {"big-endian UTF-16 with its mark", AnsiString("\xFE\xFF\0C\0l", 6), "UTF-16 text (byte order mark FE FF)"},
+        {"UTF-16 without a mark", AnsiString("C\0l\0i\0c\0k\0", 10), "UTF-16 text (little-endian, no byte order mark)"},
+        {"big-endian UTF-16 without a mark", AnsiString("\0C\0l\0i\0c", 8), "UTF-16 text (big-endian, no byte order mark)"},
+        {"one line more than a script may have", ManyLines, "more than the 100000 lines a script may have"},
+        {"one byte more than a script may have", TooBig, "more than the 8388608 a script may have"},
+    };
+    for (const auto& C : Cases) {
+        try {
+            ParseScript(C.Text);
+            ADD_FAILURE() << C.Shows << ": accepted";
+        } catch (const EScriptError& E) {
+            ASSERT_EQ(1u, E.Errors().size()) << C.Shows;
+            EXPECT_EQ(0, E.Errors()[0].Number) << C.Shows << ": the script as a whole";
+            EXPECT_NE(AnsiString::npos, E.Message().find(C.Reason)) << C.Shows << ": " << E.Message();
+            EXPECT_LT(E.Message().size(), 120u) << C.Shows;
+        }
+    }
+    EXPECT_NO_THROW(ParseScript(AnsiString(kMaxScriptLines, '\n'))) << "the most lines a script may have";
+    try {
+        ParseScript(AnsiString(64, '\0'));
+        ADD_FAILURE() << "zero bytes accepted";
+    } catch (const EScriptError& E) {
+        EXPECT_EQ(1, E.Errors()[0].Number) << "zero bytes are no UTF-16: " << E.Message();
+        EXPECT_EQ("NUL character", E.Errors()[0].Reason);
+    }
+}
+
+// The message quotes a bad line by its start, and the list keeps a bounded number
+// of lines however many are bad, so neither grows with the script.
+TEST(ReplayParse, ErrorsOfAHugeScriptStaySmall)
+{
+    try {
+        ParseScript(AnsiString(1 << 20, '\x01'));
+        FAIL();
+    } catch (const EScriptError& E) {
+        AnsiString Start;
+        for (int I = 0; I < 80; ++I)
+            Start += "\\x01";
+        EXPECT_EQ("line 1: not a script line: " + Start + "... (1048576 characters)", E.Message());
+    }
+    AnsiString Bad;
+    for (int I = 0; I < kMaxScriptLines; ++I)
+        Bad += "x\n";
+    try {
+        ParseScript(Bad);
+        FAIL();
+    } catch (const EScriptError& E) {
+        EXPECT_EQ(kMaxScriptLines, E.Count());
+        EXPECT_EQ(EScriptError::kKeptErrors, E.Errors().size());
+        EXPECT_NE(AnsiString::npos, E.Message().find("\nand 99980 more bad lines")) << E.Message();
+    }
+}
+
 } // namespace

@@ -160,6 +160,7 @@ TEST(ScreenshotComment, CommentsReachTheTargetInScriptOrder)
         "row 5: ok: ClickButton(\"OK\");",
         "comment 6: last",
         "closed",
+        "row summary: run 2, ok 2, failed 0, error 0, not run 0",
         "ended 0",
     };
     EXPECT_EQ(Expected, Ide.Log);
@@ -173,6 +174,7 @@ TEST(ScreenshotComment, NoCommentAfterTheReplayStopped)
     const std::vector<AnsiString> Expected = {
         "click Boom",
         "row 1: error: ClickButton(\"Boom\");: boom",
+        "row summary: run 1, ok 0, failed 0, error 1, not run 0",
         "ended 1",
     };
     EXPECT_EQ(Expected, Ide.Log);
