@@ -5,13 +5,15 @@
 #include "ReplayCommand.h"
 #include "ReplayForm.h"
 #include "ReplaySession.h"
+#include "SuiteSession.h"
 #include "ToolIntf.h"
 
 namespace {
 
 // What the command line asked for; set afresh by each Register.
 struct TReplayCommandLine {
-    AnsiString ReplayFile;
+    std::vector<AnsiString> ReplayFiles; // each --replay, in order
+    AnsiString JUnitFile;
     AnsiString Timeout;
     bool TimeoutGiven = false;
     AnsiString ScreenshotFolder;
@@ -29,16 +31,10 @@ TReplayCommandLine& Given()
 // its loop and answers the replay's exit code once the loop has returned. The rows
 // and the summary go to standard output, every diagnostic (a script that does not
 // read, a bad --timeout) to standard error.
-int ReplayFile(const TReplayCommandLine& G)
+int ReplayFile(const TReplayCommandLine& G, const AnsiString& FileName, int Seconds)
 {
-    int Seconds = kDefaultTimeoutSeconds;
-    if (G.TimeoutGiven && !ParseTimeoutSeconds(G.Timeout, Seconds)) {
-        StderrRow(AnsiString("replay: --timeout takes whole seconds from 1 to ") +
-                  IntToStr(kMaxTimeoutSeconds) + ", not '" + G.Timeout + "'");
-        return rcScriptError;
-    }
     std::vector<TScriptLine> Lines;
-    if (!LoadScript(G.ReplayFile, Lines, StderrRow))
+    if (!LoadScript(FileName, Lines, StderrRow))
         return rcScriptError;
     if (!Application) {
         StderrRow("replay: the IDE has no Application");
@@ -54,6 +50,27 @@ int ReplayFile(const TReplayCommandLine& G)
         return rcFailed;
     }
     return Session.ExitCode();
+}
+
+// --replay: one script in this IDE, or a suite (SuiteSession.h) when several
+// scripts or a folder are given, or a JUnit report is asked for.
+int Replay(const TReplayCommandLine& G)
+{
+    int Seconds = kDefaultTimeoutSeconds;
+    if (G.TimeoutGiven && !ParseTimeoutSeconds(G.Timeout, Seconds)) {
+        StderrRow(AnsiString("replay: --timeout takes whole seconds from 1 to ") +
+                  IntToStr(kMaxTimeoutSeconds) + ", not '" + G.Timeout + "'");
+        return rcScriptError;
+    }
+    std::vector<AnsiString> Files;
+    AnsiString Error;
+    if (!ExpandScripts(G.ReplayFiles, Files, Error)) {
+        StderrRow(Error);
+        return rcScriptError;
+    }
+    if (Files.size() == 1 && Files[0] == G.ReplayFiles[0] && G.JUnitFile.empty())
+        return ReplayFile(G, Files[0], Seconds);
+    return RunSuite(Files, G.JUnitFile, Seconds);
 }
 
 // --export-cpp FILE: the script as a C++ function body on standard output; 0, or 2
@@ -101,9 +118,12 @@ void Qvreplay::Register()
     AddMenuItem();
     AddOption("--replay", "FILE",
               "then replay the script FILE, print a row per line and exit with\n"
-              "0 all ok, 1 something failed, 2 script error, 3 timed out",
-              "", [](const AnsiString& V) { Given().ReplayFile = V; },
-              [] { return ReplayFile(Given()); });
+              "0 all ok, 1 something failed, 2 script error, 3 timed out;\n"
+              "given several times, or a folder (its *.txt files), replay each\n"
+              "script in a fresh IDE of its own, print a row per script and\n"
+              "exit with the highest of their codes",
+              "", [](const AnsiString& V) { Given().ReplayFiles.push_back(V); },
+              [] { return Replay(Given()); });
     AddOption("--timeout", "SECONDS", "how long the replay may take (default 60)", "",
               [](const AnsiString& V) {
                   Given().Timeout = V;
@@ -113,6 +133,11 @@ void Qvreplay::Register()
               "save the pictures that the script's comments\n"
               "\"// screenshot NAME [PATH]\" ask for in DIR, as NAME.bmp",
               "--replay", [](const AnsiString& V) { Given().ScreenshotFolder = V; });
+    AddOption("--junit", "FILE",
+              "also write a JUnit XML report to FILE, one test case per\n"
+              "script (the scripts run as a suite); exit code 2 when FILE\n"
+              "cannot be written",
+              "--replay", [](const AnsiString& V) { Given().JUnitFile = V; });
     AddOption("--export-cpp", "FILE", "print the script FILE as a C++ function body and exit", "",
               [](const AnsiString& V) { Given().ExportFile = V; },
               [] { return ExportCppFile(Given()); });

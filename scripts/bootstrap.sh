@@ -30,6 +30,8 @@ REQUIRED=(
     "xauth|xauth"
     "imagemagick|convert"
     "file|file"
+    # xmllint: the tour test validates the suite's JUnit report with it.
+    "libxml2-utils|xmllint"
     "util-linux|flock"
 )
 

@@ -455,7 +455,8 @@ TEST(ReplayPackage, LoadedLikeAnyOtherItAddsItsMenuItemAndOptions)
     std::vector<AnsiString> Names;
     for (const TCommandLineOption& O : CommandLineOptions())
         Names.push_back(O.Name);
-    EXPECT_EQ((std::vector<AnsiString>{"--replay", "--timeout", "--screenshots", "--export-cpp"}), Names);
+    EXPECT_EQ((std::vector<AnsiString>{"--replay", "--timeout", "--screenshots", "--junit", "--export-cpp"}),
+              Names);
 
     const char* Good = "replay_package_good.txt";
     const char* Bad = "replay_package_bad.txt";
@@ -657,7 +658,6 @@ TEST_F(ReplayIde, ExportedAsyncScriptRunsInAModuleToTheReplaysEnd)
     FreeLibrary(Module);
 }
 
-
 // Files that are no scripts: one line on standard error that says what the file
 // is, exit code 2, nothing on standard output, and a big one never read into memory.
 TEST(ReplayCommandLine, FilesThatAreNoScripts)
@@ -682,7 +682,9 @@ TEST(ReplayCommandLine, FilesThatAreNoScripts)
          "replay: cannot read replay_cl_sparse.txt: it is larger than 8388608 bytes, too big to be a script\n"},
         {"--export-cpp", "replay_cl_sparse.txt",
          "replay: cannot read replay_cl_sparse.txt: it is larger than 8388608 bytes, too big to be a script\n"},
-        {"--replay", "replay_cl_folder", "replay: cannot read replay_cl_folder: it is a folder, not a script file\n"},
+        // A folder is a suite of the scripts in it; this one has none.
+        {"--replay", "replay_cl_folder", "replay: no scripts (files named *.txt) in the folder replay_cl_folder\n"},
+        {"--export-cpp", "replay_cl_folder", "replay: cannot read replay_cl_folder: it is a folder, not a script file\n"},
         {"--export-cpp", "replay_cl_utf16.txt",
          "script error: the script is UTF-16 text (byte order mark FF FE): it must be in the ANSI code page\n"},
     };
