@@ -119,9 +119,10 @@ void Qvreplay::Register()
     AddOption("--replay", "FILE",
               "then replay the script FILE, print a row per line and exit with\n"
               "0 all ok, 1 something failed, 2 script error, 3 timed out;\n"
-              "given several times, or a folder (its *.txt files), replay each\n"
-              "script in a fresh IDE of its own, print a row per script and\n"
-              "exit with the highest of their codes",
+              "given several times, or a folder (its *.txt files): a suite,\n"
+              "each script replayed in a fresh IDE of its own, its rows after\n"
+              "a row '== FILE', then a suite row; exit with the highest of the\n"
+              "scripts' codes (another code counts as 1)",
               "", [](const AnsiString& V) { Given().ReplayFiles.push_back(V); },
               [] { return Replay(Given()); });
     AddOption("--timeout", "SECONDS", "how long the replay may take (default 60)", "",
