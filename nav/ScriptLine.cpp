@@ -57,6 +57,35 @@ size_t UniqueSeparator(const AnsiString& Inner, int& Count)
 }
 
 const char kAsync[] = " *async*";
+const char kAsyncWord[] = "*async*";
+
+// A line that ends in the asynchronous marker after one blank or more: Call is the
+// part before those blanks.
+bool SplitAsync(const AnsiString& Line, AnsiString& Call)
+{
+    if (!EndsWith(Line, kAsyncWord))
+        return false;
+    const size_t Marker = Line.size() - (sizeof kAsyncWord - 1);
+    size_t End = Marker;
+    while (End > 0 && IsBlank(Line[End - 1]))
+        --End;
+    if (End == Marker)
+        return false;
+    Call = Line.substr(0, End);
+    return true;
+}
+
+// The one text of a one-text form, refused when it holds `","`: a reader would take
+// the line for a call with two texts, and so would the compiler of its export.
+bool OneText(const AnsiString& Inner, const AnsiString& Name, TScriptLine& Out, AnsiString& Reason)
+{
+    if (Inner.find("\",\"") != AnsiString::npos) {
+        Reason = "ambiguous: " + Name + " takes one text, but \",\" in it reads as two";
+        return false;
+    }
+    Out.Path = Inner;
+    return true;
+}
 
 // One command form: the call as a line starts it, and the function's name.
 struct TLineForm {
@@ -132,38 +161,34 @@ bool MatchCommand(const AnsiString& Line, TScriptLine& Out, AnsiString& Reason)
     AnsiString Inner;
     switch (Form->Command) {
     case scClickMenuItem:
-    case scClickButton:
-        // Asynchronous first: a line ending in "); *async*" cannot end in "\");".
-        if (Between(Line, Start.c_str(), "\"); *async*", Inner)) {
-            Out.Path = Inner;
+    case scClickButton: {
+        // Asynchronous first: a line ending in "*async*" cannot end in "\");". The
+        // blanks before the marker are like the blanks around a line: any number
+        // of them (the writer puts one).
+        AnsiString Call;
+        if (SplitAsync(Line, Call) && Between(Call, Start.c_str(), "\");", Inner)) {
             Out.Async = true;
-            return true;
+            return OneText(Inner, Name, Out, Reason);
         }
-        if (Between(Line, Start.c_str(), "\");", Inner)) {
-            Out.Path = Inner;
-            return true;
-        }
+        if (Between(Line, Start.c_str(), "\");", Inner))
+            return OneText(Inner, Name, Out, Reason);
         Reason = Name + " must end in \"); or in \"); *async*";
         return false;
+    }
     case scGetEditText:
     case scGetCheckBox:
-        if (Between(Line, Start.c_str(), "\");", Inner)) {
-            Out.Path = Inner;
-            return true;
-        }
+        if (Between(Line, Start.c_str(), "\");", Inner))
+            return OneText(Inner, Name, Out, Reason);
         Reason = Name + " must end in \");";
         return false;
     case scSetCheckBox:
     case scCheckCheckBox:
         if (Between(Line, Start.c_str(), "\",true);", Inner)) {
-            Out.Path = Inner;
             Out.Checked = true;
-            return true;
+            return OneText(Inner, Name, Out, Reason);
         }
-        if (Between(Line, Start.c_str(), "\",false);", Inner)) {
-            Out.Path = Inner;
-            return true;
-        }
+        if (Between(Line, Start.c_str(), "\",false);", Inner))
+            return OneText(Inner, Name, Out, Reason);
         Reason = Name + " must end in \",true); or in \",false);";
         return false;
     case scSetEditText:
@@ -210,15 +235,19 @@ bool ParseLine(const AnsiString& Raw, TScriptLine& Out, AnsiString& Reason)
         Out.Path = Line.substr(2);
         return true;
     }
-    if (MatchCommand(Line, Out, Reason))
+    if (MatchCommand(Line, Out, Reason)) {
+        // The line as the writer writes it: one blank before the marker.
+        if (Out.Async)
+            Out.Text = WriteScriptLine(Out);
         return true;
+    }
     // The marker after a line that would be fine without it: say so, rather than
     // complain about the line's end.
-    if (EndsWith(Line, kAsync)) {
+    AnsiString Call;
+    if (SplitAsync(Line, Call)) {
         TScriptLine Plain;
         AnsiString Ignored;
-        if (MatchCommand(Line.substr(0, Line.size() - (sizeof(kAsync) - 1)), Plain, Ignored) &&
-            !Plain.Async) {
+        if (MatchCommand(Call, Plain, Ignored) && !Plain.Async) {
             Reason = "\" *async*\" may only follow ClickMenuItem and ClickButton";
             return false;
         }

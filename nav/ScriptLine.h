@@ -23,19 +23,26 @@
 // start of any other, and no form starts or ends with a blank, so:
 //
 // - Blanks (spaces and tabs) before and after a line are dropped before it is
-//   matched; they can never belong to an argument, so nothing is lost, and an
-//   editor that indents or leaves trailing blanks does not break a script. Every
-//   other character is taken exactly as it stands: `ClickButton( "x" );`,
-//   `SetEditText("a", "b");` or `SetCheckBox("a",TRUE);` are errors.
-// - One-argument forms (the clicks, the getters, SetCheckBox) are never
-//   ambiguous: P is everything between the fixed start and the fixed end, quotes,
-//   "\");" and " *async*" inside it included. A click line ending in "); *async*"
-//   is asynchronous; ClickButton("x"); *async*"); is the synchronous click of the
-//   path `x"); *async*`.
-// - SetEditText, SetActivePage, CheckEditText and CheckActivePage put `","` between their two texts, and either
-//   text may itself contain `","`. The part between `SetEditText("` and the final
-//   `");` must therefore contain `","` exactly once, counting overlapping
-//   occurrences (`",","` holds two); otherwise the line is a script error, since
+//   matched, and so are all but one of the blanks before "*async*"; they can
+//   never belong to an argument, so nothing is lost, and an editor that indents
+//   or leaves blanks does not break a script. The line's Text is then the line as
+//   the writer writes it. Every other character is taken exactly as it stands:
+//   `ClickButton( "x" );`, `ClickButton("x");*async*`, `SetEditText("a", "b");`
+//   or `SetCheckBox("a",TRUE);` are errors.
+// - The three Check forms state what a control holds, for a replay to compare;
+//   they act on nothing. CheckCheckBox reads like SetCheckBox, CheckEditText and
+//   CheckActivePage like SetEditText.
+// - One-text forms (the clicks, the getters, SetCheckBox, CheckCheckBox): P is
+//   everything between the fixed start and the fixed end, quotes, "\");" and
+//   "*async*" inside it included. A click line ending in "); *async*" is
+//   asynchronous; ClickButton("x"); *async*"); is the synchronous click of the
+//   path `x"); *async*`. A P that holds `","` is a script error: the line reads
+//   as a call with two texts (`ClickButton("a","b");`), and its export would
+//   compile as one.
+// - SetEditText, SetActivePage, CheckEditText and CheckActivePage put `","`
+//   between their two texts, and either text may itself contain `","`. The part
+//   between `SetEditText("` and the final `");` must therefore contain `","`
+//   exactly once, counting overlapping occurrences (`",","` holds two); otherwise the line is a script error, since
 //   more than one split would fit and the replay cannot know which was typed.
 //
 // Lines end at LF, CR LF or a lone CR, so a text can never contain CR or LF.

@@ -97,7 +97,8 @@ void AddMenuItem()
 }
 
 void AddOption(const char* Name, const char* Value, const char* Help, const char* Requires,
-               std::function<void(const AnsiString&)> OnGiven, std::function<int()> OnRun = nullptr)
+               std::function<void(const AnsiString&)> OnGiven, std::function<int()> OnRun = nullptr,
+               bool Repeatable = false)
 {
     TCommandLineOption O;
     O.Name = Name;
@@ -105,6 +106,7 @@ void AddOption(const char* Name, const char* Value, const char* Help, const char
     O.Help = Help;
     O.Requires = Requires;
     O.Unattended = true;
+    O.Repeatable = Repeatable;
     O.OnGiven = std::move(OnGiven);
     O.OnRun = std::move(OnRun);
     RegisterCommandLineOption(O);
@@ -117,15 +119,22 @@ void Qvreplay::Register()
     Given() = TReplayCommandLine();
     AddMenuItem();
     AddOption("--replay", "FILE",
-              "then replay the script FILE, print a row per line and exit with\n"
-              "0 all ok, 1 something failed, 2 script error, 3 timed out;\n"
-              "given several times, or a folder (its *.txt files): a suite,\n"
+              "then replay the script FILE, print a row per line and a\n"
+              "summary row, and exit with 0 all ok, 1 something failed,\n"
+              "2 script error or usage, 3 timed out, 4 a --package or\n"
+              "--expert missing (nothing run); messages on standard error.\n"
+              "Given several times, or a folder (its *.txt files): a suite,\n"
               "each script replayed in a fresh IDE of its own, its rows after\n"
-              "a row '== FILE', then a suite row; exit with the highest of the\n"
-              "scripts' codes (another code counts as 1)",
+              "a row '== FILE', then a suite row; the exit code is the highest\n"
+              "of the scripts' codes (another code counts as 1)",
               "", [](const AnsiString& V) { Given().ReplayFiles.push_back(V); },
-              [] { return Replay(Given()); });
-    AddOption("--timeout", "SECONDS", "how long the replay may take (default 60)", "",
+              [] { return Replay(Given()); }, true);
+    AddOption("--timeout", "SECONDS",
+              "how long the whole replay may take (default 60),\n"
+              "checked before each line and in every modal loop (whose\n"
+              "dialogs it then cancels); an IDE that stops pumping\n"
+              "messages is ended 10 seconds later",
+              "--replay",
               [](const AnsiString& V) {
                   Given().Timeout = V;
                   Given().TimeoutGiven = true;
@@ -139,7 +148,11 @@ void Qvreplay::Register()
               "script (the scripts run as a suite); exit code 2 when FILE\n"
               "cannot be written",
               "--replay", [](const AnsiString& V) { Given().JUnitFile = V; });
-    AddOption("--export-cpp", "FILE", "print the script FILE as a C++ function body and exit", "",
+    AddOption("--export-cpp", "FILE",
+              "print the script FILE as a C++ function body and exit\n"
+              "with 0, 2 or 4 as --replay does; only C++ goes to\n"
+              "standard output, messages to standard error",
+              "",
               [](const AnsiString& V) { Given().ExportFile = V; },
               [] { return ExportCppFile(Given()); });
 }

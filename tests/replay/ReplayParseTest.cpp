@@ -94,6 +94,20 @@ TEST(ReplayParse, OuterBlanksAreNotPartOfTheLineText)
     EXPECT_EQ("ClickButton(\"b\"); *async*", Lines[0].Text) << "the row shows the line as matched";
 }
 
+// Blanks before the marker count as little as blanks after the line: any number
+// is the one the writer writes.
+TEST(ReplayParse, BlanksBeforeTheMarkerAreOne)
+{
+    for (const char* Line : {"ClickButton(\"b\");  *async*", "ClickButton(\"b\");\t*async*",
+                             "ClickButton(\"b\"); \t  *async* "}) {
+        std::vector<TScriptLine> Lines;
+        ASSERT_NO_THROW(Lines = ParseScript(Line)) << Line;
+        EXPECT_TRUE(Lines[0].Async) << Line;
+        EXPECT_EQ("b", Lines[0].Path) << Line;
+        EXPECT_EQ("ClickButton(\"b\"); *async*", Lines[0].Text) << Line;
+    }
+}
+
 TEST(ReplayParse, BlankAndCommentLinesKeepTheirPlaceAndCount)
 {
     auto Lines = ParseScript("// open the dialog\n"
@@ -160,7 +174,6 @@ const TBadCase kBad[] = {
     {"no closing quote", "ClickButton(\"a);", "must end in"},
     {"fixed start and end overlap", "ClickButton(\");", "must end in"},
     {"marker without its blank", "ClickButton(\"a\");*async*", "must end in"},
-    {"marker with two blanks", "ClickButton(\"a\");  *async*", "must end in"},
     {"marker in capitals", "ClickButton(\"a\"); *ASYNC*", "must end in"},
     {"two lines on one", "ClickButton(\"a\"); ClickButton(\"b\")", "must end in"},
     {"marker after a getter", "val=GetEditText(\"a\"); *async*", "may only follow"},
@@ -174,6 +187,11 @@ const TBadCase kBad[] = {
     {"setter with a blank after the comma", "SetEditText(\"a\", \"b\");", "needs two texts"},
     {"page switch with one text", "SetActivePage(\"a\");", "needs two texts"},
     {"setter with three texts", "SetEditText(\"a\",\"b\",\"c\");", "occurs 2 times"},
+    {"a click with two texts", "ClickButton(\"a\",\"b\");", "ClickButton takes one text"},
+    {"an asynchronous click with two texts", "ClickMenuItem(\"a\",\"b\"); *async*", "ClickMenuItem takes one text"},
+    {"a getter with two texts", "val=GetEditText(\"a\",\"\");", "GetEditText takes one text"},
+    {"a check box setter with two texts", "SetCheckBox(\"a\",\"b\",true);", "SetCheckBox takes one text"},
+    {"two blanks before a getter's marker", "b=GetCheckBox(\"a\");  *async*", "may only follow"},
     {"separators that overlap", "SetEditText(\"a\",\",\"b\");", "occurs 2 times"},
     {"separator in the value", "SetActivePage(\"p\",\"s\",\"t\");", "ambiguous"},
     {"check with three texts", "CheckEditText(\"a\",\"b\",\"c\");", "occurs 2 times"},
