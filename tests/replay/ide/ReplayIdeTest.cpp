@@ -14,6 +14,7 @@
 #include "Quorvel_nav.h"
 #include "ScriptCheck.h"
 #include "StdCtrls.h"
+#include "tests/support/Make.h"
 #include "tests/support/Pump.h"
 
 #include <gtest/gtest.h>
@@ -246,15 +247,10 @@ TEST_F(ReplayIde, ExceptionReportedByTheApplicationBecomesTheLinesError)
 // path and what it holds now; each line made replays as a check that holds.
 TEST_F(ReplayIde, CheckLineForAControlStatesWhatItHolds)
 {
-    auto* Form = new TForm(Application);
-    Form->SetName("Probe");
-    auto* Box = new TCheckBox(Form);
-    Box->SetName("Box");
-    Box->SetParent(Form);
+    auto* Form = Make<TForm>(Application, "Probe");
+    auto* Box = Make<TCheckBox>(Form, Form, "Box");
     Box->SetChecked(true);
-    auto* Odd = new TEdit(Form);
-    Odd->SetName("Odd");
-    Odd->SetParent(Form);
+    auto* Odd = Make<TEdit>(Form, Form, "Odd");
     Odd->SetText("a\",\"b");
     const AnsiString Search = "Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]";
     ASSERT_TRUE(SetEditText(Search, "say \"hi\" C:\\"));
