@@ -291,9 +291,35 @@ bool ExpandScripts(const std::vector<AnsiString>& Given, std::vector<AnsiString>
     return true;
 }
 
+namespace {
+
+AnsiString FullPath(const AnsiString& Name)
+{
+    char Full[MAX_PATH];
+    DWORD N = GetFullPathNameA(Name.c_str(), sizeof Full, Full, nullptr);
+    return N > 0 && N < sizeof Full ? AnsiString(Full, N) : Name;
+}
+
+// Whether the report would be written over one of the scripts (file names are
+// compared as the file system does, without regard to case).
+bool IsOneOf(const AnsiString& File, const std::vector<AnsiString>& Files)
+{
+    const AnsiString Full = FullPath(File);
+    for (const AnsiString& F : Files)
+        if (lstrcmpiA(FullPath(F).c_str(), Full.c_str()) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
 int RunSuite(const std::vector<AnsiString>& Files, const AnsiString& JUnitFile, int TimeoutSeconds)
 {
     AnsiString Reason;
+    if (!JUnitFile.empty() && IsOneOf(JUnitFile, Files)) {
+        StderrRow("replay: the report " + JUnitFile + " would be written over a script of the suite");
+        return rcScriptError;
+    }
     // Made at once, so that a report that has nowhere to go costs no run.
     if (!JUnitFile.empty() && !WriteFileWhole(JUnitFile, AnsiString(), Reason)) {
         StderrRow("replay: cannot write the report " + JUnitFile + ": " + Reason);

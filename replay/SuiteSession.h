@@ -25,7 +25,8 @@ bool ExpandScripts(const std::vector<AnsiString>& Given, std::vector<AnsiString>
 
 // Runs Files as above and answers the suite's exit code (ReplaySuite.h). With a
 // JUnitFile, writes the report there; a report that cannot be written is said on
-// standard error and makes the exit code at least 2 (nothing runs when the file cannot be
-// created at the start). TimeoutSeconds is each script's, which its IDE keeps
-// itself; one that is still running 40 seconds after it is ended from here.
+// standard error and makes the exit code at least 2; nothing runs when the file
+// cannot be created at the start, or is one of the scripts. TimeoutSeconds is
+// each script's, which its IDE keeps itself; an IDE still running 40 seconds
+// after that is ended from here.
 int RunSuite(const std::vector<AnsiString>& Files, const AnsiString& JUnitFile, int TimeoutSeconds);

@@ -103,6 +103,20 @@ report "the report of a suite with a missing script" "$work/errors.xml" \
     'string(/testsuite/@errors)' 1 \
     'string(/testsuite/testcase[error]/error/@type)' "script error"
 
+# A report named like one of the suite's scripts would write over it: refused
+# before anything runs, and the script is as it was.
+cp examples/suite/3-fresh-ide.txt "$work/s.txt"
+"$src/cmake/wine-run.sh" "$ide" --replay "$work/s.txt" --junit "$work/s.txt" >"$work/out" 2>"$work/err" </dev/null
+code=$?
+if ((code == 2)) && [[ ! -s "$work/out" ]] && grep -q "would be written over a script of the suite" "$work/err" &&
+    cmp -s examples/suite/3-fresh-ide.txt "$work/s.txt"; then
+    echo "ok   a report over a script is refused, the script kept"
+else
+    echo "FAIL a report over a script: exit code $code, standard error:"
+    cat "$work/err"
+    failures=$((failures + 1))
+fi
+
 # Pictures belong to a replay: asked for alone, the IDE says so and does not start.
 "$src/cmake/wine-run.sh" "$ide" --screenshots "$work" >"$work/out" 2>"$work/err" </dev/null
 code=$?
