@@ -13,6 +13,7 @@
 #include "Menus.h"
 #include "Quorvel_nav.h"
 #include "ScriptCheck.h"
+#include "ScriptExport.h"
 #include "StdCtrls.h"
 #include "tests/support/Make.h"
 #include "tests/support/Pump.h"
@@ -577,19 +578,8 @@ TEST(ReplayCommandLine, ExportPrintsTheBody)
     TScriptFile Script("replay_cl_export.txt", kOptionsScript);
     TChildRun Run = RunDemoIde("--export-cpp replay_cl_export.txt");
     EXPECT_EQ(0u, Run.ExitCode);
-    EXPECT_EQ(0u, Run.Out.find("{\n")) << Run.Out;
-    EXPECT_NE(std::string::npos,
-              Run.Out.find("        void Step0(void*)\n"
-                           "        {\n"
-                           "            // Project|Options... from inside its own loop, then back\n"
-                           "            Post(&TScriptSteps::Click1, 2);\n"
-                           "        }\n"
-                           "\n"
-                           "        void Click1(void*)\n"
-                           "        {\n"
-                           "            if (Post(&TScriptSteps::Step1, 2))\n"
-                           "                ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); // *async*\n"))
-        << Run.Out;
+    EXPECT_EQ(ExportCpp(ParseScript(kOptionsScript)), Run.Out) << "the export of the library, whole";
+    EXPECT_NE(std::string::npos, Run.Out.find("struct TScriptSteps")) << "asynchronous: in steps";
 }
 
 // What Project|Options... saves, in one text to compare.
