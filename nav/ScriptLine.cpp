@@ -437,12 +437,6 @@ AnsiString CppScriptStatement(const TScriptLine& Line)
     return Call(Line, CppStringLiteral, " // *async*");
 }
 
-bool IsCheck(const TScriptLine& Line)
-{
-    return Line.Command == scCheckEditText || Line.Command == scCheckCheckBox ||
-           Line.Command == scCheckActivePage;
-}
-
 AnsiString CheckFailure(const TScriptLine& Check, bool Found, const AnsiString& Actual)
 {
     const bool Bool = Check.Command == scCheckCheckBox;

@@ -1,5 +1,5 @@
-// ScriptLine: the recorded script line, in one place: the seven command forms and
-// " *async*", writing a line (as the script window records it, and as the C++
+// ScriptLine: the recorded script line, in one place: the seven command forms, the
+// three checks and " *async*", writing a line (as the script window records it, and as the C++
 // export states it) and reading lines back (the replay's parser). Portable: no
 // <windows.h>. Part of quorvel.bpl, where the script window writes lines, and
 // used from there by qvreplay.bpl; natively part of the library quorvel_nav.
@@ -147,9 +147,6 @@ AnsiString CppStringLiteral(const AnsiString& Text);
 
 // The line as the replay output shows it, e.g. for a getter's value.
 inline const char* BoolText(bool B) { return B ? "true" : "false"; }
-
-// Whether Line is one of the three Check forms.
-bool IsCheck(const TScriptLine& Line);
 
 // A check's verdict on what its path holds now. Found is false when the path names
 // no control of the check's kind (an edit, a check box, a page control); Actual is
