@@ -1,8 +1,8 @@
 // ScriptLine: the recorded script line, in one place: the seven command forms, the
 // three checks and " *async*", writing a line (as the script window records it,
 // and as the C++ export states it) and reading lines back (the replay's parser).
-// Portable: no <windows.h>. Part of quorvel.bpl, where the script window writes lines, and
-// used from there by qvreplay.bpl; natively part of the library quorvel_nav.
+// Portable: no <windows.h>. Part of quorvel.bpl, where the script window writes
+// lines, and used from there by qvreplay.bpl; natively part of quorvel_nav.
 //
 // The recorder inserts the Path and Value texts verbatim, without any escaping,
 // so a line is read by its fixed pieces only, never by scanning for quotes:
