@@ -100,6 +100,8 @@ const TLineForm kForms[] = {
     {scGetEditText, "val=GetEditText", "GetEditText"},   {scGetCheckBox, "b=GetCheckBox", "GetCheckBox"},
     {scSetEditText, "SetEditText", "SetEditText"},       {scSetCheckBox, "SetCheckBox", "SetCheckBox"},
     {scSetActivePage, "SetActivePage", "SetActivePage"},
+    {scCheckEditText, "CheckEditText", "CheckEditText"}, {scCheckCheckBox, "CheckCheckBox", "CheckCheckBox"},
+    {scCheckActivePage, "CheckActivePage", "CheckActivePage"},
 };
 
 const TLineForm* FormOf(TScriptCommand C)
@@ -120,8 +122,11 @@ AnsiString Call(const TScriptLine& L, AnsiString (*Quote)(const AnsiString&), co
     AnsiString R = AnsiString(Form->Call) + "(" + Quote(L.Path);
     switch (L.Command) {
     case scSetEditText:
-    case scSetActivePage: R += "," + Quote(L.Value); break;
-    case scSetCheckBox: R += AnsiString(",") + BoolText(L.Checked); break;
+    case scSetActivePage:
+    case scCheckEditText:
+    case scCheckActivePage: R += "," + Quote(L.Value); break;
+    case scSetCheckBox:
+    case scCheckCheckBox: R += AnsiString(",") + BoolText(L.Checked); break;
     default: break;
     }
     R += ");";
@@ -177,16 +182,19 @@ bool MatchCommand(const AnsiString& Line, TScriptLine& Out, AnsiString& Reason)
         Reason = Name + " must end in \");";
         return false;
     case scSetCheckBox:
+    case scCheckCheckBox:
         if (Between(Line, Start.c_str(), "\",true);", Inner)) {
             Out.Checked = true;
             return OneText(Inner, Name, Out, Reason);
         }
         if (Between(Line, Start.c_str(), "\",false);", Inner))
             return OneText(Inner, Name, Out, Reason);
-        Reason = "SetCheckBox must end in \",true); or in \",false);";
+        Reason = Name + " must end in \",true); or in \",false);";
         return false;
     case scSetEditText:
-    case scSetActivePage: {
+    case scSetActivePage:
+    case scCheckEditText:
+    case scCheckActivePage: {
         if (!Between(Line, Start.c_str(), "\");", Inner)) {
             Reason = Name + " must end in \");";
             return false;
@@ -427,4 +435,17 @@ TScriptLine ScriptCommand(TScriptCommand Command, const AnsiString& Path, const 
 AnsiString CppScriptStatement(const TScriptLine& Line)
 {
     return Call(Line, CppStringLiteral, " // *async*");
+}
+
+AnsiString CheckFailure(const TScriptLine& Check, bool Found, const AnsiString& Actual)
+{
+    const bool Bool = Check.Command == scCheckCheckBox;
+    const AnsiString Expected = Bool ? AnsiString(BoolText(Check.Checked)) : CppStringLiteral(Check.Value);
+    if (!Found) {
+        const char* Kind = Bool ? "check box" : Check.Command == scCheckEditText ? "edit" : "page control";
+        return "expected " + Expected + ", but the path names no " + Kind;
+    }
+    if (Bool ? Actual == BoolText(Check.Checked) : Actual == Check.Value)
+        return AnsiString();
+    return "expected " + Expected + ", actual " + (Bool ? Actual : CppStringLiteral(Actual));
 }

@@ -154,8 +154,22 @@ void TReplayRunner::RunLine(size_t Index)
     // to write any more.
     if (FStopped)
         return;
-    Report(Index, Ok, Ok ? Result : AnsiString());
+    Report(Index, Ok, Result);
 }
+
+namespace {
+
+// A check's row tail: nothing when it holds, ": WHY" when it does not.
+bool Verdict(const TScriptLine& L, bool Found, const AnsiString& Actual, AnsiString& Result)
+{
+    AnsiString Why = CheckFailure(L, Found, Actual);
+    if (Why.empty())
+        return true;
+    Result = ": " + Why;
+    return false;
+}
+
+} // namespace
 
 bool TReplayRunner::Act(const TScriptLine& L, AnsiString& Result)
 {
@@ -179,6 +193,21 @@ bool TReplayRunner::Act(const TScriptLine& L, AnsiString& Result)
     case scSetEditText: return FTarget.SetEditText(L.Path, L.Value);
     case scSetCheckBox: return FTarget.SetCheckBox(L.Path, L.Checked);
     case scSetActivePage: return FTarget.SetActivePage(L.Path, L.Value);
+    case scCheckEditText: {
+        AnsiString Text;
+        bool Found = FTarget.GetEditText(L.Path, Text);
+        return Verdict(L, Found, Text, Result);
+    }
+    case scCheckCheckBox: {
+        bool Checked = false;
+        bool Found = FTarget.GetCheckBox(L.Path, Checked);
+        return Verdict(L, Found, BoolText(Checked), Result);
+    }
+    case scCheckActivePage: {
+        AnsiString Sheet;
+        bool Found = FTarget.GetActivePage(L.Path, Sheet);
+        return Verdict(L, Found, Sheet, Result);
+    }
     default: return true;
     }
 }

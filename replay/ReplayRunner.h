@@ -9,6 +9,8 @@
 //                             true/false
 //   N: failed: LINE           the function answered false, or the path named no
 //                             component of the kind the line needs (a getter too)
+//   N: failed: LINE: WHY      a check that does not hold, WHY as CheckFailure gives
+//                             it: expected "Tour", actual "Project1"
 //   N: error: LINE: MESSAGE   an exception (the conversion error of a bad occurrence
 //                             number, anything the IDE's code raised), a refused
 //                             deferred call, or the time-out; the replay stops here
@@ -69,6 +71,9 @@ public:
     virtual bool SetEditText(const AnsiString& Path, const AnsiString& Text) = 0;
     virtual bool SetCheckBox(const AnsiString& Path, bool Checked) = 0;
     virtual bool SetActivePage(const AnsiString& PagePath, const AnsiString& SheetPath) = 0;
+    // False when PagePath names no page control; SheetPath is then the path of its
+    // active tab sheet (PathOfComponent), empty when it shows none.
+    virtual bool GetActivePage(const AnsiString& PagePath, AnsiString& SheetPath) = 0;
 
     // Runs Call once, later, from whatever message loop runs next; false when the
     // request is refused (another deferred call is pending).

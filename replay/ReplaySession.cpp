@@ -6,6 +6,7 @@
 #include "Quorvel_nav.h"
 #include "Quorvel_nav_explain.h"
 #include "ReplayScreenshot.h"
+#include "ScriptCheck.h"
 #include "StdCtrls.h"
 
 #include <cstdio>
@@ -166,6 +167,10 @@ public:
             return AnsiString();
         const TPathExplanation Sheet = ExplainPath(L.Value, &TTabSheet::StaticClass());
         return Sheet.Verdict != pvResolved ? "the sheet: " + ExplainLine(Sheet) : AnsiString();
+    }
+    bool GetActivePage(const AnsiString& PagePath, AnsiString& SheetPath) override
+    {
+        return Checked(ActivePageOf(PagePath, SheetPath));
     }
     bool PostDeferred(std::function<void()> Call) override
     {

@@ -35,6 +35,8 @@ REQUIRED=(
     "imagemagick|/usr/bin/identify-im6.q16"
     "file|/usr/bin/file"
     "util-linux|/usr/bin/flock"
+    # xmllint: the tour test validates the suite's JUnit report with it.
+    "libxml2-utils|/usr/bin/xmllint"
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

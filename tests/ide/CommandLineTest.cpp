@@ -247,7 +247,9 @@ TEST(IdeCommandLine, ScriptedRunsRefuseWhatTheyCannotDo)
         {"an empty export name", "--export-cpp \"\"", 2, "demoide: option --export-cpp has an empty value\n"},
         {"an empty package name", "--package \"\" --dump-tree", 2, "demoide: option --package has an empty value\n"},
         {"a time-out without a replay", "--timeout 5", 2, "demoide: option --timeout needs --replay\n"},
-        {"two scripts", "--replay " + S + " --replay " + S, 2, "demoide: option --replay is given twice\n"},
+        // Two scripts are a suite (tests/tour); two reports for it are refused.
+        {"two reports", "--replay " + S + " --junit a.xml --junit b.xml", 2,
+         "demoide: option --junit is given twice\n"},
         {"two time-outs", "--replay " + S + " --timeout 5 --timeout 6", 2, "demoide: option --timeout is given twice\n"},
         {"a tree dump and a replay", "--dump-tree --replay " + S, 2,
          "demoide: options --dump-tree and --replay cannot be given together\n"},

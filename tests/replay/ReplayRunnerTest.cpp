@@ -24,6 +24,8 @@ public:
     std::map<AnsiString, AnsiString> Edits;
     std::map<AnsiString, bool> Boxes;
     std::set<AnsiString> Items, Buttons, Pages, Sheets;
+    // The sheet each page control shows; set by SetActivePage.
+    std::map<AnsiString, AnsiString> ActivePages;
     // What clicking an item or a button does beyond being logged.
     std::map<AnsiString, std::function<void()>> OnClick;
     std::vector<AnsiString> Log;
@@ -84,7 +86,18 @@ public:
         CheckNumber(PagePath);
         CheckNumber(SheetPath);
         Log.push_back("page " + PagePath + "=" + SheetPath);
-        return Pages.count(PagePath) && Sheets.count(SheetPath);
+        if (!Pages.count(PagePath) || !Sheets.count(SheetPath))
+            return false;
+        ActivePages[PagePath] = SheetPath;
+        return true;
+    }
+    bool GetActivePage(const AnsiString& PagePath, AnsiString& SheetPath) override
+    {
+        CheckNumber(PagePath);
+        if (!Pages.count(PagePath))
+            return false;
+        SheetPath = ActivePages[PagePath];
+        return true;
     }
     bool PostDeferred(std::function<void()> Call) override
     {
@@ -273,6 +286,44 @@ TEST_F(ReplayRun, FailedLinesAreReportedAndTheReplayGoesOn)
     EXPECT_EQ(rcFailed, Ide.EndedCode);
     EXPECT_TRUE(Ide.Log.end() == std::find(Ide.Log.begin(), Ide.Log.end(), "click OK"))
         << "a button path given to ClickMenuItem clicks nothing";
+}
+
+// Checks act on nothing: one that holds is ok, one that does not fails with what
+// it expected and what it found, and the replay goes on either way.
+TEST_F(ReplayRun, ChecksCompareAndTheReplayGoesOn)
+{
+    Replay("ClickMenuItem(\"Options\"); *async*\n"
+           "SetEditText(\"Dir\",\"D:\\\");\n"
+           "CheckEditText(\"Dir\",\"D:\\\");\n"
+           "CheckEditText(\"Main\",\"other \"text\"\");\n"
+           "CheckCheckBox(\"Box\",false);\n"
+           "CheckCheckBox(\"Box\",true);\n"
+           "CheckActivePage(\"Pages\",\"Tab2\");\n"
+           "SetActivePage(\"Pages\",\"Tab2\");\n"
+           "CheckActivePage(\"Pages\",\"Tab2\");\n"
+           "CheckEditText(\"Box\",\"x\");\n"
+           "CheckCheckBox(\"nothing\",true);\n"
+           "CheckActivePage(\"Main\",\"Tab2\");\n"
+           "ClickButton(\"OK\");\n");
+    const std::vector<AnsiString> Expected = {
+        "1: ok: ClickMenuItem(\"Options\"); *async*",
+        "2: ok: SetEditText(\"Dir\",\"D:\\\");",
+        "3: ok: CheckEditText(\"Dir\",\"D:\\\");",
+        "4: failed: CheckEditText(\"Main\",\"other \"text\"\");: expected \"other \\\"text\\\"\", actual \"main text\"",
+        "5: ok: CheckCheckBox(\"Box\",false);",
+        "6: failed: CheckCheckBox(\"Box\",true);: expected true, actual false",
+        "7: failed: CheckActivePage(\"Pages\",\"Tab2\");: expected \"Tab2\", actual \"\"",
+        "8: ok: SetActivePage(\"Pages\",\"Tab2\");",
+        "9: ok: CheckActivePage(\"Pages\",\"Tab2\");",
+        "10: failed: CheckEditText(\"Box\",\"x\");: expected \"x\", but the path names no edit",
+        "11: failed: CheckCheckBox(\"nothing\",true);: expected true, but the path names no check box",
+        "12: failed: CheckActivePage(\"Main\",\"Tab2\");: expected \"Tab2\", but the path names no page control",
+        "13: ok: ClickButton(\"OK\");",
+    };
+    EXPECT_EQ(Expected, Ide.Rows);
+    EXPECT_EQ(rcFailed, Ide.EndedCode);
+    EXPECT_EQ("main text", Ide.Edits["Main"]) << "a check sets nothing";
+    EXPECT_FALSE(Ide.Boxes["Box"]);
 }
 
 TEST_F(ReplayRun, AnExceptionStopsTheReplay)

@@ -119,6 +119,11 @@ public:
     bool SetEditText(const AnsiString&, const AnsiString&) override { return true; }
     bool SetCheckBox(const AnsiString&, bool) override { return true; }
     bool SetActivePage(const AnsiString&, const AnsiString&) override { return true; }
+    bool GetActivePage(const AnsiString&, AnsiString& Sheet) override
+    {
+        Sheet = "t";
+        return true;
+    }
     bool PostDeferred(std::function<void()> Call) override
     {
         if (Pending)

@@ -8,10 +8,14 @@
 #include "CommandLine.h"
 #include "ComCtrls.h"
 #include "Forms.h"
+#include "CompiledScript.h"
 #include "Ide.h"
 #include "Menus.h"
 #include "Quorvel_nav.h"
+#include "ScriptCheck.h"
+#include "ScriptExport.h"
 #include "StdCtrls.h"
+#include "tests/support/Make.h"
 #include "tests/support/Pump.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +47,12 @@ protected:
         FSession.reset();
         FIde->Shutdown();
         FIde.reset();
+    }
+    // A fresh IDE in place of the one the test has used.
+    void RestartIde()
+    {
+        TearDown();
+        SetUp();
     }
 
     // Checks and replays Script, waits for its end and answers its exit code.
@@ -238,6 +248,50 @@ TEST_F(ReplayIde, ExceptionReportedByTheApplicationBecomesTheLinesError)
     delete Form;
 }
 
+// The check line a tool offers for the control it shows: the control's strict
+// path and what it holds now; each line made replays as a check that holds.
+TEST_F(ReplayIde, CheckLineForAControlStatesWhatItHolds)
+{
+    auto* Form = Make<TForm>(Application, "Probe");
+    auto* Box = Make<TCheckBox>(Form, Form, "Box");
+    Box->SetChecked(true);
+    auto* Odd = Make<TEdit>(Form, Form, "Odd");
+    Odd->SetText("a\",\"b");
+    const AnsiString Search = "Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]";
+    ASSERT_TRUE(SetEditText(Search, "say \"hi\" C:\\"));
+    const AnsiString Pages = "Application->ObjectInspector[TInspectorForm]->InspectorPages[TPageControl]";
+    const AnsiString Events = "Application->ObjectInspector[TInspectorForm]->EventsPage[TTabSheet]";
+    ASSERT_TRUE(SetActivePage(Pages, Events));
+
+    struct {
+        const char* Shows;
+        TComponent* Control;
+        AnsiString Line; // empty: no check can be made
+    } const kCases[] = {
+        {"an edit's text, verbatim", ComponentFromPath(Search),
+         "CheckEditText(\"" + Search + "\",\"say \"hi\" C:\\\");"},
+        {"a check box's state", Box, "CheckCheckBox(\"Application->Probe[TForm]->Box[TCheckBox]\",true);"},
+        {"a page control's active sheet", ComponentFromPath(Pages),
+         "CheckActivePage(\"" + Pages + "\",\"" + Events + "\");"},
+        {"a button has nothing to check", ComponentFromPath(MainPath("OptionsButton[TButton]")), ""},
+        {"a text that would split the line elsewhere", Odd, ""},
+        {"no component", nullptr, ""},
+    };
+    AnsiString Script;
+    for (const auto& C : kCases) {
+        AnsiString Line, Reason;
+        const bool Made = CheckLineFor(C.Control, Line, Reason);
+        EXPECT_EQ(!C.Line.empty(), Made) << C.Shows << ": " << Reason;
+        EXPECT_EQ(C.Line, Made ? Line : AnsiString()) << C.Shows;
+        EXPECT_EQ(Made, Reason.empty()) << C.Shows << ": a refusal says why";
+        if (Made)
+            Script += Line + "\n";
+    }
+    EXPECT_EQ(rcOk, Replay(Script));
+    EXPECT_EQ(3u, Rows.size());
+    delete Form;
+}
+
 TEST_F(ReplayIde, ReplayWindowShowsTheRows)
 {
     TReplayForm::ShowInstance();
@@ -402,7 +456,8 @@ TEST(ReplayPackage, LoadedLikeAnyOtherItAddsItsMenuItemAndOptions)
     std::vector<AnsiString> Names;
     for (const TCommandLineOption& O : CommandLineOptions())
         Names.push_back(O.Name);
-    EXPECT_EQ((std::vector<AnsiString>{"--replay", "--timeout", "--screenshots", "--export-cpp"}), Names);
+    EXPECT_EQ((std::vector<AnsiString>{"--replay", "--timeout", "--screenshots", "--junit", "--export-cpp"}),
+              Names);
 
     const char* Good = "replay_package_good.txt";
     const char* Bad = "replay_package_bad.txt";
@@ -527,9 +582,70 @@ TEST(ReplayCommandLine, ExportPrintsTheBody)
     TScriptFile Script("replay_cl_export.txt", kOptionsScript);
     TChildRun Run = RunDemoIde("--export-cpp replay_cl_export.txt");
     EXPECT_EQ(0u, Run.ExitCode);
-    EXPECT_EQ(0u, Run.Out.find("{\n    AnsiString val;\n    // Project|Options... from inside its own loop, then back\n"
-                               "    ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); // *async*\n"))
-        << Run.Out;
+    EXPECT_EQ(ExportCpp(ParseScript(kOptionsScript)), Run.Out) << "the export of the library, whole";
+    EXPECT_NE(std::string::npos, Run.Out.find("struct TScriptSteps")) << "asynchronous: in steps";
+}
+
+// What Project|Options... saves, in one text to compare.
+AnsiString SavedOptions(const TProject& P)
+{
+    return "Title=" + P.Title + "|HelpFile=" + P.HelpFile + "|Include=" + P.IncludePath +
+           "|Library=" + P.LibraryPath + "|MapFile=" + BoolText(P.MapFile) + "|DebugInfo=" +
+           BoolText(P.DebugInfo) + "|Optimize=" + BoolText(P.Optimize) + "|Runtime=" +
+           BoolText(P.RuntimePackages);
+}
+
+std::string ReadBesideExe(const char* Name)
+{
+    std::string Text;
+    if (FILE* F = fopen((ExeDir() + Name).c_str(), "rb")) {
+        char Buffer[4096];
+        size_t N;
+        while ((N = fread(Buffer, 1, sizeof Buffer, F)) > 0)
+            Text.append(Buffer, N);
+        fclose(F);
+    }
+    return Text;
+}
+
+// examples/export.txt replayed, then its export (compiled into a module of its
+// own) loaded into a fresh IDE and run: the exported function returns before the
+// dialog opens, the rest runs inside the dialog from deferred calls, and the IDE
+// ends where the replay left it.
+TEST_F(ReplayIde, ExportedAsyncScriptRunsInAModuleToTheReplaysEnd)
+{
+    const std::string Script = ReadBesideExe("replay_export_example.txt");
+    ASSERT_FALSE(Script.empty());
+    const AnsiString Fresh = SavedOptions(FIde->Project());
+    EXPECT_EQ(rcOk, Replay(Script));
+    const AnsiString Replayed = SavedOptions(FIde->Project());
+    ASSERT_NE(Fresh, Replayed) << "the script saves options";
+
+    RestartIde();
+    HMODULE Module = LoadLibraryA((ExeDir() + "replay_exported_module.dll").c_str());
+    ASSERT_TRUE(Module);
+    auto Run = reinterpret_cast<void (*)()>(GetProcAddress(Module, "RunExportedScript"));
+    ASSERT_TRUE(Run);
+    TakeScriptFailures();
+    {
+        // Also over the call: an export that clicked from inside it would block here.
+        TWatchdog Dog(20000, "the exported script");
+        Run();
+        EXPECT_EQ(nullptr, ModalForm()) << "returned before the click, not from inside the dialog";
+        EXPECT_TRUE(DeferredWindow) << "the click is pending";
+        EXPECT_TRUE(PumpUntil([] { return !DeferredWindow && !ModalForm(); }, 20000));
+        EXPECT_FALSE(Dog.Fired());
+    }
+    EXPECT_EQ(Replayed, SavedOptions(FIde->Project()));
+    EXPECT_EQ(std::vector<AnsiString>{}, TakeScriptFailures()) << "every check held";
+
+    // A check that does not hold is kept with what it found.
+    const AnsiString Search = "Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]";
+    EXPECT_TRUE(CheckEditText(Search, ""));
+    EXPECT_FALSE(CheckEditText(Search, "x"));
+    EXPECT_EQ(std::vector<AnsiString>{"CheckEditText(\"" + Search + "\",\"x\"): expected \"x\", actual \"\""},
+              TakeScriptFailures());
+    FreeLibrary(Module);
 }
 
 // Files that are no scripts: one line on standard error that says what the file
@@ -556,7 +672,9 @@ TEST(ReplayCommandLine, FilesThatAreNoScripts)
          "replay: cannot read replay_cl_sparse.txt: it is larger than 8388608 bytes, too big to be a script\n"},
         {"--export-cpp", "replay_cl_sparse.txt",
          "replay: cannot read replay_cl_sparse.txt: it is larger than 8388608 bytes, too big to be a script\n"},
-        {"--replay", "replay_cl_folder", "replay: cannot read replay_cl_folder: it is a folder, not a script file\n"},
+        // A folder is a suite of the scripts in it; this one has none.
+        {"--replay", "replay_cl_folder", "replay: no scripts (files named *.txt) in the folder replay_cl_folder\n"},
+        {"--export-cpp", "replay_cl_folder", "replay: cannot read replay_cl_folder: it is a folder, not a script file\n"},
         {"--export-cpp", "replay_cl_utf16.txt",
          "script error: the script is UTF-16 text (byte order mark FF FE): it must be in the ANSI code page\n"},
     };
