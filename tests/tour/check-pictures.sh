@@ -52,7 +52,7 @@ if [[ ! "$display" =~ ^[0-9]+$ ]]; then
     exit 1
 fi
 
-# QUORVEL_WINEPREFIX comes from ctest; wine-run.sh adds -x11 for this driver.
+# QUORVEL_WINEPREFIX comes from wine-run.sh --env; it adds -x11 for this driver.
 QUORVEL_WINE_DRIVER=x11 DISPLAY=":$display" "$src/cmake/wine-run.sh" "$ide" \
     --expert Quorvel --replay "$tour" --screenshots "$work/bmp" >"$work/out" 2>"$work/err" </dev/null
 code=$?
