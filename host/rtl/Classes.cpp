@@ -77,11 +77,9 @@ void TComponent::SetName(const AnsiString& NewName)
     FName = NewName;
 }
 
-TComponent* TComponent::GetComponent(int Index) const
+void TComponent::IndexError(int Index)
 {
-    if (Index < 0 || Index >= ComponentCount())
-        throw EComponentError("List index out of bounds (" + IntToStr(Index) + ")");
-    return FComponents[static_cast<size_t>(Index)];
+    throw EComponentError("List index out of bounds (" + IntToStr(Index) + ")");
 }
 
 int TComponent::GetComponentIndex() const

@@ -166,7 +166,13 @@ public:
     TComponent* GetOwner() const { return FOwner; }
     int ComponentCount() const { return static_cast<int>(FComponents.size()); }
     // Index from 0 to ComponentCount() - 1; raises EComponentError outside that range.
-    TComponent* GetComponent(int Index) const;
+    // Inline: path lookups call it once for every component they pass.
+    TComponent* GetComponent(int Index) const
+    {
+        if (Index < 0 || Index >= ComponentCount())
+            IndexError(Index);
+        return FComponents[static_cast<size_t>(Index)];
+    }
     int GetComponentIndex() const;
     TComponent* FindComponent(const AnsiString& AName) const;
 
@@ -201,6 +207,8 @@ protected:
     void Destroying() { FDestroying = true; }
 
 private:
+    [[noreturn]] static void IndexError(int Index);
+
     AnsiString FName;
     int FTag = 0;
     TComponent* FOwner = nullptr;
