@@ -518,6 +518,14 @@ void TControl::DestroyWnd()
     // Detached first: the window's last messages must not reach a control that is
     // going away (or already half destroyed).
     DetachWindow();
+    // A child window inside a control that is being destroyed goes with that
+    // control's window, which it destroys last: one DestroyWindow for the tree.
+    // Each child's own would first hide it and update its parent around it, and
+    // closing a form would cost as many round trips again.
+    if (GetWindowLongA(Handle, GWL_STYLE) & WS_CHILD)
+        for (TWinControl* P = FParent; P; P = P->FParent)
+            if (P->IsDestroying() && P->HandleAllocated())
+                return;
     DestroyWindow(Handle);
 }
 
