@@ -1,6 +1,8 @@
-// What the Win32 benchmarks share: a clock, medians of repeated runs, and the
-// table row each figure is printed as, beside its baseline from the same run.
+// What the Win32 benchmarks share: a clock and medians of repeated runs; the rows
+// they print are those of BenchTable.h.
 #pragma once
+
+#include "BenchTable.h"
 
 #include <windows.h>
 
@@ -54,31 +56,6 @@ inline std::vector<TStats> MeasureInTurns(int Runs, const std::vector<std::funct
     for (auto& U : Us)
         Stats.push_back(Summarise(std::move(U)));
     return Stats;
-}
-
-// "1.23 ms" or "456 us": the unit that keeps three figures.
-inline std::string Duration(double Us)
-{
-    char Text[32];
-    if (Us >= 1e6)
-        std::snprintf(Text, sizeof Text, "%.2f s", Us / 1e6);
-    else if (Us >= 1e4)
-        std::snprintf(Text, sizeof Text, "%.1f ms", Us / 1e3);
-    else if (Us >= 1e3)
-        std::snprintf(Text, sizeof Text, "%.2f ms", Us / 1e3);
-    else
-        std::snprintf(Text, sizeof Text, "%.0f us", Us);
-    return Text;
-}
-
-// One row of the table that scripts/bench.sh prints: what, the figure, the
-// baseline and its figure, their ratio, the target.
-inline void Row(const std::string& What, const std::string& Figure, const std::string& Baseline,
-                const std::string& BaselineFigure, double Ratio, const std::string& Target)
-{
-    std::printf("| %s | %s | %s: %s | %.2f | %s |\n", What.c_str(), Figure.c_str(), Baseline.c_str(),
-                BaselineFigure.c_str(), Ratio, Target.c_str());
-    std::fflush(stdout);
 }
 
 } // namespace bench

@@ -58,14 +58,6 @@ void PumpPending()
     }
 }
 
-AnsiString Count(int N)
-{
-    AnsiString S = IntToStr(N);
-    for (int I = static_cast<int>(S.size()) - 3; I > 0; I -= 3)
-        S.insert(static_cast<size_t>(I), ",");
-    return S;
-}
-
 } // namespace
 
 int main()
@@ -95,7 +87,7 @@ int main()
             [&] { FillList(LibraryList, Labels); },
         });
         PumpPending();
-        const std::string What = "`Navigate`, " + Count(Children) + " children (median)";
+        const std::string What = "`Navigate`, " + bench::Count(Children) + " children (median)";
         const std::string Target = Children == 10000 ? "<= 2.5" : Children == 100000 ? "< 0.5 s" : "";
         const std::string Figure = bench::Duration(Stats[0].Median);
         bench::Row(What, Figure, "plain `LISTBOX` fill of the same labels", bench::Duration(Stats[1].Median),

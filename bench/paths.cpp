@@ -6,6 +6,8 @@
 // Prints Google Benchmark's table, then the table rows of scripts/bench.sh.
 #include "Quorvel_nav.h"
 
+#include "BenchTable.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -198,27 +200,6 @@ double Get(const TSummaryReporter& R, const std::string& Name)
 }
 
 
-// "1,000": the figures of the table.
-std::string Count(int N)
-{
-    std::string S = std::to_string(N);
-    for (int I = static_cast<int>(S.size()) - 3; I > 0; I -= 3)
-        S.insert(static_cast<size_t>(I), ",");
-    return S;
-}
-
-std::string Duration(double Ns)
-{
-    char Text[32];
-    if (Ns >= 1e6)
-        std::snprintf(Text, sizeof Text, "%.2f ms", Ns / 1e6);
-    else if (Ns >= 1e3)
-        std::snprintf(Text, sizeof Text, "%.1f us", Ns / 1e3);
-    else
-        std::snprintf(Text, sizeof Text, "%.0f ns", Ns);
-    return Text;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -235,20 +216,15 @@ int main(int argc, char** argv)
             const double L = Get(Reporter, "BM_ComponentFromPath" + Args);
             const double P = Get(Reporter, "BM_PlainScan" + Args);
             if (L > 0 && P > 0)
-                std::printf("| `ComponentFromPath`, depth %d x %s children | %s | plain scan of the same names: %s "
-                            "| %.2f | <= 2 |\n",
-                            Depth, Count(Width).c_str(), Duration(L).c_str(), Duration(P).c_str(), L / P);
+                bench::Row("`ComponentFromPath`, depth " + std::to_string(Depth) + " x " + bench::Count(Width) +
+                               " children",
+                           bench::Duration(L / 1e3), "plain scan of the same names", bench::Duration(P / 1e3), L / P,
+                           "<= 2");
         }
     const double Q = Get(Reporter, "BM_LabelsPerChild/10000"), L = Get(Reporter, "BM_LabelsOnePass/10000");
     if (Q > 0 && L > 0)
-        std::printf("| Hierarchy labels, 10,000 children, one pass (what `Navigate` uses) | %s | "
-                    "`LabelOfChild` per child, each walking from the start: %s | %.3f | |\n",
-                    Duration(L).c_str(), Duration(Q).c_str(), L / Q);
-    const double Q1 = Get(Reporter, "BM_LabelsPerChild/1000"), L1 = Get(Reporter, "BM_LabelsOnePass/1000");
-    if (Q1 > 0 && L1 > 0 && Q > 0 && L > 0)
-        std::printf("| Hierarchy labels, growth 1,000 -> 10,000 children | x%.1f | per-child walk: x%.1f "
-                    "| linear vs quadratic | |\n",
-                    L / L1, Q / Q1);
+        bench::Row("Hierarchy labels, 10,000 children, one pass (what `Navigate` uses)", bench::Duration(L / 1e3),
+                   "`LabelOfChild` per child, each walking from the start", bench::Duration(Q / 1e3), L / Q, "");
     benchmark::Shutdown();
     return 0;
 }

@@ -74,7 +74,42 @@ void TComponent::SetName(const AnsiString& NewName)
         if (Other && Other != this)
             throw EComponentError("A component named " + NewName + " already exists");
     }
+    if (FOwner)
+        FOwner->UnindexName(this);
     FName = NewName;
+    if (FOwner)
+        FOwner->IndexName(this);
+}
+
+namespace {
+
+// From this many owned components on, an owner keeps them indexed by name.
+const size_t kNameIndexFrom = 64;
+
+} // namespace
+
+void TComponent::IndexName(TComponent* AComponent)
+{
+    if (!FNameIndex) {
+        if (FComponents.size() < kNameIndexFrom)
+            return;
+        FNameIndex = std::make_unique<TNameIndex>();
+        for (TComponent* C : FComponents)
+            if (!C->FName.empty())
+                (*FNameIndex)[C->FName] = C;
+        return;
+    }
+    if (!AComponent->FName.empty())
+        (*FNameIndex)[AComponent->FName] = AComponent;
+}
+
+void TComponent::UnindexName(TComponent* AComponent)
+{
+    if (!FNameIndex || AComponent->FName.empty())
+        return;
+    auto It = FNameIndex->find(AComponent->FName);
+    if (It != FNameIndex->end() && It->second == AComponent)
+        FNameIndex->erase(It);
 }
 
 void TComponent::IndexError(int Index)
@@ -95,6 +130,10 @@ TComponent* TComponent::FindComponent(const AnsiString& AName) const
 {
     if (AName.empty())
         return nullptr;
+    if (FNameIndex) {
+        auto It = FNameIndex->find(AName);
+        return It == FNameIndex->end() ? nullptr : It->second;
+    }
     for (TComponent* C : FComponents)
         if (C->FName == AName)
             return C;
@@ -111,15 +150,18 @@ void TComponent::InsertComponent(TComponent* AComponent)
         AComponent->FOwner->RemoveComponent(AComponent);
     FComponents.push_back(AComponent);
     AComponent->FOwner = this;
+    IndexName(AComponent);
     Notification(AComponent, opInsert);
 }
 
 void TComponent::RemoveComponent(TComponent* AComponent)
 {
-    auto It = std::find(FComponents.begin(), FComponents.end(), AComponent);
-    if (It == FComponents.end())
+    // From the end: an owner frees its components the last one first.
+    auto It = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
+    if (It == FComponents.rend())
         return;
-    FComponents.erase(It);
+    UnindexName(AComponent);
+    FComponents.erase(std::next(It).base());
     AComponent->FOwner = nullptr;
     Notification(AComponent, opRemove);
 }

@@ -7,7 +7,9 @@
 #include "TypInfo.h"
 
 #include <cstddef>
+#include <memory>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 // Declares the type information of a class; put it first in the class body.
@@ -208,11 +210,17 @@ protected:
 
 private:
     [[noreturn]] static void IndexError(int Index);
+    // The owned components by name, kept once there are many of them, so that
+    // naming and inserting one does not scan all the others.
+    using TNameIndex = std::unordered_map<AnsiString, TComponent*>;
+    void IndexName(TComponent* AComponent);
+    void UnindexName(TComponent* AComponent);
 
     AnsiString FName;
     int FTag = 0;
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
+    std::unique_ptr<TNameIndex> FNameIndex;
     std::vector<TComponent*> FFreeNotifies;
     bool FLoading = false;
     bool FDestroying = false;
