@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -145,21 +147,42 @@ TComponent* ComponentFromPath(const AnsiString& Path)
     return Current;
 }
 
+namespace {
+
+// A (name, class name) pair as it stands in the components themselves.
+using TKind = std::pair<std::string_view, std::string_view>;
+
+struct TKindHash {
+    size_t operator()(const TKind& K) const
+    {
+        const size_t H = std::hash<std::string_view>()(K.first);
+        return H ^ (std::hash<std::string_view>()(K.second) + 0x9e3779b9 + (H << 6) + (H >> 2));
+    }
+};
+
+} // namespace
+
 std::vector<AnsiString> LabelsOfChildren(TComponent* Owner)
 {
     // Occurrences counted per (name, class) while walking once; the table lives only
-    // for this call.
-    std::unordered_map<AnsiString, int> Seen;
-    std::vector<AnsiString> Labels;
+    // for this call and refers to the components' own texts, so that each label is
+    // the one string made per child.
     const int N = Owner->ComponentCount();
+    std::unordered_map<TKind, int, TKindHash> Seen;
+    Seen.reserve(static_cast<size_t>(N));
+    std::vector<AnsiString> Labels;
     Labels.reserve(static_cast<size_t>(N));
     for (int I = 0; I < N; ++I) {
         TComponent* C = Owner->GetComponent(I);
-        AnsiString Base = C->GetName() + "[" + C->ClassName() + "]";
-        // Names are identifiers and never hold "[", so the base text tells the
-        // (name, class) pair apart.
-        int Count = ++Seen[Base];
-        Labels.push_back(Count >= 2 ? Base + IntToStr(Count) : Base);
+        const AnsiString& Name = C->GetName();
+        const std::string_view ClassName = C->ClassType()->Name;
+        const int Count = ++Seen[TKind(Name, ClassName)];
+        AnsiString Label;
+        Label.reserve(Name.size() + ClassName.size() + 2 + (Count >= 2 ? 10 : 0));
+        Label.append(Name).append(1, '[').append(ClassName).append(1, ']');
+        if (Count >= 2)
+            Label += IntToStr(Count);
+        Labels.push_back(std::move(Label));
     }
     return Labels;
 }

@@ -25,6 +25,7 @@ wine_run=(cmake/wine-run.sh --prefix "$prefix" --template build/win32/wine/templ
 "${wine_run[@]}" --fresh --server-start
 trap '"${wine_run[@]}" --server-stop' EXIT
 
+# The table's rows of a program's output; all of it, and its errors, go to the log.
 rows() {
     tee -a "$log" | grep '^| '
 }
@@ -36,9 +37,9 @@ echo "Machine: $(nproc) cores (${cpu:-unknown CPU}), load average $(cut -d' ' -f
 echo
 echo "| what | figure | baseline (same run) | ratio | target |"
 echo "| --- | --- | --- | --- | --- |"
-build/bench/bin/bench_paths --benchmark_min_time=0.2 --benchmark_color=false | rows
-"${wine_run[@]}" build/win32/bin/bench_navigate_win32.exe | rows
-"${wine_run[@]}" build/win32/bin/bench_deferred_delay.exe | rows
-"${wine_run[@]}" --env bash bench/ide_start.sh "$root/build/win32/bin" 9 | rows
+build/bench/bin/bench_paths --benchmark_min_time=0.2 --benchmark_color=false 2>>"$log" | rows
+"${wine_run[@]}" build/win32/bin/bench_navigate_win32.exe 2>>"$log" | rows
+"${wine_run[@]}" build/win32/bin/bench_deferred_delay.exe 2>>"$log" | rows
+"${wine_run[@]}" --env bash bench/ide_start.sh "$root/build/win32/bin" 9 2>>"$log" | rows
 echo
 echo "Load average $(cut -d' ' -f1-3 /proc/loadavg) at the end."
