@@ -1,7 +1,8 @@
 // Path lookups and the Hierarchy list's labels at scale, each beside its floor:
 // a plain loop over the same names, or the same work done the quadratic way.
-// Each lookup runs right after its floor on the same tree, which is then freed
-// (the biggest, 20 levels of 100,000, holds two million components).
+// Each lookup takes turns with its floor on the same tree, which is then freed
+// (the biggest, 20 levels of 100,000, holds two million components); the table
+// gives the median of the rounds.
 //
 // Prints Google Benchmark's table, then the table rows of scripts/bench.sh.
 #include "Quorvel_nav.h"
@@ -10,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -162,21 +164,31 @@ BENCHMARK(BM_ChildFromLabel)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_LabelsPerChild)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LabelsOnePass)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// Per tree: the floor, the lookup, then the tree goes.
+// Per tree: the floor and the lookup taking turns, kRounds times each, so that a
+// change in the machine's load weighs on both alike; then the tree goes.
+const int kRounds = 5;
+
+std::string PathArgs(int Depth, int Width, int Round)
+{
+    return "/" + std::to_string(Depth) + "/" + std::to_string(Width) + "/round" + std::to_string(Round);
+}
+
 void RegisterPathBenchmarks()
 {
     for (int Depth : kDepths)
-        for (int Width : kWidths) {
-            const std::string Args = "/" + std::to_string(Depth) + "/" + std::to_string(Width);
-            benchmark::RegisterBenchmark(("BM_PlainScan" + Args).c_str(), [Depth, Width](benchmark::State& S) {
-                BM_PlainScan(S, Depth, Width);
-            });
-            benchmark::RegisterBenchmark(("BM_ComponentFromPath" + Args).c_str(),
-                                         [Depth, Width](benchmark::State& S) {
-                                             BM_ComponentFromPath(S, Depth, Width);
-                                             FreeTree(Depth, Width);
-                                         });
-        }
+        for (int Width : kWidths)
+            for (int Round = 0; Round < kRounds; ++Round) {
+                const std::string Args = PathArgs(Depth, Width, Round);
+                benchmark::RegisterBenchmark(("BM_PlainScan" + Args).c_str(), [Depth, Width](benchmark::State& S) {
+                    BM_PlainScan(S, Depth, Width);
+                })->MinTime(0.05);
+                benchmark::RegisterBenchmark(("BM_ComponentFromPath" + Args).c_str(),
+                                             [Depth, Width, Round](benchmark::State& S) {
+                                                 BM_ComponentFromPath(S, Depth, Width);
+                                                 if (Round == kRounds - 1)
+                                                     FreeTree(Depth, Width);
+                                             })->MinTime(0.05);
+            }
 }
 
 // Collects each run's time per iteration (ns) so the summary can set figures side by side.
@@ -187,7 +199,7 @@ public:
     {
         for (const Run& R : Runs)
             if (!R.error_occurred)
-                Ns[R.benchmark_name()] = R.GetAdjustedRealTime() *
+                Ns[R.benchmark_name().substr(0, R.benchmark_name().find("/min_time:"))] = R.GetAdjustedRealTime() *
                                          (R.time_unit == benchmark::kMillisecond ? 1e6 : 1.0);
         ConsoleReporter::ReportRuns(Runs);
     }
@@ -197,6 +209,20 @@ double Get(const TSummaryReporter& R, const std::string& Name)
 {
     auto It = R.Ns.find(Name);
     return It == R.Ns.end() ? 0 : It->second;
+}
+
+// The median over the rounds of one path benchmark, 0 when a round is missing.
+double MedianOfRounds(const TSummaryReporter& R, const std::string& Name, int Depth, int Width)
+{
+    std::vector<double> Ns;
+    for (int Round = 0; Round < kRounds; ++Round) {
+        const double T = Get(R, Name + PathArgs(Depth, Width, Round));
+        if (T <= 0)
+            return 0;
+        Ns.push_back(T);
+    }
+    std::sort(Ns.begin(), Ns.end());
+    return Ns[Ns.size() / 2];
 }
 
 
@@ -212,9 +238,8 @@ int main(int argc, char** argv)
     std::printf("\nRows (same run)\n");
     for (int Depth : kDepths)
         for (int Width : kWidths) {
-            const std::string Args = "/" + std::to_string(Depth) + "/" + std::to_string(Width);
-            const double L = Get(Reporter, "BM_ComponentFromPath" + Args);
-            const double P = Get(Reporter, "BM_PlainScan" + Args);
+            const double L = MedianOfRounds(Reporter, "BM_ComponentFromPath", Depth, Width);
+            const double P = MedianOfRounds(Reporter, "BM_PlainScan", Depth, Width);
             if (L > 0 && P > 0)
                 bench::Row("`ComponentFromPath`, depth " + std::to_string(Depth) + " x " + bench::Count(Width) +
                                " children",
