@@ -125,7 +125,7 @@ prefix_extras() {
 }
 
 # The one place where a prefix is made; every other prefix is a copy of one made
-# here. Marked ready, with the Wine it was made by, only when all of it worked.
+# here. Marked ready, with the recipe it was made by, only when all of it worked.
 make_prefix() {
     local dir="$1" log="$1.log"
     echo "wine-run.sh: creating Wine prefix $dir (driver $driver)" >&2
@@ -137,17 +137,19 @@ make_prefix() {
         tail -n 20 "$log" >&2 || true
         exit 1
     fi
-    wine_version >"$dir/.quorvel-ready"
+    prefix_recipe >"$dir/.quorvel-ready"
 }
 
-wine_version() {
-    wine --version 2>/dev/null || echo unknown
+# Wine's version and the two functions above: a prefix made by another Wine would
+# be updated in place on its first run (a prefix made anew is cheaper and leaves
+# the copies' shared files alone, see copy_prefix), and one made by an older
+# recipe lacks what was added to it since.
+prefix_recipe() {
+    { wine --version 2>/dev/null || echo unknown; declare -f prefix_extras make_prefix; } | md5sum | cut -d' ' -f1
 }
 
-# A prefix made by another Wine would be updated in place on its first run; one
-# made anew is cheaper and leaves the copies' shared files alone (see copy_prefix).
 prefix_ready() {
-    [[ -f "$1/.quorvel-ready" ]] && [[ "$(cat "$1/.quorvel-ready")" == "$(wine_version)" ]]
+    [[ -f "$1/.quorvel-ready" ]] && [[ "$(cat "$1/.quorvel-ready")" == "$(prefix_recipe)" ]]
 }
 
 # The template's DLLs (system32, winsxs: nearly all of its 600 MB) are hard links

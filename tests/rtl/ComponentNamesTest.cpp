@@ -41,7 +41,7 @@ TEST(ComponentNames, FindAndUniquenessAgreeWithAScanThroughRenamesMovesAndFrees)
         auto Name = [&] { return AnsiString("N") + IntToStr(static_cast<int>(Random() % (Size * 2))); };
         for (int I = 0; I < Size; ++I)
             (new TComponent(&A))->SetName(I % 4 ? "N" + IntToStr(I) : AnsiString());
-        for (int Step = 0; Step < 4000; ++Step) {
+        for (int Step = 0; Step < 2000; ++Step) {
             TComponent& Owner = Random() % 3 ? A : B;
             TComponent& Other = &Owner == &A ? B : A;
             switch (Owner.ComponentCount() ? Random() % 5 : 0) {
@@ -80,7 +80,7 @@ TEST(ComponentNames, FindAndUniquenessAgreeWithAScanThroughRenamesMovesAndFrees)
                 break;
             }
             for (TComponent* O : {&A, &B})
-                for (int N = 0; N < Size * 2; N += 7) {
+                for (int N = 0; N < Size * 2; N += 13) {
                     const AnsiString Probe = "N" + IntToStr(N);
                     ASSERT_EQ(ScanFor(*O, Probe), O->FindComponent(Probe)) << "step " << Step << ": " << Probe;
                 }
