@@ -11,7 +11,7 @@
 // runs) and of a message box, against the same floor.
 //
 // Runs under Wine (or Windows): bench_deferred_delay.exe [rounds per block].
-// Prints table rows (see Win32Bench.h).
+// Prints table rows (see BenchTable.h).
 #include "Quorvel_nav.h"
 
 #include "Forms.h"
@@ -140,7 +140,7 @@ bool PostBare(TChain* Chain)
 }
 
 struct TFigures {
-    double Median = 0, P99 = 0, Max = 0;
+    double Median = 0, P99 = 0;
 };
 
 void CheckNotRefused(const char* Loop, const TChain& Chain)
@@ -167,7 +167,7 @@ std::vector<LONGLONG> WithoutWarmUp(const std::vector<LONGLONG>& Delays)
     return std::vector<LONGLONG>(Delays.begin() + std::min<size_t>(kWarmUp, Delays.size()), Delays.end());
 }
 
-// Median, 99th percentile and worst of the delays.
+// Median and 99th percentile of the delays.
 TFigures Summarise(std::vector<LONGLONG> Kept)
 {
     std::sort(Kept.begin(), Kept.end());
@@ -177,7 +177,6 @@ TFigures Summarise(std::vector<LONGLONG> Kept)
     const size_t N = Kept.size();
     F.Median = Us(Kept[N / 2]);
     F.P99 = Us(Kept[static_cast<size_t>(std::ceil(0.99 * N)) - 1]);
-    F.Max = Us(Kept.back());
     return F;
 }
 

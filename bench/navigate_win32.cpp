@@ -7,7 +7,7 @@
 //  - the same labels sent the same way to the class library's list box, which
 //    adds only the library's window procedure to the floor.
 //
-// Prints table rows (see Win32Bench.h).
+// Prints table rows (see BenchTable.h).
 #include "F_script.h"
 
 #include "Quorvel_nav.h"
