@@ -1,11 +1,17 @@
 // Path lookups and the Hierarchy list's labels at scale, each beside its floor:
 // a plain loop over the same names, or the same work done the quadratic way.
+// Each lookup takes turns with its floor on the same tree, which is then freed
+// (the biggest, 20 levels of 100,000, holds two million components); the table
+// gives the median of the rounds.
 //
-// Prints Google Benchmark's table, then a summary of ratios measured in this run.
+// Prints Google Benchmark's table, then the table rows of scripts/bench.sh.
 #include "Quorvel_nav.h"
+
+#include "BenchTable.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -46,6 +52,7 @@ TTree BuildTree(int Depth, int Width)
     TComponent* Owner = T.Root.get();
     for (int D = 0; D < Depth; ++D) {
         T.Names.emplace_back();
+        T.Names.back().reserve(static_cast<size_t>(Width));
         TComponent* Last = nullptr;
         for (int I = 0; I < Width; ++I) {
             TComponent* C = (I % 2) ? static_cast<TComponent*>(new TBenchItem(Owner))
@@ -80,26 +87,29 @@ TTree& Tree(int Depth, int Width)
     return It->second;
 }
 
-void BM_ComponentFromPath(benchmark::State& S)
+void FreeTree(int Depth, int Width)
 {
-    TTree& T = Tree(static_cast<int>(S.range(0)), static_cast<int>(S.range(1)));
+    SetPathRoot(nullptr);
+    Trees().erase(std::make_pair(Depth, Width));
+}
+
+void BM_ComponentFromPath(benchmark::State& S, int Depth, int Width)
+{
+    TTree& T = Tree(Depth, Width);
     for (auto _ : S) {
         TComponent* C = ComponentFromPath(T.Path);
         benchmark::DoNotOptimize(C);
         if (C != T.Target)
             S.SkipWithError("wrong component");
     }
-    S.counters["components"] = static_cast<double>(S.range(0) * S.range(1));
-    S.counters["per_component"] = benchmark::Counter(
-        static_cast<double>(S.iterations() * S.range(0) * S.range(1)),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    S.counters["components"] = static_cast<double>(Depth) * Width;
 }
 
 // The floor: the same name and class comparisons over plain vectors, level by level,
 // with the label already split.
-void BM_PlainScan(benchmark::State& S)
+void BM_PlainScan(benchmark::State& S, int Depth, int Width)
 {
-    TTree& T = Tree(static_cast<int>(S.range(0)), static_cast<int>(S.range(1)));
+    TTree& T = Tree(Depth, Width);
     std::vector<std::pair<AnsiString, AnsiString>> Wanted;
     for (size_t D = 0; D < T.Names.size(); ++D)
         Wanted.push_back(T.Names[D].back());
@@ -115,9 +125,6 @@ void BM_PlainScan(benchmark::State& S)
         }
         benchmark::DoNotOptimize(Found);
     }
-    S.counters["per_component"] = benchmark::Counter(
-        static_cast<double>(S.iterations() * S.range(0) * S.range(1)),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_ChildFromLabel(benchmark::State& S)
@@ -150,19 +157,39 @@ void BM_LabelsOnePass(benchmark::State& S)
         benchmark::DoNotOptimize(LabelsOfChildren(T.Root.get()));
 }
 
-void PathArgs(benchmark::internal::Benchmark* B)
-{
-    for (int Depth : {1, 5, 20})
-        for (int Width : {10, 100, 1000, 10000})
-            if (Depth * Width <= 200000)
-                B->Args({Depth, Width});
-}
+const int kDepths[] = {1, 5, 20};
+const int kWidths[] = {10, 100, 1000, 10000, 100000};
 
-BENCHMARK(BM_ComponentFromPath)->Apply(PathArgs);
-BENCHMARK(BM_PlainScan)->Apply(PathArgs);
 BENCHMARK(BM_ChildFromLabel)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_LabelsPerChild)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LabelsOnePass)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Per tree: the floor and the lookup taking turns, kRounds times each, so that a
+// change in the machine's load weighs on both alike; then the tree goes.
+const int kRounds = 5;
+
+std::string PathArgs(int Depth, int Width, int Round)
+{
+    return "/" + std::to_string(Depth) + "/" + std::to_string(Width) + "/round" + std::to_string(Round);
+}
+
+void RegisterPathBenchmarks()
+{
+    for (int Depth : kDepths)
+        for (int Width : kWidths)
+            for (int Round = 0; Round < kRounds; ++Round) {
+                const std::string Args = PathArgs(Depth, Width, Round);
+                benchmark::RegisterBenchmark(("BM_PlainScan" + Args).c_str(), [Depth, Width](benchmark::State& S) {
+                    BM_PlainScan(S, Depth, Width);
+                })->MinTime(0.05);
+                benchmark::RegisterBenchmark(("BM_ComponentFromPath" + Args).c_str(),
+                                             [Depth, Width, Round](benchmark::State& S) {
+                                                 BM_ComponentFromPath(S, Depth, Width);
+                                                 if (Round == kRounds - 1)
+                                                     FreeTree(Depth, Width);
+                                             })->MinTime(0.05);
+            }
+}
 
 // Collects each run's time per iteration (ns) so the summary can set figures side by side.
 class TSummaryReporter : public benchmark::ConsoleReporter {
@@ -172,7 +199,7 @@ public:
     {
         for (const Run& R : Runs)
             if (!R.error_occurred)
-                Ns[R.benchmark_name()] = R.GetAdjustedRealTime() *
+                Ns[R.benchmark_name().substr(0, R.benchmark_name().find("/min_time:"))] = R.GetAdjustedRealTime() *
                                          (R.time_unit == benchmark::kMillisecond ? 1e6 : 1.0);
         ConsoleReporter::ReportRuns(Runs);
     }
@@ -184,40 +211,45 @@ double Get(const TSummaryReporter& R, const std::string& Name)
     return It == R.Ns.end() ? 0 : It->second;
 }
 
+// The median over the rounds of one path benchmark, 0 when a round is missing.
+double MedianOfRounds(const TSummaryReporter& R, const std::string& Name, int Depth, int Width)
+{
+    std::vector<double> Ns;
+    for (int Round = 0; Round < kRounds; ++Round) {
+        const double T = Get(R, Name + PathArgs(Depth, Width, Round));
+        if (T <= 0)
+            return 0;
+        Ns.push_back(T);
+    }
+    std::sort(Ns.begin(), Ns.end());
+    return Ns[Ns.size() / 2];
+}
+
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    RegisterPathBenchmarks();
     benchmark::Initialize(&argc, argv);
     TSummaryReporter Reporter;
     benchmark::RunSpecifiedBenchmarks(&Reporter);
 
-    std::printf("\nSummary (same run)\n");
-    std::printf("%-28s %14s %14s %8s\n", "path lookup depth x width", "lookup ns", "plain scan ns", "ratio");
-    for (int Depth : {1, 5, 20})
-        for (int Width : {10, 100, 1000, 10000}) {
-            if (Depth * Width > 200000)
-                continue;
-            std::string Args = "/" + std::to_string(Depth) + "/" + std::to_string(Width);
-            double L = Get(Reporter, "BM_ComponentFromPath" + Args);
-            double P = Get(Reporter, "BM_PlainScan" + Args);
+    std::printf("\nRows (same run)\n");
+    for (int Depth : kDepths)
+        for (int Width : kWidths) {
+            const double L = MedianOfRounds(Reporter, "BM_ComponentFromPath", Depth, Width);
+            const double P = MedianOfRounds(Reporter, "BM_PlainScan", Depth, Width);
             if (L > 0 && P > 0)
-                std::printf("%-28s %14.0f %14.0f %8.2f\n", (std::to_string(Depth) + " x " + std::to_string(Width)).c_str(),
-                            L, P, L / P);
+                bench::Row("`ComponentFromPath`, depth " + std::to_string(Depth) + " x " + bench::Count(Width) +
+                               " children",
+                           bench::Duration(L / 1e3), "plain scan of the same names", bench::Duration(P / 1e3), L / P,
+                           "<= 2");
         }
-    std::printf("\n%-28s %14s %14s %8s\n", "hierarchy labels, children", "per-child ms", "one-pass ms", "ratio");
-    for (int N : {100, 1000, 10000}) {
-        double Q = Get(Reporter, "BM_LabelsPerChild/" + std::to_string(N)) / 1e6;
-        double L = Get(Reporter, "BM_LabelsOnePass/" + std::to_string(N)) / 1e6;
-        if (Q > 0 && L > 0)
-            std::printf("%-28d %14.3f %14.3f %8.1f\n", N, Q, L, Q / L);
-    }
-    double Q1 = Get(Reporter, "BM_LabelsPerChild/1000"), Q2 = Get(Reporter, "BM_LabelsPerChild/10000");
-    double L1 = Get(Reporter, "BM_LabelsOnePass/1000"), L2 = Get(Reporter, "BM_LabelsOnePass/10000");
-    if (Q1 > 0 && L1 > 0)
-        std::printf("growth 1,000 -> 10,000 children: per-child walk x%.1f, one pass x%.1f "
-                    "(linear about 10, quadratic about 100)\n",
-                    Q2 / Q1, L2 / L1);
+    const double Q = Get(Reporter, "BM_LabelsPerChild/10000"), L = Get(Reporter, "BM_LabelsOnePass/10000");
+    if (Q > 0 && L > 0)
+        bench::Row("Hierarchy labels, 10,000 children, one pass (what `Navigate` uses)", bench::Duration(L / 1e3),
+                   "`LabelOfChild` per child, each walking from the start", bench::Duration(Q / 1e3), L / Q, "");
     benchmark::Shutdown();
     return 0;
 }

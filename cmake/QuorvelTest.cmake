@@ -2,7 +2,33 @@
 # run under Wine on Win32 and under ASan/UBSan natively.
 
 set(QUORVEL_WINE_RUN ${PROJECT_SOURCE_DIR}/cmake/wine-run.sh)
-set(QUORVEL_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix)
+# Every Win32 test runs in a prefix of its own, build/<preset>/wine/<test>, copied
+# afresh from one template for each run: no registry, focus or wineserver shared
+# with another test, so ctest runs them side by side.
+set(QUORVEL_WINE_TEMPLATE ${PROJECT_BINARY_DIR}/wine/template)
+
+# The arguments of wine-run.sh that give test NAME its own fresh prefix.
+function(quorvel_wine_prefix_args NAME OUT)
+    set(${OUT} --prefix ${PROJECT_BINARY_DIR}/wine/${NAME} --template ${QUORVEL_WINE_TEMPLATE} --fresh
+        PARENT_SCOPE)
+endfunction()
+
+# The GoogleTest suites that SOURCES define (TEST, TEST_F, TEST_P), in order.
+function(quorvel_test_suites OUT)
+    set(suites)
+    foreach(src IN LISTS ARGN)
+        if(NOT src MATCHES "\\.(cpp|cc|cxx)$")
+            continue()
+        endif()
+        file(STRINGS ${src} lines REGEX "^[ \t]*TEST(_F|_P)?[ \t]*\\([ \t]*[A-Za-z_][A-Za-z0-9_]*[ \t]*,")
+        foreach(line IN LISTS lines)
+            string(REGEX REPLACE "^[ \t]*TEST(_F|_P)?[ \t]*\\([ \t]*([A-Za-z_][A-Za-z0-9_]*).*" "\\2" suite "${line}")
+            list(APPEND suites ${suite})
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES suites)
+    set(${OUT} ${suites} PARENT_SCOPE)
+endfunction()
 
 # GoogleTest: natively the machine's own; on Win32 compiled by the cross compiler
 # from the sources Debian installs (the machine's libraries are ELF).
@@ -32,13 +58,16 @@ macro(quorvel_find_gtest)
 endmacro()
 
 # quorvel_add_test(NAME n SOURCES ... [LIBRARIES ...] [WIN32_ONLY|NATIVE_ONLY]
-#                  [OWN_MAIN] [TIMEOUT seconds] [LABELS ...] [RESOURCE_LOCK ...])
+#                  [OWN_MAIN] [SPLIT_SUITES] [TIMEOUT seconds] [LABELS ...]
+#                  [RESOURCE_LOCK ...])
 # OWN_MAIN: the sources bring main() (e.g. to set up the application first).
-# RESOURCE_LOCK: state that tests running side by side would share; all Win32
-# tests run in one prefix, so e.g. `hkcu` for a test that writes the package's
-# registry key (ctest then never runs two such tests at once).
+# SPLIT_SUITES: one CTest test per GoogleTest suite of the sources, n.<Suite>, each
+# in its own prefix on Win32, so that a long executable runs side by side.
+# RESOURCE_LOCK: state outside the test's prefix that tests running side by side
+# would share (ctest then never runs two such tests at once).
 function(quorvel_add_test)
-    cmake_parse_arguments(T "WIN32_ONLY;NATIVE_ONLY;OWN_MAIN" "NAME;TIMEOUT" "SOURCES;LIBRARIES;LABELS;RESOURCE_LOCK" ${ARGN})
+    cmake_parse_arguments(T "WIN32_ONLY;NATIVE_ONLY;OWN_MAIN;SPLIT_SUITES" "NAME;TIMEOUT"
+        "SOURCES;LIBRARIES;LABELS;RESOURCE_LOCK" ${ARGN})
     if(NOT T_NAME OR NOT T_SOURCES)
         message(FATAL_ERROR "quorvel_add_test(NAME n SOURCES ...)")
     endif()
@@ -57,37 +86,60 @@ function(quorvel_add_test)
     endif()
     target_link_libraries(${exe} PRIVATE ${T_LIBRARIES} GTest::gmock ${gtest})
     target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-    add_test(NAME ${T_NAME} COMMAND ${exe} WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
-    set(env GTEST_COLOR=no)
     if(QUORVEL_WIN32)
         quorvel_win32_executable(${exe})
-        list(APPEND env QUORVEL_WINEPREFIX=${QUORVEL_WINEPREFIX})
-        set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED wine LABELS "win32;${T_LABELS}")
-    else()
-        list(APPEND env
-            ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1
-            UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1)
-        set_tests_properties(${T_NAME} PROPERTIES LABELS "native;${T_LABELS}")
     endif()
-    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
-    if(QUORVEL_WIN32 AND T_NAME IN_LIST QUORVEL_HKCU_TESTS)
-        list(APPEND T_RESOURCE_LOCK hkcu)
+
+    set(names ${T_NAME})
+    set(filters "")
+    if(T_SPLIT_SUITES)
+        quorvel_test_suites(suites ${T_SOURCES})
+        if(NOT suites)
+            message(FATAL_ERROR "quorvel_add_test(${T_NAME} SPLIT_SUITES): no suites found in the sources")
+        endif()
+        set(names)
+        set(filters)
+        foreach(suite IN LISTS suites)
+            list(APPEND names ${T_NAME}.${suite})
+            # Instantiated parameterised suites are named Prefix/Suite.
+            list(APPEND filters "--gtest_filter=${suite}.*:*/${suite}.*")
+        endforeach()
     endif()
-    if(T_RESOURCE_LOCK)
-        set_property(TEST ${T_NAME} APPEND PROPERTY RESOURCE_LOCK ${T_RESOURCE_LOCK})
-    endif()
+
+    list(LENGTH names count)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+        list(GET names ${i} name)
+        set(args)
+        if(T_SPLIT_SUITES)
+            list(GET filters ${i} args)
+        endif()
+        set(env GTEST_COLOR=no)
+        if(QUORVEL_WIN32)
+            quorvel_wine_prefix_args(${name} prefix_args)
+            add_test(NAME ${name} COMMAND ${QUORVEL_WINE_RUN} ${prefix_args} $<TARGET_FILE:${exe}> ${args}
+                WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+            set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine LABELS "win32;${T_LABELS}")
+        else()
+            add_test(NAME ${name} COMMAND ${exe} ${args} WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+            list(APPEND env
+                ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1
+                UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1)
+            set_tests_properties(${name} PROPERTIES LABELS "native;${T_LABELS}")
+        endif()
+        set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
+        if(T_RESOURCE_LOCK)
+            set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK ${T_RESOURCE_LOCK})
+        endif()
+    endforeach()
 endfunction()
 
-# One Wine server for the whole test run, so each test process starts fast; ctest
-# starts it before the first Win32 test and stops it after the last.
+# The template prefix, made once before the first Win32 test (about 12 s, outside
+# any test's time limit); each test copies it.
 function(quorvel_wine_fixture)
-    if(NOT QUORVEL_WIN32 OR TEST wine_server_start)
+    if(NOT QUORVEL_WIN32 OR TEST wine_template)
         return()
     endif()
-    add_test(NAME wine_server_start
-        COMMAND ${QUORVEL_WINE_RUN} --prefix ${QUORVEL_WINEPREFIX} --server-start)
-    add_test(NAME wine_server_stop
-        COMMAND ${QUORVEL_WINE_RUN} --prefix ${QUORVEL_WINEPREFIX} --server-stop)
-    set_tests_properties(wine_server_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300 LABELS win32)
-    set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60 LABELS win32)
+    add_test(NAME wine_template COMMAND ${QUORVEL_WINE_RUN} --prefix ${QUORVEL_WINE_TEMPLATE} --init)
+    set_tests_properties(wine_template PROPERTIES FIXTURES_SETUP wine TIMEOUT 300 LABELS win32)
 endfunction()

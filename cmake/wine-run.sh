@@ -2,18 +2,32 @@
 # Runs a 32-bit Windows program of the build under Wine, in a prefix of the build
 # tree's own (never ~/.wine), headless on Wine's null display driver.
 #
-#   wine-run.sh [--prefix DIR] PROGRAM.exe [ARGS...]   run a program
-#   wine-run.sh [--prefix DIR] --init                  create the prefix only
-#   wine-run.sh [--prefix DIR] --server-start          keep a wineserver up for a test run
-#   wine-run.sh [--prefix DIR] --server-stop           stop it again
+#   wine-run.sh [OPTIONS] PROGRAM.exe [ARGS...]   run a program
+#   wine-run.sh [OPTIONS] --init                  make the prefix only
+#   wine-run.sh [OPTIONS] --env COMMAND [ARGS...] run a command of this machine
+#                                                 with the prefix made and named
+#                                                 in QUORVEL_WINEPREFIX (a script
+#                                                 that calls this one again)
+#   wine-run.sh [OPTIONS] --server-start          keep a wineserver up for a run
+#   wine-run.sh [OPTIONS] --server-stop           stop it again
 #
-# The prefix is, in this order: --prefix, $QUORVEL_WINEPREFIX, or <dir above
-# the program's bin/>/wineprefix. A WINEPREFIX inherited from the caller's
-# environment is ignored on purpose: it is usually the user's own.
+#   --prefix DIR    the prefix; else $QUORVEL_WINEPREFIX, else <dir above the
+#                   program's bin/>/wineprefix. A WINEPREFIX inherited from the
+#                   caller's environment is ignored on purpose: it is usually the
+#                   user's own.
+#   --template DIR  (or $QUORVEL_WINE_TEMPLATE) the prefix is a copy of this one,
+#                   which is made once; a copy takes a fraction of a second,
+#                   making a prefix about 12.
+#   --fresh         replace the prefix by a new copy of the template first, so
+#                   that nothing a previous run left in its registry remains.
+#
+# Each test runs in a prefix of its own, copied from one template of the build
+# tree: its own registry, its own wineserver and so its own desktop, input and
+# focus, so tests run side by side.
 #
 # QUORVEL_WINE_DRIVER=x11 uses Wine's X11 driver instead (a real display or
-# Xvfb, for pictures); it gets a prefix of its own next to the null one, so the
-# two never fight over the registry value.
+# Xvfb, for pictures); prefix and template get a name of their own next to the
+# null ones (DIR-x11), so the two never fight over the registry value.
 set -euo pipefail
 
 # ctest (and make) hand their children open descriptors besides stdout. A
@@ -27,18 +41,29 @@ for fd in /proc/$$/fd/*; do
 done
 
 prefix="${QUORVEL_WINEPREFIX:-}"
-if [[ "${1:-}" == --prefix ]]; then
-    prefix="$2"
-    shift 2
-fi
+template="${QUORVEL_WINE_TEMPLATE:-}"
+fresh=0
+while (($#)); do
+    case "$1" in
+        --prefix) prefix="$2"; shift 2 ;;
+        --template) template="$2"; shift 2 ;;
+        --fresh) fresh=1; shift ;;
+        *) break ;;
+    esac
+done
 action=run
 case "${1:-}" in
     --init) action=init; shift ;;
+    --env) action=env; shift ;;
     --server-start) action=server-start; shift ;;
     --server-stop) action=server-stop; shift ;;
-    "") echo "usage: $0 [--prefix DIR] PROGRAM.exe [ARGS...] | --init | --server-start | --server-stop" >&2
+    "") echo "usage: $0 [--prefix DIR] [--template DIR] [--fresh] PROGRAM.exe [ARGS...] | --init | --env COMMAND... | --server-start | --server-stop" >&2
         exit 2 ;;
 esac
+if [[ "$action" == env && $# -eq 0 ]]; then
+    echo "wine-run.sh: --env needs a command" >&2
+    exit 2
+fi
 
 if [[ -z "$prefix" ]]; then
     if [[ "$action" != run ]]; then
@@ -54,14 +79,22 @@ if [[ -z "$prefix" ]]; then
 fi
 
 driver="${QUORVEL_WINE_DRIVER:-null}"
-if [[ "$driver" != null ]]; then
-    prefix="$prefix-$driver"
+# An absolute path with the driver's suffix; refuses the user's own prefix.
+resolve_prefix() {
+    local dir="$1"
+    [[ "$driver" != null ]] && dir="$dir-$driver"
+    mkdir -p "$(dirname "$dir")"
+    dir="$(cd "$(dirname "$dir")" && pwd)/$(basename "$dir")"
+    case "$dir" in
+        "$HOME/.wine"|"$HOME/.wine/"*) echo "wine-run.sh: refusing to use $dir" >&2; exit 2 ;;
+    esac
+    printf '%s\n' "$dir"
+}
+prefix="$(resolve_prefix "$prefix")"
+if [[ -n "$template" ]]; then
+    template="$(resolve_prefix "$template")"
+    [[ "$template" == "$prefix" ]] && template=
 fi
-mkdir -p "$(dirname "$prefix")"
-prefix="$(cd "$(dirname "$prefix")" && pwd)/$(basename "$prefix")"
-case "$prefix" in
-    "$HOME/.wine"|"$HOME/.wine/"*) echo "wine-run.sh: refusing to use $prefix" >&2; exit 2 ;;
-esac
 
 export WINEPREFIX="$prefix"
 export WINEARCH=win32
@@ -87,7 +120,7 @@ start_server() {
 # Debian's Wine looks for them there and not where the package puts them, and
 # without them every face the layouts name ("MS Sans Serif", "Tahoma", "MS Shell
 # Dlg") comes back as one wider substitute. The raster MS Sans Serif is in the .fon
-# files. Called for every prefix this script makes, and for one made before it did.
+# files. Part of every prefix make_prefix makes, so of every copy too.
 wine_fonts_dir=/usr/share/wine/fonts
 add_wine_fonts() {
     local fonts="$1/drive_c/windows/Fonts" font
@@ -103,39 +136,118 @@ add_wine_fonts() {
     for font in "${files[@]}"; do
         ln -sf "$font" "$fonts/"
     done
-    touch "$1/.quorvel-fonts"
+}
+
+# What every prefix needs besides Wine's own set-up: runs once in each prefix that
+# make_prefix makes (the template, for the tests), so every copy has it too.
+prefix_extras() {
+    local dir="$1"
+    WINEPREFIX="$dir" wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$driver" /f &&
+        WINEPREFIX="$dir" wineserver -w &&
+        add_wine_fonts "$dir"
+}
+
+# The one place where a prefix is made; every other prefix is a copy of one made
+# here. Marked ready, with the recipe it was made by, only when all of it worked.
+make_prefix() {
+    local dir="$1" log="$1.log"
+    echo "wine-run.sh: creating Wine prefix $dir (driver $driver)" >&2
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    if ! { WINEPREFIX="$dir" wineboot --init && WINEPREFIX="$dir" wineserver -w &&
+           prefix_extras "$dir"; } </dev/null >"$log" 2>&1 9>&-; then
+        echo "wine-run.sh: creating the prefix failed, see $log" >&2
+        tail -n 20 "$log" >&2 || true
+        exit 1
+    fi
+    prefix_recipe >"$dir/.quorvel-ready"
+}
+
+# Wine's version and the two functions above: a prefix made by another Wine would
+# be updated in place on its first run (a prefix made anew is cheaper and leaves
+# the copies' shared files alone, see copy_prefix), and one made by an older
+# recipe lacks what was added to it since.
+prefix_recipe() {
+    { wine --version 2>/dev/null || echo unknown; declare -f add_wine_fonts prefix_extras make_prefix; } | md5sum | cut -d' ' -f1
+}
+
+prefix_ready() {
+    [[ -f "$1/.quorvel-ready" ]] && [[ "$(cat "$1/.quorvel-ready")" == "$(prefix_recipe)" ]]
+}
+
+# The template's DLLs (system32, winsxs: nearly all of its 600 MB) are hard links
+# in the copy, for Wine never writes them once a prefix is made; the registry and
+# everything else a program may write are copies of their own.
+copy_prefix() {
+    local from="$1" to="$2" item
+    rm -rf "$to"
+    mkdir -p "$to/drive_c/windows"
+    for item in "$from"/* "$from"/.[!.]*; do
+        [[ -e "$item" || -L "$item" ]] || continue
+        case "$(basename "$item")" in
+            # The mark last: a copy cut short is no prefix. The server's own
+            # bookkeeping belongs to the template's server.
+            drive_c|.quorvel-ready|wineserver) ;;
+            *) cp -a "$item" "$to/" ;;
+        esac
+    done
+    for item in "$from"/drive_c/*; do
+        [[ "$(basename "$item")" == windows ]] || cp -a "$item" "$to/drive_c/"
+    done
+    for item in "$from"/drive_c/windows/*; do
+        case "$(basename "$item")" in
+            system32|winsxs) cp -al "$item" "$to/drive_c/windows/" ;;
+            *) cp -a "$item" "$to/drive_c/windows/" ;;
+        esac
+    done
+    cp -a "$from/.quorvel-ready" "$to/"
+}
+
+# Runs FUNCTION ARGS... holding the lock of DIR: ctest runs tests in parallel, and
+# only one of them may make or copy a prefix.
+with_lock() {
+    local dir="$1"
+    shift
+    (
+        exec 9>"$dir.lock"
+        flock 9
+        "$@"
+    )
+}
+
+make_if_missing() {
+    prefix_ready "$1" || make_prefix "$1"
+}
+
+copy_if_needed() {
+    local from="$1" to="$2" want_fresh="$3"
+    if ((want_fresh)) || ! prefix_ready "$to"; then
+        # A server of the old copy may linger a few seconds; it must not serve the new one.
+        [[ -d "$to" ]] && WINEPREFIX="$to" wineserver -k </dev/null >/dev/null 2>&1 || true
+        copy_prefix "$from" "$to"
+    fi
 }
 
 ensure_prefix() {
-    local ready="$prefix/.quorvel-ready"
-    [[ -f "$ready" && -f "$prefix/.quorvel-fonts" ]] && return 0
-    # ctest runs tests in parallel; only one of them may build the prefix.
-    exec 9>"$prefix.lock"
-    flock 9
-    if [[ -f "$ready" && ! -f "$prefix/.quorvel-fonts" ]]; then
-        add_wine_fonts "$prefix"
-    elif [[ ! -f "$ready" ]]; then
-        echo "wine-run.sh: creating Wine prefix $prefix (driver $driver)" >&2
-        rm -rf "$prefix"
-        mkdir -p "$prefix"
-        local log="$prefix.log"
-        if ! { wineboot --init && wineserver -w &&
-               wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$driver" /f &&
-               wineserver -w; } </dev/null >"$log" 2>&1 9>&-; then
-            echo "wine-run.sh: creating the prefix failed, see $log" >&2
-            tail -n 20 "$log" >&2 || true
-            exit 1
-        fi
-        add_wine_fonts "$prefix"
-        touch "$ready"
+    if [[ -z "$template" ]]; then
+        prefix_ready "$prefix" || with_lock "$prefix" make_if_missing "$prefix" || exit 1
+        return
     fi
-    flock -u 9
-    exec 9>&-
+    prefix_ready "$template" || with_lock "$template" make_if_missing "$template" || exit 1
+    if ((fresh)) || ! prefix_ready "$prefix"; then
+        with_lock "$prefix" copy_if_needed "$template" "$prefix" "$fresh" || exit 1
+    fi
 }
 
 case "$action" in
     init)
         ensure_prefix
+        ;;
+    env)
+        ensure_prefix
+        export QUORVEL_WINEPREFIX="$prefix"
+        [[ -n "$template" ]] && export QUORVEL_WINE_TEMPLATE="$template"
+        exec "$@"
         ;;
     server-start)
         ensure_prefix

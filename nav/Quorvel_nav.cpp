@@ -6,15 +6,72 @@
 
 namespace {
 
-// Exact, byte-for-byte comparison of a component's name and class name, without
-// copying either.
+// Exact, byte-for-byte comparison of a component's name and class name with a name
+// and a class name given as characters, without copying anything. The class name
+// given holds no NUL (a label ends at its first), so strncmp stops within both.
+bool SameKind(TComponent* C, const char* Name, size_t NameLen, const char* ClassName, size_t ClassLen)
+{
+    const AnsiString& Own = C->GetName();
+    if (Own.size() != NameLen || std::memcmp(Own.data(), Name, NameLen) != 0)
+        return false;
+    const char* OwnClass = C->ClassType()->Name;
+    return std::strncmp(OwnClass, ClassName, ClassLen) == 0 && OwnClass[ClassLen] == '\0';
+}
+
 bool SameKind(TComponent* C, const AnsiString& Name, const AnsiString& ClassName)
 {
-    if (C->GetName() != Name)
-        return false;
-    const char* Own = C->ClassType()->Name;
-    return std::strlen(Own) == ClassName.size() &&
-           std::memcmp(Own, ClassName.data(), ClassName.size()) == 0;
+    return SameKind(C, Name.data(), Name.size(), ClassName.data(), ClassName.size());
+}
+
+// Where the first "->" at or after Pos starts, or npos.
+size_t FindSeparator(const AnsiString& Text, size_t Pos)
+{
+    const char* Data = Text.data();
+    const size_t Size = Text.size();
+    while (Pos + 1 < Size) {
+        const void* Dash = std::memchr(Data + Pos, '-', Size - Pos - 1);
+        if (!Dash)
+            return AnsiString::npos;
+        Pos = static_cast<size_t>(static_cast<const char*>(Dash) - Data);
+        if (Data[Pos + 1] == '>')
+            return Pos;
+        ++Pos;
+    }
+    return AnsiString::npos;
+}
+
+// ChildFromLabel over the Len characters at Label: the lookup of every segment of
+// a path, which is why it copies nothing unless the label carries a number.
+TComponent* FindChild(TComponent* Owner, const char* Label, size_t Len)
+{
+    // The name runs to the first "[", the class from there to the next "]", the
+    // number to the end; the label ends at its first NUL character.
+    const char* Nul = static_cast<const char*>(std::memchr(Label, '\0', Len));
+    const size_t End = Nul ? static_cast<size_t>(Nul - Label) : Len;
+    const char* Open = static_cast<const char*>(std::memchr(Label, '[', End));
+    const size_t NameLen = Open ? static_cast<size_t>(Open - Label) : End;
+    size_t I = NameLen, ClassStart = NameLen, ClassLen = 0;
+    if (Open) {
+        ClassStart = NameLen + 1;
+        const char* Close = static_cast<const char*>(std::memchr(Label + ClassStart, ']', End - ClassStart));
+        I = Close ? static_cast<size_t>(Close - Label) : End;
+        ClassLen = I - ClassStart;
+        if (Close)
+            ++I;
+    }
+
+    // Converted before any component is looked at: a bad number is an error even
+    // when nothing of that name and class exists.
+    const int Wanted = I == End ? 1 : StrToInt(AnsiString(Label + I, End - I));
+
+    int Count = 0;
+    const int N = Owner->ComponentCount();
+    for (int K = 0; K < N; ++K) {
+        TComponent* C = Owner->GetComponent(K);
+        if (SameKind(C, Label, NameLen, Label + ClassStart, ClassLen) && ++Count == Wanted)
+            return C;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -39,33 +96,7 @@ AnsiString LabelOfChild(TComponent* Owner, TComponent* Child)
 
 TComponent* ChildFromLabel(TComponent* Owner, const AnsiString& Label)
 {
-    // The label ends at its first NUL character.
-    const size_t End = Label.find('\0') == AnsiString::npos ? Label.size() : Label.find('\0');
-    size_t I = 0;
-    while (I < End && Label[I] != '[')
-        ++I;
-    const AnsiString NamePart = Label.substr(0, I);
-    if (I < End)
-        ++I;
-    const size_t ClassStart = I;
-    while (I < End && Label[I] != ']')
-        ++I;
-    const AnsiString ClassPart = Label.substr(ClassStart, I - ClassStart);
-    if (I < End)
-        ++I;
-    const AnsiString NumberPart = Label.substr(I, End - I);
-
-    // Converted before any component is looked at: a bad number is an error even
-    // when nothing of that name and class exists.
-    const int Wanted = NumberPart.empty() ? 1 : StrToInt(NumberPart);
-
-    int Count = 0;
-    for (int K = 0; K < Owner->ComponentCount(); ++K) {
-        TComponent* C = Owner->GetComponent(K);
-        if (SameKind(C, NamePart, ClassPart) && ++Count == Wanted)
-            return C;
-    }
-    return nullptr;
+    return FindChild(Owner, Label.data(), Label.size());
 }
 
 AnsiString NextPathSegment(const AnsiString& Path, size_t& Pos)
@@ -83,17 +114,23 @@ AnsiString NextPathSegment(const AnsiString& Path, size_t& Pos)
 
 TComponent* ComponentFromPath(const AnsiString& Path)
 {
-    const AnsiString& Text = Path.empty() ? AnsiString(kPathRoot) : Path;
+    static const AnsiString Root = kPathRoot;
+    const AnsiString& Text = Path.empty() ? Root : Path;
+    const size_t RootLen = sizeof(kPathRoot) - 1;
     TComponent* Current = nullptr;
     size_t Pos = 0; // start of the remaining path
+    // The segments as NextPathSegment cuts them, looked at where they stand.
     while (Pos < Text.size()) {
-        const AnsiString Segment = NextPathSegment(Text, Pos);
-        if (Segment == kPathRoot) {
+        const size_t Sep = FindSeparator(Text, Pos);
+        const size_t Len = (Sep == AnsiString::npos ? Text.size() : Sep) - Pos;
+        const char* Segment = Text.data() + Pos;
+        Pos = Sep == AnsiString::npos ? Text.size() : Sep + 2;
+        if (Len == RootLen && std::memcmp(Segment, kPathRoot, RootLen) == 0) {
             Current = GetPathRoot();
         } else {
             if (!Current)
                 return nullptr;
-            Current = ChildFromLabel(Current, Segment);
+            Current = FindChild(Current, Segment, Len);
             if (!Current)
                 return nullptr;
         }

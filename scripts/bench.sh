@@ -1,23 +1,45 @@
 #!/bin/bash
 # Every benchmark, one command: the path lookups and Hierarchy labels natively
-# (optimised, no sanitizers), then Navigate in a real window and the deferred
-# call's delay under Wine. Prints each figure beside its baseline from the same run.
+# (optimised, no sanitizers), then Navigate in a real window, the deferred call's
+# delay and the IDE's start under Wine. Prints one table: each figure beside its
+# baseline measured in the same run, their ratio and the target; the README's
+# performance table is this output. Each program's own output goes to
+# build/bench/bench.log.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${QUORVEL_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
-bash scripts/bootstrap.sh
+bash scripts/bootstrap.sh >/dev/null
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j"$jobs" >/dev/null
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j"$jobs" >/dev/null
 
-echo "=== path lookups and Hierarchy labels (native) ==="
-build/bench/bin/bench_paths --benchmark_min_time=0.2 | sed -n '/^Summary/,$p'
+log=build/bench/bench.log
+: >"$log"
+# A prefix of its own for the Wine figures, fresh from the tests' template, with
+# its server up throughout so that no figure pays for starting one.
+prefix=build/win32/wine/bench
+wine_run=(cmake/wine-run.sh --prefix "$prefix" --template build/win32/wine/template)
+"${wine_run[@]}" --fresh --server-start
+trap '"${wine_run[@]}" --server-stop' EXIT
+
+# The table's rows of a program's output; all of it, and its errors, go to the log.
+rows() {
+    tee -a "$log" | grep '^| '
+}
+
+cpu="$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)"
+echo "Machine: $(nproc) cores (${cpu:-unknown CPU}), load average $(cut -d' ' -f1-3 /proc/loadavg) at the start;" \
+     "$(wine --version 2>/dev/null || echo 'no Wine'), null display driver; native figures from the optimised" \
+     "\`bench\` preset, Win32 ones from the \`win32\` preset (debug build) under Wine."
 echo
-echo "=== Navigate in a script window, real list boxes (Wine) ==="
-cmake/wine-run.sh build/win32/bin/bench_navigate_win32.exe
+echo "| what | figure | baseline (same run) | ratio | target |"
+echo "| --- | --- | --- | --- | --- |"
+build/bench/bin/bench_paths --benchmark_color=false 2>>"$log" | rows
+"${wine_run[@]}" build/win32/bin/bench_navigate_win32.exe 2>>"$log" | rows
+"${wine_run[@]}" build/win32/bin/bench_deferred_delay.exe 2>>"$log" | rows
+"${wine_run[@]}" --env bash bench/ide_start.sh "$root/build/win32/bin" 9 2>>"$log" | rows
 echo
-echo "=== deferred call, post to run (Wine) ==="
-cmake/wine-run.sh build/win32/bin/bench_deferred_delay.exe
+echo "Load average $(cut -d' ' -f1-3 /proc/loadavg) at the end."

@@ -4,14 +4,16 @@
 # after printing a summary of every step.
 #
 #   scripts/test-all.sh [step...]     steps: native win32 fuzz (default: all)
-#   QUORVEL_FUZZ_SECONDS=120          total fuzzing budget, shared by the targets
-#                                     (about 30 s each for the four of them)
+#   QUORVEL_FUZZ_SECONDS=30           how long each fuzz target runs; the targets
+#                                     run side by side
+#   QUORVEL_JOBS=N                    builds and tests at most N at a time
+#                                     (default: the number of cores)
 set -uo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-jobs="$(nproc 2>/dev/null || echo 2)"
-fuzz_budget="${QUORVEL_FUZZ_SECONDS:-120}"
+jobs="${QUORVEL_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+fuzz_seconds="${QUORVEL_FUZZ_SECONDS:-30}"
 
 bash scripts/bootstrap.sh || exit 1
 
@@ -60,13 +62,13 @@ run_fuzz() {
         summary+=("[fuzz] no fuzz targets")
         return 0
     fi
-    local each=$(( fuzz_budget / ${#targets[@]} ))
-    ((each > 0)) || each=1
+    # Side by side: each target is one process, and the build above has left
+    # the cores idle.
     local bad=0 t name corpus seeds dict d
+    local -a names=() pids=()
     for t in "${targets[@]}"; do
         name="$(basename "$t")"
         name="${name#fuzz_}"
-        note "fuzz: $name for ${each}s"
         # New inputs go into the build tree; the checked-in seeds are only read.
         corpus="build/fuzz/corpus/$name"
         mkdir -p "$corpus"
@@ -78,11 +80,20 @@ run_fuzz() {
         for d in "fuzz/$name.dict" "fuzz/fuzz_$name.dict"; do
             [[ -f "$d" ]] && dict=("-dict=$d")
         done
-        if "$t" "${dict[@]}" -max_total_time="$each" -timeout=10 -rss_limit_mb=2048 \
-                -print_final_stats=1 -artifact_prefix="build/fuzz/" \
-                "$corpus" "${seeds[@]}" >"build/fuzz/$name.log" 2>&1; then
-            summary+=("[fuzz] $name: ok, $(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "build/fuzz/$name.log" | grep -Eo '[0-9]+$') runs in ${each}s")
+        note "fuzz: $name for ${fuzz_seconds}s"
+        "$t" "${dict[@]}" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+            -print_final_stats=1 -artifact_prefix="build/fuzz/$name-" \
+            "$corpus" "${seeds[@]}" >"build/fuzz/$name.log" 2>&1 &
+        names+=("$name")
+        pids+=("$!")
+    done
+    local i
+    for i in "${!pids[@]}"; do
+        name="${names[$i]}"
+        if wait "${pids[$i]}"; then
+            summary+=("[fuzz] $name: ok, $(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "build/fuzz/$name.log" | grep -Eo '[0-9]+$') runs in ${fuzz_seconds}s")
         else
+            note "fuzz: $name FAILED"
             tail -n 40 "build/fuzz/$name.log"
             summary+=("[fuzz] $name: FAILED (build/fuzz/$name.log)")
             bad=1
@@ -96,9 +107,9 @@ for step in "${steps[@]}"; do
     started=$SECONDS
     case "$step" in
         native) run_preset native "$jobs" ;;
-        # One Wine test at a time: the tests give windows the focus and the
-        # keyboard, which a second GUI process under the same Wine server takes away.
-        win32) run_preset win32 1 ;;
+        # Side by side: each Wine test has a prefix, a wineserver and so a
+        # keyboard focus of its own.
+        win32) run_preset win32 "$jobs" ;;
         fuzz) run_fuzz ;;
         *) echo "test-all: unknown step '$step' (native, win32, fuzz)" >&2; exit 2 ;;
     esac

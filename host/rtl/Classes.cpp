@@ -1,7 +1,9 @@
 #include "Classes.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -75,14 +77,47 @@ void TComponent::SetName(const AnsiString& NewName)
         if (Other && Other != this)
             throw EComponentError("A component named " + NewName + " already exists");
     }
+    if (FOwner)
+        FOwner->UnindexName(this);
     FName = NewName;
+    if (FOwner)
+        FOwner->IndexName(this);
 }
 
-TComponent* TComponent::GetComponent(int Index) const
+namespace {
+
+// From this many owned components on, an owner keeps them indexed by name.
+const size_t kNameIndexFrom = 64;
+
+} // namespace
+
+void TComponent::IndexName(TComponent* AComponent)
 {
-    if (Index < 0 || Index >= ComponentCount())
-        throw EComponentError("List index out of bounds (" + IntToStr(Index) + ")");
-    return FComponents[static_cast<size_t>(Index)];
+    if (!FNameIndex) {
+        if (FComponents.size() < kNameIndexFrom)
+            return;
+        FNameIndex = std::make_unique<TNameIndex>();
+        for (TComponent* C : FComponents)
+            if (!C->FName.empty())
+                (*FNameIndex)[C->FName] = C;
+        return;
+    }
+    if (!AComponent->FName.empty())
+        (*FNameIndex)[AComponent->FName] = AComponent;
+}
+
+void TComponent::UnindexName(TComponent* AComponent)
+{
+    if (!FNameIndex || AComponent->FName.empty())
+        return;
+    auto It = FNameIndex->find(AComponent->FName);
+    if (It != FNameIndex->end() && It->second == AComponent)
+        FNameIndex->erase(It);
+}
+
+void TComponent::IndexError(int Index)
+{
+    throw EComponentError("List index out of bounds (" + IntToStr(Index) + ")");
 }
 
 int TComponent::GetComponentIndex() const
@@ -98,6 +133,10 @@ TComponent* TComponent::FindComponent(const AnsiString& AName) const
 {
     if (AName.empty())
         return nullptr;
+    if (FNameIndex) {
+        auto It = FNameIndex->find(AName);
+        return It == FNameIndex->end() ? nullptr : It->second;
+    }
     for (TComponent* C : FComponents)
         if (C->FName == AName)
             return C;
@@ -114,15 +153,18 @@ void TComponent::InsertComponent(TComponent* AComponent)
         AComponent->FOwner->RemoveComponent(AComponent);
     FComponents.push_back(AComponent);
     AComponent->FOwner = this;
+    IndexName(AComponent);
     Notification(AComponent, opInsert);
 }
 
 void TComponent::RemoveComponent(TComponent* AComponent)
 {
-    auto It = std::find(FComponents.begin(), FComponents.end(), AComponent);
-    if (It == FComponents.end())
+    // From the end: an owner frees its components the last one first.
+    auto It = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
+    if (It == FComponents.rend())
         return;
-    FComponents.erase(It);
+    UnindexName(AComponent);
+    FComponents.erase(std::next(It).base());
     AComponent->FOwner = nullptr;
     Notification(AComponent, opRemove);
 }
@@ -180,21 +222,42 @@ AnsiString ComponentLabel(const AnsiString& Name, const AnsiString& ClassName, i
     return Label;
 }
 
+namespace {
+
+// A (name, class name) pair as it stands in the components themselves.
+using TKind = std::pair<std::string_view, std::string_view>;
+
+struct TKindHash {
+    size_t operator()(const TKind& K) const
+    {
+        const size_t H = std::hash<std::string_view>()(K.first);
+        return H ^ (std::hash<std::string_view>()(K.second) + 0x9e3779b9 + (H << 6) + (H >> 2));
+    }
+};
+
+} // namespace
+
 std::vector<AnsiString> ComponentLabels(const TComponent* Owner)
 {
     // Occurrences counted per (name, class) while walking once; the table lives only
-    // for this call.
-    std::unordered_map<AnsiString, int> Seen;
-    std::vector<AnsiString> Labels;
+    // for this call and refers to the components' own texts, so that each label is
+    // the one string made per child.
     const int N = Owner->ComponentCount();
+    std::unordered_map<TKind, int, TKindHash> Seen;
+    Seen.reserve(static_cast<size_t>(N));
+    std::vector<AnsiString> Labels;
     Labels.reserve(static_cast<size_t>(N));
     for (int I = 0; I < N; ++I) {
         TComponent* C = Owner->GetComponent(I);
-        AnsiString Base = C->GetName() + "[" + C->ClassName() + "]";
-        // Names are identifiers and never hold "[", so the base text tells the
-        // (name, class) pair apart.
-        const int Count = ++Seen[Base];
-        Labels.push_back(Count >= 2 ? Base + IntToStr(Count) : Base);
+        const AnsiString& Name = C->GetName();
+        const std::string_view ClassName = C->ClassType()->Name;
+        const int Count = ++Seen[TKind(Name, ClassName)];
+        AnsiString Label;
+        Label.reserve(Name.size() + ClassName.size() + 2 + (Count >= 2 ? 10 : 0));
+        Label.append(Name).append(1, '[').append(ClassName).append(1, ']');
+        if (Count >= 2)
+            Label += IntToStr(Count);
+        Labels.push_back(std::move(Label));
     }
     return Labels;
 }

@@ -7,7 +7,9 @@
 #include "TypInfo.h"
 
 #include <cstddef>
+#include <memory>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 // Declares the type information of a class; put it first in the class body.
@@ -166,7 +168,13 @@ public:
     TComponent* GetOwner() const { return FOwner; }
     int ComponentCount() const { return static_cast<int>(FComponents.size()); }
     // Index from 0 to ComponentCount() - 1; raises EComponentError outside that range.
-    TComponent* GetComponent(int Index) const;
+    // Inline: path lookups call it once for every component they pass.
+    TComponent* GetComponent(int Index) const
+    {
+        if (Index < 0 || Index >= ComponentCount())
+            IndexError(Index);
+        return FComponents[static_cast<size_t>(Index)];
+    }
     int GetComponentIndex() const;
     TComponent* FindComponent(const AnsiString& AName) const;
 
@@ -201,10 +209,18 @@ protected:
     void Destroying() { FDestroying = true; }
 
 private:
+    [[noreturn]] static void IndexError(int Index);
+    // The owned components by name, kept once there are many of them, so that
+    // naming and inserting one does not scan all the others.
+    using TNameIndex = std::unordered_map<AnsiString, TComponent*>;
+    void IndexName(TComponent* AComponent);
+    void UnindexName(TComponent* AComponent);
+
     AnsiString FName;
     int FTag = 0;
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
+    std::unique_ptr<TNameIndex> FNameIndex;
     std::vector<TComponent*> FFreeNotifies;
     bool FLoading = false;
     bool FDestroying = false;

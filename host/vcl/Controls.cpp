@@ -4,12 +4,52 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 LRESULT CALLBACK ControlWindowProc(HWND Handle, UINT Msg, WPARAM WParam, LPARAM LParam);
 
 namespace {
 
-const char kControlProp[] = "QvControl";
+// Every control that has a window, by its window's handle. The window procedure
+// looks its control up here on every message, so the lookup must stay in the
+// process: a window property (GetProp) is a wineserver round trip under Wine, tens
+// of microseconds per message. The table lives in the class library's module,
+// which the process loads once, so FindControl from any module reads the same one.
+// A lock keeps a lookup from another thread (a watchdog's) safe; uncontended it is
+// a few nanoseconds.
+class TControlTable {
+public:
+    TControl* Find(HWND Handle)
+    {
+        AcquireSRWLockShared(&FLock);
+        auto It = FControls.find(Handle);
+        TControl* Control = It == FControls.end() ? nullptr : It->second;
+        ReleaseSRWLockShared(&FLock);
+        return Control;
+    }
+    void Add(HWND Handle, TControl* Control)
+    {
+        AcquireSRWLockExclusive(&FLock);
+        FControls[Handle] = Control;
+        ReleaseSRWLockExclusive(&FLock);
+    }
+    void Remove(HWND Handle)
+    {
+        AcquireSRWLockExclusive(&FLock);
+        FControls.erase(Handle);
+        ReleaseSRWLockExclusive(&FLock);
+    }
+
+private:
+    SRWLOCK FLock = SRWLOCK_INIT;
+    std::unordered_map<HWND, TControl*> FControls;
+};
+
+TControlTable& ControlTable()
+{
+    static TControlTable Table;
+    return Table;
+}
 
 // The control whose CreateWindowEx is running: its window's first messages
 // (WM_NCCREATE and friends) arrive before CreateWindowEx returns the handle.
@@ -89,7 +129,7 @@ int NextControlId()
 // mingw's unwinder cannot pass through user32's frames.
 LRESULT CALLBACK ControlWindowProc(HWND Handle, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
-    auto* Control = static_cast<TControl*>(GetPropA(Handle, kControlProp));
+    TControl* Control = ControlTable().Find(Handle);
     if (!Control && GCreatingControl) {
         Control = GCreatingControl;
         GCreatingControl = nullptr;
@@ -104,6 +144,11 @@ LRESULT CALLBACK ControlWindowProc(HWND Handle, UINT Msg, WPARAM WParam, LPARAM 
         if (Application)
             Application->HandleException(Control);
     }
+    // The control detaches itself on this last message; should a WndProc of its
+    // class keep the message to itself, the entry still goes with the window, as a
+    // window property would: the handle may be given to a new window later.
+    if (Msg == WM_NCDESTROY)
+        ControlTable().Remove(Handle);
     return Message.Result;
 }
 
@@ -391,7 +436,7 @@ void TControl::BringToFront()
 
 TControl* TControl::FindControl(HWND Handle)
 {
-    return Handle ? static_cast<TControl*>(GetPropA(Handle, kControlProp)) : nullptr;
+    return Handle ? ControlTable().Find(Handle) : nullptr;
 }
 
 void TControl::CreateParams(TCreateParams& Params)
@@ -457,7 +502,7 @@ void TControl::CreateWnd()
 void TControl::AttachWindow(HWND Handle)
 {
     FHandle = Handle;
-    SetPropA(Handle, kControlProp, this);
+    ControlTable().Add(Handle, this);
     FDefWndProc = BaseProcOf(Handle);
 }
 
@@ -465,7 +510,7 @@ void TControl::DetachWindow()
 {
     if (!FHandle)
         return;
-    RemovePropA(FHandle, kControlProp);
+    ControlTable().Remove(FHandle);
     FHandle = nullptr;
 }
 
@@ -476,6 +521,14 @@ void TControl::DestroyWnd()
     // Detached first: the window's last messages must not reach a control that is
     // going away (or already half destroyed).
     DetachWindow();
+    // A child window inside a control that is being destroyed goes with that
+    // control's window, which it destroys last: one DestroyWindow for the tree.
+    // Each child's own would first hide it and update its parent around it, and
+    // closing a form would cost as many round trips again.
+    if (GetWindowLongA(Handle, GWL_STYLE) & WS_CHILD)
+        for (TWinControl* P = FParent; P; P = P->FParent)
+            if (P->IsDestroying() && P->HandleAllocated())
+                return;
     DestroyWindow(Handle);
 }
 

@@ -12,6 +12,14 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 want="demoide: the IDE cannot start: Error creating window TMainForm (is there a display?)"
 
+# The X11 driver's prefix is made (or copied) first, so that its one-time line
+# "creating Wine prefix" is not taken for the IDE's.
+if ! QUORVEL_WINE_DRIVER=x11 "$src/cmake/wine-run.sh" --init >"$work/init" 2>&1 </dev/null; then
+    echo "FAIL: the X11 driver's prefix could not be made:"
+    cat "$work/init"
+    exit 1
+fi
+
 failures=0
 for args in "--dump-tree" "--replay $src/examples/tour.txt" ""; do
     (unset DISPLAY WAYLAND_DISPLAY
@@ -28,6 +36,5 @@ for args in "--dump-tree" "--replay $src/examples/tour.txt" ""; do
     fi
 done
 # Nothing of this display-less run may stay for the next user of the prefix.
-QUORVEL_WINE_DRIVER=x11 "$src/cmake/wine-run.sh" --prefix "${QUORVEL_WINEPREFIX:-$(dirname "$(dirname "$ide")")/wineprefix}" \
-    --server-stop >/dev/null 2>&1 || true
+QUORVEL_WINE_DRIVER=x11 "$src/cmake/wine-run.sh" --server-stop >/dev/null 2>&1 || true
 exit $((failures ? 1 : 0))

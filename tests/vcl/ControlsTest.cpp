@@ -434,9 +434,14 @@ TEST_F(ControlsTest, AControlOutlivesAWindowDestroyedFromOutside)
     Inner->Show();
     auto* Edit = NewControl<TEdit>(Inner, 8, 8, 100, 21);
     SetWindowTextA(Edit->GetHandle(), "typed");
-    DestroyWindow(Inner->GetHandle());
+    HWND EditWindow = Edit->GetHandle(), InnerWindow = Inner->GetHandle();
+    EXPECT_EQ(Edit, TControl::FindControl(EditWindow)) << "a window leads back to its control";
+    DestroyWindow(InnerWindow);
     EXPECT_FALSE(Edit->HandleAllocated());
     EXPECT_FALSE(Inner->HandleAllocated());
+    // The handles may be given to new windows: they must lead to nothing now.
+    EXPECT_EQ(nullptr, TControl::FindControl(EditWindow));
+    EXPECT_EQ(nullptr, TControl::FindControl(InnerWindow));
     EXPECT_EQ("typed", Edit->GetText()) << "the text the window had";
     Inner->Hide();
     Inner->Show();

@@ -1,0 +1,37 @@
+#!/bin/bash
+# The IDE's start to its script window, then its exit, beside a one-window
+# hello-world: both started with wine itself in the same prefix, with its
+# wineserver already up, taking turns; the median of each. Prints one table row.
+#
+#   wine-run.sh --prefix DIR --env bash bench/ide_start.sh BIN_DIR [RUNS]
+set -euo pipefail
+bin="$1"
+runs="${2:-9}"
+here="$(cd "$(dirname "$0")" && pwd)"
+
+# Milliseconds one command takes, its output dropped.
+took() {
+    local start end
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1 </dev/null || { echo "ide_start: '$*' failed" >&2; exit 1; }
+    end=$(date +%s%N)
+    echo $(((end - start) / 1000))
+}
+
+median() {
+    sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] / 1000 }'
+}
+
+# One of each first: the files are in the page cache, the services up.
+took wine "$bin/bench_hello_window.exe" >/dev/null
+took wine "$bin/demoide.exe" --expert Quorvel --replay "$here/ide_start.txt" >/dev/null
+hello=() ide=()
+for ((i = 0; i < runs; i++)); do
+    hello+=("$(took wine "$bin/bench_hello_window.exe")")
+    ide+=("$(took wine "$bin/demoide.exe" --expert Quorvel --replay "$here/ide_start.txt")")
+done
+h=$(printf '%s\n' "${hello[@]}" | median)
+d=$(printf '%s\n' "${ide[@]}" | median)
+awk -v h="$h" -v d="$d" -v n="$runs" 'BEGIN {
+    printf "| IDE start to script window shown, then exit (`--expert Quorvel`, median of %d) | %.0f ms | one-window hello-world, same prefix: %.0f ms | %.2f | <= 2.5 |\n", n, d, h, d / h
+}'
