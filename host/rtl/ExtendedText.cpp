@@ -93,21 +93,37 @@ public:
         return *this;
     }
 
-    TBigNat& MulPow5(int Exponent)
+    TBigNat& Mul(const TBigNat& Other)
     {
-        // 5^13 is the largest power of five that fits in a limb.
-        for (; Exponent >= 13; Exponent -= 13)
-            MulSmall(1220703125u);
-        uint32_t Rest = 1;
-        for (; Exponent > 0; --Exponent)
-            Rest *= 5;
-        return MulSmall(Rest);
+        if (IsZero() || Other.IsZero()) {
+            FLimbs.clear();
+            return *this;
+        }
+        std::vector<uint32_t> Product(FLimbs.size() + Other.FLimbs.size(), 0);
+        for (size_t I = 0; I < FLimbs.size(); ++I) {
+            uint64_t Carry = 0;
+            for (size_t J = 0; J < Other.FLimbs.size(); ++J) {
+                const uint64_t Sum = uint64_t(FLimbs[I]) * Other.FLimbs[J] + Product[I + J] + Carry;
+                Product[I + J] = static_cast<uint32_t>(Sum);
+                Carry = Sum >> 32;
+            }
+            Product[I + Other.FLimbs.size()] = static_cast<uint32_t>(Carry);
+        }
+        FLimbs.swap(Product);
+        Trim();
+        return *this;
     }
 
-    TBigNat& MulPow10(int Exponent)
+    static TBigNat Pow5(int Exponent)
     {
-        MulPow5(Exponent);
-        return ShiftLeft(Exponent);
+        TBigNat Result(1), Square(5);
+        for (; Exponent > 0; Exponent >>= 1) {
+            if (Exponent & 1)
+                Result.Mul(Square);
+            if (Exponent > 1)
+                Square.Mul(TBigNat(Square));
+        }
+        return Result;
     }
 
     TBigNat& ShiftLeft(int Bits)
@@ -337,9 +353,9 @@ TExtendedParse TextToExtended(const AnsiString& Text, TExtended& Out)
         Num.MulSmall(Scale).AddSmall(Chunk);
     }
     if (E10 >= 0)
-        Num.MulPow5(E10);
+        Num.Mul(TBigNat::Pow5(E10));
     else
-        Den.MulPow5(-E10);
+        Den = TBigNat::Pow5(-E10);
 
     // Q = floor(Num x 2^T / Den) in [2^64, 2^66): the 64 bits of the significand, the
     // bit that rounds them, and below them whatever decides a tie.
@@ -476,11 +492,12 @@ void ShortestDigits(uint64_t Significand, int Exponent, bool LowerGapIsHalf, Ans
     const int Bits = TBigNat(Significand).BitLength() - 1 + Exponent;
     K = static_cast<int>(std::ceil(Bits * 0.30102999566398119521 - 1e-9));
     if (K >= 0) {
-        S.MulPow10(K);
+        S.Mul(TBigNat::Pow5(K)).ShiftLeft(K);
     } else {
-        R.MulPow10(-K);
-        MinusGap.MulPow10(-K);
-        PlusGap.MulPow10(-K);
+        const TBigNat Scale = TBigNat::Pow5(-K);
+        R.Mul(Scale).ShiftLeft(-K);
+        MinusGap.Mul(Scale).ShiftLeft(-K);
+        PlusGap.Mul(Scale).ShiftLeft(-K);
     }
     auto TimesTen = [&] {
         R.MulSmall(10);

@@ -1,5 +1,7 @@
 #include "FormStream.h"
 
+#include "ExtendedText.h"
+
 #include <cctype>
 #include <charconv>
 #include <cfloat>
@@ -903,6 +905,7 @@ struct TTok {
     AnsiString Text;   // identifier, symbol character, a number's literal text
     int64_t Integer = 0;
     double Float = 0;
+    TExtended Extended; // the value of a vaExtended literal
     TValueType FloatType = vaExtended;
     // A string token: its bytes, and its UTF-16 units when a #code above 255 made it wide.
     AnsiString Narrow;
@@ -1115,6 +1118,11 @@ private:
             float F = 0;
             R = std::from_chars(First, Last, F);
             FTok.Float = F;
+        } else if (FTok.FloatType == vaExtended) {
+            // Straight to the extended value: through a double it would round twice.
+            if (TextToExtended(FTok.Text, FTok.Extended) != TExtendedParse::Ok)
+                Fail(FTok, "the number " + FTok.Text + " is out of range");
+            return;
         } else {
             R = std::from_chars(First, Last, FTok.Float);
         }
@@ -1310,10 +1318,14 @@ private:
             Next();
             return V;
         case TToken::Float:
-            if (FTok.FloatType == vaCurrency)
+            if (FTok.FloatType == vaCurrency) {
                 V = TStreamValue::Currency(FTok.Integer);
-            else
+            } else if (FTok.FloatType == vaExtended) {
+                V.Type = vaExtended;
+                V.Bytes = ExtendedBytes(FTok.Extended);
+            } else {
                 V = TStreamValue::Float(FTok.Float, FTok.FloatType);
+            }
             Next();
             return V;
         case TToken::String:
@@ -1530,7 +1542,12 @@ private:
         char Buf[64];
         auto R = Single ? std::to_chars(Buf, Buf + sizeof(Buf), static_cast<float>(D))
                         : std::to_chars(Buf, Buf + sizeof(Buf), D);
-        AnsiString S(Buf, R.ptr);
+        return FloatText(AnsiString(Buf, R.ptr));
+    }
+
+    // The shortest text in std::to_chars' style, as a layout number: with a fraction, and E.
+    static AnsiString FloatText(AnsiString S)
+    {
         size_t E = S.find('e');
         if (S.find('.') == AnsiString::npos)
             S.insert(E == AnsiString::npos ? S.size() : E, ".0");
@@ -1571,10 +1588,12 @@ private:
         case vaExtended:
         case vaSingle:
         case vaDate: {
-            double D = V.AsFloat();
-            if (!std::isfinite(D))
+            // An extended value is written from its own bytes: through a double it
+            // would lose its last bits, or all of itself beyond a double's range.
+            const TExtended X = ExtendedFromBytes(V.Bytes);
+            if (V.Type == vaExtended ? !X.IsFinite() : !std::isfinite(V.AsFloat()))
                 Fail("a floating-point value that is not a finite number");
-            FOut += FloatText(D, V.Type == vaSingle);
+            FOut += V.Type == vaExtended ? FloatText(ExtendedToText(X)) : FloatText(V.AsFloat(), V.Type == vaSingle);
             if (V.Type == vaSingle)
                 FOut += 's';
             else if (V.Type == vaDate)
