@@ -266,31 +266,6 @@ TEST_F(ClickFaults, DialogThatNeverClosesLeavesTheWindowUsableWhileItRuns)
     ExpectWorking("after the dialog");
 }
 
-// One action run from whatever message loop runs next: the loop of the modal
-// dialog that is about to open.
-struct TFromNextLoop {
-    static std::vector<std::pair<UINT_PTR, std::function<void()>>>& Pending()
-    {
-        static std::vector<std::pair<UINT_PTR, std::function<void()>>> P;
-        return P;
-    }
-    static void Schedule(std::function<void()> Action)
-    {
-        Pending().push_back({SetTimer(nullptr, 0, 10, &Tick), std::move(Action)});
-    }
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR Id, DWORD)
-    {
-        KillTimer(nullptr, Id);
-        for (auto It = Pending().begin(); It != Pending().end(); ++It)
-            if (It->first == Id) {
-                std::function<void()> Action = std::move(It->second);
-                Pending().erase(It);
-                Action();
-                return;
-            }
-    }
-};
-
 // An asynchronous File|New..., then File|New... again from the window that came
 // back while the first dialog runs, and so on: each click opens its dialog inside
 // the one before, and the window comes back in each, until MaxNestedClicks clicks
@@ -308,7 +283,7 @@ TEST_F(ClickFaults, ClickOfAnItemWhoseDialogRunsNestsUpToTheBound)
         TForm Dialog(Application);
         Dialog.SetName("NestedDialog" + IntToStr(static_cast<int>(StackAt.size())));
         TForm* D = &Dialog;
-        TFromNextLoop::Schedule([&, D] {
+        RunFromNextLoop([&, D] {
             ShownInDialog.push_back(IsWindowVisible(W->GetHandle()) && IsWindowEnabled(W->GetHandle()));
             Act(&TScriptForm::ClickMenuItem, Item);
             D->SetModalResult(mrOk);

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -74,6 +76,34 @@ void PumpPending(DWORD MaxMs)
     do {
         DispatchWaiting();
     } while (PeekMessageA(&Msg, nullptr, 0, 0, PM_NOREMOVE) && GetTickCount() - Start < MaxMs);
+}
+
+namespace {
+
+std::vector<std::pair<UINT_PTR, std::function<void()>>>& NextLoopActions()
+{
+    static std::vector<std::pair<UINT_PTR, std::function<void()>>> Actions;
+    return Actions;
+}
+
+void CALLBACK RunNextLoopAction(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    KillTimer(nullptr, Id);
+    auto& Actions = NextLoopActions();
+    for (auto It = Actions.begin(); It != Actions.end(); ++It)
+        if (It->first == Id) {
+            std::function<void()> Action = std::move(It->second);
+            Actions.erase(It);
+            Action();
+            return;
+        }
+}
+
+} // namespace
+
+void RunFromNextLoop(std::function<void()> Action)
+{
+    NextLoopActions().push_back({SetTimer(nullptr, 0, 10, &RunNextLoopAction), std::move(Action)});
 }
 
 TWatchdog::TWatchdog(DWORD TimeoutMs, const char* What, DWORD HardTimeoutMs)

@@ -18,6 +18,10 @@ bool PumpUntil(const std::function<bool()>& Done, DWORD TimeoutMs = 5000);
 // empty (at most MaxMs).
 void PumpPending(DWORD MaxMs = 1000);
 
+// Runs Action once from whatever message loop runs next (the loop of a modal
+// dialog that is about to open, say): a one-shot timer's.
+void RunFromNextLoop(std::function<void()> Action);
+
 // Guards code that runs a modal loop of its own (ShowModal, MessageBox, a click that
 // opens a dialog). If it is still alive TimeoutMs after it was made, it fails the
 // running test ("watchdog: <What> still running after N ms") and breaks every modal
