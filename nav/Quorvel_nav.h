@@ -60,7 +60,8 @@ AnsiString GetEditText(const AnsiString& Path);
 bool SetEditText(const AnsiString& Path, const AnsiString& Text);
 bool GetCheckBox(const AnsiString& Path);
 // Clicks the box (a real BM_CLICK, its own handlers run) unless it is already in the
-// wanted state; answers whether it ends in that state.
+// wanted state; answers whether the box clicked ends in that state (false when its
+// handlers freed it), whatever the path names afterwards.
 bool SetCheckBox(const AnsiString& Path, bool Checked);
 bool SetActivePage(const AnsiString& PagePath, const AnsiString& SheetPath);
 

@@ -357,27 +357,35 @@ TExtendedParse TextToExtended(const AnsiString& Text, TExtended& Out)
     else
         Den = TBigNat::Pow5(-E10);
 
-    // Q = floor(Num x 2^T / Den) in [2^64, 2^66): the 64 bits of the significand, the
-    // bit that rounds them, and below them whatever decides a tie.
-    const int T = 65 - (Num.BitLength() - Den.BitLength());
-    if (T >= 0)
-        Num.ShiftLeft(T);
-    else
-        Den.ShiftLeft(-T);
+    // Q = floor(Num x 2^T / Den), at least 2^64 and below 2^66 when there is a
+    // division: the 64 bits of the significand, the bit that rounds them, and below
+    // them whatever decides a tie. A whole number needs no division.
+    int T = 0;
     TBigNat Q;
-    TBigNat Step = Den;
-    Step.ShiftLeft(66);
-    for (int I = 66; I >= 0; --I) {
-        Q.ShiftLeft(1);
-        if (Compare(Num, Step) >= 0) {
-            Num.Sub(Step);
-            Q.AddSmall(1);
+    bool RemainderLeft = false;
+    if (E10 >= 0) {
+        T = std::max(0, 66 - Num.BitLength());
+        Q = Num.ShiftLeft(T);
+    } else {
+        T = 65 - (Num.BitLength() - Den.BitLength());
+        if (T >= 0)
+            Num.ShiftLeft(T);
+        else
+            Den.ShiftLeft(-T);
+        TBigNat Step = Den;
+        Step.ShiftLeft(66);
+        for (int I = 66; I >= 0; --I) {
+            Q.ShiftLeft(1);
+            if (Compare(Num, Step) >= 0) {
+                Num.Sub(Step);
+                Q.AddSmall(1);
+            }
+            Step.ShiftRight1();
         }
-        Step.ShiftRight1();
+        RemainderLeft = !Num.IsZero();
     }
-    const bool RemainderLeft = !Num.IsZero();
 
-    // value = (Q + remainder) x 2^(E10 - T), with Q of L bits: its leading bit has
+    // value = (Q + remainder / Den) x 2^(E10 - T), with Q of L bits: its leading bit has
     // the weight 2^(L - 1 + E10 - T). The unit in the last place is 63 bits below
     // that, but never below that of the denormals.
     const int L = Q.BitLength();
@@ -480,6 +488,8 @@ void ShortestDigits(uint64_t Significand, int Exponent, bool LowerGapIsHalf, Ans
         S.ShiftLeft(1);
         PlusGap.ShiftLeft(1);
     }
+    // The two gaps are the same but at a power of two; MinusGap is kept up to date
+    // only when they differ.
     // Reading rounds ties to even: an even significand owns the ends of its interval.
     const bool EndsBelong = (Significand & 1) == 0;
     auto ReachesUp = [&](const TBigNat& Rest) {
@@ -494,15 +504,22 @@ void ShortestDigits(uint64_t Significand, int Exponent, bool LowerGapIsHalf, Ans
     if (K >= 0) {
         S.Mul(TBigNat::Pow5(K)).ShiftLeft(K);
     } else {
+        // Below 1 the exponent is negative, so S is a power of two far above 2^-K:
+        // the 2^-K of the scaling comes off S instead of going onto the others.
         const TBigNat Scale = TBigNat::Pow5(-K);
-        R.Mul(Scale).ShiftLeft(-K);
-        MinusGap.Mul(Scale).ShiftLeft(-K);
-        PlusGap.Mul(Scale).ShiftLeft(-K);
+        R.Mul(Scale);
+        if (LowerGapIsHalf)
+            MinusGap.Mul(Scale);
+        PlusGap.Mul(Scale);
+        const int Power = S.BitLength() - 1 + K;
+        S = TBigNat(1);
+        S.ShiftLeft(Power);
     }
     auto TimesTen = [&] {
         R.MulSmall(10);
-        MinusGap.MulSmall(10);
         PlusGap.MulSmall(10);
+        if (LowerGapIsHalf)
+            MinusGap.MulSmall(10);
     };
     while (ReachesUp(R)) {
         S.MulSmall(10);
@@ -524,7 +541,7 @@ void ShortestDigits(uint64_t Significand, int Exponent, bool LowerGapIsHalf, Ans
             R.Sub(S);
             ++Digit;
         }
-        const int Below = Compare(R, MinusGap);
+        const int Below = Compare(R, LowerGapIsHalf ? MinusGap : PlusGap);
         const bool Low = EndsBelong ? Below <= 0 : Below < 0;
         const bool High = ReachesUp(R);
         if (Low && High) {
