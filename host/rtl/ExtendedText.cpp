@@ -69,9 +69,10 @@ public:
     TBigNat& MulSmall(uint32_t Factor)
     {
         uint64_t Carry = 0;
-        for (uint32_t& Limb : FLimbs) {
-            const uint64_t Product = uint64_t(Limb) * Factor + Carry;
-            Limb = static_cast<uint32_t>(Product);
+        uint32_t* A = FLimbs.data();
+        for (size_t I = 0, N = FLimbs.size(); I < N; ++I) {
+            const uint64_t Product = uint64_t(A[I]) * Factor + Carry;
+            A[I] = static_cast<uint32_t>(Product);
             Carry = Product >> 32;
         }
         if (Carry)
@@ -99,30 +100,40 @@ public:
             FLimbs.clear();
             return *this;
         }
-        std::vector<uint32_t> Product(FLimbs.size() + Other.FLimbs.size(), 0);
-        for (size_t I = 0; I < FLimbs.size(); ++I) {
+        const size_t N = FLimbs.size(), M = Other.FLimbs.size();
+        std::vector<uint32_t> Product(N + M, 0);
+        const uint32_t* A = FLimbs.data();
+        const uint32_t* B = Other.FLimbs.data();
+        uint32_t* P = Product.data();
+        for (size_t I = 0; I < N; ++I) {
             uint64_t Carry = 0;
-            for (size_t J = 0; J < Other.FLimbs.size(); ++J) {
-                const uint64_t Sum = uint64_t(FLimbs[I]) * Other.FLimbs[J] + Product[I + J] + Carry;
-                Product[I + J] = static_cast<uint32_t>(Sum);
+            const uint64_t Digit = A[I];
+            for (size_t J = 0; J < M; ++J) {
+                const uint64_t Sum = Digit * B[J] + P[I + J] + Carry;
+                P[I + J] = static_cast<uint32_t>(Sum);
                 Carry = Sum >> 32;
             }
-            Product[I + Other.FLimbs.size()] = static_cast<uint32_t>(Carry);
+            P[I + M] = static_cast<uint32_t>(Carry);
         }
         FLimbs.swap(Product);
         Trim();
         return *this;
     }
 
+    // Exponent up to 2^15 - 1, more than the conversions ask for.
     static TBigNat Pow5(int Exponent)
     {
-        TBigNat Result(1), Square(5);
-        for (; Exponent > 0; Exponent >>= 1) {
+        // 5^(2^I), worked out once.
+        static const std::vector<TBigNat> Squares = [] {
+            std::vector<TBigNat> S{TBigNat(5)};
+            while (S.size() < 15)
+                S.push_back(TBigNat(S.back()).Mul(S.back()));
+            return S;
+        }();
+        TBigNat Result(1);
+        for (size_t I = 0; Exponent > 0 && I < Squares.size(); ++I, Exponent >>= 1)
             if (Exponent & 1)
-                Result.Mul(Square);
-            if (Exponent > 1)
-                Square.Mul(TBigNat(Square));
-        }
+                Result.Mul(Squares[I]);
         return Result;
     }
 
@@ -148,11 +159,10 @@ public:
 
     TBigNat& ShiftRight1()
     {
-        for (size_t I = 0; I < FLimbs.size(); ++I) {
-            FLimbs[I] >>= 1;
-            if (I + 1 < FLimbs.size())
-                FLimbs[I] |= FLimbs[I + 1] << 31;
-        }
+        uint32_t* A = FLimbs.data();
+        const size_t N = FLimbs.size();
+        for (size_t I = 0; I < N; ++I)
+            A[I] = (A[I] >> 1) | (I + 1 < N ? A[I + 1] << 31 : 0);
         Trim();
         return *this;
     }
@@ -175,11 +185,14 @@ public:
     // Other must not be greater.
     TBigNat& Sub(const TBigNat& Other)
     {
+        const size_t N = FLimbs.size(), M = Other.FLimbs.size();
+        uint32_t* A = FLimbs.data();
+        const uint32_t* B = Other.FLimbs.data();
         int64_t Borrow = 0;
-        for (size_t I = 0; I < FLimbs.size(); ++I) {
-            int64_t Difference = int64_t(FLimbs[I]) - (I < Other.FLimbs.size() ? Other.FLimbs[I] : 0) - Borrow;
+        for (size_t I = 0; I < N && (I < M || Borrow); ++I) {
+            const int64_t Difference = int64_t(A[I]) - (I < M ? B[I] : 0) - Borrow;
             Borrow = Difference < 0;
-            FLimbs[I] = static_cast<uint32_t>(Difference + (Borrow << 32));
+            A[I] = static_cast<uint32_t>(Difference + (Borrow << 32));
         }
         Trim();
         return *this;
@@ -533,14 +546,19 @@ void ShortestDigits(uint64_t Significand, int Exponent, bool LowerGapIsHalf, Ans
             break;
         --K;
     }
+    TBigNat Multiples[4] = {S, S, S, S};
+    for (int Part = 1; Part < 4; ++Part)
+        Multiples[Part].ShiftLeft(Part);
     for (bool First = true;; First = false) {
         if (!First)
             TimesTen();
+        // R < 10 S: the digit is what eight, four, two and one times S take out of it.
         int Digit = 0;
-        while (Compare(R, S) >= 0) {
-            R.Sub(S);
-            ++Digit;
-        }
+        for (int Part = 3; Part >= 0; --Part)
+            if (Compare(R, Multiples[Part]) >= 0) {
+                R.Sub(Multiples[Part]);
+                Digit += 1 << Part;
+            }
         const int Below = Compare(R, LowerGapIsHalf ? MinusGap : PlusGap);
         const bool Low = EndsBelong ? Below <= 0 : Below < 0;
         const bool High = ReachesUp(R);

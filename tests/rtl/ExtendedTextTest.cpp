@@ -190,7 +190,7 @@ void SplitDecimal(const AnsiString& Text, AnsiString& Digits, int& K)
 TEST(ExtendedText, ShortestTextReadsBackAndNoShorterOneDoes)
 {
     std::mt19937_64 Random(14);
-    for (int I = 0; I < 400; ++I) {
+    for (int I = 0; I < 1000; ++I) {
         const TExtended X = RandomFinite(Random, I);
         const AnsiString Text = ExtendedToText(X);
         TExtended Back;
@@ -239,7 +239,7 @@ long double AsLongDouble(const TExtended& X)
 TEST(ExtendedText, AgreesWithTheCLibraryWhereLongDoubleIsExtended)
 {
     std::mt19937_64 Random(1414);
-    for (int I = 0; I < 800; ++I) {
+    for (int I = 0; I < 2000; ++I) {
         const TExtended X = RandomFinite(Random, I);
         char Buf[128];
         auto R = std::to_chars(Buf, Buf + sizeof(Buf), AsLongDouble(X));
