@@ -9,7 +9,6 @@
 
 #include <windows.h>
 
-
 namespace {
 
 // The kind test is on the named classes themselves: an edit or a check box of some
