@@ -8,6 +8,7 @@
 // reads again as the same tree, in both forms. The text form says a few things in
 // fewer ways than the binary one (see Normalized), so that comparison allows for them.
 
+#include "host/rtl/ExtendedText.h"
 #include "host/rtl/FormStream.h"
 
 #include <cstddef>
@@ -23,9 +24,9 @@ namespace {
     std::abort();
 }
 
-// What the tree reads back as after a trip through text: extended floats pass
-// through a double, a UTF-8 string reads back as an ANSI one, and a wide string
-// whose units all fit in a byte has no #code that would make it wide again.
+// What the tree reads back as after a trip through text: an extended float in the
+// one encoding of its value, a UTF-8 string as an ANSI one, and a wide string whose
+// units all fit in a byte has no #code that would make it wide again.
 TStreamValue Normalized(const TStreamValue& V);
 
 std::vector<TStreamProperty> Normalized(const std::vector<TStreamProperty>& Props)
@@ -39,8 +40,11 @@ std::vector<TStreamProperty> Normalized(const std::vector<TStreamProperty>& Prop
 TStreamValue Normalized(const TStreamValue& V)
 {
     switch (V.Type) {
-    case vaExtended:
-        return TStreamValue::Float(V.AsFloat());
+    case vaExtended: {
+        TStreamValue Out = V;
+        Out.Bytes = ExtendedBytes(CanonicalExtended(ExtendedFromBytes(V.Bytes)));
+        return Out;
+    }
     case vaUTF8String:
         return TStreamValue::Str(V.Bytes);
     case vaWString: {

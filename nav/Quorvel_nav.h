@@ -51,19 +51,29 @@ AnsiString PathOfComponent(TComponent* C);
 #ifdef _WIN32
 #include <windows.h>
 
+// How many clicks of ClickMenuItem and ClickButton may run one inside the other
+// (each from the IDE code of the one before, a modal dialog's loop included).
+// One level through a modal dialog (the script window's button, the click, the
+// dialog's loop, the deferred re-show, the next press) takes about 9 KB of stack
+// under Wine: this many take about 150 KB, well within the 1 MB a Windows
+// program's thread has by default, and are more than a person nests.
+constexpr int MaxNestedClicks = 16;
+
 // Control commands. Each resolves its path afresh and acts only when the component
 // is a TMenuItem, TButton, TEdit, TCheckBox, TPageControl or TTabSheet (or of a class
 // derived from it) as the command requires. Exceptions raised by the IDE's code
 // while it acts go on to the caller. The two clicks answer false, and click
-// nothing, for an item or button whose click they started has not returned yet: a
-// click that leads back to itself ends there instead of recursing.
+// nothing, when MaxNestedClicks of their clicks are already running one inside
+// the other: a click that leads back to itself ends there instead of running the
+// stack out.
 bool ClickMenuItem(const AnsiString& Path);
 bool ClickButton(const AnsiString& Path);
 AnsiString GetEditText(const AnsiString& Path);
 bool SetEditText(const AnsiString& Path, const AnsiString& Text);
 bool GetCheckBox(const AnsiString& Path);
 // Clicks the box (a real BM_CLICK, its own handlers run) unless it is already in the
-// wanted state; answers whether it ends in that state.
+// wanted state; answers whether the box clicked ends in that state (false when its
+// handlers freed it), whatever the path names afterwards.
 bool SetCheckBox(const AnsiString& Path, bool Checked);
 bool SetActivePage(const AnsiString& PagePath, const AnsiString& SheetPath);
 

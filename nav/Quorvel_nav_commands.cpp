@@ -9,9 +9,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <vector>
-
 namespace {
 
 // The kind test is on the named classes themselves: an edit or a check box of some
@@ -22,29 +19,41 @@ T* Resolve(const AnsiString& Path)
     return dynamic_cast<T*>(ComponentFromPath(Path));
 }
 
-// The items and buttons whose click ClickMenuItem or ClickButton has started and
-// that has not returned yet. A click that leads back to the same control (a script
-// window's ClickButton whose Path names that very button, two windows naming each
-// other's) would otherwise recurse until the stack runs out and takes the IDE with
-// it. Only pointers are compared: a control freed by its own click is not touched.
-std::vector<const TComponent*> ClicksRunning;
+// How deep the clicks that ClickMenuItem and ClickButton start are nested right
+// now: a click whose IDE code (a modal dialog's loop included) leads to another.
+int ClickDepth = 0;
 
-class TClickRunning {
+class TClickLevel {
 public:
-    explicit TClickRunning(const TComponent* Control) : FControl(Control) { ClicksRunning.push_back(Control); }
-    ~TClickRunning()
+    TClickLevel() { ++ClickDepth; }
+    ~TClickLevel() { --ClickDepth; }
+    TClickLevel(const TClickLevel&) = delete;
+    TClickLevel& operator=(const TClickLevel&) = delete;
+};
+
+// Told when the box it watches is destroyed, so that nothing reads the box after
+// that. Lives only during one command; owned by no one.
+class TBoxWatch : public TComponent {
+public:
+    explicit TBoxWatch(TCheckBox* Box) : TComponent(nullptr), FBox(Box) { Box->FreeNotification(this); }
+    ~TBoxWatch() override
     {
-        auto It = std::find(ClicksRunning.rbegin(), ClicksRunning.rend(), FControl);
-        if (It != ClicksRunning.rend())
-            ClicksRunning.erase(std::next(It).base());
+        if (FBox)
+            FBox->RemoveFreeNotification(this);
     }
-    static bool Contains(const TComponent* Control)
+    // The box, or null once it is gone.
+    TCheckBox* Box() const { return FBox; }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override
     {
-        return std::find(ClicksRunning.begin(), ClicksRunning.end(), Control) != ClicksRunning.end();
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == opRemove && AComponent == FBox)
+            FBox = nullptr;
     }
 
 private:
-    const TComponent* FControl;
+    TCheckBox* FBox;
 };
 
 } // namespace
@@ -52,9 +61,9 @@ private:
 bool ClickMenuItem(const AnsiString& Path)
 {
     TMenuItem* Item = Resolve<TMenuItem>(Path);
-    if (!Item || TClickRunning::Contains(Item))
+    if (!Item || ClickDepth >= MaxNestedClicks)
         return false;
-    TClickRunning Running(Item);
+    TClickLevel Level;
     // The item's own Click, whatever its class overrides it with, as for a user's pick.
     Item->Click();
     return true;
@@ -63,9 +72,9 @@ bool ClickMenuItem(const AnsiString& Path)
 bool ClickButton(const AnsiString& Path)
 {
     TButton* Button = Resolve<TButton>(Path);
-    if (!Button || TClickRunning::Contains(Button))
+    if (!Button || ClickDepth >= MaxNestedClicks)
         return false;
-    TClickRunning Running(Button);
+    TClickLevel Level;
     Button->Click();
     return true;
 }
@@ -104,10 +113,12 @@ bool SetCheckBox(const AnsiString& Path, bool Checked)
         return true;
     // BM_CLICK goes through the box's own click handling, so a handler that puts
     // the old state back runs before we read the state again.
+    TBoxWatch Watch(Box);
     SendMessageA(Box->GetHandle(), BM_CLICK, 0, 0);
-    // Looked up again: the box's own handler may have freed it (or its form).
-    Box = Resolve<TCheckBox>(Path);
-    return Box && Box->GetChecked() == Checked;
+    // The answer is about the box that was clicked, whatever the path names now;
+    // its own handler may have freed it (or its form), and then it is not in the
+    // wanted state.
+    return Watch.Box() && Watch.Box()->GetChecked() == Checked;
 }
 
 bool SetActivePage(const AnsiString& PagePath, const AnsiString& SheetPath)

@@ -60,7 +60,14 @@ bool PostDeferredCall(TDeferredMethod Call)
         return false;
     }
     DeferredWindow = Handle;
-    PostMessageA(Handle, WM_USER, 0, 0);
+    if (!PostMessageA(Handle, WM_USER, 0, 0)) {
+        // No message queued (the queue is full, say): nothing would ever deliver the
+        // call, and it would stay pending for good, refusing every later request.
+        DeferredWindow = nullptr;
+        DeferredCall = TDeferredMethod();
+        DestroyDeferredWindow(Handle);
+        return false;
+    }
     return true;
 }
 

@@ -160,7 +160,11 @@ void TScriptForm::ShowFailed()
 void TScriptForm::GoAsynchronous()
 {
     Hide();
-    PostDeferredCall(MakeDeferredMethod(this, &TScriptForm::ReShow));
+    // Refused (another window's re-show is pending, or the hidden window cannot be
+    // made): nothing would ever show this window again, and its lines would be out
+    // of reach. So it stays on screen for this click.
+    if (!PostDeferredCall(MakeDeferredMethod(this, &TScriptForm::ReShow)))
+        Show();
 }
 
 void TScriptForm::ReShow(void*)

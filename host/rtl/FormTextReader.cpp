@@ -3,6 +3,7 @@
 #include "FormStream.h"
 
 #include "FormStreamBytes.h"
+#include "ExtendedText.h"
 
 #include <cctype>
 #include <charconv>
@@ -102,6 +103,7 @@ struct TTok {
     AnsiString Text;   // identifier, symbol character, a number's literal text
     int64_t Integer = 0;
     double Float = 0;
+    TExtended Extended; // the value of a vaExtended literal
     TValueType FloatType = vaExtended;
     // A string token: its bytes, and its UTF-16 units when a #code above 255 made it wide.
     AnsiString Narrow;
@@ -314,6 +316,11 @@ private:
             float F = 0;
             R = std::from_chars(First, Last, F);
             FTok.Float = F;
+        } else if (FTok.FloatType == vaExtended) {
+            // Straight to the extended value: through a double it would round twice.
+            if (TextToExtended(FTok.Text, FTok.Extended) != TExtendedParse::Ok)
+                Fail(FTok, "the number " + FTok.Text + " is out of range");
+            return;
         } else {
             R = std::from_chars(First, Last, FTok.Float);
         }
@@ -509,10 +516,14 @@ private:
             Next();
             return V;
         case TToken::Float:
-            if (FTok.FloatType == vaCurrency)
+            if (FTok.FloatType == vaCurrency) {
                 V = TStreamValue::Currency(FTok.Integer);
-            else
+            } else if (FTok.FloatType == vaExtended) {
+                V.Type = vaExtended;
+                V.Bytes = ExtendedBytes(FTok.Extended);
+            } else {
                 V = TStreamValue::Float(FTok.Float, FTok.FloatType);
+            }
             Next();
             return V;
         case TToken::String:

@@ -3,6 +3,7 @@
 #include "FormStream.h"
 
 #include "FormStreamBytes.h"
+#include "ExtendedText.h"
 
 #include <charconv>
 #include <cmath>
@@ -107,7 +108,12 @@ private:
         char Buf[64];
         auto R = Single ? std::to_chars(Buf, Buf + sizeof(Buf), static_cast<float>(D))
                         : std::to_chars(Buf, Buf + sizeof(Buf), D);
-        AnsiString S(Buf, R.ptr);
+        return FloatText(AnsiString(Buf, R.ptr));
+    }
+
+    // The shortest text in std::to_chars' style, as a layout number: with a fraction, and E.
+    static AnsiString FloatText(AnsiString S)
+    {
         size_t E = S.find('e');
         if (S.find('.') == AnsiString::npos)
             S.insert(E == AnsiString::npos ? S.size() : E, ".0");
@@ -148,10 +154,12 @@ private:
         case vaExtended:
         case vaSingle:
         case vaDate: {
-            double D = V.AsFloat();
-            if (!std::isfinite(D))
+            // An extended value is written from its own bytes: through a double it
+            // would lose its last bits, or all of itself beyond a double's range.
+            const TExtended X = ExtendedFromBytes(V.Bytes);
+            if (V.Type == vaExtended ? !X.IsFinite() : !std::isfinite(V.AsFloat()))
                 Fail("a floating-point value that is not a finite number");
-            FOut += FloatText(D, V.Type == vaSingle);
+            FOut += V.Type == vaExtended ? FloatText(ExtendedToText(X)) : FloatText(V.AsFloat(), V.Type == vaSingle);
             if (V.Type == vaSingle)
                 FOut += 's';
             else if (V.Type == vaDate)

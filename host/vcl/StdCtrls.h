@@ -100,6 +100,9 @@ protected:
 
     bool FReadOnly = false;
     int FMaxLength = 0;
+
+private:
+    bool FHandingOverText = false; // the kept text is going to a new window
 };
 
 // A single-line edit.

@@ -143,6 +143,10 @@ void TCustomEdit::CreateParams(TCreateParams& Params)
     if (FReadOnly)
         Params.Style |= ES_READONLY;
     Params.ExStyle |= WS_EX_CLIENTEDGE;
+    // The text goes to the window once it exists (CreateWnd): a window cannot be
+    // made with a name of 32,767 characters or more, and the length of a longer one
+    // would wrap at 65,536.
+    Params.Caption.clear();
 }
 
 void TCustomEdit::CreateWnd()
@@ -152,6 +156,13 @@ void TCustomEdit::CreateWnd()
     // own limit of about 30,000 characters, past which EM_REPLACESEL (a memo line
     // added) silently drops the text.
     SendMessageA(FHandle, EM_LIMITTEXT, std::max(FMaxLength, 0), 0);
+    // The kept text, whole (EM_LIMITTEXT limits only what is typed). It is what the
+    // edit held all along, not a change: OnChange does not hear of it.
+    if (!FText.empty()) {
+        FHandingOverText = true;
+        SetWindowTextA(FHandle, FText.c_str());
+        FHandingOverText = false;
+    }
     // The text the window starts with is not something to undo.
     SendMessageA(FHandle, EM_EMPTYUNDOBUFFER, 0, 0);
 }
@@ -160,7 +171,7 @@ void TCustomEdit::WndProc(TMessage& Message)
 {
     if (Message.Msg == CN_COMMAND) {
         Message.Result = 0;
-        if (HIWORD(Message.WParam) == EN_CHANGE && !IsLoading())
+        if (HIWORD(Message.WParam) == EN_CHANGE && !IsLoading() && !FHandingOverText)
             OnChange(this);
         return;
     }

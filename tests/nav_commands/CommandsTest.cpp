@@ -384,6 +384,43 @@ TEST_F(CommandsTest, SetCheckBoxClicksOnlyWhenTheStateMustChange)
     }
 }
 
+// The clicked box's own handler hands its name to another box, so that the path
+// names that other box afterwards: the answer is still about the box clicked.
+TEST_F(CommandsTest, SetCheckBoxAnswersAboutTheBoxItClicked)
+{
+    struct Row {
+        const char* What;
+        bool PutsStateBack; // the clicked box's handler undoes the click
+        bool OtherChecked;  // the state of the box the path names after the click
+        bool Answer;
+    };
+    const Row Rows[] = {
+        {"clicked box checked, the one now at the path not", false, false, true},
+        {"clicked box put its state back, the one now at the path checked", true, true, false},
+    };
+    for (const Row& R : Rows) {
+        auto* Clicked = Control<TCheckBox>("Moving1", 380, 10);
+        auto* Other = Control<TCheckBox>("Waiting1", 380, 40);
+        Other->SetChecked(R.OtherChecked);
+        bool Handed = false;
+        Clicked->OnClick = [&, Clicked, Other](TObject*) {
+            if (Handed)
+                return;
+            Handed = true;
+            Clicked->SetName("Moved1");
+            Other->SetName("Moving1");
+            if (R.PutsStateBack)
+                Clicked->SetChecked(false);
+        };
+        PumpPending();
+        EXPECT_EQ(R.Answer, SetCheckBox(P("Moving1[TCheckBox]"), true)) << R.What;
+        EXPECT_TRUE(Handed) << R.What << ": the box's handler ran";
+        EXPECT_EQ(!R.PutsStateBack, Clicked->GetChecked()) << R.What;
+        delete Clicked;
+        delete Other;
+    }
+}
+
 TEST_F(CommandsTest, SetActivePageNeedsBothKindsAndLeavesTheRestToThePageControl)
 {
     struct Row {

@@ -10,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -207,7 +211,7 @@ TEST_F(ClickFaults, DialogThatNeverClosesLeavesTheWindowUsableWhileItRuns)
         ++Dialogs;
         ++Open;
         TForm Stuck(Application);
-        Stuck.SetName("StuckDialog");
+        Stuck.SetName("StuckDialog" + IntToStr(Dialogs));
         Stuck.ShowModal();
         --Open;
     };
@@ -228,12 +232,12 @@ TEST_F(ClickFaults, DialogThatNeverClosesLeavesTheWindowUsableWhileItRuns)
         },
         [&] {
             SecondShown = IsWindowVisible(W->GetHandle()) != 0;
-            // The item whose dialog is still open, clicked again: its click is still
-            // running, so it is not clicked a second time; the line is recorded and
-            // the window comes back as after any asynchronous click.
+            // The item whose dialog is still open, clicked again: a second dialog
+            // opens inside the first one's loop, and the steps after this one run in
+            // that second dialog's loop.
             Act(&TScriptForm::ClickMenuItem, Item);
         },
-        [&] { ThirdShown = IsWindowVisible(W->GetHandle()) != 0; },
+        [&] { ThirdShown = IsWindowVisible(W->GetHandle()) != 0 && Open == 2; },
         // Whoever ends it in the end (the person, the IDE closing down): what the
         // watchdog does to a loop that will not end.
         [&] { TWatchdog::BreakModalLoops(); },
@@ -248,18 +252,60 @@ TEST_F(ClickFaults, DialogThatNeverClosesLeavesTheWindowUsableWhileItRuns)
 
     EXPECT_EQ(Script.Steps.size(), Script.Next) << "every step ran inside the dialog's loop";
     EXPECT_EQ(0, Open) << "the click returned once the dialog was ended";
-    EXPECT_EQ(1, Dialogs) << "the item was not clicked again while its dialog ran";
+    EXPECT_EQ(2, Dialogs) << "the item was clicked again while its dialog ran";
     EXPECT_TRUE(ShownWhileOpen) << "shown again, and usable, while the dialog runs";
     EXPECT_TRUE(IdeDisabled) << "the dialog is modal for the IDE";
     EXPECT_EQ("none", PendingAfterFirst) << "the first call ran in the dialog's loop";
     EXPECT_TRUE(SecondShown) << "the second asynchronous click came back too";
-    EXPECT_TRUE(ThirdShown) << "the refused third click came back too";
+    EXPECT_TRUE(ThirdShown) << "the third click opened the second dialog and came back too";
     EXPECT_EQ(1, Ide->ButtonClicks);
     EXPECT_EQ(Line("ClickMenuItem", Item, true) + "\r\n" + Line("ClickButton", Button, true) + "\r\n" +
                   Line("ClickMenuItem", Item, true) + "\r\n",
               W->ScriptMemo->GetText());
     EXPECT_TRUE(IsWindowEnabled(Ide->Form->GetHandle())) << "the IDE is enabled again";
     ExpectWorking("after the dialog");
+}
+
+// An asynchronous File|New..., then File|New... again from the window that came
+// back while the first dialog runs, and so on: each click opens its dialog inside
+// the one before, and the window comes back in each, until MaxNestedClicks clicks
+// run one inside the other; the next is recorded and comes back, but clicks nothing.
+TEST_F(ClickFaults, ClickOfAnItemWhoseDialogRunsNestsUpToTheBound)
+{
+    const AnsiString Item = TRobustIde::At("SpareItem[TMenuItem]");
+    std::vector<uintptr_t> StackAt;
+    std::vector<bool> ShownInDialog;
+    int Open = 0;
+    Ide->SpareItem->OnClick = [&](TObject*) {
+        volatile char Here = 0;
+        StackAt.push_back(reinterpret_cast<uintptr_t>(&Here));
+        ++Open;
+        TForm Dialog(Application);
+        Dialog.SetName("NestedDialog" + IntToStr(static_cast<int>(StackAt.size())));
+        TForm* D = &Dialog;
+        RunFromNextLoop([&, D] {
+            ShownInDialog.push_back(IsWindowVisible(W->GetHandle()) && IsWindowEnabled(W->GetHandle()));
+            Act(&TScriptForm::ClickMenuItem, Item);
+            D->SetModalResult(mrOk);
+        });
+        Dialog.ShowModal();
+        --Open;
+    };
+    SetAsync(true);
+    TWatchdog Dog(60000, "nested dialogs");
+    Act(&TScriptForm::ClickMenuItem, Item);
+
+    ASSERT_EQ(static_cast<size_t>(MaxNestedClicks), StackAt.size()) << "one dialog per click up to the bound";
+    EXPECT_EQ(0, Open) << "every dialog ended";
+    EXPECT_EQ(std::vector<bool>(MaxNestedClicks, true), ShownInDialog) << "the window came back in every dialog";
+    EXPECT_EQ(MaxNestedClicks + 1, W->ScriptMemo->GetLines()->Count()) << "every click is recorded";
+    // What the bound costs: the stack between the first dialog's handler and the last's.
+    const double PerLevel = double(StackAt.front() - StackAt.back()) / (MaxNestedClicks - 1);
+    std::printf("[robust] nested asynchronous clicks through modal dialogs: %.0f bytes of stack a level, "
+                "%.0f KB for the %d levels allowed\n",
+                PerLevel, PerLevel * MaxNestedClicks / 1024, MaxNestedClicks);
+    EXPECT_LT(PerLevel * MaxNestedClicks, 256 * 1024) << "the bound keeps within a quarter of a 1 MB stack";
+    ExpectWorking("after the nested dialogs");
 }
 
 // ---- Handlers that free their own form ----
@@ -437,10 +483,13 @@ TEST_F(ClickFaults, ClickThatLeadsBackToItselfEnds)
     TWatchdog Dog(10000, "a click of itself");
     const AnsiString Self = PathOf(W) + "->ClickButton[TButton]";
     Act(&TScriptForm::ClickButton, Self);
-    // The press clicks the button once more through ClickButton; that click finds the
-    // button's own click still running and goes no further.
-    EXPECT_EQ(Line("ClickButton", Self, false) + "\r\n" + Line("ClickButton", Self, false) + "\r\n",
-              W->ScriptMemo->GetText());
+    // Each click of the button clicks it once more through ClickButton, until
+    // MaxNestedClicks of those run one inside the other: the press and each of them
+    // record a line.
+    AnsiString Lines;
+    for (int I = 0; I <= MaxNestedClicks; ++I)
+        Lines += Line("ClickButton", Self, false) + "\r\n";
+    EXPECT_EQ(Lines, W->ScriptMemo->GetText());
 
     // Two windows whose Paths name each other's ClickButton.
     auto* Other = new TScriptForm(Application);
@@ -450,8 +499,8 @@ TEST_F(ClickFaults, ClickThatLeadsBackToItselfEnds)
     Other->Path->SetText(Mine);
     W->ScriptMemo->Clear();
     Act(&TScriptForm::ClickButton, Theirs);
-    EXPECT_EQ(2, W->ScriptMemo->GetLines()->Count()) << W->ScriptMemo->GetText();
-    EXPECT_EQ(1, Other->ScriptMemo->GetLines()->Count()) << Other->ScriptMemo->GetText();
+    EXPECT_EQ(MaxNestedClicks / 2 + 1, W->ScriptMemo->GetLines()->Count()) << W->ScriptMemo->GetText();
+    EXPECT_EQ(MaxNestedClicks / 2, Other->ScriptMemo->GetLines()->Count()) << Other->ScriptMemo->GetText();
     delete Other;
     ExpectWorking("after clicking itself");
 }

@@ -1,7 +1,8 @@
 // Windows that cannot be made (the process out of USER handles, say), injected for
-// real: a WH_CBT hook cancels their creation. The deferred call is refused and the
-// next one works; a script window that cannot be opened is a clear error the host
-// reports, and nothing of it stays behind.
+// real: a WH_CBT hook cancels their creation; and a message queue that takes no
+// more. The deferred call is refused and the next one works; a window whose re-show
+// is refused stays on screen; a script window that cannot be opened is a clear
+// error the host reports, and nothing of it stays behind.
 #include "RobustSupport.h"
 
 #include "Quorvel.h"
@@ -53,6 +54,66 @@ private:
     HHOOK FHook = nullptr;
 };
 TRefuseWindows* TRefuseWindows::Self = nullptr;
+
+// A full message queue, as the package sees it. Windows refuses a post once a
+// thread's queue holds 10,000 messages (PostMessageA answers FALSE,
+// ERROR_NOT_ENOUGH_QUOTA); Wine's queue has no limit. So while this lives, the
+// package's import of PostMessageA (its entry in quorvel.bpl's import address table)
+// answers that for every post the package makes.
+class TFullQueue {
+public:
+    TFullQueue()
+    {
+        FReal = reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "PostMessageA"));
+        FSlot = FindImport(GetModuleHandleA("quorvel.bpl"), FReal);
+        if (FSlot)
+            Put(reinterpret_cast<void*>(&Refuse));
+    }
+    ~TFullQueue()
+    {
+        if (FSlot)
+            Put(FReal);
+    }
+    bool Installed() const { return FSlot != nullptr; }
+    static int Refused;
+
+private:
+    static BOOL WINAPI Refuse(HWND, UINT, WPARAM, LPARAM)
+    {
+        ++Refused;
+        SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+        return FALSE;
+    }
+    // The import address table entry of Module that holds Function.
+    static void** FindImport(HMODULE Module, void* Function)
+    {
+        if (!Module || !Function)
+            return nullptr;
+        auto* Base = reinterpret_cast<BYTE*>(Module);
+        auto* Dos = reinterpret_cast<IMAGE_DOS_HEADER*>(Base);
+        auto* Nt = reinterpret_cast<IMAGE_NT_HEADERS*>(Base + Dos->e_lfanew);
+        const IMAGE_DATA_DIRECTORY& Dir = Nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        if (!Dir.VirtualAddress)
+            return nullptr;
+        for (auto* Import = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(Base + Dir.VirtualAddress); Import->Name;
+             ++Import)
+            for (auto* Thunk = reinterpret_cast<IMAGE_THUNK_DATA*>(Base + Import->FirstThunk); Thunk->u1.Function;
+                 ++Thunk)
+                if (reinterpret_cast<void*>(Thunk->u1.Function) == Function)
+                    return reinterpret_cast<void**>(&Thunk->u1.Function);
+        return nullptr;
+    }
+    void Put(void* Function)
+    {
+        DWORD Old = 0;
+        VirtualProtect(FSlot, sizeof(void*), PAGE_READWRITE, &Old);
+        *FSlot = Function;
+        VirtualProtect(FSlot, sizeof(void*), Old, &Old);
+    }
+    void* FReal = nullptr;
+    void** FSlot = nullptr;
+};
+int TFullQueue::Refused = 0;
 
 bool IsDeferredClass(const char* Class)
 {
@@ -130,13 +191,69 @@ TEST_F(RefusedWindows, AsynchronousClickWhoseReShowIsRefusedStillClicksAndKeepsT
     EXPECT_EQ("ClickButton(\"" + TRobustIde::At("Button1[TButton]") + "\"); *async*\r\n", W->ScriptMemo->GetText());
     EXPECT_EQ(nullptr, DeferredWindow) << "nothing pending";
     PumpPending();
-    // As for any refused request, the window stays hidden; it keeps its lines and
-    // works once shown again.
-    EXPECT_FALSE(IsWindowVisible(W->GetHandle()));
-    W->Show();
+    // Nothing would ever show it again: it stays on screen, with its lines.
+    EXPECT_TRUE(IsWindowVisible(W->GetHandle())) << "a refused re-show leaves the window shown";
     W->Asynchronous->SetChecked(false);
     ExpectWorking(W);
     delete W;
+}
+
+TEST_F(RefusedWindows, PostThatFailsLeavesIdleAndTheNextRequestWorks)
+{
+    TWatchdog Dog(10000, "deferred calls and a full queue");
+    TProbe First, Next;
+    {
+        TFullQueue Full;
+        ASSERT_TRUE(Full.Installed()) << "quorvel.bpl imports PostMessageA";
+        TFullQueue::Refused = 0;
+        EXPECT_FALSE(PostDeferredCall(MakeDeferredMethod(&First, &TProbe::Run))) << "the post failed";
+        EXPECT_EQ(1, TFullQueue::Refused) << "the post was really attempted";
+        EXPECT_EQ(nullptr, DeferredWindow) << "Idle";
+        EXPECT_EQ(nullptr, DeferredCall.Code) << "the call is not kept";
+        EXPECT_EQ(nullptr, FindWindowA("IDEAsynchronousControlWindowClass", nullptr)) << "its window is gone";
+
+        // The script window: the click happens, the window stays on screen.
+        auto* W = new TScriptForm(Application);
+        W->Show();
+        W->Asynchronous->SetChecked(true);
+        W->Path->SetText(TRobustIde::At("Button1[TButton]"));
+        Press(W->ClickButton);
+        EXPECT_EQ(2, TFullQueue::Refused);
+        EXPECT_EQ(1, Ide->ButtonClicks) << "the click itself happens";
+        EXPECT_TRUE(IsWindowVisible(W->GetHandle())) << "the window whose re-show failed stays shown";
+        EXPECT_EQ(nullptr, DeferredWindow) << "nothing pending";
+        delete W;
+    }
+    ASSERT_TRUE(PostDeferredCall(MakeDeferredMethod(&Next, &TProbe::Run))) << "the next request is accepted";
+    ASSERT_TRUE(PumpUntil([&] { return Next.Runs == 1; }));
+    EXPECT_EQ(0, First.Runs);
+}
+
+// Two windows, both Asynchronous, whose Paths name each other's ClickButton: the
+// first one's re-show is pending when the second asks for its own, which is refused.
+TEST_F(RefusedWindows, WindowWhoseReShowIsRefusedBecauseAnotherIsPendingStaysShown)
+{
+    TWatchdog Dog(10000, "two windows clicking each other");
+    auto* A = new TScriptForm(Application);
+    auto* B = new TScriptForm(Application);
+    for (TScriptForm* W : {A, B}) {
+        W->Show();
+        W->Asynchronous->SetChecked(true);
+    }
+    A->Path->SetText(PathOf(B) + "->ClickButton[TButton]");
+    B->Path->SetText(PathOf(A) + "->ClickButton[TButton]");
+    Press(A->ClickButton);
+    PumpPending();
+    EXPECT_TRUE(IsWindowVisible(A->GetHandle())) << "shown again by its deferred call";
+    EXPECT_TRUE(IsWindowVisible(B->GetHandle())) << "its re-show was refused: it stays shown";
+    EXPECT_EQ(nullptr, DeferredWindow) << "nothing pending";
+    EXPECT_LT(0, B->ScriptMemo->GetLines()->Count()) << "and its lines are there";
+    for (TScriptForm* W : {A, B}) {
+        W->Asynchronous->SetChecked(false);
+        ExpectWorking(W);
+    }
+    delete B;
+    delete A;
 }
 
 // The host's way of running the expert: from a menu pick's handler, where an

@@ -575,7 +575,7 @@ struct TOtherCall : TObject {
     int Runs = 0;
 };
 
-TEST_F(ScriptWindow, SecondRequestWhileOneIsPendingLeavesTheWindowHidden)
+TEST_F(ScriptWindow, SecondRequestWhileOneIsPendingLeavesTheWindowShown)
 {
     TOtherCall Other;
     ASSERT_TRUE(PostDeferredCall(MakeDeferredMethod<TOtherCall>(&Other, &TOtherCall::Run)));
@@ -584,8 +584,8 @@ TEST_F(ScriptWindow, SecondRequestWhileOneIsPendingLeavesTheWindowHidden)
     Press(W->ClickButton);
     PumpPending();
     EXPECT_EQ(1, Other.Runs) << "only the pending call runs";
-    EXPECT_FALSE(IsWindowVisible(W->GetHandle())) << "this window's re-show was refused";
-    W->Show();
+    // Its re-show was refused, and nothing else would ever show it again.
+    EXPECT_TRUE(IsWindowVisible(W->GetHandle())) << "the window stays shown";
 }
 
 TEST_F(ScriptWindow, ExceptionInTheClickLeavesTheLineRecorded)

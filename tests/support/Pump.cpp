@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -88,6 +90,25 @@ LRESULT CALLBACK SentinelProc(HWND Window, UINT Message, WPARAM wParam, LPARAM l
     return DefWindowProcA(Window, Message, wParam, lParam);
 }
 
+std::vector<std::pair<UINT_PTR, std::function<void()>>>& NextLoopActions()
+{
+    static std::vector<std::pair<UINT_PTR, std::function<void()>>> Actions;
+    return Actions;
+}
+
+void CALLBACK RunNextLoopAction(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    KillTimer(nullptr, Id);
+    auto& Actions = NextLoopActions();
+    for (auto It = Actions.begin(); It != Actions.end(); ++It)
+        if (It->first == Id) {
+            std::function<void()> Action = std::move(It->second);
+            Actions.erase(It);
+            Action();
+            return;
+        }
+}
+
 } // namespace
 
 bool PumpPastQueued(DWORD TimeoutMs)
@@ -113,6 +134,11 @@ bool PumpPastQueued(DWORD TimeoutMs)
     const bool Ok = PumpUntil([&] { return Arrived; }, TimeoutMs);
     DestroyWindow(Window);
     return Ok;
+}
+
+void RunFromNextLoop(std::function<void()> Action)
+{
+    NextLoopActions().push_back({SetTimer(nullptr, 0, 10, &RunNextLoopAction), std::move(Action)});
 }
 
 TWatchdog::TWatchdog(DWORD TimeoutMs, const char* What, DWORD HardTimeoutMs)

@@ -24,6 +24,10 @@ void PumpPending(DWORD MaxMs = 1000);
 // of for a while. False when it did not arrive in time.
 bool PumpPastQueued(DWORD TimeoutMs = 5000);
 
+// Runs Action once from whatever message loop runs next (the loop of a modal
+// dialog that is about to open, say): a one-shot timer's.
+void RunFromNextLoop(std::function<void()> Action);
+
 // Guards code that runs a modal loop of its own (ShowModal, MessageBox, a click that
 // opens a dialog). If it is still alive TimeoutMs after it was made, it fails the
 // running test ("watchdog: <What> still running after N ms") and breaks every modal

@@ -143,6 +143,57 @@ TEST_F(ControlsTest, TextIsKeptWithoutAWindowAndReadFromTheWindowWithOne)
     delete Edit;
 }
 
+// A dialog whose edit gets a long text, is closed and freed, and opened again with
+// the text it gave back, as the IDE's option dialogs do with a project's settings:
+// the second dialog's edit is given the text before it has a window.
+TEST_F(ControlsTest, LongEditTextSurvivesAClosedAndReopenedDialog)
+{
+    const size_t kLengths[] = {30000, 32766, 32767, 65535, 65536, 70000, 140000};
+    for (size_t Length : kLengths) {
+        SCOPED_TRACE(Length);
+        AnsiString Text(Length, ' ');
+        for (size_t I = 0; I < Length; ++I)
+            Text[I] = static_cast<char>('a' + I * 7 % 26);
+        Text.replace(Length - 3, 3, "end");
+        TWatchdog Dog(10000, "the dialog with the long edit");
+
+        AnsiString Kept;
+        {
+            TForm Dialog(Application);
+            auto* Edit = NewControl<TEdit>(&Dialog, 10, 10, 200, 21);
+            RunFromNextLoop([&] {
+                // Pasted into the dialog's edit, then the dialog's OK.
+                SendMessageA(Edit->GetHandle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Text.c_str()));
+                Dialog.SetModalResult(mrOk);
+            });
+            Dialog.ShowModal();
+            Kept = Edit->GetText();
+        }
+        EXPECT_EQ(Length, Kept.size()) << "read back whole";
+
+        TForm Again(Application);
+        auto* Edit = new TEdit(&Again);
+        Edit->SetText(Kept);
+        int Changes = 0;
+        Edit->OnChange = [&](TObject*) { ++Changes; };
+        Edit->SetParent(&Again);
+        Edit->SetBounds(10, 10, 200, 21);
+        size_t Shown = 0;
+        RunFromNextLoop([&] {
+            Shown = static_cast<size_t>(GetWindowTextLengthA(Edit->GetHandle()));
+            Again.SetModalResult(mrOk);
+        });
+        ASSERT_NO_THROW(Again.ShowModal()) << "the edit's window is made with its text";
+        EXPECT_EQ(Length, Shown) << "its window holds the whole text";
+        EXPECT_TRUE(Edit->GetText() == Text) << "the same text, whole";
+        EXPECT_EQ(0, Changes) << "a new window with the kept text is no change";
+
+        // And when the windows are made anew (the form's border changes).
+        Again.SetBorderStyle(bsDialog);
+        EXPECT_TRUE(Edit->GetText() == Text) << "the same text after a new window";
+    }
+}
+
 TEST_F(ControlsTest, EditOnChangeAndSelection)
 {
     auto* Edit = NewControl<TEdit>(Form, 10, 10, 200, 21);
