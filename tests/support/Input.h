@@ -26,3 +26,19 @@ void ClickListBoxItem(HWND ListBox, int Index);
 
 // The rectangle of a tab of a tab control (TCM_GETITEMRECT), and a click on it.
 void ClickTab(HWND TabControl, int Index);
+
+// Real input, through SendInput: the system queues it as a person's and hands it to
+// the focused window (keys) or the window under the pointer (mouse), whichever
+// message loop is running, a modal one included. Each call sends its events and
+// returns; the messages arrive when the thread's loop next takes them. The window
+// that should get keys must be in the foreground (SetForegroundWindow).
+
+// Presses and releases a key with the modifiers held around it.
+void SendKey(WORD VirtualKey, unsigned Modifiers = 0);
+// Types the characters with the keys (and Shift) the keyboard layout has for them;
+// false, and nothing sent, when a character has no key.
+bool SendText(const char* Text);
+// Moves the pointer to a point of Window's client area and clicks the left button.
+void SendClick(HWND Window, int X, int Y);
+// The same, in the middle of the window.
+void SendClick(HWND Window);
