@@ -1,0 +1,264 @@
+// The recorder on the demo IDE, started in the test's own process, driven by real
+// mouse and keyboard input (SendInput) as a person would drive it: the lines it
+// writes on a script window's Script page, and the replay of those lines on a
+// fresh IDE.
+#include "Recorder.h"
+
+#include "ComCtrls.h"
+#include "EditorForm.h"
+#include "F_script.h"
+#include "Forms.h"
+#include "Ide.h"
+#include "MainForm.h"
+#include "Quorvel_nav.h"
+#include "Quorvel_replay_run.h"
+#include "StdCtrls.h"
+#include "tests/support/TestSupport.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const AnsiString kMain = "Application->MainForm[TMainForm]";
+const AnsiString kOptions = "Application->ProjectOptions[TProjectOptionsForm]";
+const AnsiString kEditor = "Application->CodeEditor[TEditorForm]";
+
+AnsiString InOptions(const char* Child) { return kOptions + "->" + Child; }
+
+template <class T>
+T* Find(const AnsiString& Path)
+{
+    return dynamic_cast<T*>(ComponentFromPath(Path));
+}
+
+HWND Handle(const AnsiString& Path)
+{
+    auto* C = Find<TControl>(Path);
+    return C && C->HandleAllocated() ? C->GetHandle() : nullptr;
+}
+
+TCustomForm* ModalForm()
+{
+    for (int I = 0; I < Application->ComponentCount(); ++I)
+        if (auto* F = dynamic_cast<TCustomForm*>(Application->GetComponent(I)))
+            if (F->IsModal() && F->Showing())
+                return F;
+    return nullptr;
+}
+
+// Steps of a person's session, run one per tick of a thread timer, so that they go
+// on inside whatever modal loop an earlier step opened. Each tick comes only once
+// the input sent before it has been handled (a timer message waits for an empty
+// queue). A step answers false to be asked again at the next tick: it waits for
+// something, a dialog to open say.
+class TSession {
+public:
+    using TStep = std::function<bool()>;
+
+    explicit TSession(std::vector<TStep> Steps) : FSteps(std::move(Steps))
+    {
+        FCurrent = this;
+        FTimer = SetTimer(nullptr, 0, 30, Tick);
+    }
+    ~TSession()
+    {
+        KillTimer(nullptr, FTimer);
+        FCurrent = nullptr;
+    }
+    TSession(const TSession&) = delete;
+    TSession& operator=(const TSession&) = delete;
+
+    bool Done() const { return FNext == FSteps.size(); }
+    size_t Next() const { return FNext; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        TSession* S = FCurrent;
+        if (!S || S->Done() || S->FBusy)
+            return;
+        S->FBusy = true;
+        if (S->FSteps[S->FNext]())
+            ++S->FNext;
+        S->FBusy = false;
+    }
+
+    std::vector<TStep> FSteps;
+    size_t FNext = 0;
+    bool FBusy = false;
+    UINT_PTR FTimer = 0;
+    static TSession* FCurrent;
+};
+
+TSession* TSession::FCurrent = nullptr;
+
+// Clicks the tab of a page control's page by its index.
+void SendTabClick(HWND Tabs, int Index)
+{
+    RECT R{};
+    SendMessageA(Tabs, TCM_GETITEMRECT, Index, reinterpret_cast<LPARAM>(&R));
+    SendClick(Tabs, (R.left + R.right) / 2, (R.top + R.bottom) / 2);
+}
+
+class Recording : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartIde();
+    }
+    void TearDown() override
+    {
+        Recorder.reset();
+        FSession.reset();
+        if (FIde)
+            FIde->Shutdown();
+        FIde.reset();
+    }
+
+    void StartIde()
+    {
+        FIde = std::make_unique<TIde>(false);
+        FIde->Start({}, true);
+        Script = new TScriptForm(Application);
+        Script->Show();
+        Application->ProcessMessages();
+        Recorder = std::make_unique<TRecorder>();
+    }
+
+    // The IDE's main window in front, as the person would start.
+    void Activate(TCustomForm* Form)
+    {
+        SetForegroundWindow(Form->GetHandle());
+        SetActiveWindow(Form->GetHandle());
+        PumpPending();
+    }
+
+    // Runs the person's steps to their end.
+    void Run(std::vector<TSession::TStep> Steps, const char* What)
+    {
+        TWatchdog Dog(30000, What);
+        TSession Session(std::move(Steps));
+        EXPECT_TRUE(PumpUntil([&] { return Session.Done() || Dog.Fired(); }, 30000))
+            << What << ": stuck at step " << Session.Next();
+        PumpPending();
+    }
+
+    std::vector<AnsiString> Lines() const
+    {
+        std::vector<AnsiString> L;
+        TStrings* S = Script->ScriptMemo->GetLines();
+        for (int I = 0; I < S->Count(); ++I)
+            L.push_back(S->Get(I));
+        return L;
+    }
+
+    // Replays Text on the IDE that runs now; answers the exit code, Rows the rows.
+    int Replay(const AnsiString& Text, std::vector<AnsiString>& Rows)
+    {
+        FSession = std::make_unique<TReplaySession>(ParseScript(Text), 20,
+                                                    [&Rows](const AnsiString& R) { Rows.push_back(R); }, false);
+        EXPECT_TRUE(FSession->Start());
+        TWatchdog Dog(30000, "the replay");
+        EXPECT_TRUE(PumpUntil([&] { return FSession->HasEnded(); }, 30000)) << "the replay did not end";
+        Application->ProcessMessages();
+        return FSession->ExitCode();
+    }
+
+    std::unique_ptr<TIde> FIde;
+    std::unique_ptr<TReplaySession> FSession;
+    std::unique_ptr<TRecorder> Recorder;
+    TScriptForm* Script = nullptr;
+};
+
+TEST_F(Recording, SessionInTheOptionsDialogReplaysToTheSameOptions)
+{
+    ASSERT_TRUE(Recorder->Start(Script));
+    Activate(FIde->MainForm());
+    const AnsiString Include = FIde->Project().IncludePath;
+    Run({
+            // Project|Options... from the keyboard: Alt+P opens the menu, O picks the item.
+            [] { SendKey('P', kAlt); return true; },
+            [] { SendKey('O'); return true; },
+            [] {
+                HWND Title = Handle(InOptions("TitleEdit[TEdit]"));
+                if (!ModalForm() || !Title)
+                    return false;
+                SendClick(Title);
+                return true;
+            },
+            // Typed over the whole title, then Tab: the title is committed once.
+            [] { SendKey(VK_END); SendKey(VK_HOME, kShift); return SendText("Recorded \"App\""); },
+            [] { SendKey(VK_TAB); return SendText("C:\\help\\rec.hlp"); },
+            // The check box after it, toggled by the space bar.
+            [] { SendKey(VK_TAB); SendKey(VK_SPACE); return true; },
+            // The Compiler page; its first box has the focus and is toggled too.
+            [] { SendKey(VK_TAB, kCtrl); SendKey(VK_SPACE); return true; },
+            [] { SendClick(Handle(InOptions("OptimizeCheck[TCheckBox]"))); return true; },
+            // The Directories page by a click on its tab, then into its first edit.
+            [] { SendTabClick(Handle(InOptions("OptionPages[TPageControl]")), 3); return true; },
+            [] { SendClick(Handle(InOptions("IncludeEdit[TEdit]"))); return true; },
+            [] { SendKey(VK_END); return SendText(";X"); },
+            [] { SendClick(Handle(InOptions("OkButton[TButton]"))); return true; },
+            // After the dialog: the editor's search, committed by Enter, and its button.
+            [] {
+                if (ModalForm())
+                    return false;
+                HWND Search = Handle(kEditor + "->SearchEdit[TEdit]");
+                SetForegroundWindow(GetAncestor(Search, GA_ROOT));
+                SendClick(Search);
+                return SendText("needle");
+            },
+            [] { SendKey(VK_RETURN); return true; },
+            [] { SendClick(Handle(kEditor + "->FindButton[TButton]")); return true; },
+        },
+        "the recorded session");
+    Recorder->Stop();
+
+    const std::vector<AnsiString> Expected = {
+        "ClickMenuItem(\"" + kMain + "->ProjectOptionsItem[TMenuItem]\"); *async*",
+        "SetEditText(\"" + InOptions("TitleEdit[TEdit]") + "\",\"Recorded \"App\"\");",
+        "SetEditText(\"" + InOptions("HelpFileEdit[TEdit]") + "\",\"C:\\help\\rec.hlp\");",
+        "SetCheckBox(\"" + InOptions("AutoCreateCheck[TCheckBox]") + "\",false);",
+        "SetActivePage(\"" + InOptions("OptionPages[TPageControl]") + "\",\"" + InOptions("CompilerPage[TTabSheet]") +
+            "\");",
+        "SetCheckBox(\"" + InOptions("DebugInfoCheck[TCheckBox]") + "\",false);",
+        "SetCheckBox(\"" + InOptions("OptimizeCheck[TCheckBox]") + "\",true);",
+        "SetActivePage(\"" + InOptions("OptionPages[TPageControl]") + "\",\"" +
+            InOptions("DirectoriesPage[TTabSheet]") + "\");",
+        "SetEditText(\"" + InOptions("IncludeEdit[TEdit]") + "\",\"" + Include + ";X\");",
+        "ClickButton(\"" + InOptions("OkButton[TButton]") + "\"); *async*",
+        "SetEditText(\"" + kEditor + "->SearchEdit[TEdit]\",\"needle\");",
+        "ClickButton(\"" + kEditor + "->FindButton[TButton]\");",
+    };
+    EXPECT_EQ(Expected, Lines());
+
+    // What the session saved, and the same lines replayed on a fresh IDE.
+    const TProject Saved = FIde->Project();
+    EXPECT_EQ("Recorded \"App\"", Saved.Title);
+    EXPECT_FALSE(Saved.AutoCreateForms);
+    EXPECT_EQ(Include + ";X", Saved.IncludePath);
+    const AnsiString Text = Script->ScriptMemo->GetLines()->GetText();
+    FIde->Shutdown();
+    FIde.reset();
+    StartIde();
+    std::vector<AnsiString> Rows;
+    EXPECT_EQ(rcOk, Replay(Text, Rows));
+    ASSERT_EQ(Expected.size(), Rows.size());
+    for (size_t I = 0; I < Rows.size(); ++I)
+        EXPECT_EQ(IntToStr(static_cast<int>(I) + 1) + ": ok: " + Expected[I], Rows[I]);
+    const TProject& Replayed = FIde->Project();
+    EXPECT_EQ(Saved.Title, Replayed.Title);
+    EXPECT_EQ(Saved.HelpFile, Replayed.HelpFile);
+    EXPECT_EQ(Saved.AutoCreateForms, Replayed.AutoCreateForms);
+    EXPECT_EQ(Saved.DebugInfo, Replayed.DebugInfo);
+    EXPECT_EQ(Saved.Optimize, Replayed.Optimize);
+    EXPECT_EQ(Saved.IncludePath, Replayed.IncludePath);
+    EXPECT_EQ("needle", FIde->Editor()->SearchEdit->GetText());
+}
+
+} // namespace
