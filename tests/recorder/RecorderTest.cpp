@@ -12,12 +12,14 @@
 #include "MainForm.h"
 #include "Quorvel_nav.h"
 #include "Quorvel_replay_run.h"
+#include "ReplayForm.h"
 #include "StdCtrls.h"
 #include "tests/support/TestSupport.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -40,6 +42,15 @@ HWND Handle(const AnsiString& Path)
 {
     auto* C = Find<TControl>(Path);
     return C && C->HandleAllocated() ? C->GetHandle() : nullptr;
+}
+
+std::vector<AnsiString> MemoLines(TMemo* Memo)
+{
+    std::vector<AnsiString> L;
+    TStrings* S = Memo->GetLines();
+    for (int I = 0; I < S->Count(); ++I)
+        L.push_back(S->Get(I));
+    return L;
 }
 
 TCustomForm* ModalForm()
@@ -130,9 +141,10 @@ protected:
         Recorder = std::make_unique<TRecorder>();
     }
 
-    // The IDE's main window in front, as the person would start.
-    void Activate(TCustomForm* Form)
+    // A window in front, as a person brings it there before working in it.
+    static void Activate(TCustomForm* Form)
     {
+        BringWindowToTop(Form->GetHandle());
         SetForegroundWindow(Form->GetHandle());
         SetActiveWindow(Form->GetHandle());
         PumpPending();
@@ -148,14 +160,7 @@ protected:
         PumpPending();
     }
 
-    std::vector<AnsiString> Lines() const
-    {
-        std::vector<AnsiString> L;
-        TStrings* S = Script->ScriptMemo->GetLines();
-        for (int I = 0; I < S->Count(); ++I)
-            L.push_back(S->Get(I));
-        return L;
-    }
+    std::vector<AnsiString> Lines() const { return MemoLines(Script->ScriptMemo); }
 
     // Replays Text on the IDE that runs now; answers the exit code, Rows the rows.
     int Replay(const AnsiString& Text, std::vector<AnsiString>& Rows)
@@ -259,6 +264,109 @@ TEST_F(Recording, SessionInTheOptionsDialogReplaysToTheSameOptions)
     EXPECT_EQ(Saved.Optimize, Replayed.Optimize);
     EXPECT_EQ(Saved.IncludePath, Replayed.IncludePath);
     EXPECT_EQ("needle", FIde->Editor()->SearchEdit->GetText());
+}
+
+TEST_F(Recording, NothingOfTheToolsOwnWindowsIsRecordedAndOffStopsIt)
+{
+    const AnsiString Search = kEditor + "->SearchEdit[TEdit]";
+    const AnsiString Find = kEditor + "->FindButton[TButton]";
+    // What the replay window will run: IDE controls acted on, a dialog included.
+    const char* ScriptFile = "recorder_tool_script.txt";
+    const AnsiString ReplayText = "SetEditText(\"" + Search + "\",\"by the replay\");\n"
+                                  "ClickButton(\"" + Find + "\");\n"
+                                  "ClickMenuItem(\"" + kMain + "->ProjectOptionsItem[TMenuItem]\"); *async*\n"
+                                  "SetCheckBox(\"" + InOptions("AutoCreateCheck[TCheckBox]") + "\",false);\n"
+                                  "ClickButton(\"" + InOptions("OkButton[TButton]") + "\"); *async*\n";
+    if (FILE* F = fopen(ScriptFile, "wb")) {
+        fputs(ReplayText.c_str(), F);
+        fclose(F);
+    }
+    TReplayForm* Replayer = TReplayForm::Instance();
+    Replayer->Show();
+    Script->PageControl->SetActivePage(Script->Interactive);
+    ASSERT_TRUE(Recorder->Start(Script));
+    TMessageBoxAnswerer Boxes(IDOK);
+    Run({
+            // The script window: its edits typed and left, its own command buttons.
+            [&] { Activate(Script); SendClick(Script->Path->GetHandle()); return true; },
+            [&] { SendKey(VK_END); SendKey(VK_HOME, kShift); return SendText(Search.c_str()); },
+            [&] { SendClick(Script->Value->GetHandle()); SendKey(VK_END); SendKey(VK_HOME, kShift); return SendText("by the tool"); },
+            [&] { SendClick(Script->SetEditText->GetHandle()); return true; },
+            [&] { SendClick(Script->Path->GetHandle()); return true; },
+            [&] { SendKey(VK_END); SendKey(VK_HOME, kShift); return SendText(Find.c_str()); },
+            [&] { SendKey(VK_TAB); return true; },
+            [&] { SendClick(Script->ClickButton->GetHandle()); return true; },
+            // Its box toggled twice, its pages switched by Ctrl+Tab and by a tab.
+            [&] { SendClick(Script->Asynchronous->GetHandle()); SendKey(VK_SPACE); return true; },
+            [&] { SendClick(Script->Path->GetHandle()); SendKey(VK_TAB, kCtrl); return true; },
+            [&] { SendTabClick(Script->PageControl->GetHandle(), 0); return true; },
+            // The "Failed" box it shows for a path that names no menu item, answered.
+            [&] { SendClick(Script->ClickMenuItem->GetHandle()); return true; },
+            [&] { return Boxes.Count() == 1; },
+            // The replay window: a file name typed, its button, and the replay it runs.
+            [&] { Activate(Replayer); SendClick(Replayer->FileName->GetHandle()); return SendText(ScriptFile); },
+            [&] { SendClick(Replayer->bReplayFile->GetHandle()); return true; },
+            [&] { return !Replayer->Running(); },
+            // One click on the IDE's own button: this one is recorded.
+            [&] { Activate(FIde->Editor()); SendClick(Handle(Find)); return true; },
+        },
+        "the tool's own windows");
+    EXPECT_TRUE(Recorder->Recording());
+    Recorder->Stop();
+    EXPECT_FALSE(Recorder->Recording());
+    EXPECT_EQ(nullptr, TRecorder::Active());
+    // Off: the IDE's controls once more, and nothing comes of it.
+    Run({
+            [&] { SendClick(Handle(Search)); return SendText("off"); },
+            [&] { SendClick(Handle(Find)); return true; },
+            [&] { Activate(FIde->MainForm()); SendKey('P', kAlt); return true; },
+            [] { SendKey('O'); return true; },
+            [] { return ModalForm() != nullptr; },
+            [] { SendClick(Handle(InOptions("CancelButton[TButton]"))); return true; },
+            [] { return ModalForm() == nullptr; },
+        },
+        "recording off");
+    remove(ScriptFile);
+
+    const std::vector<AnsiString> Rows = {
+        "1: ok: SetEditText(\"" + Search + "\",\"by the replay\");",
+        "2: ok: ClickButton(\"" + Find + "\");",
+        "3: ok: ClickMenuItem(\"" + kMain + "->ProjectOptionsItem[TMenuItem]\"); *async*",
+        "4: ok: SetCheckBox(\"" + InOptions("AutoCreateCheck[TCheckBox]") + "\",false);",
+        "5: ok: ClickButton(\"" + InOptions("OkButton[TButton]") + "\"); *async*",
+    };
+    EXPECT_EQ(Rows, MemoLines(Replayer->Results)) << "the replay ran";
+    EXPECT_FALSE(FIde->Project().AutoCreateForms);
+    ASSERT_EQ(1u, Boxes.Count());
+    EXPECT_EQ("Failed", Boxes.Boxes()[0].Text);
+    // Only what the script window's buttons wrote themselves, and the one click.
+    const std::vector<AnsiString> Expected = {
+        "SetEditText(\"" + Search + "\",\"by the tool\");",
+        "ClickButton(\"" + Find + "\");",
+        "ClickButton(\"" + Find + "\");",
+    };
+    EXPECT_EQ(Expected, Lines());
+}
+
+TEST_F(Recording, EndsWhenItsScriptWindowCloses)
+{
+    EXPECT_FALSE(Recorder->Start(nullptr));
+    ASSERT_TRUE(Recorder->Start(Script));
+    TRecorder Other;
+    EXPECT_FALSE(Other.Start(Script)) << "one recorder at a time";
+    int Stops = 0;
+    Recorder->OnStop = [&](TObject*) { ++Stops; };
+    Script->Close();
+    PumpUntil([&] { return !ComponentFromPath("Application->ScriptForm[TScriptForm]"); });
+    EXPECT_EQ(1, Stops);
+    EXPECT_FALSE(Recorder->Recording());
+    EXPECT_EQ(nullptr, Recorder->GetTarget());
+    Script = nullptr;
+    // The IDE goes on as before, and the next recorder may start.
+    Run({[] { SendClick(Handle(kEditor + "->FindButton[TButton]")); return true; }}, "after the window closed");
+    auto* Next = new TScriptForm(Application);
+    EXPECT_TRUE(Other.Start(Next));
+    Other.Stop();
 }
 
 } // namespace
