@@ -51,6 +51,28 @@ function(quorvel_declare_package)
     target_link_libraries(quorvel PUBLIC vcl35 user32 advapi32)
 endfunction()
 
+# A package the demo IDE loads when no --package is given, after the ones declared
+# before it (so a package comes after those it requires). quorvel_write_default_packages
+# lists them beside the IDE's executable, in bin/<ide>.packages.
+function(quorvel_default_package tgt)
+    set_property(GLOBAL APPEND PROPERTY QUORVEL_DEFAULT_PACKAGES ${tgt})
+endfunction()
+
+# Once every folder is read: the list file of the executable target ide, and ide
+# depends on the packages, so building the IDE builds what it loads.
+function(quorvel_write_default_packages ide)
+    if(NOT TARGET ${ide})
+        return()
+    endif()
+    get_property(packages GLOBAL PROPERTY QUORVEL_DEFAULT_PACKAGES)
+    set(lines "# The packages ${ide} loads when no --package is given, in order.\n")
+    foreach(pkg IN LISTS packages)
+        string(APPEND lines "$<TARGET_FILE_NAME:${pkg}>\n")
+        add_dependencies(${ide} ${pkg})
+    endforeach()
+    file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/bin/${ide}.packages CONTENT "${lines}")
+endfunction()
+
 # The shared C++ runtime next to the binaries. Found through the compiler, so
 # the copy always matches the runtime we link against.
 function(quorvel_win32_runtime)

@@ -1,29 +1,15 @@
-// Scripts from arbitrary bytes. Only EScriptError may leave the parser; a script
-// it accepts must be what the recorder would write for the parts it read, must
-// export, and must run to its end against a fake IDE whose clicks may run modal
-// loops.
+// Scripts from arbitrary bytes. Only EScriptError may leave the parser; every line
+// it accepts must be written back as it stands from the parts it read (the round
+// trip of ScriptLine.h), the script must export, and must run to its end against a
+// fake IDE whose clicks may run modal loops.
 #include "ReplayRunner.h"
+#include "ScriptExport.h"
+#include "ScriptLine.h"
 
 #include <cstdlib>
 #include <functional>
 
 namespace {
-
-// The line the recorder writes for these parts.
-AnsiString Record(const TScriptLine& L)
-{
-    switch (L.Command) {
-    case scClickMenuItem: return "ClickMenuItem(\"" + L.Path + "\");" + (L.Async ? " *async*" : "");
-    case scClickButton: return "ClickButton(\"" + L.Path + "\");" + (L.Async ? " *async*" : "");
-    case scGetEditText: return "val=GetEditText(\"" + L.Path + "\");";
-    case scGetCheckBox: return "b=GetCheckBox(\"" + L.Path + "\");";
-    case scSetEditText: return "SetEditText(\"" + L.Path + "\",\"" + L.Value + "\");";
-    case scSetCheckBox: return "SetCheckBox(\"" + L.Path + "\"," + BoolText(L.Checked) + ");";
-    case scSetActivePage: return "SetActivePage(\"" + L.Path + "\",\"" + L.Value + "\");";
-    case scComment: return "//" + L.Path;
-    default: return AnsiString();
-    }
-}
 
 // Answers by the path's first byte; a click on a path starting with 'M' runs a
 // modal loop that delivers the deferred call and ends when a path starting with
@@ -123,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         return 0;
     }
     for (const TScriptLine& L : Lines) {
-        if (Record(L) != L.Text)
+        if (WriteScriptLine(L) != L.Text)
             abort();
         if (L.Text.find_first_of("\r\n") != AnsiString::npos)
             abort();

@@ -1,6 +1,7 @@
 #include "ReplayCommand.h"
 
 #include "ReplayRunner.h"
+#include "ScriptExport.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -120,4 +121,20 @@ bool ParseScreenshotComment(const AnsiString& Comment, AnsiString& Name, AnsiStr
     if (!Plain)
         Error = "the picture's name must be 1 to 64 letters, digits, '-' and '_', not '" + Name + "'";
     return true;
+}
+
+void WriteStd(std::FILE* Stream, const AnsiString& Text)
+{
+    std::fwrite(Text.data(), 1, Text.size(), Stream);
+    std::fflush(Stream);
+}
+
+void StdoutRow(const AnsiString& Row)
+{
+    WriteStd(stdout, Row + "\n");
+}
+
+void StderrRow(const AnsiString& Row)
+{
+    WriteStd(stderr, Row + "\n");
 }

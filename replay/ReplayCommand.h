@@ -3,8 +3,9 @@
 // comments that ask for pictures. Portable.
 #pragma once
 
-#include "Quorvel_replay.h"
+#include "ScriptLine.h"
 
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -24,6 +25,12 @@ bool ReadScriptFile(const AnsiString& FileName, AnsiString& Text, AnsiString& Re
 // file for an unreadable one ("replay: cannot read FILE: REASON"), or one row per
 // bad line ("script error: line N: REASON: TEXT").
 bool LoadScript(const AnsiString& FileName, std::vector<TScriptLine>& Lines, const TRowSink& Errors);
+
+// Rows and text on the process's streams, through the C runtime and flushed at
+// once, so that they keep their place among the IDE's own output.
+void WriteStd(std::FILE* Stream, const AnsiString& Text);
+void StdoutRow(const AnsiString& Row);
+void StderrRow(const AnsiString& Row);
 
 // --export-cpp FILE: the exported body to Out, in one piece; 0, or 2 when the file
 // cannot be read or has bad lines (reported to Errors, nothing to Out).

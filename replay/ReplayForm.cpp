@@ -130,7 +130,7 @@ void TReplayForm::bReplayClipboardClick(TObject*)
     Replay(Clipboard()->GetAsText());
 }
 
-extern "C" void QuorvelShowReplayWindow()
+void TReplayForm::ShowInstance()
 {
     TReplayForm* Form = TReplayForm::Instance();
     Form->Show();

@@ -6,7 +6,7 @@
 
 #include "Forms.h"
 #include "StdCtrls.h"
-#include "Quorvel_replay_run.h"
+#include "ReplaySession.h"
 
 #include <memory>
 
@@ -18,6 +18,8 @@ public:
 
     // The one replay window, made on first use.
     static TReplayForm* Instance();
+    // Tools|Replay Script...: shows that window, in front.
+    static void ShowInstance();
 
     // Checks and starts Text as a script, the rows going to Results. False (with
     // the reason in Results) for a bad script, or while a replay is running.

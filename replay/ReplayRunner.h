@@ -26,7 +26,7 @@
 // at an error, 3 when it timed out.
 #pragma once
 
-#include "Quorvel_replay.h"
+#include "ScriptLine.h"
 
 #include <functional>
 #include <vector>
@@ -38,7 +38,7 @@ enum TReplayExitCode {
     rcTimedOut = 3,
 };
 
-// What a replay acts on and reports to. Quorvel_replay_run.cpp puts the navigation
+// What a replay acts on and reports to. ReplaySession.cpp puts the navigation
 // library and the IDE's message loop behind it; tests put a fake tree there.
 class TReplayTarget {
 public:

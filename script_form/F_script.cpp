@@ -1,6 +1,7 @@
 #include "F_script.h"
 
 #include "Quorvel_nav.h"
+#include "ScriptLine.h"
 
 #include <windows.h>
 
@@ -200,8 +201,8 @@ void TScriptForm::ClickMenuItemClick(TObject*)
         ShowFailed();
         return;
     }
-    Record("ClickMenuItem(\"" + Path->GetText() + "\");" +
-           (Asynchronous->GetChecked() ? " *async*" : ""));
+    Record(WriteScriptLine(ScriptCommand(scClickMenuItem, Path->GetText(), "", false,
+                                         Asynchronous->GetChecked())));
     if (Asynchronous->GetChecked())
         GoAsynchronous();
     ::ClickMenuItem(Path->GetText());
@@ -213,8 +214,8 @@ void TScriptForm::ClickButtonClick(TObject*)
         ShowFailed();
         return;
     }
-    Record("ClickButton(\"" + Path->GetText() + "\");" +
-           (Asynchronous->GetChecked() ? " *async*" : ""));
+    Record(WriteScriptLine(ScriptCommand(scClickButton, Path->GetText(), "", false,
+                                         Asynchronous->GetChecked())));
     if (Asynchronous->GetChecked())
         GoAsynchronous();
     ::ClickButton(Path->GetText());
@@ -226,7 +227,7 @@ void TScriptForm::GetEditTextClick(TObject*)
         ShowFailed();
         return;
     }
-    Record("val=GetEditText(\"" + Path->GetText() + "\");");
+    Record(WriteScriptLine(ScriptCommand(scGetEditText, Path->GetText())));
     Value->SetText(::GetEditText(Path->GetText()));
 }
 
@@ -236,7 +237,7 @@ void TScriptForm::GetCheckboxClick(TObject*)
         ShowFailed();
         return;
     }
-    Record("b=GetCheckBox(\"" + Path->GetText() + "\");");
+    Record(WriteScriptLine(ScriptCommand(scGetCheckBox, Path->GetText())));
     Value->SetText(::GetCheckBox(Path->GetText()) ? "true" : "false");
 }
 
@@ -247,7 +248,7 @@ void TScriptForm::SetEditTextClick(TObject*)
         return;
     }
     const AnsiString V = Value->GetText();
-    Record("SetEditText(\"" + Path->GetText() + "\",\"" + V + "\");");
+    Record(WriteScriptLine(ScriptCommand(scSetEditText, Path->GetText(), V)));
     ::SetEditText(Path->GetText(), V);
 }
 
@@ -260,7 +261,7 @@ void TScriptForm::SetCheckboxClick(TObject*)
     const AnsiString Lowered = AnsiLowerCase(Value->GetText());
     const bool Wanted =
         Lowered == "true" || Lowered == "t" || Lowered == "1" || Lowered == "checked" || Lowered == "x";
-    Record("SetCheckBox(\"" + Path->GetText() + "\"," + (Wanted ? "true" : "false") + ");");
+    Record(WriteScriptLine(ScriptCommand(scSetCheckBox, Path->GetText(), "", Wanted)));
     ::SetCheckBox(Path->GetText(), Wanted);
 }
 
@@ -273,7 +274,7 @@ void TScriptForm::SetActivePageClick(TObject*)
         ShowFailed();
         return;
     }
-    Record("SetActivePage(\"" + Path->GetText() + "\",\"" + Value->GetText() + "\");");
+    Record(WriteScriptLine(ScriptCommand(scSetActivePage, Path->GetText(), Value->GetText())));
     ::SetActivePage(Path->GetText(), Value->GetText());
 }
 

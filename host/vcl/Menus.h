@@ -42,6 +42,10 @@ public:
     TShortCut GetShortCut() const { return FShortCut; }
     void SetShortCut(TShortCut Value);
     bool IsLine() const { return FCaption == "-"; }
+    // A longer description of the command, for a status line; the item itself
+    // does not show it.
+    const AnsiString& GetHint() const { return FHint; }
+    void SetHint(const AnsiString& Value) { FHint = Value; }
 
     // The WM_COMMAND identifier of the item, unique in the process.
     UINT GetCommand() const { return FCommand; }
@@ -78,6 +82,7 @@ private:
     void DestroyHandles();
 
     AnsiString FCaption;
+    AnsiString FHint;
     bool FChecked = false;
     bool FEnabled = true;
     bool FVisible = true;

@@ -11,6 +11,25 @@
 
 namespace {
 
+// Options as packages register them: two that take over the run, one that
+// modifies it, one that only makes sense with another.
+std::vector<TCommandLineOption> PackageOptions()
+{
+    std::vector<TCommandLineOption> Known(4);
+    Known[0].Name = "--play";
+    Known[0].Value = "FILE";
+    Known[0].OnRun = [] { return 0; };
+    Known[1].Name = "--limit";
+    Known[1].Value = "SECONDS";
+    Known[2].Name = "--pictures";
+    Known[2].Value = "DIR";
+    Known[2].Requires = "--play";
+    Known[3].Name = "--print";
+    Known[3].Value = "FILE";
+    Known[3].OnRun = [] { return 0; };
+    return Known;
+}
+
 struct TParseCase {
     const char* What;
     std::vector<AnsiString> Args;
@@ -19,17 +38,30 @@ struct TParseCase {
     std::vector<AnsiString> Packages;
     std::vector<AnsiString> Experts;
     bool DumpTree;
+    std::vector<AnsiString> Given; // "NAME=VALUE" in order
+    const char* Run;
 };
 
 const TParseCase kParses[] = {
-    {"nothing: the default package", {}, true, "", {}, {}, false},
+    {"nothing: the default packages", {}, true, "", {}, {}, false, {}, ""},
     {"packages in order", {"--package", "a.bpl", "--package", "C:\\x\\b.bpl"}, true, "",
-     {"a.bpl", "C:\\x\\b.bpl"}, {}, false},
+     {"a.bpl", "C:\\x\\b.bpl"}, {}, false, {}, ""},
     {"experts and a dump", {"--expert", "Quorvel", "--dump-tree", "--expert", "Two words"}, true, "",
-     {}, {"Quorvel", "Two words"}, true},
-    {"an unknown option", {"--dump-tree", "--bogus"}, false, "unknown option --bogus", {}, {}, false},
-    {"an option without its value", {"--package"}, false, "option --package needs a value", {}, {}, false},
-    {"a stray argument", {"quorvel.bpl"}, false, "unexpected argument quorvel.bpl", {}, {}, false},
+     {}, {"Quorvel", "Two words"}, true, {}, ""},
+    {"an unknown option", {"--dump-tree", "--bogus"}, false, "unknown option --bogus", {}, {}, false, {}, ""},
+    {"an option without its value", {"--package"}, false, "option --package needs a value", {}, {}, false, {}, ""},
+    {"a stray argument", {"quorvel.bpl"}, false, "unexpected argument quorvel.bpl", {}, {}, false, {}, ""},
+    {"a package's options among the IDE's, repeated ones in order",
+     {"--play", "a.txt", "--expert", "X", "--limit", "5", "--play", "b.txt"}, true, "", {}, {"X"}, false,
+     {"--play=a.txt", "--limit=5", "--play=b.txt"}, "--play"},
+    {"a package's option without its value", {"--expert", "X", "--play"}, false,
+     "option --play needs a value", {}, {}, false, {}, ""},
+    {"an option without the one it needs", {"--pictures", "d", "--print", "f"}, false,
+     "option --pictures needs --play", {}, {}, false, {}, ""},
+    {"two options that take over the run", {"--play", "a", "--print", "b"}, false,
+     "options --play and --print cannot be given together", {}, {}, false, {}, ""},
+    {"a stray argument after a package's option", {"--play", "a", "b"}, false, "unexpected argument b",
+     {}, {}, false, {}, ""},
 };
 
 std::string Quoted(const std::string& S)
@@ -59,11 +91,12 @@ size_t IndexOf(const std::vector<AnsiString>& Lines, const AnsiString& Line)
 
 TEST(IdeCommandLine, ParsesOptions)
 {
+    const std::vector<TCommandLineOption> Known = PackageOptions();
     for (const TParseCase& Case : kParses) {
         SCOPED_TRACE(Case.What);
         TIdeOptions Options;
         AnsiString Error;
-        ASSERT_EQ(Case.Accepted, ParseCommandLine(Case.Args, Options, Error));
+        ASSERT_EQ(Case.Accepted, ParseCommandLine(Case.Args, Known, Options, Error));
         EXPECT_EQ(Case.Error, Error);
         if (!Case.Accepted)
             continue;
@@ -71,7 +104,25 @@ TEST(IdeCommandLine, ParsesOptions)
         EXPECT_EQ(!Case.Packages.empty(), Options.PackagesGiven);
         EXPECT_EQ(Case.Experts, Options.Experts);
         EXPECT_EQ(Case.DumpTree, Options.DumpTree);
+        std::vector<AnsiString> Given;
+        for (const TGivenOption& G : Options.Given)
+            Given.push_back(G.Option->Name + "=" + G.Value);
+        EXPECT_EQ(Case.Given, Given);
+        EXPECT_EQ(AnsiString(Case.Run), Options.Run ? Options.Run->Name : AnsiString());
     }
+}
+
+TEST(IdeCommandLine, UsageListsThePackagesOptions)
+{
+    std::vector<TCommandLineOption> Known = PackageOptions();
+    Known[0].Help = "play FILE\nand exit";
+    const AnsiString Usage = UsageText("demoide", Known);
+    EXPECT_EQ(0u, Usage.find("usage: demoide [--package PATH]... [--expert NAME]... [--dump-tree]\n"
+                             "       [--play FILE] [--limit SECONDS] [--pictures DIR] [--print FILE]\n"))
+        << Usage;
+    EXPECT_NE(AnsiString::npos, Usage.find("\n  --play FILE     play FILE\n                  and exit\n"))
+        << "the help's second line under the first: " << Usage;
+    EXPECT_LT(Usage.find("--print FILE  "), Usage.find("  --help")) << "the IDE's --help comes last";
 }
 
 TEST_F(TIdeFixture, TreeDumpNamesEveryComponentOnce)

@@ -2,7 +2,7 @@
 // CppStringLiteral, and a script that uses them, exported by ExportCpp. Run at
 // build time; the compiler then has the last word on what the literals mean.
 #include "NastyValues.h"
-#include "Quorvel_replay.h"
+#include "ScriptExport.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // syntax, is the original text; and the shape of an exported body. The native
 // build also compiles an exported body (ReplayCompiledTest.cpp).
 #include "NastyValues.h"
-#include "Quorvel_replay.h"
+#include "ScriptExport.h"
 
 #include <gtest/gtest.h>
 

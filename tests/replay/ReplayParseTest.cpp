@@ -1,6 +1,6 @@
-// Reading recorded scripts: every line form, line ends and numbering, and a table
-// of lines that must be refused before anything runs.
-#include "Quorvel_replay.h"
+// Recorded script lines: every line form read and written back, line ends and
+// numbering, and a table of lines that must be refused before anything runs.
+#include "ScriptLine.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,9 @@ const TFormCase kForms[] = {
      " p ", " v ", false, false},
 };
 
-TEST(ReplayParse, EveryLineForm)
+// Each form read, and its parts written again as the script window records them:
+// the same text, so what the window writes the replay reads as it was meant.
+TEST(ReplayParse, EveryLineFormReadAndWrittenBack)
 {
     for (const TFormCase& C : kForms) {
         std::vector<TScriptLine> Lines;
@@ -72,6 +74,8 @@ TEST(ReplayParse, EveryLineForm)
         EXPECT_EQ(C.Value, L.Value) << C.Shows;
         EXPECT_EQ(C.Checked, L.Checked) << C.Shows;
         EXPECT_EQ(C.Async, L.Async) << C.Shows;
+        EXPECT_EQ(L.Text, WriteScriptLine(ScriptCommand(C.Command, C.Path, C.Value, C.Checked, C.Async)))
+            << C.Shows;
     }
 }
 

@@ -1,12 +1,51 @@
 #include "CommandLine.h"
 
-bool ParseCommandLine(const std::vector<AnsiString>& Args, TIdeOptions& Options, AnsiString& Error)
+namespace {
+
+bool IsOption(const AnsiString& A)
+{
+    return A.size() > 1 && A[0] == '-';
+}
+
+const TCommandLineOption* Find(const std::vector<TCommandLineOption>& Known, const AnsiString& Name)
+{
+    for (const TCommandLineOption& O : Known)
+        if (O.Name == Name)
+            return &O;
+    return nullptr;
+}
+
+// The help column: an option's name and value, then its text from column 18, or
+// two blanks after a longer name; further lines of the text start at column 18.
+const size_t kHelpColumn = 18;
+
+AnsiString HelpLines(const AnsiString& Left, const AnsiString& Text)
+{
+    AnsiString R = "  " + Left;
+    R += R.size() + 2 <= kHelpColumn ? AnsiString(kHelpColumn - R.size(), ' ') : AnsiString("  ");
+    for (char C : Text) {
+        R += C;
+        if (C == '\n')
+            R += AnsiString(kHelpColumn, ' ');
+    }
+    return R + "\n";
+}
+
+AnsiString WithValue(const TCommandLineOption& O)
+{
+    return O.Value.empty() ? O.Name : O.Name + " " + O.Value;
+}
+
+} // namespace
+
+bool ParseIdeOptions(const std::vector<AnsiString>& Args, TIdeOptions& Options, AnsiString& Error)
 {
     Options = TIdeOptions();
+    // After an option the IDE does not know, a plain argument may be its value.
+    bool AfterPackageOption = false;
     for (size_t I = 0; I < Args.size(); ++I) {
         const AnsiString& A = Args[I];
-        const bool TakesValue = A == "--package" || A == "--expert" || A == "--replay" ||
-                                A == "--timeout" || A == "--export-cpp" || A == "--screenshots";
+        const bool TakesValue = A == "--package" || A == "--expert";
         if (TakesValue && I + 1 >= Args.size()) {
             Error = "option " + A + " needs a value";
             return false;
@@ -16,47 +55,109 @@ bool ParseCommandLine(const std::vector<AnsiString>& Args, TIdeOptions& Options,
             Options.PackagesGiven = true;
         } else if (A == "--expert") {
             Options.Experts.push_back(Args[++I]);
-        } else if (A == "--replay") {
-            Options.ReplayFile = Args[++I];
-        } else if (A == "--timeout") {
-            Options.Timeout = Args[++I];
-        } else if (A == "--screenshots") {
-            Options.ScreenshotFolder = Args[++I];
-        } else if (A == "--export-cpp") {
-            Options.ExportCppFile = Args[++I];
         } else if (A == "--dump-tree") {
             Options.DumpTree = true;
         } else if (A == "--help" || A == "-h" || A == "/?") {
             Options.Help = true;
-        } else if (A.size() > 1 && A[0] == '-') {
-            Error = "unknown option " + A;
-            return false;
+        } else if (IsOption(A)) {
+            Options.PackageArgs.push_back(A);
+            AfterPackageOption = true;
+            continue;
+        } else if (AfterPackageOption) {
+            Options.PackageArgs.push_back(A);
+            continue;
         } else {
             Error = "unexpected argument " + A;
             return false;
         }
-    }
-    if (!Options.ScreenshotFolder.empty() && Options.ReplayFile.empty()) {
-        Error = "option --screenshots needs --replay";
-        return false;
+        AfterPackageOption = false;
     }
     return true;
 }
 
-AnsiString UsageText(const AnsiString& Program)
+bool ParsePackageOptions(const std::vector<TCommandLineOption>& Known, TIdeOptions& Options,
+                         AnsiString& Error)
 {
-    return "usage: " + Program + " [--package PATH]... [--expert NAME]... [--dump-tree]\n"
-           "       [--replay FILE [--timeout SECONDS] [--screenshots DIR]] [--export-cpp FILE]\n"
-           "  --package PATH  load the package PATH (repeatable); without any, quorvel.bpl\n"
-           "                  beside the program when it is there\n"
-           "  --expert NAME   once the IDE is up, execute the expert called NAME (repeatable)\n"
-           "  --dump-tree     then print the path of every component, one per line, and\n"
-           "                  exit; messages go to standard error only, no boxes are shown\n"
-           "  --replay FILE   then replay the script FILE, print a row per line and exit with\n"
-           "                  0 all ok, 1 something failed, 2 script error, 3 timed out\n"
-           "  --timeout SECONDS  how long the replay may take (default 60)\n"
-           "  --screenshots DIR  save the pictures that the script's comments\n"
-           "                  \"// screenshot NAME [PATH]\" ask for in DIR, as NAME.bmp\n"
-           "  --export-cpp FILE  print the script FILE as a C++ function body and exit\n"
-           "  --help          show this text\n";
+    Options.Given.clear();
+    Options.Run = nullptr;
+    const std::vector<AnsiString>& Args = Options.PackageArgs;
+    for (size_t I = 0; I < Args.size(); ++I) {
+        const AnsiString& A = Args[I];
+        const TCommandLineOption* O = IsOption(A) ? Find(Known, A) : nullptr;
+        if (!O) {
+            Error = (IsOption(A) ? "unknown option " : "unexpected argument ") + A;
+            return false;
+        }
+        TGivenOption Given{O, AnsiString()};
+        if (!O->Value.empty()) {
+            if (I + 1 >= Args.size()) {
+                Error = "option " + A + " needs a value";
+                return false;
+            }
+            Given.Value = Args[++I];
+        }
+        if (O->OnRun) {
+            if (Options.Run && Options.Run != O) {
+                Error = "options " + Options.Run->Name + " and " + O->Name + " cannot be given together";
+                return false;
+            }
+            Options.Run = O;
+        }
+        Options.Given.push_back(Given);
+    }
+    for (const TGivenOption& G : Options.Given) {
+        if (G.Option->Requires.empty())
+            continue;
+        bool Found = false;
+        for (const TGivenOption& Other : Options.Given)
+            Found = Found || Other.Option->Name == G.Option->Requires;
+        if (!Found) {
+            Error = "option " + G.Option->Name + " needs " + G.Option->Requires;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ParseCommandLine(const std::vector<AnsiString>& Args, const std::vector<TCommandLineOption>& Known,
+                      TIdeOptions& Options, AnsiString& Error)
+{
+    return ParseIdeOptions(Args, Options, Error) && ParsePackageOptions(Known, Options, Error);
+}
+
+bool Unattended(const TIdeOptions& Options)
+{
+    if (Options.DumpTree)
+        return true;
+    for (const TGivenOption& G : Options.Given)
+        if (G.Option->Unattended)
+            return true;
+    return false;
+}
+
+AnsiString UsageText(const AnsiString& Program, const std::vector<TCommandLineOption>& Known)
+{
+    AnsiString R = "usage: " + Program + " [--package PATH]... [--expert NAME]... [--dump-tree]\n";
+    // The packages' options, as many to a line as fit in 80 columns.
+    const AnsiString Indent = "       ";
+    AnsiString Line = Indent;
+    for (const TCommandLineOption& O : Known) {
+        const AnsiString Item = "[" + WithValue(O) + "]";
+        if (Line.size() > Indent.size() && Line.size() + 1 + Item.size() > 80) {
+            R += Line + "\n";
+            Line = Indent;
+        }
+        Line += (Line.size() > Indent.size() ? " " : "") + Item;
+    }
+    if (Line.size() > Indent.size())
+        R += Line + "\n";
+    R += HelpLines("--package PATH", "load the package PATH (repeatable); without any, the\n"
+                                     "default packages listed beside the program");
+    R += HelpLines("--expert NAME", "once the IDE is up, execute the expert called NAME (repeatable)");
+    R += HelpLines("--dump-tree", "then print the path of every component, one per line, and\n"
+                                  "exit; messages go to standard error only, no boxes are shown");
+    for (const TCommandLineOption& O : Known)
+        R += HelpLines(WithValue(O), O.Help);
+    R += HelpLines("--help", "show this text");
+    return R;
 }

@@ -1,44 +1,64 @@
 // The IDE's command line. Portable: no <windows.h>.
 //
 //   --package PATH   load this package (repeatable, in order); without any, the
-//                    quorvel.bpl beside the executable when it is there
+//                    default packages listed beside the executable
 //   --expert NAME    once the IDE is up, execute the expert whose GetName is NAME
 //                    (repeatable, in order)
 //   --dump-tree      once the IDE is up and the experts have run, print the path of
 //                    every component, one per line, and exit 0
-//   --replay FILE    once the IDE is up and the experts have run, replay the script
-//                    FILE (qvreplay.bpl), print one row per line and exit with the
-//                    replay's code
-//   --timeout SECS   how long a replay may take (default 60)
-//   --screenshots DIR  with --replay: save the pictures that the script's
-//                    "// screenshot NAME [PATH]" comments ask for in DIR
-//   --export-cpp FILE  print the script FILE as a C++ function body and exit
 //   --help           print the usage and exit 0
+//
+// Everything else is for the packages' options (CommandLineIntf.h), read once the
+// packages are loaded.
 #pragma once
 
+#include "CommandLineIntf.h"
 #include "System.h"
 
 #include <vector>
 
-struct TIdeOptions {
-    std::vector<AnsiString> Packages;
-    bool PackagesGiven = false; // false: load the default package
-    std::vector<AnsiString> Experts;
-    bool DumpTree = false;
-    AnsiString ReplayFile;
-    AnsiString Timeout; // as given; qvreplay.bpl checks it
-    AnsiString ScreenshotFolder;
-    AnsiString ExportCppFile;
-    bool Help = false;
+// One occurrence of a package's option.
+struct TGivenOption {
+    const TCommandLineOption* Option = nullptr;
+    AnsiString Value;
 };
 
-// Reads the arguments after the program name. Answers false and sets Error for an
-// unknown option, a stray argument, an option without its value, or --screenshots
-// without --replay.
-bool ParseCommandLine(const std::vector<AnsiString>& Args, TIdeOptions& Options, AnsiString& Error);
+struct TIdeOptions {
+    std::vector<AnsiString> Packages;
+    bool PackagesGiven = false; // false: load the default packages
+    std::vector<AnsiString> Experts;
+    bool DumpTree = false;
+    bool Help = false;
+    // What the IDE's own options leave, in order, for the packages' options.
+    std::vector<AnsiString> PackageArgs;
+    // PackageArgs read by ParsePackageOptions.
+    std::vector<TGivenOption> Given;
+    // The given option that takes over the run, or null.
+    const TCommandLineOption* Run = nullptr;
+};
 
-// The usage text, lines ended by "\n"; Program is the name to show.
-AnsiString UsageText(const AnsiString& Program);
+// Reads the IDE's own options from the arguments after the program name, and keeps
+// the rest in PackageArgs. Answers false and sets Error for an option of the IDE's
+// without its value, or an argument that belongs to no option (one that comes
+// before any option the IDE does not know).
+bool ParseIdeOptions(const std::vector<AnsiString>& Args, TIdeOptions& Options, AnsiString& Error);
+
+// Reads PackageArgs against the Known options into Given and Run. Answers false and
+// sets Error for an unknown option, a stray argument, an option without its value,
+// one given without the option it requires, or two that take over the run.
+bool ParsePackageOptions(const std::vector<TCommandLineOption>& Known, TIdeOptions& Options,
+                         AnsiString& Error);
+
+// Both of the above.
+bool ParseCommandLine(const std::vector<AnsiString>& Args, const std::vector<TCommandLineOption>& Known,
+                      TIdeOptions& Options, AnsiString& Error);
+
+// Whether the run that Options asks for has nobody to answer a box.
+bool Unattended(const TIdeOptions& Options);
+
+// The usage text with the Known options after the IDE's own, lines ended by "\n";
+// Program is the name to show.
+AnsiString UsageText(const AnsiString& Program, const std::vector<TCommandLineOption>& Known);
 
 // Process exit codes.
 constexpr int ExitOk = 0;

@@ -11,7 +11,6 @@
 #include "ProjectOptionsForm.h"
 #include "RepositoryForm.h"
 #include "TreeDump.h"
-#include "replay/ReplayLoader.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -57,15 +56,31 @@ TIde::~TIde()
     Shutdown();
 }
 
-AnsiString TIde::DefaultPackage()
+std::vector<AnsiString> TIde::DefaultPackages()
 {
+    std::vector<AnsiString> Found;
     char Path[MAX_PATH];
     const DWORD N = GetModuleFileNameA(nullptr, Path, MAX_PATH);
     if (N == 0 || N >= MAX_PATH)
-        return "";
-    AnsiString Exe(Path, N);
-    const AnsiString Candidate = Exe.substr(0, Exe.find_last_of("\\/") + 1) + "quorvel.bpl";
-    return GetFileAttributesA(Candidate.c_str()) == INVALID_FILE_ATTRIBUTES ? AnsiString() : Candidate;
+        return Found;
+    const AnsiString Exe(Path, N);
+    const AnsiString Folder = Exe.substr(0, Exe.find_last_of("\\/") + 1);
+    const size_t Dot = Exe.find_last_of('.');
+    const AnsiString ListName =
+        (Dot != AnsiString::npos && Dot >= Folder.size() ? Exe.substr(0, Dot) : Exe) + ".packages";
+    std::ifstream List(ListName, std::ios::binary);
+    std::string Line;
+    while (std::getline(List, Line)) {
+        while (!Line.empty() && (Line.back() == '\r' || Line.back() == ' ' || Line.back() == '\t'))
+            Line.pop_back();
+        if (Line.empty() || Line[0] == '#')
+            continue;
+        const bool Absolute = Line.find(':') != std::string::npos || Line[0] == '\\' || Line[0] == '/';
+        const AnsiString Candidate = Absolute ? AnsiString(Line) : Folder + Line;
+        if (GetFileAttributesA(Candidate.c_str()) != INVALID_FILE_ATTRIBUTES)
+            Found.push_back(Candidate);
+    }
+    return Found;
 }
 
 void TIde::Start(const std::vector<AnsiString>& Packages, bool PackagesGiven)
@@ -89,12 +104,7 @@ void TIde::Start(const std::vector<AnsiString>& Packages, bool PackagesGiven)
     FInspector->Show();
     FEditor->Show();
 
-    std::vector<AnsiString> ToLoad = Packages;
-    if (!PackagesGiven) {
-        const AnsiString Default = DefaultPackage();
-        if (!Default.empty())
-            ToLoad.push_back(Default);
-    }
+    const std::vector<AnsiString> ToLoad = PackagesGiven ? Packages : DefaultPackages();
     for (const AnsiString& Path : ToLoad)
         InstallPackage(Path);
     ShowStatus("Ready: " + CountOf(static_cast<int>(FPackages.Installed().size()), "package") + ", " +
@@ -136,8 +146,9 @@ void TIde::Shutdown()
     if (!FStarted)
         return;
     FStarted = false;
-    // Experts first: their code, and their glyphs, belong to the packages.
+    // Experts and options first: their code, and their glyphs, belong to the packages.
     ReleaseLibraryExperts();
+    ReleaseCommandLineOptions();
     // Then every form, the packages' own windows included, while their code is there.
     if (Application)
         Application->DestroyComponents();
@@ -253,6 +264,24 @@ void TIde::About()
     Dialog->ShowModal();
 }
 
+namespace {
+
+void WriteUsage(FILE* Stream, const std::vector<TCommandLineOption>& Known)
+{
+    const AnsiString Usage = UsageText(kProgram, Known);
+    fwrite(Usage.data(), 1, Usage.size(), Stream);
+    fflush(Stream);
+}
+
+int UsageError(const AnsiString& Error, const std::vector<TCommandLineOption>& Known)
+{
+    WriteLine(stderr, AnsiString(kProgram) + ": " + Error);
+    WriteUsage(stderr, Known);
+    return ExitUsage;
+}
+
+} // namespace
+
 int IdeMain(const std::vector<AnsiString>& Args)
 {
     // Lines end in LF alone, as the shell that reads them expects.
@@ -260,43 +289,37 @@ int IdeMain(const std::vector<AnsiString>& Args)
     _setmode(_fileno(stderr), _O_BINARY);
     TIdeOptions Options;
     AnsiString Error;
-    if (!ParseCommandLine(Args, Options, Error)) {
-        WriteLine(stderr, AnsiString(kProgram) + ": " + Error);
-        const AnsiString Usage = UsageText(kProgram);
-        fwrite(Usage.data(), 1, Usage.size(), stderr);
-        fflush(stderr);
-        return ExitUsage;
-    }
-    if (Options.Help) {
-        const AnsiString Usage = UsageText(kProgram);
-        fwrite(Usage.data(), 1, Usage.size(), stdout);
-        fflush(stdout);
-        return ExitOk;
-    }
-    // The export needs no IDE.
-    if (!Options.ExportCppFile.empty())
-        return QvExportCppFile(Options.ExportCppFile.c_str());
+    if (!ParseIdeOptions(Args, Options, Error))
+        return UsageError(Error, {});
     int ExitCode = ExitOk;
     {
-        // A tree dump and a replay run unattended: their problems go to standard
-        // error only.
-        TIde Ide(!Options.DumpTree && Options.ReplayFile.empty());
+        // The packages' options are known once the packages are loaded; until the
+        // command line is read whole, a run that asks for any of them (or a tree
+        // dump, or the usage) may be unattended, so problems go to standard error
+        // only.
+        TIde Ide(!Options.DumpTree && !Options.Help && Options.PackageArgs.empty());
         Ide.Start(Options.Packages, Options.PackagesGiven);
-        Application->ProcessMessages();
-        for (const AnsiString& Name : Options.Experts)
-            Ide.ExecuteExpert(Name);
-        if (Options.DumpTree) {
-            Application->ProcessMessages();
-            for (const AnsiString& Line : ComponentPaths(Application))
-                WriteLine(stdout, Line);
-        } else if (!Options.ReplayFile.empty()) {
-            if (!Options.ScreenshotFolder.empty())
-                QvSetScreenshotFolder(Options.ScreenshotFolder.c_str());
-            // Runs the application's loop itself, the replay started from it.
-            ExitCode = QvReplayFile(Options.ReplayFile.c_str(),
-                                    Options.Timeout.empty() ? nullptr : Options.Timeout.c_str());
+        if (!ParsePackageOptions(CommandLineOptions(), Options, Error)) {
+            ExitCode = UsageError(Error, CommandLineOptions());
+        } else if (Options.Help) {
+            WriteUsage(stdout, CommandLineOptions());
         } else {
-            Application->Run();
+            Ide.SetInteractive(!Unattended(Options));
+            for (const TGivenOption& Given : Options.Given)
+                if (Given.Option->OnGiven)
+                    Given.Option->OnGiven(Given.Value);
+            Application->ProcessMessages();
+            for (const AnsiString& Name : Options.Experts)
+                Ide.ExecuteExpert(Name);
+            if (Options.DumpTree) {
+                Application->ProcessMessages();
+                for (const AnsiString& Line : ComponentPaths(Application))
+                    WriteLine(stdout, Line);
+            } else if (Options.Run) {
+                ExitCode = Options.Run->OnRun();
+            } else {
+                Application->Run();
+            }
         }
         Ide.Shutdown();
     }

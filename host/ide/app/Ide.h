@@ -60,11 +60,16 @@ public:
     const TPackageList& Packages() const { return FPackages; }
     TProject& Project() { return FProject; }
     bool Interactive() const { return FInteractive; }
+    void SetInteractive(bool Value) { FInteractive = Value; }
 
     // The IDE that is running, or null.
     static TIde* Current() { return FCurrent; }
-    // The quorvel.bpl beside the executable, or "" when there is none.
-    static AnsiString DefaultPackage();
+    // The packages the IDE loads when no --package is given: the files named in the
+    // list beside the executable (its name with ".packages" for ".exe"), one a line,
+    // relative to its folder unless absolute, in the order given (a package after
+    // the ones it requires); blank lines and lines starting with '#' are skipped,
+    // and so is a file that is not there.
+    static std::vector<AnsiString> DefaultPackages();
 
 private:
     void ShowStatus(const AnsiString& Text);

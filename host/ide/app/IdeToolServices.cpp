@@ -13,3 +13,9 @@ AnsiString TIdeToolServices::GetProjectName()
 {
     return FIde.Project().Name;
 }
+
+TIMainMenuIntf* TIdeToolServices::GetMainMenu()
+{
+    TMainForm* Main = FIde.MainForm();
+    return Main ? NewMainMenuIntf(Main->MainMenu) : nullptr;
+}

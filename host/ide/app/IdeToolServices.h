@@ -13,6 +13,7 @@ public:
 
     HWND GetParentHandle() override;
     AnsiString GetProjectName() override;
+    TIMainMenuIntf* GetMainMenu() override;
 
 private:
     TIde& FIde;

@@ -2,7 +2,6 @@
 
 #include "EditorForm.h"
 #include "Ide.h"
-#include "replay/ReplayLoader.h"
 
 IMPLEMENT_CLASS(TMainForm, TForm)
 PUBLISHED_FIELD(TMainForm, MainMenu);
@@ -22,7 +21,6 @@ PUBLISHED_FIELD(TMainForm, ProjectOptionsItem);
 PUBLISHED_FIELD(TMainForm, ComponentMenu);
 PUBLISHED_FIELD(TMainForm, ComponentInstallItem);
 PUBLISHED_FIELD(TMainForm, ToolsMenu);
-PUBLISHED_FIELD(TMainForm, ToolsReplayItem);
 PUBLISHED_FIELD(TMainForm, HelpMenu);
 PUBLISHED_FIELD(TMainForm, HelpAboutItem);
 PUBLISHED_FIELD(TMainForm, NewButton);
@@ -43,7 +41,6 @@ PUBLISHED_METHOD(TMainForm, EditPasteItemClick);
 PUBLISHED_METHOD(TMainForm, EditSelectAllItemClick);
 PUBLISHED_METHOD(TMainForm, ProjectOptionsItemClick);
 PUBLISHED_METHOD(TMainForm, ComponentInstallItemClick);
-PUBLISHED_METHOD(TMainForm, ToolsReplayItemClick);
 PUBLISHED_METHOD(TMainForm, HelpAboutItemClick);
 
 namespace {
@@ -137,14 +134,6 @@ void TMainForm::ComponentInstallItemClick(TObject* Sender)
 {
     if (TIde* Ide = RunningIde())
         Ide->InstallPackages();
-}
-
-void TMainForm::ToolsReplayItemClick(TObject* Sender)
-{
-    // The replay window lives in qvreplay.bpl, loaded beside the program on first use.
-    if (!QvShowReplayWindow())
-        if (TIde* Ide = RunningIde())
-            Ide->Report("Cannot load qvreplay.bpl from the program's folder.", "Replay Script");
 }
 
 void TMainForm::HelpAboutItemClick(TObject* Sender)

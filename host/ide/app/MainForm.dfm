@@ -144,10 +144,6 @@ object MainForm: TMainForm
     end
     object ToolsMenu: TMenuItem
       Caption = '&Tools'
-      object ToolsReplayItem: TMenuItem
-        Caption = '&Replay Script...'
-        OnClick = ToolsReplayItemClick
-      end
     end
     object HelpMenu: TMenuItem
       Caption = '&Help'

@@ -31,7 +31,6 @@ public:
     TMenuItem* ComponentMenu = nullptr;
     TMenuItem* ComponentInstallItem = nullptr;
     TMenuItem* ToolsMenu = nullptr;
-    TMenuItem* ToolsReplayItem = nullptr;
     TMenuItem* HelpMenu = nullptr;
     TMenuItem* HelpAboutItem = nullptr;
     TButton* NewButton = nullptr;
@@ -53,6 +52,5 @@ public:
     void EditSelectAllItemClick(TObject* Sender);
     void ProjectOptionsItemClick(TObject* Sender);
     void ComponentInstallItemClick(TObject* Sender);
-    void ToolsReplayItemClick(TObject* Sender);
     void HelpAboutItemClick(TObject* Sender);
 };

@@ -2,13 +2,14 @@
 // form on its tree, the Options dialog driven from inside its own modal loop, and
 // the watchdog ending a dialog that never closes. The navigation functions are
 // quorvel.bpl's, reached through qvreplay.bpl as in the IDE.
-#include "Quorvel_replay_run.h"
+#include "ReplaySession.h"
 #include "ReplayForm.h"
-#include "ReplayLoader.h"
 
+#include "CommandLine.h"
 #include "ComCtrls.h"
 #include "Forms.h"
 #include "Ide.h"
+#include "Menus.h"
 #include "Quorvel_nav.h"
 #include "StdCtrls.h"
 #include "tests/support/Pump.h"
@@ -222,7 +223,7 @@ TEST_F(ReplayIde, ExceptionReportedByTheApplicationBecomesTheLinesError)
 
 TEST_F(ReplayIde, ReplayWindowShowsTheRows)
 {
-    QuorvelShowReplayWindow();
+    TReplayForm::ShowInstance();
     TReplayForm* Form = TReplayForm::Instance();
     ASSERT_TRUE(Form);
     EXPECT_EQ(Form, ComponentFromPath("Application->ReplayForm[TReplayForm]"));
@@ -258,28 +259,6 @@ TEST_F(ReplayIde, SessionGoneBeforeItsCallRanLeavesNothingPending)
     EXPECT_EQ(nullptr, DeferredWindow) << "withdrawn with its session";
     Application->ProcessMessages();
     EXPECT_EQ(1u, Rows.size());
-}
-
-TEST(ReplayLoader, EntryPointsByName)
-{
-    // The loader finds qvreplay.bpl beside the executable: here the module this
-    // test already imports, so the same one.
-    EXPECT_EQ(GetModuleHandleA("qvreplay.bpl"), qvreplay_loader::Module());
-    const char* Good = "replay_loader_good.txt";
-    const char* Bad = "replay_loader_bad.txt";
-    for (auto [Name, Text] : {std::pair{Good, "ClickButton(\"b\");\n"}, std::pair{Bad, "oops\n"}}) {
-        FILE* F = fopen(Name, "wb");
-        ASSERT_TRUE(F);
-        fputs(Text, F);
-        fclose(F);
-    }
-    EXPECT_EQ(0, QvExportCppFile(Good));
-    EXPECT_EQ(2, QvExportCppFile(Bad));
-    EXPECT_EQ(2, QvExportCppFile("replay_loader_missing.txt"));
-    EXPECT_EQ(2, QvReplayFile(Bad, nullptr)) << "a bad script runs nothing, not even the loop";
-    EXPECT_EQ(2, QvReplayFile(Good, "0")) << "a bad --timeout";
-    remove(Good);
-    remove(Bad);
 }
 
 // demoide.exe itself, as the README's run command starts it: a child process whose
@@ -356,6 +335,64 @@ public:
 private:
     std::string FName;
 };
+
+// The command line read and run as the IDE's main does it, with the options the
+// loaded packages registered.
+int RunOptions(const std::vector<AnsiString>& Args)
+{
+    TIdeOptions Options;
+    AnsiString Error;
+    if (!ParseCommandLine(Args, CommandLineOptions(), Options, Error)) {
+        ADD_FAILURE() << Error;
+        return -1;
+    }
+    for (const TGivenOption& G : Options.Given)
+        if (G.Option->OnGiven)
+            G.Option->OnGiven(G.Value);
+    return Options.Run ? Options.Run->OnRun() : -1;
+}
+
+TEST(ReplayPackage, LoadedLikeAnyOtherItAddsItsMenuItemAndOptions)
+{
+    TIde Ide(false);
+    Ide.Start({(ExeDir() + "quorvel.bpl").c_str(), (ExeDir() + "qvreplay.bpl").c_str()}, true);
+    ASSERT_EQ(2u, Ide.Packages().Installed().size()) << "qvreplay.bpl loads after quorvel.bpl";
+
+    std::vector<AnsiString> Names;
+    for (const TCommandLineOption& O : CommandLineOptions())
+        Names.push_back(O.Name);
+    EXPECT_EQ((std::vector<AnsiString>{"--replay", "--timeout", "--screenshots", "--export-cpp"}), Names);
+
+    const char* Good = "replay_package_good.txt";
+    const char* Bad = "replay_package_bad.txt";
+    for (auto [Name, Text] : {std::pair{Good, "ClickButton(\"b\");\n"}, std::pair{Bad, "oops\n"}}) {
+        FILE* F = fopen(Name, "wb");
+        ASSERT_TRUE(F);
+        fputs(Text, F);
+        fclose(F);
+    }
+    EXPECT_EQ(0, RunOptions({"--export-cpp", Good}));
+    EXPECT_EQ(2, RunOptions({"--export-cpp", Bad}));
+    EXPECT_EQ(2, RunOptions({"--export-cpp", "replay_package_missing.txt"}));
+    EXPECT_EQ(2, RunOptions({"--replay", Bad})) << "a bad script runs nothing, not even the loop";
+    EXPECT_EQ(2, RunOptions({"--replay", Good, "--timeout", "0"})) << "a bad --timeout";
+    remove(Good);
+    remove(Bad);
+
+    // The item is the main form's, under Tools, and a click by path opens the window.
+    const AnsiString Item = "Application->MainForm[TMainForm]->ToolsReplayItem[TMenuItem]";
+    auto* Menu = dynamic_cast<TMenuItem*>(ComponentFromPath(Item));
+    ASSERT_TRUE(Menu);
+    ASSERT_TRUE(Menu->GetParent());
+    EXPECT_EQ("ToolsMenu", Menu->GetParent()->GetName());
+    EXPECT_EQ("&Replay Script...", Menu->GetCaption());
+    EXPECT_TRUE(ClickMenuItem(Item));
+    auto* Form = dynamic_cast<TReplayForm*>(ComponentFromPath("Application->ReplayForm[TReplayForm]"));
+    ASSERT_TRUE(Form);
+    EXPECT_TRUE(Form->GetVisible());
+    Ide.Shutdown();
+    EXPECT_TRUE(CommandLineOptions().empty()) << "forgotten before the packages are unloaded";
+}
 
 const std::string kOptionsScript =
     "// Project|Options... from inside its own loop, then back\r\n"

@@ -1,0 +1,333 @@
+#include "ReplaySession.h"
+
+#include "Forms.h"
+#include "Menus.h"
+#include "ComCtrls.h"
+#include "Quorvel_nav.h"
+#include "ReplayScreenshot.h"
+#include "StdCtrls.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char kWindowClass[] = "QuorvelReplayWindow";
+// Private to the session's own window class.
+const UINT WM_REPLAY_START = WM_USER + 1;
+const UINT_PTR kWatchdogTimer = 1;
+// After the time-out, how long the IDE has to end its modal loops and return from
+// Application->Run before the process is ended from outside the UI thread.
+const DWORD kGraceSeconds = 10;
+
+HINSTANCE ThisModule()
+{
+    return static_cast<HINSTANCE>(const_cast<void*>(QV_THIS_MODULE));
+}
+
+BOOL CALLBACK EndLoopOf(HWND Handle, LPARAM)
+{
+    if (auto* Form = dynamic_cast<TCustomForm*>(TControl::FindControl(Handle))) {
+        if (Form->IsModal() && Form->GetModalResult() == mrNone)
+            Form->SetModalResult(mrCancel);
+        return TRUE;
+    }
+    char Class[16];
+    if (GetClassNameA(Handle, Class, sizeof Class) && std::strcmp(Class, "#32770") == 0)
+        PostMessageA(Handle, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return TRUE;
+}
+
+struct THardStop {
+    HANDLE Gone;
+    DWORD Milliseconds;
+};
+
+// The last resort of --replay: a UI thread that no longer pumps messages never
+// sees the watchdog's WM_TIMER, so this thread ends the process instead.
+DWORD WINAPI HardStopThread(void* Parameter)
+{
+    THardStop Stop = *static_cast<THardStop*>(Parameter);
+    delete static_cast<THardStop*>(Parameter);
+    if (WaitForSingleObject(Stop.Gone, Stop.Milliseconds) == WAIT_TIMEOUT) {
+        // Not through the C runtime: the stuck thread may hold the stream's lock.
+        static const char kRow[] = "replay: the IDE stopped pumping messages; ending it\n";
+        DWORD Written;
+        HANDLE Out = GetStdHandle(STD_OUTPUT_HANDLE);
+        if (Out && Out != INVALID_HANDLE_VALUE)
+            WriteFile(Out, kRow, sizeof kRow - 1, &Written, nullptr);
+        TerminateProcess(GetCurrentProcess(), rcTimedOut);
+    }
+    return 0;
+}
+
+} // namespace
+
+// The bound method that PostDeferredCall runs: the rest of the script.
+class TReplayDeferred : public TObject {
+public:
+    std::function<void()> Call;
+
+    void Run(void*)
+    {
+        // Taken out first: the call may post the next one.
+        std::function<void()> C = std::move(Call);
+        Call = nullptr;
+        // This runs inside a window procedure, which no exception may leave; the
+        // runner catches what the IDE raises, so only a failing row write is left.
+        try {
+            if (C)
+                C();
+        } catch (...) {
+        }
+    }
+};
+
+// The navigation library and the IDE's Application behind a replay.
+class TIdeTarget : public TReplayTarget {
+public:
+    explicit TIdeTarget(TReplaySession& Session) : FSession(Session) {}
+
+    // An exception that leaves a handler run by a window message (a check box's
+    // OnClick under BM_CLICK) is reported by the application; while a replay runs
+    // it becomes the row of the line that caused it, not a message box that would
+    // hold a headless replay until the time-out.
+    void CatchApplicationExceptions()
+    {
+        if (FHooked || !Application)
+            return;
+        FSavedOnException = Application->OnException;
+        Application->OnException = TExceptionEvent([this](TObject*, const Exception& E) {
+            if (FCaught.empty())
+                FCaught = E.Message().empty() ? AnsiString("exception") : E.Message();
+        });
+        FHooked = true;
+    }
+    void ReleaseApplicationExceptions()
+    {
+        if (FHooked && Application)
+            Application->OnException = FSavedOnException;
+        FHooked = false;
+    }
+
+    ~TIdeTarget() override
+    {
+        ReleaseApplicationExceptions();
+        // Our own call still pending: withdraw it, its object is going.
+        if (DeferredWindow && DeferredCall.Data == &FDeferred) {
+            HWND W = DeferredWindow;
+            DeferredWindow = nullptr;
+            DeferredCall = TDeferredMethod();
+            DestroyDeferredWindow(W);
+        }
+    }
+
+    bool ClickMenuItem(const AnsiString& Path) override { return Checked(::ClickMenuItem(Path)); }
+    bool ClickButton(const AnsiString& Path) override { return Checked(::ClickButton(Path)); }
+    bool GetEditText(const AnsiString& Path, AnsiString& Text) override
+    {
+        if (!dynamic_cast<TEdit*>(ComponentFromPath(Path)))
+            return false;
+        Text = ::GetEditText(Path);
+        return Checked(true);
+    }
+    bool GetCheckBox(const AnsiString& Path, bool& Value) override
+    {
+        if (!dynamic_cast<TCheckBox*>(ComponentFromPath(Path)))
+            return false;
+        Value = ::GetCheckBox(Path);
+        return Checked(true);
+    }
+    bool SetEditText(const AnsiString& Path, const AnsiString& Text) override
+    {
+        return Checked(::SetEditText(Path, Text));
+    }
+    bool SetCheckBox(const AnsiString& Path, bool Value) override
+    {
+        return Checked(::SetCheckBox(Path, Value));
+    }
+    bool SetActivePage(const AnsiString& PagePath, const AnsiString& SheetPath) override
+    {
+        return Checked(::SetActivePage(PagePath, SheetPath));
+    }
+    bool PostDeferred(std::function<void()> Call) override
+    {
+        if (FDeferred.Call)
+            return false;
+        FDeferred.Call = std::move(Call);
+        if (PostDeferredCall(MakeDeferredMethod(&FDeferred, &TReplayDeferred::Run)))
+            return true;
+        FDeferred.Call = nullptr;
+        return false;
+    }
+    void Output(const AnsiString& Row) override
+    {
+        if (FSession.FOutput)
+            FSession.FOutput(Row);
+    }
+    void Ended(int ExitCode, int StillRunning) override { FSession.Ended(ExitCode, StillRunning); }
+
+    void Comment(const TScriptLine& Line) override
+    {
+        if (FSession.ScreenshotFolder.empty())
+            return;
+        AnsiString Name, Path, Error;
+        if (!ParseScreenshotComment(Line.Path, Name, Path, Error))
+            return;
+        try {
+            HWND Window = nullptr;
+            if (Error.empty() && !Path.empty()) {
+                auto* Control = dynamic_cast<TControl*>(ComponentFromPath(Path));
+                if (Control && Control->HandleAllocated())
+                    Window = Control->GetHandle();
+                else
+                    Error = "no window at " + Path;
+            }
+            if (Error.empty())
+                SaveScreenshot(FSession.ScreenshotFolder, Name, Window, Error);
+        } catch (const Exception& E) {
+            Error = E.Message();
+        } catch (...) {
+            Error = "unknown exception";
+        }
+        if (!Error.empty())
+            StderrRow("replay: line " + IntToStr(Line.Number) + ": no picture " + Name + ": " + Error);
+    }
+
+private:
+    // What the application caught while the line ran, as the line's own error.
+    bool Checked(bool Answer)
+    {
+        if (!FCaught.empty()) {
+            AnsiString Message;
+            Message.swap(FCaught);
+            throw Exception(Message);
+        }
+        return Answer;
+    }
+
+    TReplaySession& FSession;
+    TReplayDeferred FDeferred;
+    TExceptionEvent FSavedOnException;
+    bool FHooked = false;
+    AnsiString FCaught;
+};
+
+void EndThreadModalLoops()
+{
+    EnumThreadWindows(GetCurrentThreadId(), EndLoopOf, 0);
+}
+
+TReplaySession::TReplaySession(std::vector<TScriptLine> Lines, int TimeoutSeconds,
+                               TRowSink Output, bool EndApplication)
+    : FOutput(std::move(Output)), FTimeoutSeconds(TimeoutSeconds), FEndApplication(EndApplication)
+{
+    FTarget = std::make_unique<TIdeTarget>(*this);
+    FRunner = std::make_unique<TReplayRunner>(std::move(Lines), *FTarget);
+}
+
+TReplaySession::~TReplaySession()
+{
+    if (FWindow) {
+        KillTimer(FWindow, kWatchdogTimer);
+        SetWindowLongPtrA(FWindow, GWLP_USERDATA, 0);
+        DestroyWindow(FWindow);
+    }
+    if (FHardStopThread) {
+        SetEvent(FHardStop);
+        WaitForSingleObject(FHardStopThread, INFINITE);
+        CloseHandle(FHardStopThread);
+    }
+    if (FHardStop)
+        CloseHandle(FHardStop);
+    // The target withdraws a pending call of its own before the runner goes.
+    FTarget.reset();
+}
+
+bool TReplaySession::Start()
+{
+    if (FWindow)
+        return false;
+    WNDCLASSEXA Class = {};
+    Class.cbSize = sizeof Class;
+    if (!GetClassInfoExA(ThisModule(), kWindowClass, &Class)) {
+        Class = {};
+        Class.cbSize = sizeof Class;
+        Class.lpfnWndProc = WindowProc;
+        Class.hInstance = ThisModule();
+        Class.lpszClassName = kWindowClass;
+        if (!RegisterClassExA(&Class)) {
+            FOutput("replay: cannot register its window class");
+            return false;
+        }
+    }
+    // A message-only window: it receives posted messages and timers from any
+    // loop of this thread and is never shown or enumerated.
+    FWindow = CreateWindowExA(0, kWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              ThisModule(), nullptr);
+    if (!FWindow) {
+        FOutput("replay: cannot create its window");
+        return false;
+    }
+    SetWindowLongPtrA(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    FTarget->CatchApplicationExceptions();
+    SetTimer(FWindow, kWatchdogTimer, static_cast<UINT>(FTimeoutSeconds) * 1000u, nullptr);
+    if (FEndApplication) {
+        FHardStop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        auto* Stop = new THardStop{FHardStop, (static_cast<DWORD>(FTimeoutSeconds) + kGraceSeconds) * 1000u};
+        FHardStopThread = FHardStop ? CreateThread(nullptr, 0, HardStopThread, Stop, 0, nullptr) : nullptr;
+        if (!FHardStopThread)
+            delete Stop;
+    }
+    PostMessageA(FWindow, WM_REPLAY_START, 0, 0);
+    return true;
+}
+
+bool TReplaySession::HasEnded() const
+{
+    return FRunner->HasEnded();
+}
+
+int TReplaySession::ExitCode() const
+{
+    return FRunner->ExitCode();
+}
+
+void TReplaySession::Ended(int ExitCode, int StillRunning)
+{
+    if (FWindow)
+        KillTimer(FWindow, kWatchdogTimer);
+    FTarget->ReleaseApplicationExceptions();
+    // Each loop ends when control comes back to it: the innermost as soon as
+    // this returns, the ones outside it in turn.
+    if (StillRunning)
+        EndThreadModalLoops();
+    if (FEndApplication && Application)
+        Application->Terminate();
+    if (OnEnded)
+        OnEnded(ExitCode);
+}
+
+LRESULT CALLBACK TReplaySession::WindowProc(HWND Handle, UINT Message, WPARAM wParam, LPARAM lParam)
+{
+    auto* Session = reinterpret_cast<TReplaySession*>(GetWindowLongPtrA(Handle, GWLP_USERDATA));
+    if (!Session)
+        return DefWindowProcA(Handle, Message, wParam, lParam);
+    try {
+        switch (Message) {
+        case WM_REPLAY_START:
+            Session->FRunner->Start();
+            return 0;
+        case WM_TIMER:
+            if (wParam != kWatchdogTimer)
+                break;
+            KillTimer(Handle, kWatchdogTimer);
+            Session->FRunner->TimedOut(Session->FTimeoutSeconds);
+            return 0;
+        }
+    } catch (...) {
+        // Only a failing row write can get here (see TReplayDeferred::Run).
+        return 0;
+    }
+    return DefWindowProcA(Handle, Message, wParam, lParam);
+}

@@ -1,0 +1,72 @@
+// Replaying a script in the IDE's process: the navigation library acts, the
+// deferred call carries the rest of a script into a click's modal loop, and a
+// WM_TIMER watchdog ends a replay that a modal loop holds too long. The time-out
+// is for the whole replay, counted from its start; when it fires, every modal
+// loop of the thread is told to end (modal forms get mrCancel, message boxes an
+// IDCANCEL) and each one ends as control comes back to it, innermost first. For
+// --replay a thread of its own ends the process with code 3 if the IDE is still
+// not back from Application->Run ten seconds later (a UI thread that no longer
+// pumps messages never sees a WM_TIMER).
+//
+// Part of bin/qvreplay.bpl, a package of its own over quorvel.bpl and vcl35.bpl:
+// the package of the script window stays what it is. The IDE loads it after
+// quorvel.bpl, so the quorvel.bpl this DLL imports is the one already loaded, with
+// its one pending deferred call shared with every script window. The command
+// line's --replay and the replay window (ReplayForm.h) run their replays here.
+#pragma once
+
+#include "ReplayCommand.h"
+#include "ReplayRunner.h"
+
+#include <windows.h>
+
+#include <memory>
+
+class TReplayDeferred;
+class TIdeTarget;
+
+// One replay in the IDE's process, on its user-interface thread. The caller owns
+// it; it must stay alive until HasEnded() and the message loop that runs the modal
+// loops it ended has unwound. Destroying it earlier stops the replay: a pending
+// deferred call of its own is withdrawn, nothing else runs.
+class TReplaySession {
+public:
+    // Output gets every row. When EndApplication is true, the end of the replay
+    // also ends Application->Run (the --replay case).
+    TReplaySession(std::vector<TScriptLine> Lines, int TimeoutSeconds, TRowSink Output,
+                   bool EndApplication);
+    ~TReplaySession();
+    TReplaySession(const TReplaySession&) = delete;
+    TReplaySession& operator=(const TReplaySession&) = delete;
+
+    // Starts the replay from the next message loop, and the watchdog with it.
+    // False (with a row saying why) when the session's window cannot be made.
+    bool Start();
+    bool HasEnded() const;
+    // The replay's exit code once it has ended (TReplayExitCode).
+    int ExitCode() const;
+    // Called once when the replay has ended, after the modal loops were told to end.
+    std::function<void(int ExitCode)> OnEnded;
+    // Where "// screenshot ..." comments save their pictures (ReplayScreenshot.h);
+    // empty, as it is unless the IDE runs with --screenshots, leaves them comments.
+    AnsiString ScreenshotFolder;
+
+private:
+    friend class TIdeTarget;
+    static LRESULT CALLBACK WindowProc(HWND Handle, UINT Message, WPARAM wParam, LPARAM lParam);
+    void Ended(int ExitCode, int StillRunning);
+    void EndModalLoops();
+
+    std::unique_ptr<TIdeTarget> FTarget;
+    std::unique_ptr<TReplayRunner> FRunner;
+    TRowSink FOutput;
+    int FTimeoutSeconds;
+    bool FEndApplication;
+    HWND FWindow = nullptr;
+    HANDLE FHardStop = nullptr;     // signalled when the session goes
+    HANDLE FHardStopThread = nullptr;
+};
+
+// Ends every modal loop of the calling thread: modal forms get mrCancel, Win32
+// dialogs (message boxes) an IDCANCEL. The loops end as soon as each one sees it.
+void EndThreadModalLoops();
