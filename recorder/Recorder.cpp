@@ -272,7 +272,7 @@ void TRecorder::MessageTaken(MSG& Msg)
         TMenuItem* Item = Form->GetMenu()->FindItem(LOWORD(Msg.wParam));
         if (Item && Item != Form->GetMenu()->GetItems() && Item->GetEnabled()) {
             FIdeInput = true;
-            BeginClick(Item, raClickMenuItem, Form, -1);
+            BeginClick(Item, scClickMenuItem, Form, -1);
         }
         return;
     }
@@ -311,7 +311,7 @@ void TRecorder::KeyDown(MSG& Msg, TWinControl* Control, TCustomForm* Form)
         if ((Msg.lParam & 0x20000000) || GetKeyState(VK_MENU) < 0)
             ShortCut |= scAlt;
         if (TMenuItem* Item = Form->GetMenu()->GetItems()->FindByShortCut(ShortCut)) {
-            BeginClick(Item, raClickMenuItem, Form, -1);
+            BeginClick(Item, scClickMenuItem, Form, -1);
             return;
         }
     }
@@ -325,7 +325,7 @@ void TRecorder::KeyDown(MSG& Msg, TWinControl* Control, TCustomForm* Form)
     if (!Button)
         Button = DialogButton(Form, Key == VK_RETURN);
     if (Button)
-        BeginClick(Button, raClickButton, Form, -1);
+        BeginClick(Button, scClickButton, Form, -1);
 }
 
 void TRecorder::MessageSent(const CWPSTRUCT& Sent)
@@ -337,7 +337,7 @@ void TRecorder::MessageSent(const CWPSTRUCT& Sent)
         HWND From = reinterpret_cast<HWND>(Sent.lParam);
         TControl* C = IdeControl(From);
         if (auto* Button = dynamic_cast<TButton*>(C))
-            BeginClick(Button, raClickButton, GetParentForm(Button), FDepth);
+            BeginClick(Button, scClickButton, GetParentForm(Button), FDepth);
         else if (dynamic_cast<TCheckBox*>(C))
             FToggles.push_back({From, FDepth});
         return;
@@ -382,7 +382,7 @@ void TRecorder::MessageReturned(const CWPRETSTRUCT&)
         if (auto* Box = dynamic_cast<TCheckBox*>(IdeControl(Toggle.Box))) {
             const AnsiString Path = PathOfComponent(Box);
             if (!Path.empty()) {
-                Emit(RecordedLine(raSetCheckBox, Path, Box->GetChecked() ? "true" : "false"));
+                Emit(WriteScriptLine(ScriptCommand(scSetCheckBox, Path, AnsiString(), Box->GetChecked())));
                 FActionRecorded = true;
             }
         }
@@ -391,7 +391,7 @@ void TRecorder::MessageReturned(const CWPRETSTRUCT&)
 
 // ---- Actions ----
 
-void TRecorder::BeginClick(TComponent* Clicked, TRecordedAction Action, TCustomForm* Form, int Depth)
+void TRecorder::BeginClick(TComponent* Clicked, TScriptCommand Command, TCustomForm* Form, int Depth)
 {
     // A click inside a click is the outer click's handler at work.
     if (FClick.Active)
@@ -401,7 +401,7 @@ void TRecorder::BeginClick(TComponent* Clicked, TRecordedAction Action, TCustomF
         return;
     FClick = TPendingClick();
     FClick.Active = true;
-    FClick.Action = Action;
+    FClick.Command = Command;
     FClick.Path = Path;
     FClick.Form = Form;
     FClick.FormWasModal = Form && Form->IsModal();
@@ -426,7 +426,7 @@ void TRecorder::EndClick()
     // after it belong after the dialog has closed.
     const bool EndedLoop = Click.FormWasModal &&
                            (!Click.Form || !Click.Form->IsModal() || Click.Form->GetModalResult() != mrNone);
-    Emit(RecordedLine(Click.Action, Click.Path, AnsiString(), EndedLoop));
+    Emit(WriteScriptLine(ScriptCommand(Click.Command, Click.Path, AnsiString(), false, EndedLoop)));
     FActionRecorded = true;
 }
 
@@ -441,7 +441,7 @@ void TRecorder::ModalLoopStarts(HWND Window)
     FClick = TPendingClick();
     if (Click.Form)
         RemoveFreeNotification(Click.Form);
-    Emit(RecordedLine(Click.Action, Click.Path, AnsiString(), true));
+    Emit(WriteScriptLine(ScriptCommand(Click.Command, Click.Path, AnsiString(), false, true)));
     FActionRecorded = true;
 }
 
@@ -464,7 +464,7 @@ void TRecorder::CommitEdit(HWND Window)
     if (HasLineBreak(Text))
         Emit("// not recorded: the text of " + Path + " holds a line break");
     else
-        Emit(RecordedLine(raSetEditText, Path, Text));
+        Emit(WriteScriptLine(ScriptCommand(scSetEditText, Path, Text)));
 }
 
 void TRecorder::SnapshotPages(TCustomForm* Form)
@@ -491,7 +491,7 @@ void TRecorder::ComparePages()
         const AnsiString PagesPath = PathOfComponent(Pages);
         const AnsiString SheetPath = PathOfComponent(Pages->GetActivePage());
         if (!PagesPath.empty() && !SheetPath.empty())
-            Emit(RecordedLine(raSetActivePage, PagesPath, SheetPath));
+            Emit(WriteScriptLine(ScriptCommand(scSetActivePage, PagesPath, SheetPath)));
     }
 }
 

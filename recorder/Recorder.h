@@ -28,7 +28,7 @@
 #pragma once
 
 #include "Classes.h"
-#include "RecorderLine.h"
+#include "ScriptLine.h"
 
 #include <windows.h>
 
@@ -76,7 +76,7 @@ private:
     // A click whose line waits for the click to return or a modal loop to start.
     struct TPendingClick {
         bool Active = false;
-        TRecordedAction Action = raClickButton;
+        TScriptCommand Command = scClickButton;
         AnsiString Path;
         TCustomForm* Form = nullptr; // the clicked control's form; null once destroyed
         bool FormWasModal = false;
@@ -100,7 +100,7 @@ private:
 
     void InputMessage(MSG& Msg);
     void KeyDown(MSG& Msg, TWinControl* Control, TCustomForm* Form);
-    void BeginClick(TComponent* Clicked, TRecordedAction Action, TCustomForm* Form, int Depth);
+    void BeginClick(TComponent* Clicked, TScriptCommand Command, TCustomForm* Form, int Depth);
     void EndClick();
     void ModalLoopStarts(HWND Window);
     void CommitEdit(HWND Window);

@@ -11,7 +11,7 @@
 #include "Ide.h"
 #include "MainForm.h"
 #include "Quorvel_nav.h"
-#include "Quorvel_replay_run.h"
+#include "ReplaySession.h"
 #include "ReplayForm.h"
 #include "StdCtrls.h"
 #include "tests/support/TestSupport.h"
