@@ -1,7 +1,10 @@
-// Page controls: TPageControl (a SysTabControl32 window) and its pages, TTabSheet.
+// Common controls: page controls (TPageControl, a SysTabControl32 window, and its
+// pages, TTabSheet) and tree views (TTreeView over SysTreeView32, its TTreeNode items).
 #pragma once
 
 #include "Controls.h"
+
+#include <commctrl.h>
 
 using TTabChangingEvent = TEvent<TObject*, bool&>;
 
@@ -82,4 +85,138 @@ private:
 
     std::vector<TTabSheet*> FPages;
     TTabSheet* FActivePage = nullptr;
+};
+
+class TTreeView;
+class TTreeNodes;
+
+// One item of a tree view: its text, a pointer of the caller's (Data, never freed
+// by the tree), its parent item and its child items in order. Nodes belong to the
+// tree view's Items and are freed by TTreeNodes::Delete and Clear (a node's
+// children with it); they keep their state while the tree view has no window.
+class TTreeNode {
+public:
+    TTreeNode(const TTreeNode&) = delete;
+    TTreeNode& operator=(const TTreeNode&) = delete;
+
+    const AnsiString& GetText() const { return FText; }
+    void SetText(const AnsiString& Value);
+    void* GetData() const { return FData; }
+    void SetData(void* Value) { FData = Value; }
+
+    TTreeNode* GetParent() const { return FParent; }
+    int Count() const { return static_cast<int>(FChildren.size()); }
+    TTreeNode* GetItem(int Index) const;
+    // The node's place among its parent's children (or among the top-level nodes).
+    int GetIndex() const;
+    bool HasAsParent(const TTreeNode* Ancestor) const;
+
+    bool GetExpanded() const { return FExpanded; }
+    void SetExpanded(bool Value);
+    void Expand(bool Recurse);
+    void Collapse(bool Recurse);
+    bool GetSelected() const;
+    // Scrolls and expands the parents so that the node can be seen.
+    void MakeVisible();
+    // The node's rectangle in the tree view's client area (only its text with
+    // TextOnly); false while it cannot be seen or there is no window.
+    bool DisplayRect(RECT& Rect, bool TextOnly) const;
+    HTREEITEM GetItemId() const { return FItemId; }
+    TTreeView* GetTreeView() const { return FOwner; }
+
+private:
+    friend class TTreeNodes;
+    friend class TTreeView;
+    TTreeNode(TTreeView* Owner, TTreeNode* Parent) : FOwner(Owner), FParent(Parent) {}
+    ~TTreeNode();
+    std::vector<TTreeNode*>& Siblings() const;
+
+    TTreeView* FOwner;
+    TTreeNode* FParent;
+    std::vector<TTreeNode*> FChildren;
+    AnsiString FText;
+    void* FData = nullptr;
+    bool FExpanded = false;
+    HTREEITEM FItemId = nullptr;
+};
+
+// The nodes of a tree view, owned by it.
+class TTreeNodes {
+public:
+    // A new last child of Parent (null: a new last top-level node).
+    TTreeNode* AddChild(TTreeNode* Parent, const AnsiString& Text, void* Data = nullptr);
+    // A new child of Parent at Index (clamped to 0 .. Parent's count).
+    TTreeNode* InsertChild(TTreeNode* Parent, int Index, const AnsiString& Text, void* Data = nullptr);
+    // Frees the node and its children; the selection moves as the window moves it.
+    void Delete(TTreeNode* Node);
+    void Clear();
+    int TopCount() const { return static_cast<int>(FTop.size()); }
+    TTreeNode* GetTop(int Index) const;
+    // Every node, top-level and below.
+    int Count() const { return FCount; }
+    // The first node (in the order the tree shows them, expanded or not) whose
+    // Data is Data, or null.
+    TTreeNode* FindData(const void* Data) const;
+    // Between BeginUpdate and EndUpdate the window is not redrawn; calls nest.
+    void BeginUpdate();
+    void EndUpdate();
+
+private:
+    friend class TTreeView;
+    friend class TTreeNode;
+    explicit TTreeNodes(TTreeView* Owner) : FOwner(Owner) {}
+    ~TTreeNodes();
+
+    TTreeView* FOwner;
+    std::vector<TTreeNode*> FTop;
+    int FCount = 0;
+    int FUpdateCount = 0;
+};
+
+using TTVChangedEvent = TEvent<TObject*, TTreeNode*>;
+
+enum THitTestItem { htNowhere, htOnItem, htOnButton, htOnIndent, htOnRight, htAbove, htBelow };
+
+// A tree of text items over the common controls' WC_TREEVIEW: lines and buttons,
+// the selection shown also without the focus, labels not editable. Picking an item
+// (or setting Selected) runs OnChange with the newly selected node; expanding or
+// collapsing an item by hand keeps the node's Expanded in step.
+class TTreeView : public TWinControl {
+    DECLARE_CLASS(TTreeView)
+public:
+    explicit TTreeView(TComponent* AOwner);
+    ~TTreeView() override;
+
+    TTreeNodes* GetItems() const { return const_cast<TTreeNodes*>(&FItems); }
+    TTreeNode* GetSelected() const { return FSelected; }
+    // Selects Node (null: none) and runs OnChange when the selection changes.
+    void SetSelected(TTreeNode* Node);
+    // The node at a point of the client area, or null; HitTest says which part.
+    TTreeNode* GetNodeAt(int X, int Y) const;
+    THitTestItem HitTest(int X, int Y) const;
+    bool GetHideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool Value);
+    void FullExpand();
+
+    TTVChangedEvent OnChange;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    void WndProc(TMessage& Message) override;
+
+private:
+    friend class TTreeNode;
+    friend class TTreeNodes;
+    void InsertItem(TTreeNode* Node, HTREEITEM After);
+    void InsertItems(TTreeNode* Node);
+    void ForgetItems(TTreeNode* Node);
+    TTreeNode* NodeOfItem(HTREEITEM Item) const;
+    void Changed(TTreeNode* Node);
+
+    TTreeNodes FItems;
+    TTreeNode* FSelected = nullptr;
+    bool FHideSelection = false;
+    bool FQuiet = false; // no OnChange while the tree itself moves the selection
 };

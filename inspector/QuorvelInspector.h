@@ -1,0 +1,132 @@
+// TQuorvelInspector: the inspector window. Point at a control of the IDE (drag the
+// finder onto it, press the hotkey over it, or pick a menu item in menu-pick mode)
+// and see where it is in the component tree: its strict path (one that
+// ComponentFromPath resolves back to it), its class and its published properties,
+// with its control framed on screen for a moment. Search the tree by name or class,
+// and have a path explained. The tree follows components as they come and go.
+//
+// One per IDE (Instance), owned by Application like every form, so it is part of
+// the tree it shows; closing it frees it. Modeless: it stays usable beside the IDE,
+// and its hotkey still reaches it while a dialog runs modally.
+//
+// Public surface, for the tools that build on it (the recorder's Record toggle):
+//   - Instance(), Current(): the window, made on first use / or null.
+//   - Select(C): shows C as if it had been pointed at; SelectedComponent().
+//   - SelectAt(Screen): what the finder's drop and the hotkey do.
+//   - ToolRow: the row of the layout at the top, beside the finder. Its controls
+//     run from the left; the place right of bHighlight (ToolRowFree() gives its
+//     left edge, in the form's client coordinates) is left for other tools' controls:
+//     make them children of the form at Top = ToolRowTop with Height 25.
+//   - OnSelect: told after the selection changed (null when the selection went).
+#pragma once
+
+#include "ComCtrls.h"
+#include "Forms.h"
+#include "Menus.h"
+#include "StdCtrls.h"
+
+#include "FinderTarget.h"
+#include "HighlightFrame.h"
+
+#include <vector>
+
+class TQuorvelInspector : public TForm {
+    DECLARE_CLASS(TQuorvelInspector)
+public:
+    explicit TQuorvelInspector(TComponent* AOwner);
+    ~TQuorvelInspector() override;
+
+    static TQuorvelInspector* Instance();
+    static TQuorvelInspector* Current() { return FInstance; }
+
+    // Selects C in the tree and shows it; flashes its frame when Flash.
+    void Select(TComponent* C, bool Flash = true);
+    // Selects the component at a point of the screen (nothing there: says so).
+    void SelectAt(POINT Screen);
+    TComponent* SelectedComponent() const { return FSelected; }
+    // The highlight frame (its window exists while it shows).
+    const THighlightFrame& Frame() const { return FFrame; }
+    // Brings the tree in step with the component tree now (it also does so by itself).
+    void SyncTree();
+    // Starts the "pick the next menu choice" mode.
+    void StartMenuPick();
+    bool PickingMenu() const { return FPickingMenu; }
+
+    // The hotkey that selects the component under the mouse: Ctrl+Shift+I.
+    static constexpr UINT HotKeyModifiers = MOD_CONTROL | MOD_SHIFT;
+    static constexpr UINT HotKeyKey = 'I';
+    bool HotKeyRegistered() const { return FHotKey; }
+
+    static constexpr int ToolRowTop = 11;
+    int ToolRowFree() const;
+
+    TNotifyEvent OnSelect;
+
+    // The layout's controls.
+    TFinderTarget* Finder = nullptr;
+    TLabel* FinderLabel = nullptr;
+    TButton* bPickMenu = nullptr;
+    TButton* bHighlight = nullptr;
+    TTreeView* Tree = nullptr;
+    TPageControl* Pages = nullptr;
+    TTabSheet* ComponentPage = nullptr;
+    TLabel* PathLabel = nullptr;
+    TEdit* PathEdit = nullptr;
+    TButton* bCopy = nullptr;
+    TButton* bToPath = nullptr;
+    TButton* bToValue = nullptr;
+    TLabel* ClassLabel = nullptr;
+    TLabel* NoteLabel = nullptr;
+    TListBox* Properties = nullptr;
+    TTabSheet* SearchPage = nullptr;
+    TEdit* SearchEdit = nullptr;
+    TButton* bSearch = nullptr;
+    TListBox* SearchResults = nullptr;
+    TTabSheet* ExplainPage = nullptr;
+    TEdit* ExplainEdit = nullptr;
+    TButton* bExplain = nullptr;
+    TMemo* ExplainMemo = nullptr;
+    TLabel* StatusLabel = nullptr;
+
+    void FinderStartDrag(TObject* Sender);
+    void FinderDragOver(TObject* Sender, POINT Screen);
+    void FinderDrop(TObject* Sender, POINT Screen);
+    void bPickMenuClick(TObject* Sender);
+    void bHighlightClick(TObject* Sender);
+    void TreeChange(TObject* Sender, TTreeNode* Node);
+    void bCopyClick(TObject* Sender);
+    void bToPathClick(TObject* Sender);
+    void bToValueClick(TObject* Sender);
+    void bSearchClick(TObject* Sender);
+    void SearchResultsClick(TObject* Sender);
+    void bExplainClick(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+protected:
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    void WndProc(TMessage& Message) override;
+
+private:
+    void ShowSelected();
+    void Flash();
+    void SetStatus(const AnsiString& Text);
+    void SyncChildren(TTreeNode* Node, TComponent* Owner);
+    TTreeNode* NodeOf(TComponent* C);
+    void Watch(TComponent* C);
+    bool SendToScriptWindow(const char* EditName);
+    void EndMenuPick();
+    void MenuPicked(TMenuItem* Item);
+    static LRESULT CALLBACK MenuFilter(int Code, WPARAM wParam, LPARAM lParam);
+
+    TComponent* FSelected = nullptr;
+    THighlightFrame FFrame;
+    bool FHotKey = false;
+    bool FPickingMenu = false;
+    HHOOK FMenuHook = nullptr;
+    bool FSyncing = false;
+    std::vector<TComponent*> FSearchHits;
+    static TQuorvelInspector* FInstance;
+};

@@ -1,0 +1,19 @@
+#include "Qvinspect.h"
+
+#include "QuorvelInspector.h"
+#include "ToolIntf.h"
+
+void Qvinspect::Register()
+{
+    TIMainMenuIntf* Menu = ToolServices ? ToolServices->GetMainMenu() : nullptr;
+    if (!Menu)
+        return;
+    if (TIMenuItemIntf* Tools = Menu->FindMenuItem("ToolsMenu")) {
+        if (TIMenuItemIntf* Item = Tools->InsertItem(-1, "Quorvel &Inspector...", "ToolsInspectorItem",
+                                                     "Point at a control and see its path", 0,
+                                                     [](TIMenuItemIntf*) { TQuorvelInspector::Instance(); }))
+            Item->Release();
+        Tools->Release();
+    }
+    Menu->Release();
+}
