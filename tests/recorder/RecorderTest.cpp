@@ -10,7 +10,9 @@
 #include "Forms.h"
 #include "Ide.h"
 #include "MainForm.h"
+#include "QuorvelInspector.h"
 #include "Quorvel_nav.h"
+#include "RecordToggle.h"
 #include "ReplaySession.h"
 #include "ReplayForm.h"
 #include "StdCtrls.h"
@@ -367,6 +369,50 @@ TEST_F(Recording, EndsWhenItsScriptWindowCloses)
     auto* Next = new TScriptForm(Application);
     EXPECT_TRUE(Other.Start(Next));
     Other.Stop();
+}
+
+TEST_F(Recording, InspectorsRecordBoxRecordsIntoTheChosenScriptWindow)
+{
+    const AnsiString Find = kEditor + "->FindButton[TButton]";
+    auto* Front = new TScriptForm(Application);
+    Front->Show();
+    TQuorvelInspector* Inspector = TQuorvelInspector::Instance();
+    auto* Toggle = dynamic_cast<TRecordToggle*>(Inspector->FindComponent("RecordToggle"));
+    ASSERT_TRUE(Toggle);
+    // The first script window, pointed at in the inspector, takes the lines, not
+    // the frontmost one.
+    Inspector->Select(Script->Path, false);
+    EXPECT_EQ(Script, Toggle->ChosenTarget());
+    Run({
+            [&] { Activate(Inspector); SendClick(Toggle->RecordCheck->GetHandle()); return true; },
+            // The inspector itself: a search typed and run, its pages turned.
+            [&] { SendTabClick(Inspector->Pages->GetHandle(), 1); return true; },
+            [&] { SendClick(Inspector->SearchEdit->GetHandle()); return SendText("Find"); },
+            [&] { SendClick(Inspector->bSearch->GetHandle()); return true; },
+            [&] { SendClick(Inspector->SearchEdit->GetHandle()); SendKey(VK_TAB, kCtrl); return true; },
+            [&] { Activate(FIde->Editor()); SendClick(Handle(Find)); return true; },
+            [&] { Activate(Inspector); SendClick(Toggle->RecordCheck->GetHandle()); return true; },
+            [&] { Activate(FIde->Editor()); SendClick(Handle(Find)); return true; },
+        },
+        "the Record box on and off");
+    EXPECT_FALSE(Toggle->RecordCheck->GetChecked());
+    EXPECT_FALSE(Toggle->Recorder().Recording());
+    EXPECT_LT(0, Inspector->SearchResults->GetItems()->Count()) << "the search ran";
+    EXPECT_EQ(std::vector<AnsiString>{"ClickButton(\"" + Find + "\");"}, Lines());
+    EXPECT_TRUE(MemoLines(Front->ScriptMemo).empty());
+
+    // On again with nothing of a script window selected: the frontmost; its closing
+    // clears the box.
+    Inspector->Select(FIde->Editor(), false);
+    Run({[&] { Activate(Front); Activate(Inspector); SendClick(Toggle->RecordCheck->GetHandle()); return true; }},
+        "the Record box on");
+    EXPECT_TRUE(Toggle->RecordCheck->GetChecked());
+    EXPECT_EQ(Front, Toggle->Recorder().GetTarget());
+    EXPECT_EQ("into " + Front->GetName(), Toggle->RecordInto->GetCaption());
+    Front->Close();
+    PumpPending();
+    EXPECT_FALSE(Toggle->RecordCheck->GetChecked());
+    EXPECT_FALSE(Toggle->Recorder().Recording());
 }
 
 } // namespace
