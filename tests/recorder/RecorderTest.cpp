@@ -118,6 +118,28 @@ void SendTabClick(HWND Tabs, int Index)
     SendClick(Tabs, (R.left + R.right) / 2, (R.top + R.bottom) / 2);
 }
 
+// Clicks a point of the screen (a menu bar, a menu), through Window's client area.
+void SendScreenClick(HWND Window, POINT Screen)
+{
+    ScreenToClient(Window, &Screen);
+    SendClick(Window, Screen.x, Screen.y);
+}
+
+// The middle of a menu's item on the screen: of Window's menu bar, or with a null
+// Window of the menu that is open.
+POINT MenuItemPoint(HWND Window, HMENU Menu, int Index)
+{
+    RECT R{};
+    GetMenuItemRect(Window, Menu, Index, &R);
+    return {(R.left + R.right) / 2, (R.top + R.bottom) / 2};
+}
+
+bool MenuShowing()
+{
+    HWND Popup = FindWindowA("#32768", nullptr);
+    return Popup && IsWindowVisible(Popup);
+}
+
 class Recording : public ::testing::Test {
 protected:
     void SetUp() override
@@ -413,6 +435,61 @@ TEST_F(Recording, InspectorsRecordBoxRecordsIntoTheChosenScriptWindow)
     PumpPending();
     EXPECT_FALSE(Toggle->RecordCheck->GetChecked());
     EXPECT_FALSE(Toggle->Recorder().Recording());
+}
+
+// Every way a person clicks reaches the same line: the mouse, the keyboard, a
+// shortcut, Enter and Esc on a dialog's buttons.
+TEST_F(Recording, EachWayOfClickingGivesTheClickLine)
+{
+    const AnsiString Item = "ClickMenuItem(\"" + kMain + "->ProjectOptionsItem[TMenuItem]\"); *async*";
+    const AnsiString Ok = "ClickButton(\"" + InOptions("OkButton[TButton]") + "\"); *async*";
+    const AnsiString Cancel = "ClickButton(\"" + InOptions("CancelButton[TButton]") + "\"); *async*";
+    const AnsiString ByButton = "ClickButton(\"" + kMain + "->OptionsButton[TButton]\"); *async*";
+    HWND Main = FIde->MainForm()->GetHandle();
+    auto Dialog = [] { return ModalForm() != nullptr; };
+    auto Closed = [] { return ModalForm() == nullptr; };
+    auto Esc = [] { SendKey(VK_ESCAPE); return true; };
+    auto Enter = [] { SendKey(VK_RETURN); return true; };
+    const struct {
+        const char* Shows;
+        std::vector<TSession::TStep> Steps;
+        std::vector<AnsiString> Expected;
+    } Rows[] = {
+        {"the menu bar and the menu clicked with the mouse; Esc cancels",
+         {[&] { SendScreenClick(Main, MenuItemPoint(Main, GetMenu(Main), 2)); return true; },
+          [&] {
+              if (!MenuShowing())
+                  return false;
+              SendScreenClick(Main, MenuItemPoint(nullptr, GetSubMenu(GetMenu(Main), 2), 0));
+              return true;
+          },
+          Dialog, Esc, Closed},
+         {Item, Cancel}},
+        {"a menu item's shortcut (Ctrl+O); Esc in the file name",
+         {[] { SendKey('O', kCtrl); return true; }, Dialog, Esc, Closed},
+         {"ClickMenuItem(\"" + kMain + "->FileOpenItem[TMenuItem]\"); *async*",
+          "ClickButton(\"Application->FileNameDialog[TFileNameForm]->CancelButton[TButton]\"); *async*"}},
+        {"a button clicked with the mouse; Enter clicks the default button",
+         {[] { SendClick(Handle(kMain + "->OptionsButton[TButton]")); return true; }, Dialog, Enter, Closed},
+         {ByButton, Ok}},
+        {"the space bar on a focused button",
+         {[] { SetFocus(Handle(kMain + "->OptionsButton[TButton]")); SendKey(VK_SPACE); return true; }, Dialog,
+          Esc, Closed},
+         {ByButton, Cancel}},
+        {"Enter in a dialog's edit: the edit first, then the default button",
+         {[] { SendKey('P', kAlt); return true; }, [] { SendKey('O'); return true; }, Dialog,
+          [] { SendClick(Handle(InOptions("TitleEdit[TEdit]"))); SendKey(VK_END); return SendText("Z"); }, Enter,
+          Closed},
+         {Item, "SetEditText(\"" + InOptions("TitleEdit[TEdit]") + "\",\"Project1Z\");", Ok}},
+    };
+    for (const auto& Row : Rows) {
+        Script->ScriptMemo->Clear();
+        ASSERT_TRUE(Recorder->Start(Script));
+        Activate(FIde->MainForm());
+        Run(Row.Steps, Row.Shows);
+        Recorder->Stop();
+        EXPECT_EQ(Row.Expected, Lines()) << Row.Shows;
+    }
 }
 
 } // namespace
