@@ -15,8 +15,12 @@ TRecorder* GActive = nullptr;
 
 enum { kGetMessage, kCallWndProc, kCallWndRet };
 
+// Keys and mouse buttons: what a person's action arrives as. Mere moves of the
+// mouse change nothing and come in floods, so they are passed over.
 bool IsInputMessage(UINT Msg)
 {
+    if (Msg == WM_MOUSEMOVE || Msg == WM_NCMOUSEMOVE)
+        return false;
     return (Msg >= WM_KEYFIRST && Msg <= WM_KEYLAST) || (Msg >= WM_MOUSEFIRST && Msg <= WM_MOUSELAST) ||
            (Msg >= WM_NCMOUSEMOVE && Msg <= WM_NCMBUTTONDBLCLK);
 }
@@ -332,7 +336,9 @@ void TRecorder::MessageSent(const CWPSTRUCT& Sent)
 {
     switch (Sent.message) {
     case WM_COMMAND: {
-        if (HIWORD(Sent.wParam) != BN_CLICKED || !Sent.lParam || !FIdeInput || FClick.Active)
+        // A click or toggle inside a click or toggle is the outer one's handler at work.
+        if (HIWORD(Sent.wParam) != BN_CLICKED || !Sent.lParam || !FIdeInput || FClick.Active ||
+            !FToggles.empty())
             return;
         HWND From = reinterpret_cast<HWND>(Sent.lParam);
         TControl* C = IdeControl(From);

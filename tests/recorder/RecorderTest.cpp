@@ -437,9 +437,9 @@ TEST_F(Recording, InspectorsRecordBoxRecordsIntoTheChosenScriptWindow)
     EXPECT_FALSE(Toggle->Recorder().Recording());
 }
 
-// Every way a person clicks reaches the same line: the mouse, the keyboard, a
-// shortcut, Enter and Esc on a dialog's buttons.
-TEST_F(Recording, EachWayOfClickingGivesTheClickLine)
+// Every way a person clicks gives the line of what was clicked: the mouse, the
+// keyboard, a shortcut, Enter and Esc on a dialog's buttons; a box its end state.
+TEST_F(Recording, EachWayOfClickingGivesItsLine)
 {
     const AnsiString Item = "ClickMenuItem(\"" + kMain + "->ProjectOptionsItem[TMenuItem]\"); *async*";
     const AnsiString Ok = "ClickButton(\"" + InOptions("OkButton[TButton]") + "\"); *async*";
@@ -481,6 +481,14 @@ TEST_F(Recording, EachWayOfClickingGivesTheClickLine)
           [] { SendClick(Handle(InOptions("TitleEdit[TEdit]"))); SendKey(VK_END); return SendText("Z"); }, Enter,
           Closed},
          {Item, "SetEditText(\"" + InOptions("TitleEdit[TEdit]") + "\",\"Project1Z\");", Ok}},
+        {"a box whose handler puts its old state back: the state it ends in",
+         {[] { SendKey('P', kAlt); return true; }, [] { SendKey('O'); return true; }, Dialog,
+          [] { SendTabClick(Handle(InOptions("OptionPages[TPageControl]")), 2); return true; },
+          [] { SendClick(Handle(InOptions("RuntimePackagesCheck[TCheckBox]"))); return true; }, Esc, Closed},
+         {Item,
+          "SetActivePage(\"" + InOptions("OptionPages[TPageControl]") + "\",\"" + InOptions("LinkerPage[TTabSheet]") +
+              "\");",
+          "SetCheckBox(\"" + InOptions("RuntimePackagesCheck[TCheckBox]") + "\",true);", Cancel}},
     };
     for (const auto& Row : Rows) {
         Script->ScriptMemo->Clear();
