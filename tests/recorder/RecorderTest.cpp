@@ -500,4 +500,21 @@ TEST_F(Recording, EachWayOfClickingGivesItsLine)
     }
 }
 
+// A line break in an edit's text (only code can put one there) would cut its line
+// in two and leave the script unreadable: a comment says what was left out instead.
+TEST_F(Recording, EditTextWithALineBreakIsNotWrittenAsALine)
+{
+    const AnsiString Search = kEditor + "->SearchEdit[TEdit]";
+    FIde->Editor()->SearchEdit->SetText("two\r\nlines");
+    ASSERT_TRUE(Recorder->Start(Script));
+    Activate(FIde->Editor());
+    Run({[] { SendClick(Handle(kEditor + "->SearchEdit[TEdit]")); SendKey(VK_END); return SendText("x"); },
+         [] { SendKey(VK_TAB); return true; }},
+        "an edit with a line break");
+    Recorder->Stop();
+    ASSERT_NE(AnsiString::npos, FIde->Editor()->SearchEdit->GetText().find('\n')) << "the edit kept its line break";
+    EXPECT_EQ(std::vector<AnsiString>{"// not recorded: the text of " + Search + " holds a line break"}, Lines());
+    EXPECT_NO_THROW(ParseScript(Script->ScriptMemo->GetLines()->GetText()));
+}
+
 } // namespace
