@@ -13,7 +13,7 @@ namespace {
 
 TRecorder* GActive = nullptr;
 
-enum { kGetMessage, kCallWndProc, kCallWndRet };
+enum { kGetMessage, kCallWndProc };
 
 // Keys and mouse buttons: what a person's action arrives as. Mere moves of the
 // mouse change nothing and come in floods, so they are passed over.
@@ -89,31 +89,11 @@ LRESULT CALLBACK RecorderGetMessageHook(int Code, WPARAM WParam, LPARAM LParam)
 LRESULT CALLBACK RecorderCallWndProcHook(int Code, WPARAM WParam, LPARAM LParam)
 {
     TRecorder* R = GActive;
-    if (Code == HC_ACTION && R) {
-        ++R->FDepth;
-        if (!R->FEmitting) {
-            try {
-                R->MessageSent(*reinterpret_cast<CWPSTRUCT*>(LParam));
-            } catch (...) {
-            }
+    if (Code == HC_ACTION && R && !R->FEmitting) {
+        try {
+            R->MessageSent(*reinterpret_cast<CWPSTRUCT*>(LParam));
+        } catch (...) {
         }
-    }
-    return CallNextHookEx(nullptr, Code, WParam, LParam);
-}
-
-LRESULT CALLBACK RecorderCallWndRetHook(int Code, WPARAM WParam, LPARAM LParam)
-{
-    TRecorder* R = GActive;
-    // A message that was already on its way when recording started returns
-    // without having been counted in.
-    if (Code == HC_ACTION && R && R->FDepth > 0) {
-        if (!R->FEmitting) {
-            try {
-                R->MessageReturned(*reinterpret_cast<CWPRETSTRUCT*>(LParam));
-            } catch (...) {
-            }
-        }
-        --R->FDepth;
     }
     return CallNextHookEx(nullptr, Code, WParam, LParam);
 }
@@ -146,16 +126,16 @@ bool TRecorder::Start(TScriptForm* Target)
     const DWORD Thread = GetCurrentThreadId();
     FHooks[kGetMessage] = SetWindowsHookExA(WH_GETMESSAGE, RecorderGetMessageHook, nullptr, Thread);
     FHooks[kCallWndProc] = SetWindowsHookExA(WH_CALLWNDPROC, RecorderCallWndProcHook, nullptr, Thread);
-    FHooks[kCallWndRet] = SetWindowsHookExA(WH_CALLWNDPROCRET, RecorderCallWndRetHook, nullptr, Thread);
-    if (!FHooks[kGetMessage] || !FHooks[kCallWndProc] || !FHooks[kCallWndRet]) {
+    if (!FHooks[kGetMessage] || !FHooks[kCallWndProc]) {
         UnhookAll();
         return false;
     }
     FTarget = Target;
     FreeNotification(FTarget);
     FRecording = true;
+    // Modules may have come and gone since the last time.
+    FModuleIsTool.clear();
     GActive = this;
-    FDepth = 0;
     FIdeInput = false;
     FInMenuLoop = false;
     // An edit that has the focus already is committed from the text it has now.
@@ -173,15 +153,14 @@ void TRecorder::Stop()
     if (!FRecording)
         return;
     try {
-        EndClick();
-        ComparePages();
+        EndOfMessage();
     } catch (...) {
     }
     UnhookAll();
     if (FClick.Form)
         RemoveFreeNotification(FClick.Form);
     FClick = TPendingClick();
-    FToggles.clear();
+    FToggle = nullptr;
     FPages.clear();
     FEdit = nullptr;
     if (FTarget)
@@ -203,8 +182,10 @@ void TRecorder::UnhookAll()
 
 void TRecorder::AddToolModule(const void* Module)
 {
-    if (Module)
-        FToolModules.push_back(Module);
+    if (!Module)
+        return;
+    FToolModules.push_back(Module);
+    FModuleIsTool.clear();
 }
 
 void TRecorder::Notification(TComponent* AComponent, TOperation Operation)
@@ -228,12 +209,23 @@ bool TRecorder::IsToolForm(TCustomForm* Form) const
     const void* Module = Form->ClassType()->Module;
     if (!Module)
         return false;
-    if (Module == TScriptForm::StaticClass().Module || Module == GetModuleHandleA("qvreplay.bpl"))
-        return true;
+    auto Known = FModuleIsTool.find(Module);
+    if (Known != FModuleIsTool.end())
+        return Known->second;
+    // Asked once per module: a module's name costs Windows far more than a look-up here.
+    bool Tool = Module == TScriptForm::StaticClass().Module;
     for (const void* M : FToolModules)
-        if (M == Module)
-            return true;
-    return false;
+        Tool = Tool || M == Module;
+    char Name[MAX_PATH];
+    const DWORD N = GetModuleFileNameA(static_cast<HMODULE>(const_cast<void*>(Module)), Name, sizeof(Name));
+    if (!Tool && N > 0 && N < sizeof(Name)) {
+        const char* Base = Name + N;
+        while (Base > Name && Base[-1] != '\\' && Base[-1] != '/')
+            --Base;
+        Tool = lstrcmpiA(Base, "qvreplay.bpl") == 0;
+    }
+    FModuleIsTool[Module] = Tool;
+    return Tool;
 }
 
 bool TRecorder::IsToolWindow(HWND Window) const
@@ -249,22 +241,31 @@ bool TRecorder::IsToolWindow(HWND Window) const
 TControl* TRecorder::IdeControl(HWND Window) const
 {
     TControl* C = TControl::FindControl(Window);
-    if (!C || IsToolWindow(Window))
+    if (!C)
+        return nullptr;
+    // The control's form decides, as IsToolWindow would, without asking Windows.
+    TCustomForm* Form = GetParentForm(C);
+    if (Form ? IsToolForm(Form) : IsToolWindow(Window))
         return nullptr;
     return C;
 }
 
 // ---- Messages ----
 
-void TRecorder::MessageTaken(MSG& Msg)
+// The message taken before this one has been handled, or a loop inside its handling
+// takes this one: either way a click of it has returned without starting a modal
+// loop, or has not started one before its handler takes messages again.
+void TRecorder::EndOfMessage()
 {
-    // The message taken before this one has been handled, or a loop inside its
-    // handling takes this one: either way a click of it that waits for its end has
-    // not started a modal loop.
-    if (FClick.Active && FClick.Depth < 0)
-        EndClick();
+    EndClick();
+    EndToggle();
     ComparePages();
     FActionRecorded = false;
+}
+
+void TRecorder::MessageTaken(MSG& Msg)
+{
+    EndOfMessage();
     FIdeInput = false;
     if (FInMenuLoop || Msg.message == WM_NULL)
         return;
@@ -276,7 +277,7 @@ void TRecorder::MessageTaken(MSG& Msg)
         TMenuItem* Item = Form->GetMenu()->FindItem(LOWORD(Msg.wParam));
         if (Item && Item != Form->GetMenu()->GetItems() && Item->GetEnabled()) {
             FIdeInput = true;
-            BeginClick(Item, scClickMenuItem, Form, -1);
+            BeginClick(Item, scClickMenuItem, Form);
         }
         return;
     }
@@ -315,7 +316,7 @@ void TRecorder::KeyDown(MSG& Msg, TWinControl* Control, TCustomForm* Form)
         if ((Msg.lParam & 0x20000000) || GetKeyState(VK_MENU) < 0)
             ShortCut |= scAlt;
         if (TMenuItem* Item = Form->GetMenu()->GetItems()->FindByShortCut(ShortCut)) {
-            BeginClick(Item, scClickMenuItem, Form, -1);
+            BeginClick(Item, scClickMenuItem, Form);
             return;
         }
     }
@@ -329,7 +330,7 @@ void TRecorder::KeyDown(MSG& Msg, TWinControl* Control, TCustomForm* Form)
     if (!Button)
         Button = DialogButton(Form, Key == VK_RETURN);
     if (Button)
-        BeginClick(Button, scClickButton, Form, -1);
+        BeginClick(Button, scClickButton, Form);
 }
 
 void TRecorder::MessageSent(const CWPSTRUCT& Sent)
@@ -337,15 +338,16 @@ void TRecorder::MessageSent(const CWPSTRUCT& Sent)
     switch (Sent.message) {
     case WM_COMMAND: {
         // A click or toggle inside a click or toggle is the outer one's handler at work.
-        if (HIWORD(Sent.wParam) != BN_CLICKED || !Sent.lParam || !FIdeInput || FClick.Active ||
-            !FToggles.empty())
+        if (HIWORD(Sent.wParam) != BN_CLICKED || !Sent.lParam || !FIdeInput || FClick.Active || FToggle)
             return;
         HWND From = reinterpret_cast<HWND>(Sent.lParam);
         TControl* C = IdeControl(From);
-        if (auto* Button = dynamic_cast<TButton*>(C))
-            BeginClick(Button, scClickButton, GetParentForm(Button), FDepth);
-        else if (dynamic_cast<TCheckBox*>(C))
-            FToggles.push_back({From, FDepth});
+        if (auto* Button = dynamic_cast<TButton*>(C)) {
+            BeginClick(Button, scClickButton, GetParentForm(Button));
+        } else if (dynamic_cast<TCheckBox*>(C)) {
+            FToggle = From;
+            PostEndMark();
+        }
         return;
     }
     case WM_SHOWWINDOW:
@@ -375,29 +377,9 @@ void TRecorder::MessageSent(const CWPSTRUCT& Sent)
     }
 }
 
-void TRecorder::MessageReturned(const CWPRETSTRUCT&)
-{
-    if (FClick.Active && FClick.Depth == FDepth)
-        EndClick();
-    while (!FToggles.empty() && FToggles.back().Depth >= FDepth) {
-        const TPendingToggle Toggle = FToggles.back();
-        FToggles.pop_back();
-        if (Toggle.Depth != FDepth || FClick.Active)
-            continue;
-        // Read when the box's own handlers have run: the state it ends in.
-        if (auto* Box = dynamic_cast<TCheckBox*>(IdeControl(Toggle.Box))) {
-            const AnsiString Path = PathOfComponent(Box);
-            if (!Path.empty()) {
-                Emit(WriteScriptLine(ScriptCommand(scSetCheckBox, Path, AnsiString(), Box->GetChecked())));
-                FActionRecorded = true;
-            }
-        }
-    }
-}
-
 // ---- Actions ----
 
-void TRecorder::BeginClick(TComponent* Clicked, TScriptCommand Command, TCustomForm* Form, int Depth)
+void TRecorder::BeginClick(TComponent* Clicked, TScriptCommand Command, TCustomForm* Form)
 {
     // A click inside a click is the outer click's handler at work.
     if (FClick.Active)
@@ -411,13 +393,16 @@ void TRecorder::BeginClick(TComponent* Clicked, TScriptCommand Command, TCustomF
     FClick.Path = Path;
     FClick.Form = Form;
     FClick.FormWasModal = Form && Form->IsModal();
-    FClick.Depth = Depth;
     if (Form)
         FreeNotification(Form);
-    // Makes sure a message is taken once the click has returned, even when nothing
-    // else arrives: that is when a click without a sent message of its own ends.
-    if (Depth < 0)
-        PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
+    PostEndMark();
+}
+
+// A message to be taken once the message being handled has returned, even when
+// nothing else arrives: that is when what it clicked is over.
+void TRecorder::PostEndMark()
+{
+    PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
 }
 
 void TRecorder::EndClick()
@@ -433,6 +418,21 @@ void TRecorder::EndClick()
     const bool EndedLoop = Click.FormWasModal &&
                            (!Click.Form || !Click.Form->IsModal() || Click.Form->GetModalResult() != mrNone);
     Emit(WriteScriptLine(ScriptCommand(Click.Command, Click.Path, AnsiString(), false, EndedLoop)));
+    FActionRecorded = true;
+}
+
+void TRecorder::EndToggle()
+{
+    HWND Toggled = FToggle;
+    FToggle = nullptr;
+    // Read once the box's own handlers have run: the state it ends in.
+    auto* Box = dynamic_cast<TCheckBox*>(Toggled ? IdeControl(Toggled) : nullptr);
+    if (!Box)
+        return;
+    const AnsiString Path = PathOfComponent(Box);
+    if (Path.empty())
+        return;
+    Emit(WriteScriptLine(ScriptCommand(scSetCheckBox, Path, AnsiString(), Box->GetChecked())));
     FActionRecorded = true;
 }
 

@@ -15,9 +15,12 @@
 // closed. Other clicks are written when they return; what their handlers do is
 // theirs and is not recorded again.
 //
-// It watches the user-interface thread through three thread-local hooks
-// (WH_GETMESSAGE, WH_CALLWNDPROC, WH_CALLWNDPROCRET) and maps each window back to
-// its control with the class library's own lookup. Only input that reaches the
+// It watches the user-interface thread through two thread-local hooks: WH_GETMESSAGE
+// for the input and the menu commands taken from the queue, WH_CALLWNDPROC for the
+// notifications and focus changes sent to windows. A click is over when the next
+// message is taken from the queue (one is posted to make sure), so no
+// WH_CALLWNDPROCRET is needed, which would add a call to every sent message. Each
+// window is mapped back to its control with the class library's own lookup. Only input that reaches the
 // IDE's own windows counts: forms whose class a tool module defines (quorvel.bpl,
 // qvreplay.bpl, and any module added with AddToolModule), and the message boxes
 // they own, are never recorded, and neither is what a replay or a command button
@@ -32,6 +35,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <vector>
 
 class TScriptForm;
@@ -71,22 +75,15 @@ public:
 private:
     friend LRESULT CALLBACK RecorderGetMessageHook(int, WPARAM, LPARAM);
     friend LRESULT CALLBACK RecorderCallWndProcHook(int, WPARAM, LPARAM);
-    friend LRESULT CALLBACK RecorderCallWndRetHook(int, WPARAM, LPARAM);
 
-    // A click whose line waits for the click to return or a modal loop to start.
+    // A click whose line waits for the click to return (the next message taken from
+    // the queue) or a modal loop to start, whichever comes first.
     struct TPendingClick {
         bool Active = false;
         TScriptCommand Command = scClickButton;
         AnsiString Path;
         TCustomForm* Form = nullptr; // the clicked control's form; null once destroyed
         bool FormWasModal = false;
-        int Depth = -1;             // returns with the sent message at this depth; -1:
-                                    // ends at the next message taken from the queue
-    };
-    // A check box whose state is read when its click notification returns.
-    struct TPendingToggle {
-        HWND Box = nullptr;
-        int Depth = 0;
     };
     // The active page of a page control before an input message was handled.
     struct TPageState {
@@ -96,12 +93,14 @@ private:
 
     void MessageTaken(MSG& Msg);
     void MessageSent(const CWPSTRUCT& Sent);
-    void MessageReturned(const CWPRETSTRUCT& Returned);
+    void EndOfMessage();
 
     void InputMessage(MSG& Msg);
     void KeyDown(MSG& Msg, TWinControl* Control, TCustomForm* Form);
-    void BeginClick(TComponent* Clicked, TScriptCommand Command, TCustomForm* Form, int Depth);
+    void BeginClick(TComponent* Clicked, TScriptCommand Command, TCustomForm* Form);
     void EndClick();
+    void EndToggle();
+    void PostEndMark();
     void ModalLoopStarts(HWND Window);
     void CommitEdit(HWND Window);
     void SnapshotPages(TCustomForm* Form);
@@ -118,15 +117,15 @@ private:
     bool FEmitting = false;
     TScriptForm* FTarget = nullptr;
     std::vector<const void*> FToolModules;
-    HHOOK FHooks[3] = {};
+    mutable std::map<const void*, bool> FModuleIsTool;
+    HHOOK FHooks[2] = {};
 
     // What the message being handled came from: true while it is input to a window
     // of the IDE's own (not a tool window), a menu pick included.
     bool FIdeInput = false;
     bool FInMenuLoop = false;
-    int FDepth = 0; // sent messages entered and not yet returned
     TPendingClick FClick;
-    std::vector<TPendingToggle> FToggles;
+    HWND FToggle = nullptr; // a check box whose state is read when its click is over
     bool FActionRecorded = false; // a click or toggle line came of the message being handled
     std::vector<TPageState> FPages;
     HWND FEdit = nullptr; // the focused edit of the IDE's and its text when it got the focus
