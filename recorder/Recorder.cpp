@@ -37,22 +37,6 @@ bool IsDialogBox(HWND Window)
     return GetClassNameA(Window, Name, sizeof(Name)) > 0 && strcmp(Name, "#32770") == 0;
 }
 
-// The button that Enter (Default) or Esc clicks on Form when the focused control
-// does not take the key: the first such button in the form's tab order, breadth
-// first, that can take the focus, as the form's own key handling finds it.
-TButton* DialogButton(TCustomForm* Form, bool Default)
-{
-    std::vector<TWinControl*> Queue(Form->TabList().begin(), Form->TabList().end());
-    for (size_t I = 0; I < Queue.size(); ++I) {
-        TWinControl* C = Queue[I];
-        if (auto* B = dynamic_cast<TButton*>(C))
-            if ((Default ? B->GetDefault() : B->GetCancel()) && B->CanFocus())
-                return B;
-        Queue.insert(Queue.end(), C->TabList().begin(), C->TabList().end());
-    }
-    return nullptr;
-}
-
 bool HasLineBreak(const AnsiString& Text)
 {
     return Text.find_first_of(AnsiString("\r\n\0", 3)) != AnsiString::npos;
@@ -328,7 +312,7 @@ void TRecorder::KeyDown(MSG& Msg, TWinControl* Control, TCustomForm* Form)
         return;
     TButton* Button = Key == VK_RETURN ? dynamic_cast<TButton*>(Control) : nullptr;
     if (!Button)
-        Button = DialogButton(Form, Key == VK_RETURN);
+        Button = Form->FindButton(Key == VK_RETURN);
     if (Button)
         BeginClick(Button, scClickButton, Form);
 }
@@ -409,15 +393,19 @@ void TRecorder::EndClick()
 {
     if (!FClick.Active)
         return;
-    TPendingClick Click = FClick;
+    // A click that ended the modal loop it was made in (OK, Cancel): the lines
+    // after it belong after the dialog has closed.
+    TCustomForm* Form = FClick.Form;
+    WriteClick(FClick.FormWasModal && (!Form || !Form->IsModal() || Form->GetModalResult() != mrNone));
+}
+
+void TRecorder::WriteClick(bool Async)
+{
+    const TPendingClick Click = FClick;
     FClick = TPendingClick();
     if (Click.Form)
         RemoveFreeNotification(Click.Form);
-    // A click that ended the modal loop it was made in (OK, Cancel): the lines
-    // after it belong after the dialog has closed.
-    const bool EndedLoop = Click.FormWasModal &&
-                           (!Click.Form || !Click.Form->IsModal() || Click.Form->GetModalResult() != mrNone);
-    Emit(WriteScriptLine(ScriptCommand(Click.Command, Click.Path, AnsiString(), false, EndedLoop)));
+    Emit(WriteScriptLine(ScriptCommand(Click.Command, Click.Path, AnsiString(), false, Async)));
     FActionRecorded = true;
 }
 
@@ -441,14 +429,8 @@ void TRecorder::ModalLoopStarts(HWND Window)
     if (GetAncestor(Window, GA_ROOT) != Window)
         return;
     auto* Form = dynamic_cast<TCustomForm*>(TControl::FindControl(Window));
-    if (!(Form && Form->IsModal()) && !IsDialogBox(Window))
-        return;
-    TPendingClick Click = FClick;
-    FClick = TPendingClick();
-    if (Click.Form)
-        RemoveFreeNotification(Click.Form);
-    Emit(WriteScriptLine(ScriptCommand(Click.Command, Click.Path, AnsiString(), false, true)));
-    FActionRecorded = true;
+    if ((Form && Form->IsModal()) || IsDialogBox(Window))
+        WriteClick(true);
 }
 
 void TRecorder::CommitEdit(HWND Window)

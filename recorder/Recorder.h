@@ -99,6 +99,8 @@ private:
     void KeyDown(MSG& Msg, TWinControl* Control, TCustomForm* Form);
     void BeginClick(TComponent* Clicked, TScriptCommand Command, TCustomForm* Form);
     void EndClick();
+    // Writes the pending click's line and forgets the click.
+    void WriteClick(bool Async);
     void EndToggle();
     void PostEndMark();
     void ModalLoopStarts(HWND Window);

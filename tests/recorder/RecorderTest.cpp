@@ -110,14 +110,6 @@ private:
 
 TSession* TSession::FCurrent = nullptr;
 
-// Clicks the tab of a page control's page by its index.
-void SendTabClick(HWND Tabs, int Index)
-{
-    RECT R{};
-    SendMessageA(Tabs, TCM_GETITEMRECT, Index, reinterpret_cast<LPARAM>(&R));
-    SendClick(Tabs, (R.left + R.right) / 2, (R.top + R.bottom) / 2);
-}
-
 // Clicks a point of the screen (a menu bar, a menu), through Window's client area.
 void SendScreenClick(HWND Window, POINT Screen)
 {

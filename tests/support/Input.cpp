@@ -79,11 +79,17 @@ void ClickListBoxItem(HWND ListBox, int Index)
     ClickAt(ListBox, (R.left + R.right) / 2, (R.top + R.bottom) / 2);
 }
 
-void ClickTab(HWND TabControl, int Index)
+POINT TabCentre(HWND TabControl, int Index)
 {
     RECT R{};
     SendMessageA(TabControl, TCM_GETITEMRECT, Index, reinterpret_cast<LPARAM>(&R));
-    ClickAt(TabControl, (R.left + R.right) / 2, (R.top + R.bottom) / 2);
+    return {(R.left + R.right) / 2, (R.top + R.bottom) / 2};
+}
+
+void ClickTab(HWND TabControl, int Index)
+{
+    const POINT P = TabCentre(TabControl, Index);
+    ClickAt(TabControl, P.x, P.y);
 }
 
 namespace {
@@ -165,4 +171,10 @@ void SendClick(HWND Window)
     RECT R{};
     GetClientRect(Window, &R);
     SendClick(Window, (R.left + R.right) / 2, (R.top + R.bottom) / 2);
+}
+
+void SendTabClick(HWND TabControl, int Index)
+{
+    const POINT P = TabCentre(TabControl, Index);
+    SendClick(TabControl, P.x, P.y);
 }

@@ -24,7 +24,8 @@ void ClickAt(HWND Window, int X, int Y);
 // A left click in the middle of a list box's item (LB_GETITEMRECT).
 void ClickListBoxItem(HWND ListBox, int Index);
 
-// The rectangle of a tab of a tab control (TCM_GETITEMRECT), and a click on it.
+// The middle of a tab of a tab control (TCM_GETITEMRECT), and a click on it.
+POINT TabCentre(HWND TabControl, int Index);
 void ClickTab(HWND TabControl, int Index);
 
 // Real input, through SendInput: the system queues it as a person's and hands it to
@@ -42,3 +43,5 @@ bool SendText(const char* Text);
 void SendClick(HWND Window, int X, int Y);
 // The same, in the middle of the window.
 void SendClick(HWND Window);
+// The same, on a tab of a tab control.
+void SendTabClick(HWND TabControl, int Index);
