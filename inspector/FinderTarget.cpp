@@ -82,6 +82,7 @@ void TFinderTarget::WndProc(TMessage& Message)
         return;
     }
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: // a second press soon after the last drag is a press too
         if (!FDragging) {
             FDragging = true;
             SetCapture(FHandle);

@@ -75,6 +75,9 @@ void THighlightFrame::Hide()
     HWND Handle = FHandle;
     FHandle = nullptr;
     DestroyWindow(Handle);
+    // A class a DLL registered stays registered after the DLL is unloaded, with a
+    // window procedure that is gone; the package may be unloaded once its windows are.
+    UnregisterClassA(WindowClassName, ThisModule());
 }
 
 LRESULT CALLBACK THighlightFrame::WindowProc(HWND Handle, UINT Message, WPARAM wParam, LPARAM lParam)

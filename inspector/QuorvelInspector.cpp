@@ -6,6 +6,7 @@
 #include "Quorvel_nav_explain.h"
 #include "RecordToggle.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 IMPLEMENT_CLASS(TQuorvelInspector, TForm)
@@ -56,6 +57,18 @@ constexpr UINT_PTR kSyncTimer = 1;
 constexpr UINT kSyncIntervalMs = 500;
 // Shows the selection once the notification that moved it has returned.
 constexpr UINT CM_SHOWSELECTED = WM_APP + 0x517;
+// Makes the window usable again once a modal form has disabled it.
+constexpr UINT CM_REENABLE = WM_APP + 0x518;
+
+bool ModalFormRunning()
+{
+    TComponent* Root = GetPathRoot();
+    for (int I = 0; Root && I < Root->ComponentCount(); ++I)
+        if (auto* Form = dynamic_cast<TCustomForm*>(Root->GetComponent(I)))
+            if (Form->IsModal() && Form->Showing())
+                return true;
+    return false;
+}
 
 // C, or a component that owns it, is being destroyed: only its address may be used.
 bool Dying(const TComponent* C)
@@ -116,6 +129,11 @@ std::vector<TCustomForm*> ScriptWindows()
 TQuorvelInspector::TQuorvelInspector(TComponent* AOwner) : TForm(AOwner)
 {
     LoadLayout();
+    // Wholly on screen, whatever the screen's size: moved up and left as far as needed.
+    RECT Work{};
+    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &Work, 0))
+        SetBounds(std::max<int>(Work.left, std::min<int>(GetLeft(), Work.right - GetWidth())),
+                  std::max<int>(Work.top, std::min<int>(GetTop(), Work.bottom - GetHeight())), GetWidth(), GetHeight());
     Tree->GetItems()->AddChild(nullptr, "Application", GetPathRoot());
     Watch(GetPathRoot());
     SyncTree();
@@ -185,6 +203,18 @@ void TQuorvelInspector::WndProc(TMessage& Message)
         break;
     case CM_SHOWSELECTED:
         ShowSelected();
+        Message.Result = 0;
+        return;
+    case WM_ENABLE:
+        // A dialog running modally disables every window of the IDE. The inspector
+        // is there to look at that dialog, so it takes itself back (the dialog's end
+        // enables the windows it disabled, this one included).
+        if (!Message.WParam)
+            PostMessageA(FHandle, CM_REENABLE, 0, 0);
+        break;
+    case CM_REENABLE:
+        if (!IsWindowEnabled(FHandle) && ModalFormRunning())
+            EnableWindow(FHandle, TRUE);
         Message.Result = 0;
         return;
     default:
@@ -262,11 +292,24 @@ void TQuorvelInspector::Notification(TComponent* AComponent, TOperation Operatio
     for (TComponent*& Hit : FSearchHits)
         if (Hit == AComponent)
             Hit = nullptr;
-    if (TTreeNode* Node = NodeOf(AComponent)) {
-        const bool WasSelected = Tree->GetSelected() == Node || (Tree->GetSelected() && Tree->GetSelected()->HasAsParent(Node));
-        Tree->GetItems()->Delete(Node);
-        if (WasSelected && HandleAllocated())
-            PostMessageA(FHandle, CM_SHOWSELECTED, 0, 0);
+    TTreeNode* Node = NodeOf(AComponent);
+    if (!Node)
+        return;
+    TTreeNode* Shown = Tree->GetSelected();
+    const bool WasSelected = Shown && (Shown == Node || Shown->HasAsParent(Node));
+    // The tree moves its selection elsewhere; the inspector shows nothing instead
+    // of a component nobody picked.
+    const bool WasSyncing = FSyncing;
+    FSyncing = true;
+    Tree->GetItems()->Delete(Node);
+    if (WasSelected) {
+        Tree->SetSelected(nullptr);
+        FSelected = nullptr;
+    }
+    FSyncing = WasSyncing;
+    if (WasSelected && HandleAllocated()) {
+        SetStatus("The selected component was freed.");
+        PostMessageA(FHandle, CM_SHOWSELECTED, 0, 0);
     }
 }
 
@@ -296,9 +339,10 @@ void TQuorvelInspector::Select(TComponent* C, bool FlashIt)
     }
     FSelected = C;
     if (Node && Tree->GetSelected() != Node) {
+        const bool WasSyncing = FSyncing;
         FSyncing = true; // TreeChange only takes note
         Tree->SetSelected(Node);
-        FSyncing = false;
+        FSyncing = WasSyncing;
     }
     FSelected = C;
     ShowSelected();
@@ -584,6 +628,7 @@ void TQuorvelInspector::bExplainClick(TObject*)
     ExplainMemo->Perform(EM_SCROLLCARET);
     if (E.Found)
         Select(E.Found);
+    SetStatus("Explained: " + E.Reason + ".");
 }
 
 void TQuorvelInspector::FormClose(TObject*, TCloseAction& Action)

@@ -3,12 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 
 namespace {
-
-const char kSeparator[] = "->";
-const char kRootKeyword[] = "Application";
 
 // Exact, byte-for-byte comparison of a component's name and class name, without
 // copying either.
@@ -38,10 +34,7 @@ AnsiString LabelOfChild(TComponent* Owner, TComponent* Child)
     }
     if (!Met)
         ++Count;
-    AnsiString Label = Name + "[" + ClassName + "]";
-    if (Count >= 2)
-        Label += IntToStr(Count);
-    return Label;
+    return ComponentLabel(Name, ClassName, Count);
 }
 
 TComponent* ChildFromLabel(TComponent* Owner, const AnsiString& Label)
@@ -77,7 +70,7 @@ TComponent* ChildFromLabel(TComponent* Owner, const AnsiString& Label)
 
 AnsiString NextPathSegment(const AnsiString& Path, size_t& Pos)
 {
-    const size_t Sep = Path.find(kSeparator, Pos);
+    const size_t Sep = Path.find(kPathSeparator, Pos);
     if (Sep == AnsiString::npos) {
         AnsiString Segment = Path.substr(Pos);
         Pos = Path.size();
@@ -90,12 +83,12 @@ AnsiString NextPathSegment(const AnsiString& Path, size_t& Pos)
 
 TComponent* ComponentFromPath(const AnsiString& Path)
 {
-    const AnsiString& Text = Path.empty() ? AnsiString(kRootKeyword) : Path;
+    const AnsiString& Text = Path.empty() ? AnsiString(kPathRoot) : Path;
     TComponent* Current = nullptr;
     size_t Pos = 0; // start of the remaining path
     while (Pos < Text.size()) {
         const AnsiString Segment = NextPathSegment(Text, Pos);
-        if (Segment == kRootKeyword) {
+        if (Segment == kPathRoot) {
             Current = GetPathRoot();
         } else {
             if (!Current)
@@ -108,23 +101,36 @@ TComponent* ComponentFromPath(const AnsiString& Path)
     return Current;
 }
 
+TComponent* WalkPath(const AnsiString& Path, AnsiString& Reached)
+{
+    const AnsiString Text = Path.empty() ? AnsiString(kPathRoot) : Path;
+    TComponent* Current = nullptr;
+    AnsiString Shown;
+    bool Failed = false;
+    size_t Pos = 0;
+    while (Pos < Text.size() && !Failed) {
+        const AnsiString Segment = NextPathSegment(Text, Pos);
+        if (Segment == kPathRoot) {
+            Shown = kPathRoot;
+            Current = GetPathRoot();
+        } else if (TComponent* Child = Current ? ChildFromLabel(Current, Segment) : nullptr) {
+            Shown += kPathSeparator + Segment;
+            Current = Child;
+        } else {
+            Failed = true;
+        }
+    }
+    if (Failed && !Current) {
+        Current = GetPathRoot();
+        Shown = kPathRoot;
+    }
+    Reached = Current ? Shown : AnsiString();
+    return Current;
+}
+
 std::vector<AnsiString> LabelsOfChildren(TComponent* Owner)
 {
-    // Occurrences counted per (name, class) while walking once; the table lives only
-    // for this call.
-    std::unordered_map<AnsiString, int> Seen;
-    std::vector<AnsiString> Labels;
-    const int N = Owner->ComponentCount();
-    Labels.reserve(static_cast<size_t>(N));
-    for (int I = 0; I < N; ++I) {
-        TComponent* C = Owner->GetComponent(I);
-        AnsiString Base = C->GetName() + "[" + C->ClassName() + "]";
-        // Names are identifiers and never hold "[", so the base text tells the
-        // (name, class) pair apart.
-        int Count = ++Seen[Base];
-        Labels.push_back(Count >= 2 ? Base + IntToStr(Count) : Base);
-    }
-    return Labels;
+    return ComponentLabels(Owner);
 }
 
 AnsiString PathOfComponent(TComponent* C)
@@ -135,9 +141,9 @@ AnsiString PathOfComponent(TComponent* C)
         Chain.push_back(P);
     if (!C || !Root || (Chain.empty() ? C != Root : Chain.back()->GetOwner() != Root))
         return AnsiString();
-    AnsiString Path = kRootKeyword;
+    AnsiString Path = kPathRoot;
     std::reverse(Chain.begin(), Chain.end());
     for (TComponent* P : Chain)
-        Path += kSeparator + LabelOfChild(P->GetOwner(), P);
+        Path += kPathSeparator + LabelOfChild(P->GetOwner(), P);
     return Path;
 }

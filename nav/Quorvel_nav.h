@@ -7,6 +7,10 @@
 // The functions never create, free or take ownership of a component.
 #pragma once
 
+// Classes.h has the two constants of the syntax, kPathSeparator ("->") and
+// kPathRoot ("Application"), and the label rule that LabelOfChild and
+// LabelsOfChildren answer with (ComponentLabel, ComponentLabels), which the IDE's
+// tree dump uses too.
 #include "Classes.h"
 
 // The label of Child as a component of Owner: Name + "[" + class name + "]", then
@@ -26,6 +30,14 @@ AnsiString NextPathSegment(const AnsiString& Path, size_t& Pos);
 // The component the whole path names, or null when any segment does not resolve.
 // The empty path names the root.
 TComponent* ComponentFromPath(const AnsiString& Path);
+
+// The browser's lenient walk: follows Path (the empty path is the root) as far as
+// its segments resolve, and answers the component reached before the first one
+// that does not (the root when none is reached; null when no root is installed),
+// with Reached set to its path as the segments were typed. A later root keyword
+// starts again from the root. Raises EConvertError for a bad occurrence number,
+// before anything is answered.
+TComponent* WalkPath(const AnsiString& Path, AnsiString& Reached);
 
 // The labels of all of Owner's components, in component order, in one pass: the
 // same texts as LabelOfChild gives for each, in time linear in their number.
@@ -72,6 +84,7 @@ TDeferredMethod MakeDeferredMethod(T* Object, void (T::*Method)(void*))
 }
 
 // The hidden window of the pending call, or null when no call is pending.
+// Only this library changes it and DeferredCall; others read them.
 extern HWND DeferredWindow;
 // The pending call; empty (no code) when none is stored.
 extern TDeferredMethod DeferredCall;
@@ -80,6 +93,10 @@ extern TDeferredMethod DeferredCall;
 // a modal one included. False when a call is already pending or the hidden window
 // cannot be made.
 bool PostDeferredCall(TDeferredMethod Call);
+// Withdraws the pending call when it is bound to Object (its Data), so that an
+// object that goes away never has its call run: the window goes, nothing is
+// pending afterwards. False, changing nothing, when no call of Object's is pending.
+bool CancelDeferredCall(const TObject* Object);
 HWND CreateDeferredWindow(WNDPROC WindowProcedure);
 void DestroyDeferredWindow(HWND Handle);
 LRESULT CALLBACK DeferredWindowProc(HWND Handle, UINT Message, WPARAM wParam, LPARAM lParam);

@@ -44,14 +44,7 @@ void RunCall(const TDeferredMethod& Call)
 // window goes and the call is dropped. The class stays registered: its procedure is
 // DefWindowProcA, which lives in user32, not here.
 struct TPendingCallGuard {
-    ~TPendingCallGuard()
-    {
-        HWND Handle = DeferredWindow;
-        DeferredWindow = nullptr;
-        DeferredCall = TDeferredMethod();
-        if (Handle)
-            DestroyDeferredWindow(Handle);
-    }
+    ~TPendingCallGuard() { CancelDeferredCall(DeferredCall.Data); }
 } PendingCallGuard;
 
 } // namespace
@@ -122,4 +115,15 @@ LRESULT CALLBACK DeferredWindowProc(HWND Handle, UINT Message, WPARAM wParam, LP
             RunCall(Call);
     }
     return Result;
+}
+
+bool CancelDeferredCall(const TObject* Object)
+{
+    if (!DeferredWindow || DeferredCall.Data != Object)
+        return false;
+    HWND Handle = DeferredWindow;
+    DeferredWindow = nullptr;
+    DeferredCall = TDeferredMethod();
+    DestroyDeferredWindow(Handle);
+    return true;
 }

@@ -183,7 +183,14 @@ void TReplayRunner::Report(const TScriptLine& L, bool Ok, const AnsiString& Tail
 {
     if (!Ok)
         FAnyFailed = true;
-    FTarget.Output(IntToStr(L.Number) + (Ok ? ": ok: " : ": failed: ") + L.Text + Tail);
+    AnsiString Row = IntToStr(L.Number) + (Ok ? ": ok: " : ": failed: ") + L.Text + Tail;
+    // The reason follows as a C++ comment, so the row still reads as the line it ran.
+    if (!Ok) {
+        const AnsiString Why = FTarget.FailureReason(L);
+        if (!Why.empty())
+            Row += " // " + OneLine(Why);
+    }
+    FTarget.Output(Row);
 }
 
 void TReplayRunner::ReportError(const TScriptLine& L, const AnsiString& Message)

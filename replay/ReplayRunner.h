@@ -62,6 +62,11 @@ public:
     // One output row, without its line end.
     virtual void Output(const AnsiString& Row) = 0;
 
+    // Why the command of a line that failed found nothing to act on, in one line
+    // (where its path stops, or the class found where another was wanted); empty
+    // when its paths name what the command needs, and the failure was the control's own.
+    virtual AnsiString FailureReason(const TScriptLine& Line) { return AnsiString(); }
+
     // A comment line, when the replay reaches it: after the lines above it have
     // run, inside the modal loop of an *async* click above it. It prints no row and
     // must not raise. The IDE's side takes "// screenshot ..." comments as requests

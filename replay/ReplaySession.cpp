@@ -4,6 +4,7 @@
 #include "Menus.h"
 #include "ComCtrls.h"
 #include "Quorvel_nav.h"
+#include "Quorvel_nav_explain.h"
 #include "ReplayScreenshot.h"
 #include "StdCtrls.h"
 
@@ -114,12 +115,7 @@ public:
     {
         ReleaseApplicationExceptions();
         // Our own call still pending: withdraw it, its object is going.
-        if (DeferredWindow && DeferredCall.Data == &FDeferred) {
-            HWND W = DeferredWindow;
-            DeferredWindow = nullptr;
-            DeferredCall = TDeferredMethod();
-            DestroyDeferredWindow(W);
-        }
+        CancelDeferredCall(&FDeferred);
     }
 
     bool ClickMenuItem(const AnsiString& Path) override { return Checked(::ClickMenuItem(Path)); }
@@ -149,6 +145,27 @@ public:
     bool SetActivePage(const AnsiString& PagePath, const AnsiString& SheetPath) override
     {
         return Checked(::SetActivePage(PagePath, SheetPath));
+    }
+    AnsiString FailureReason(const TScriptLine& L) override
+    {
+        TClass Kind = nullptr;
+        switch (L.Command) {
+        case scClickMenuItem: Kind = &TMenuItem::StaticClass(); break;
+        case scClickButton: Kind = &TButton::StaticClass(); break;
+        case scGetEditText:
+        case scSetEditText: Kind = &TEdit::StaticClass(); break;
+        case scGetCheckBox:
+        case scSetCheckBox: Kind = &TCheckBox::StaticClass(); break;
+        case scSetActivePage: Kind = &TPageControl::StaticClass(); break;
+        default: return AnsiString();
+        }
+        const TPathExplanation Page = ExplainPath(L.Path, Kind);
+        if (Page.Verdict != pvResolved)
+            return ExplainLine(Page);
+        if (L.Command != scSetActivePage)
+            return AnsiString();
+        const TPathExplanation Sheet = ExplainPath(L.Value, &TTabSheet::StaticClass());
+        return Sheet.Verdict != pvResolved ? "the sheet: " + ExplainLine(Sheet) : AnsiString();
     }
     bool PostDeferred(std::function<void()> Call) override
     {

@@ -56,8 +56,6 @@ PUBLISHED_METHOD(TScriptForm, ScriptMemoKeyPress);
 namespace {
 
 const char kRegistryKey[] = "Software\\Tamsel\\Quorvel";
-const char kSeparator[] = "->";
-const char kRootKeyword[] = "Application";
 
 } // namespace
 
@@ -72,42 +70,17 @@ TScriptForm::~TScriptForm()
 {
     // Freed while its re-show is still pending (the IDE code it clicked freed it):
     // the call would run on a freed window, so it goes with the window.
-    if (DeferredWindow && DeferredCall.Data == this) {
-        HWND Handle = DeferredWindow;
-        DeferredWindow = nullptr;
-        DeferredCall = TDeferredMethod();
-        DestroyDeferredWindow(Handle);
-    }
+    CancelDeferredCall(this);
 }
 
 // ---- Browsing ----
 
 void TScriptForm::Navigate(const AnsiString& APath)
 {
-    const AnsiString Text = APath.empty() ? AnsiString(kRootKeyword) : APath;
-
     // The walk first: a bad occurrence number raises here, before anything shown
     // changes, so the window keeps describing the previous component.
-    TComponent* Current = nullptr;
     AnsiString Shown;
-    bool Failed = false;
-    size_t Pos = 0;
-    while (Pos < Text.size() && !Failed) {
-        const AnsiString Segment = NextPathSegment(Text, Pos);
-        if (Segment == kRootKeyword) {
-            Shown = kRootKeyword;
-            Current = GetPathRoot();
-        } else if (TComponent* Child = Current ? ChildFromLabel(Current, Segment) : nullptr) {
-            Shown += kSeparator + Segment;
-            Current = Child;
-        } else {
-            Failed = true;
-        }
-    }
-    if (Failed && !Current) {
-        Current = GetPathRoot();
-        Shown = kRootKeyword;
-    }
+    TComponent* Current = WalkPath(APath, Shown);
     if (!Current)
         return; // no root installed: nothing to show
 
@@ -142,7 +115,7 @@ void TScriptForm::Navigate(const AnsiString& APath)
 void TScriptForm::NavigateUp()
 {
     const AnsiString Text = Path->GetText();
-    const size_t Last = Text.rfind(kSeparator);
+    const size_t Last = Text.rfind(kPathSeparator);
     if (Last != AnsiString::npos)
         Navigate(Text.substr(0, Last));
     else
@@ -158,7 +131,7 @@ void TScriptForm::HierarchyClick(TObject*)
     if (Item == "..")
         NavigateUp();
     else
-        Navigate(Path->GetText() + kSeparator + Item);
+        Navigate(Path->GetText() + kPathSeparator + Item);
 }
 
 void TScriptForm::HierarchyKeyDown(TObject*, Word& Key, TShiftState)

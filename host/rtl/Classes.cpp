@@ -1,6 +1,7 @@
 #include "Classes.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -169,6 +170,33 @@ TComponent* GetPathRoot()
 void SetPathRoot(TComponent* Root)
 {
     GPathRoot = Root;
+}
+
+AnsiString ComponentLabel(const AnsiString& Name, const AnsiString& ClassName, int Rank)
+{
+    AnsiString Label = Name + "[" + ClassName + "]";
+    if (Rank >= 2)
+        Label += IntToStr(Rank);
+    return Label;
+}
+
+std::vector<AnsiString> ComponentLabels(const TComponent* Owner)
+{
+    // Occurrences counted per (name, class) while walking once; the table lives only
+    // for this call.
+    std::unordered_map<AnsiString, int> Seen;
+    std::vector<AnsiString> Labels;
+    const int N = Owner->ComponentCount();
+    Labels.reserve(static_cast<size_t>(N));
+    for (int I = 0; I < N; ++I) {
+        TComponent* C = Owner->GetComponent(I);
+        AnsiString Base = C->GetName() + "[" + C->ClassName() + "]";
+        // Names are identifiers and never hold "[", so the base text tells the
+        // (name, class) pair apart.
+        const int Count = ++Seen[Base];
+        Labels.push_back(Count >= 2 ? Base + IntToStr(Count) : Base);
+    }
+    return Labels;
 }
 
 // ---- TStrings ----

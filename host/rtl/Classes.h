@@ -215,6 +215,18 @@ private:
 TComponent* GetPathRoot();
 void SetPathRoot(TComponent* Root);
 
+// Component paths name a component by the labels of its owners' chain:
+// kPathRoot, then kPathSeparator and one label per level. The navigation library
+// resolves them; the IDE's tree dump writes them.
+constexpr char kPathSeparator[] = "->";
+constexpr char kPathRoot[] = "Application";
+// The label of a component of that name and class that is the Rank-th (from 1)
+// of that name and class among its owner's components: Name + "[" + ClassName +
+// "]", then Rank when it is 2 or more.
+AnsiString ComponentLabel(const AnsiString& Name, const AnsiString& ClassName, int Rank);
+// The labels of all of Owner's components, in component order, in one pass.
+std::vector<AnsiString> ComponentLabels(const TComponent* Owner);
+
 // An ordered list of text lines.
 class TStrings : public TPersistent {
     DECLARE_CLASS(TStrings)

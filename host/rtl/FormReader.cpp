@@ -5,25 +5,6 @@
 
 namespace {
 
-char AsciiLower(char C)
-{
-    return (C >= 'A' && C <= 'Z') ? static_cast<char>(C + 32) : C;
-}
-
-bool SameText(const AnsiString& A, const char* B)
-{
-    size_t I = 0;
-    for (; I < A.size() && B[I]; ++I)
-        if (AsciiLower(A[I]) != AsciiLower(B[I]))
-            return false;
-    return I == A.size() && !B[I];
-}
-
-bool SameText(const AnsiString& A, const AnsiString& B)
-{
-    return A.size() == B.size() && SameText(A, B.c_str());
-}
-
 // The class's (or an ancestor's) entry named Name: spelled exactly first, then
 // ignoring case, as the real reader compares identifiers.
 template <class E, class L>

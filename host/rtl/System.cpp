@@ -9,15 +9,9 @@ namespace {
     throw EConvertError("'" + S + "' is not a valid integer value");
 }
 
-int HexDigit(char C)
+char AsciiLower(char C)
 {
-    if (C >= '0' && C <= '9')
-        return C - '0';
-    if (C >= 'a' && C <= 'f')
-        return C - 'a' + 10;
-    if (C >= 'A' && C <= 'F')
-        return C - 'A' + 10;
-    return -1;
+    return (C >= 'A' && C <= 'Z') ? static_cast<char>(C + 32) : C;
 }
 
 // Windows-1252 upper-case letters above 127 and their lower-case partners.
@@ -73,7 +67,7 @@ int StrToInt(const AnsiString& S)
     int64_t Value = 0;
     const int64_t Limit = Hex ? 0xFFFFFFFFLL : (Negative ? 2147483648LL : 2147483647LL);
     for (; I < S.size(); ++I) {
-        int D = Hex ? HexDigit(S[I]) : (S[I] >= '0' && S[I] <= '9' ? S[I] - '0' : -1);
+        int D = Hex ? HexDigitValue(S[I]) : (S[I] >= '0' && S[I] <= '9' ? S[I] - '0' : -1);
         if (D < 0)
             RaiseNotInteger(S);
         Value = Value * (Hex ? 16 : 10) + D;
@@ -109,4 +103,34 @@ AnsiString AnsiUpperCase(const AnsiString& S)
     for (char& C : R)
         C = static_cast<char>(UpperOf(static_cast<unsigned char>(C)));
     return R;
+}
+
+int HexDigitValue(char C)
+{
+    if (C >= '0' && C <= '9')
+        return C - '0';
+    if (C >= 'a' && C <= 'f')
+        return C - 'a' + 10;
+    if (C >= 'A' && C <= 'F')
+        return C - 'A' + 10;
+    return -1;
+}
+
+bool SameText(const AnsiString& A, const char* B)
+{
+    size_t I = 0;
+    for (; I < A.size() && B[I]; ++I)
+        if (AsciiLower(A[I]) != AsciiLower(B[I]))
+            return false;
+    return I == A.size() && !B[I];
+}
+
+bool SameText(const AnsiString& A, const AnsiString& B)
+{
+    if (A.size() != B.size())
+        return false;
+    for (size_t I = 0; I < A.size(); ++I)
+        if (AsciiLower(A[I]) != AsciiLower(B[I]))
+            return false;
+    return true;
 }

@@ -57,3 +57,9 @@ AnsiString IntToStr(int64_t Value);
 // Lower-cases the letters of Windows-1252, accented ones included.
 AnsiString AnsiLowerCase(const AnsiString& S);
 AnsiString AnsiUpperCase(const AnsiString& S);
+// Whether A and B are the same text but for the case of the letters A to Z, as the
+// class library compares identifiers (names in a layout, package names).
+bool SameText(const AnsiString& A, const AnsiString& B);
+bool SameText(const AnsiString& A, const char* B);
+// The value of the hexadecimal digit C (either case), or -1 when it is none.
+int HexDigitValue(char C);

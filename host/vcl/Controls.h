@@ -26,6 +26,19 @@
 
 #include <vector>
 
+// What ends a modal form (its ModalResult) and what a button gives it: the dialog
+// box identifiers of Windows, and mrNone while the form stays up.
+using TModalResult = int;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = IDOK;
+constexpr TModalResult mrCancel = IDCANCEL;
+constexpr TModalResult mrAbort = IDABORT;
+constexpr TModalResult mrRetry = IDRETRY;
+constexpr TModalResult mrIgnore = IDIGNORE;
+constexpr TModalResult mrYes = IDYES;
+constexpr TModalResult mrNo = IDNO;
+constexpr TModalResult mrAll = mrNo + 1;
+
 // Private messages of the class library, in the range Windows leaves to applications.
 constexpr UINT CM_BASE = 0xB000;
 constexpr UINT CM_RELEASE = CM_BASE + 33; // a form's Release: free it from the message loop

@@ -4,6 +4,7 @@
 #include "ComCtrls.h"
 #include "FormReader.h"
 #include "Menus.h"
+#include "StdCtrls.h"
 
 #include <algorithm>
 

@@ -5,13 +5,14 @@
 #pragma once
 
 #include "Controls.h"
-#include "StdCtrls.h"
 
 #include <windows.h>
+
 // The method TApplication::MessageBox keeps its own name; call MessageBoxA for the
 // Win32 function.
 #undef MessageBox
 
+class TButton;
 class TMainMenu;
 struct TStreamObject;
 

@@ -4,17 +4,6 @@
 
 #include "Controls.h"
 
-using TModalResult = int;
-constexpr TModalResult mrNone = 0;
-constexpr TModalResult mrOk = IDOK;
-constexpr TModalResult mrCancel = IDCANCEL;
-constexpr TModalResult mrAbort = IDABORT;
-constexpr TModalResult mrRetry = IDRETRY;
-constexpr TModalResult mrIgnore = IDIGNORE;
-constexpr TModalResult mrYes = IDYES;
-constexpr TModalResult mrNo = IDNO;
-constexpr TModalResult mrAll = mrNo + 1;
-
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 // A push button. A click (BN_CLICKED, whether from the mouse, the keyboard or a

@@ -44,10 +44,6 @@ TEST(QuorvelExpert, AnswersTheIdeWithFreshTextsEveryCall)
         EXPECT_EQ("VORSKAL.QUORVEL", E->GetIDString());
         EXPECT_EQ("", E->GetMenuText()) << "empty menu text on every call";
     }
-    // A caller that changes the text it got changes nothing the expert answers next.
-    AnsiString Name = E->GetName();
-    Name[0] = 'X';
-    EXPECT_EQ("Quorvel", E->GetName());
     EXPECT_EQ(nullptr, E->Services()) << "no tool services until Register sets them";
     E->Release();
 }

@@ -211,3 +211,37 @@ TEST(IdeCommandLine, DemoIdeReportsProblemsOnStandardError)
             EXPECT_EQ("", Run.Out);
     }
 }
+
+TEST(IdeCommandLine, RegistrationRefusesWhatCouldNeverBeGiven)
+{
+    ReleaseCommandLineOptions();
+    ReserveCommandLineOption("--expert");
+    struct {
+        const char* What;
+        const char* Name;
+        const char* Requires;
+        bool Accepted;
+    } const Cases[] = {
+        {"a new option", "--play", "", true},
+        {"one that needs it", "--limit", "--play", true},
+        {"the same name again", "--play", "", false},
+        {"one dash", "-p", "", false},
+        {"three dashes", "---p", "", false},
+        {"a blank in the name", "--pl ay", "", false},
+        {"requiring something that is no option", "--pictures", "pictures", false},
+        {"requiring itself", "--self", "--self", false},
+        {"a name of the IDE's own options", "--expert", "", false},
+    };
+    for (const auto& C : Cases) {
+        TCommandLineOption O;
+        O.Name = C.Name;
+        O.Requires = C.Requires;
+        AnsiString Error;
+        EXPECT_EQ(C.Accepted, RegisterCommandLineOption(O, &Error)) << C.What;
+        EXPECT_EQ(C.Accepted, Error.empty()) << C.What << ": " << Error;
+    }
+    ASSERT_EQ(2u, CommandLineOptions().size());
+    EXPECT_EQ("--limit", CommandLineOptions()[1].Name);
+    ReleaseCommandLineOptions();
+    EXPECT_TRUE(CommandLineOptions().empty());
+}

@@ -4,6 +4,7 @@
 // through LoadIconA and GetIconInfo, the version record through VerQueryValueA.
 
 #include "host/rtl/PackageInfo.h"
+#include "tests/support/PackageBytes.h"
 
 #include <windows.h>
 
@@ -18,29 +19,9 @@
 
 namespace {
 
-std::string Bytes(const char* Literal, size_t SizeWithNul)
-{
-    return std::string(Literal, SizeWithNul - 1);
-}
-#define BYTES(lit) Bytes(lit, sizeof(lit))
-
 const char kDescription[] = "Quorvel -- programmatic access to the IDE";
 
-const std::string kPackageInfo = BYTES(
-    "\x01\x00\x00\x40"              // flags 0x40000001
-    "\x01\x00\x00\x00"              // requires 1
-    "\x00" "VCL35" "\x00"
-    "\x0A\x00\x00\x00"              // contains 10
-    "\x00\x00" "Sysinit" "\x00"
-    "\x0C\x00" "Windows" "\x00"
-    "\x0C\x00" "Messages" "\x00"
-    "\x0C\x00" "Commctrl" "\x00"
-    "\x0C\x00" "Imm" "\x00"
-    "\x0C\x00" "Richedit" "\x00"
-    "\x0C\x00" "Winspool" "\x00"
-    "\x00\x00" "Quorvel_nav" "\x00"
-    "\x00\x00" "F_script" "\x00"
-    "\x00\x00" "Quorvel" "\x00");
+const std::string& kPackageInfo = kQuorvelPackageInfo;
 
 const std::string kPackageOptions = BYTES("\x30\x00\x00\x00");
 

@@ -13,17 +13,6 @@ bool IsOctal(char C)
     return C >= '0' && C <= '7';
 }
 
-int HexValue(char C)
-{
-    if (C >= '0' && C <= '9')
-        return C - '0';
-    if (C >= 'a' && C <= 'f')
-        return C - 'a' + 10;
-    if (C >= 'A' && C <= 'F')
-        return C - 'A' + 10;
-    return -1;
-}
-
 // Reads one narrow string literal the way a C++ compiler with trigraphs enabled
 // does; false for anything a compiler would refuse or read differently.
 bool DecodeLiteral(const AnsiString& Lit, AnsiString& Out)
@@ -56,8 +45,8 @@ bool DecodeLiteral(const AnsiString& Lit, AnsiString& Out)
         case 'x': {
             // A hex escape takes every hex digit that follows.
             int V = 0, Digits = 0;
-            while (I + 2 < Lit.size() && HexValue(Lit[I + 1]) >= 0) {
-                V = V * 16 + HexValue(Lit[++I]);
+            while (I + 2 < Lit.size() && HexDigitValue(Lit[I + 1]) >= 0) {
+                V = V * 16 + HexDigitValue(Lit[++I]);
                 if (++Digits > 2)
                     return false; // out of range for a char
             }

@@ -14,7 +14,7 @@
 
 namespace {
 
-const AnsiString kForm = "Application->RobustIde[TForm]";
+const AnsiString kForm = TRobustIde::Path();
 
 AnsiString Repeat(const AnsiString& S, int N)
 {
@@ -113,7 +113,7 @@ TEST_F(BadInput, PathsThatNameNothingOrCannotBeRead)
     // Still browsing and recording.
     W->Path->SetText(kForm);
     Press(W->bRedraw);
-    EXPECT_EQ("RobustIde [TForm]", std::string(W->GetCaption()));
+    EXPECT_EQ("IdeForm [TForm]", std::string(W->GetCaption()));
     W->Path->SetText(TRobustIde::At("Button1[TButton]+1"));
     Press(W->ClickButton);
     EXPECT_EQ(1, Ide->ButtonClicks) << "an explicit +1 is occurrence 1";

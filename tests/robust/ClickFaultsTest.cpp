@@ -104,9 +104,9 @@ protected:
         EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(W->GetHandle()) != 0; })) << Why << ": shown";
         EXPECT_TRUE(IsWindowEnabled(W->GetHandle())) << Why << ": enabled";
         SetAsync(false);
-        W->Path->SetText("Application->RobustIde[TForm]");
+        W->Path->SetText(TRobustIde::Path());
         Press(W->bRedraw);
-        EXPECT_EQ("RobustIde [TForm]", std::string(W->GetCaption())) << Why << ": browses";
+        EXPECT_EQ("IdeForm [TForm]", std::string(W->GetCaption())) << Why << ": browses";
         const int Before = W->ScriptMemo->GetLines()->Count();
         Act(&TScriptForm::GetEditText, TRobustIde::At("Edit1[TEdit]"));
         ASSERT_EQ(Before + 1, W->ScriptMemo->GetLines()->Count()) << Why << ": records";

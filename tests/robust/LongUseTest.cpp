@@ -166,11 +166,11 @@ protected:
     {
         W->Path->SetText("Application");
         Press(W->bRedraw);
-        const int Form = ShowRow(W->Hierarchy, "RobustIde[TForm]");
+        const int Form = ShowRow(W->Hierarchy, "IdeForm[TForm]");
         if (Form < 0)
             return false;
         ClickListBoxItem(W->Hierarchy->GetHandle(), Form);
-        if (W->Path->GetText() != "Application->RobustIde[TForm]")
+        if (W->Path->GetText() != TRobustIde::Path())
             return false;
         const char* const Children[] = {"Button1[TButton]", "Edit1[TEdit]", "Check1[TCheckBox]",
                                         "Pages[TPageControl]", "PlainItem[TMenuItem]"};
@@ -184,7 +184,7 @@ protected:
         SendMessageA(W->Hierarchy->GetHandle(), LB_SETTOPINDEX, 0, 0);
         ClickListBoxItem(W->Hierarchy->GetHandle(), 0);
         Navigations += 4;
-        return W->Path->GetText() == "Application->RobustIde[TForm]";
+        return W->Path->GetText() == TRobustIde::Path();
     }
 
     // One command through the window's own button, as typed and pressed; every

@@ -83,9 +83,9 @@ protected:
     // The window browses and records, as after any fault.
     static void ExpectWorking(TScriptForm* W)
     {
-        W->Path->SetText("Application->RobustIde[TForm]");
+        W->Path->SetText(TRobustIde::Path());
         Press(W->bRedraw);
-        EXPECT_EQ("RobustIde [TForm]", std::string(W->GetCaption())) << "browses";
+        EXPECT_EQ("IdeForm [TForm]", std::string(W->GetCaption())) << "browses";
         W->ScriptMemo->Clear();
         W->Path->SetText(TRobustIde::At("Edit1[TEdit]"));
         Press(W->GetEditText);

@@ -1,23 +1,12 @@
 #include "RobustSupport.h"
 
 #include "Quorvel_nav.h"
+#include "tests/support/CrashGuard.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <type_traits>
 
 namespace {
-
-template <class T>
-T* Make(TComponent* Owner, TWinControl* Parent, const AnsiString& Name)
-{
-    T* C = new T(Owner);
-    C->SetName(Name);
-    if constexpr (std::is_base_of_v<TControl, T>)
-        if (Parent)
-            C->SetParent(Parent);
-    return C;
-}
 
 BOOL CALLBACK CountChild(HWND, LPARAM Count)
 {
@@ -32,25 +21,7 @@ BOOL CALLBACK CountTopLevel(HWND Window, LPARAM Count)
     return TRUE;
 }
 
-// A crash (a freed control touched, a stack run out) ends the test process at once
-// with a line saying so, instead of waiting for a debugger that never comes.
-LONG WINAPI ReportCrash(EXCEPTION_POINTERS* Info)
-{
-    const EXCEPTION_RECORD* R = Info->ExceptionRecord;
-    std::fprintf(stderr, "test process crashed: exception 0x%08lx at %p\n",
-                 static_cast<unsigned long>(R->ExceptionCode), R->ExceptionAddress);
-    std::fflush(stderr);
-    TerminateProcess(GetCurrentProcess(), 3);
-    return EXCEPTION_EXECUTE_HANDLER;
-}
-
-struct TCrashGuard {
-    TCrashGuard()
-    {
-        SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-        SetUnhandledExceptionFilter(ReportCrash);
-    }
-} CrashGuard;
+const bool kCrashGuard = InstallCrashGuard();
 
 BOOL CALLBACK CollectChild(HWND Window, LPARAM List)
 {
@@ -64,48 +35,8 @@ BOOL CALLBACK CollectChild(HWND Window, LPARAM List)
 
 TRobustIde::TRobustIde()
 {
-    Form = new TForm(Application);
-    Form->SetName("RobustIde");
-    Form->SetBounds(20, 20, 420, 320);
-    auto* Menu = Make<TMainMenu>(Form, nullptr, "MainMenu1");
-    auto* File = Make<TMenuItem>(Form, nullptr, "FileMenu");
-    File->SetCaption("&File");
-    Menu->GetItems()->Add(File);
-    PlainItem = Make<TMenuItem>(Form, nullptr, "PlainItem");
-    PlainItem->SetCaption("Plain");
     PlainItem->OnClick = [this](TObject*) { ++ItemClicks; };
-    File->Add(PlainItem);
-    SpareItem = Make<TMenuItem>(Form, nullptr, "SpareItem");
-    SpareItem->SetCaption("Spare");
-    File->Add(SpareItem);
-    Form->SetMenu(Menu);
-
-    Button = Make<TButton>(Form, Form, "Button1");
     Button->OnClick = [this](TObject*) { ++ButtonClicks; };
-    SpareButton = Make<TButton>(Form, Form, "SpareButton");
-    SpareButton->SetTop(40);
-    Edit = Make<TEdit>(Form, Form, "Edit1");
-    Edit->SetTop(80);
-    Check = Make<TCheckBox>(Form, Form, "Check1");
-    Check->SetTop(110);
-    Pages = Make<TPageControl>(Form, Form, "Pages");
-    Pages->SetBounds(150, 10, 200, 150);
-    Sheet1 = Make<TTabSheet>(Form, nullptr, "Sheet1");
-    Sheet1->SetPageControl(Pages);
-    Sheet2 = Make<TTabSheet>(Form, nullptr, "Sheet2");
-    Sheet2->SetPageControl(Pages);
-    Pages->SetActivePage(Sheet1);
-    Form->Show();
-}
-
-TRobustIde::~TRobustIde()
-{
-    delete Form;
-}
-
-AnsiString TRobustIde::At(const AnsiString& Label)
-{
-    return "Application->RobustIde[TForm]->" + Label;
 }
 
 // ---- Counts ----

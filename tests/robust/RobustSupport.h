@@ -7,6 +7,7 @@
 #include "F_script.h"
 
 #include "Menus.h"
+#include "tests/support/FakeIde.h"
 
 #include <windows.h>
 
@@ -14,30 +15,14 @@
 #include <string>
 #include <vector>
 
-// A form like one of the IDE's, owned by Application and named RobustIde: a
-// button, an edit, a check box, two pages, and a menu with a plain item. Handlers
-// count what reached them; tests may replace them.
-struct TRobustIde {
-    TForm* Form = nullptr;
-    TButton* Button = nullptr;
-    TEdit* Edit = nullptr;
-    TCheckBox* Check = nullptr;
-    TPageControl* Pages = nullptr;
-    TTabSheet* Sheet1 = nullptr;
-    TTabSheet* Sheet2 = nullptr;
-    TMenuItem* PlainItem = nullptr;
-    TMenuItem* SpareItem = nullptr; // no handler until a test gives it one
-    TButton* SpareButton = nullptr; // likewise
+// The fake IDE form (tests/support/FakeIde.h) with handlers that count what
+// reached Button1 and PlainItem; tests may replace them. SpareItem and
+// SpareButton have no handler until a test gives them one.
+struct TRobustIde : TFakeIde {
     int ButtonClicks = 0;
     int ItemClicks = 0;
 
     TRobustIde();
-    ~TRobustIde();
-    TRobustIde(const TRobustIde&) = delete;
-    TRobustIde& operator=(const TRobustIde&) = delete;
-
-    // "Application->RobustIde[TForm]->" + Label.
-    static AnsiString At(const AnsiString& Label);
 };
 
 // What the process holds. User and Gdi are GetGuiResources' answers (0 where the

@@ -9,6 +9,8 @@
 #include "FormStream.h"
 #include "Menus.h"
 
+#include "tests/support/FakeIde.h"
+#include "tests/support/Make.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -65,32 +67,11 @@ struct TCrowdedProps {
     }
 } CrowdedProps;
 
-template <class T>
-T* Make(TComponent* Owner, TWinControl* Parent, const AnsiString& Name)
-{
-    T* C = new T(Owner);
-    C->SetName(Name);
-    if constexpr (std::is_base_of_v<TControl, T>)
-        if (Parent)
-            C->SetParent(Parent);
-    return C;
-}
-
-// A form like one of the IDE's: a menu with a modal item, buttons, an edit, check
-// boxes (one that refuses to change), pages, and nameless buttons.
-struct TIdeTree {
-    TForm* Form = nullptr;
-    TMenuItem* ModalItem = nullptr;
-    TMenuItem* ThrowItem = nullptr;
-    TMenuItem* PlainItem = nullptr;
-    TButton* Button = nullptr;
+// The fake IDE form (tests/support/FakeIde.h), with a derived button, a component
+// whose property cannot be read and one with too many properties, and handlers: a
+// plain item that counts, a modal item that runs a dialog, and one that throws.
+struct TIdeTree : TFakeIde {
     TDerivedButton* Derived = nullptr;
-    TEdit* Edit = nullptr;
-    TCheckBox* Check = nullptr;
-    TPageControl* Pages = nullptr;
-    TTabSheet* Sheet1 = nullptr;
-    TTabSheet* Sheet2 = nullptr;
-    TButton* Nameless[3] = {};
     TFragile* Fragile = nullptr;
     TCrowded* Crowded = nullptr;
 
@@ -99,48 +80,13 @@ struct TIdeTree {
 
     TIdeTree()
     {
-        Form = new TForm(Application);
-        Form->SetName("IdeForm");
-        Form->SetBounds(10, 10, 400, 300);
-        auto* Menu = Make<TMainMenu>(Form, nullptr, "MainMenu1");
-        auto* File = Make<TMenuItem>(Form, nullptr, "FileMenu");
-        File->SetCaption("&File");
-        Menu->GetItems()->Add(File);
-        PlainItem = Make<TMenuItem>(Form, nullptr, "PlainItem");
-        PlainItem->SetCaption("Plain");
         PlainItem->OnClick = [this](TObject*) { ++PlainClicks; };
-        File->Add(PlainItem);
-        auto* Line = Make<TMenuItem>(Form, nullptr, "");
-        Line->SetCaption("-");
-        File->Add(Line);
-        ModalItem = Make<TMenuItem>(Form, nullptr, "ModalItem");
-        ModalItem->SetCaption("Modal...");
         ModalItem->OnClick = [this](TObject*) { RunDialog(); };
-        File->Add(ModalItem);
-        ThrowItem = Make<TMenuItem>(Form, nullptr, "ThrowItem");
-        ThrowItem->SetCaption("Throw");
         ThrowItem->OnClick = [](TObject*) { throw Exception("the IDE's handler failed"); };
-        File->Add(ThrowItem);
-        Form->SetMenu(Menu);
-
-        Button = Make<TButton>(Form, Form, "Button1");
         Derived = Make<TDerivedButton>(Form, Form, "Derived1");
-        Edit = Make<TEdit>(Form, Form, "Edit1");
-        Edit->SetText("hello");
-        Check = Make<TCheckBox>(Form, Form, "Check1");
-        Pages = Make<TPageControl>(Form, Form, "Pages");
-        Sheet1 = Make<TTabSheet>(Form, nullptr, "Sheet1");
-        Sheet1->SetPageControl(Pages);
-        Sheet2 = Make<TTabSheet>(Form, nullptr, "Sheet2");
-        Sheet2->SetPageControl(Pages);
-        Pages->SetActivePage(Sheet1);
-        for (auto& B : Nameless)
-            B = Make<TButton>(Form, Form, "");
         Fragile = Make<TFragile>(Form, nullptr, "Fragile");
         Crowded = Make<TCrowded>(Form, nullptr, "Crowded");
-        Form->Show();
     }
-    ~TIdeTree() { delete Form; }
 
     void RunDialog()
     {
@@ -169,7 +115,7 @@ struct TIdeTree {
 };
 TIdeTree* TIdeTree::Current = nullptr;
 
-const AnsiString kIde = "Application->IdeForm[TForm]";
+const AnsiString kIde = TFakeIde::Path();
 
 AnsiString At(const AnsiString& Label)
 {

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -94,6 +95,77 @@ void ClickTab(HWND TabControl, int Index)
 
 namespace {
 
+void SendOne(INPUT& In)
+{
+    SendInput(1, &In, sizeof(In));
+}
+
+// The normalised coordinate that maps back to exactly Pixel on a screen of Size.
+LONG Normalised(LONG Pixel, int Size)
+{
+    return static_cast<LONG>((static_cast<long long>(Pixel) * 65536 + Size - 1) / Size);
+}
+
+} // namespace
+
+void MouseMoveTo(POINT Screen, bool Pump)
+{
+    INPUT In{};
+    In.type = INPUT_MOUSE;
+    In.mi.dx = Normalised(Screen.x, GetSystemMetrics(SM_CXSCREEN));
+    In.mi.dy = Normalised(Screen.y, GetSystemMetrics(SM_CYSCREEN));
+    In.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendOne(In);
+    if (Pump)
+        PumpPending();
+}
+
+void MouseButton(bool Down, bool Pump)
+{
+    INPUT In{};
+    In.type = INPUT_MOUSE;
+    In.mi.dwFlags = Down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    SendOne(In);
+    if (Pump)
+        PumpPending();
+}
+
+void MouseDrag(POINT From, POINT To, int Steps)
+{
+    MouseMoveTo(From);
+    MouseButton(true);
+    for (int I = 1; I <= Steps; ++I)
+        MouseMoveTo({From.x + (To.x - From.x) * I / Steps, From.y + (To.y - From.y) * I / Steps});
+    MouseButton(false);
+}
+
+void MouseClick(POINT Screen, bool Pump)
+{
+    MouseMoveTo(Screen, Pump);
+    MouseButton(true, Pump);
+    MouseButton(false, Pump);
+}
+
+void PressChord(std::initializer_list<WORD> Keys)
+{
+    for (WORD Key : Keys) {
+        INPUT In{};
+        In.type = INPUT_KEYBOARD;
+        In.ki.wVk = Key;
+        SendOne(In);
+    }
+    for (auto It = std::rbegin(Keys); It != std::rend(Keys); ++It) {
+        INPUT In{};
+        In.type = INPUT_KEYBOARD;
+        In.ki.wVk = *It;
+        In.ki.dwFlags = KEYEVENTF_KEYUP;
+        SendOne(In);
+    }
+    PumpPending();
+}
+
+namespace {
+
 INPUT KeyInput(WORD VirtualKey, bool Up)
 {
     INPUT In{};
@@ -118,6 +190,7 @@ void AddKeyPress(std::vector<INPUT>& Inputs, WORD VirtualKey, unsigned Modifiers
             Inputs.push_back(KeyInput(Held[I], true));
 }
 
+// In one call, so that nothing else comes between the keys.
 void Send(std::vector<INPUT>& Inputs)
 {
     if (!Inputs.empty())
@@ -158,12 +231,7 @@ void SendClick(HWND Window, int X, int Y)
 {
     POINT P{X, Y};
     ClientToScreen(Window, &P);
-    SetCursorPos(P.x, P.y);
-    std::vector<INPUT> Inputs(2);
-    Inputs[0].type = Inputs[1].type = INPUT_MOUSE;
-    Inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    Inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    Send(Inputs);
+    MouseClick(P, false);
 }
 
 void SendClick(HWND Window)

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <initializer_list>
+
 enum TKeyModifier : unsigned { kShift = 1, kCtrl = 2, kAlt = 4 };
 
 // Presses and releases a key on Window (it should have the focus for realism; the
@@ -28,20 +30,30 @@ void ClickListBoxItem(HWND ListBox, int Index);
 POINT TabCentre(HWND TabControl, int Index);
 void ClickTab(HWND TabControl, int Index);
 
-// Real input, through SendInput: the system queues it as a person's and hands it to
-// the focused window (keys) or the window under the pointer (mouse), whichever
-// message loop is running, a modal one included. Each call sends its events and
-// returns; the messages arrive when the thread's loop next takes them. The window
-// that should get keys must be in the foreground (SetForegroundWindow).
+// Real input, through the system's input queue (SendInput), as a hand makes it: the
+// pointer moves, the left button goes down and up, keys are pressed. Where it arrives
+// is the window manager's business (capture, hotkeys, menus, the window under the
+// pointer). Each call pumps the messages its input produces, unless Pump is false
+// (inside a menu's own loop, which must take its input itself).
+void MouseMoveTo(POINT Screen, bool Pump = true);
+void MouseButton(bool Down, bool Pump = true);
+// Presses at From, moves to To in Steps, releases there.
+void MouseDrag(POINT From, POINT To, int Steps = 8);
+void MouseClick(POINT Screen, bool Pump = true);
+// Presses Keys in order and releases them in reverse (Ctrl, Shift, I: the chord).
+void PressChord(std::initializer_list<WORD> Keys);
 
+// The same real input without pumping, for code that runs inside whatever message
+// loop is running (a modal one included) and must return to it: the messages
+// arrive when that loop next takes them. Keys go to the focused window, so the
+// window that should get them must be in the foreground (SetForegroundWindow).
+//
 // Presses and releases a key with the modifiers held around it.
 void SendKey(WORD VirtualKey, unsigned Modifiers = 0);
 // Types the characters with the keys (and Shift) the keyboard layout has for them;
 // false, and nothing sent, when a character has no key.
 bool SendText(const char* Text);
-// Moves the pointer to a point of Window's client area and clicks the left button.
+// Clicks a point of Window's client area, its middle, or the middle of a tab.
 void SendClick(HWND Window, int X, int Y);
-// The same, in the middle of the window.
 void SendClick(HWND Window);
-// The same, on a tab of a tab control.
 void SendTabClick(HWND TabControl, int Index);

@@ -76,6 +76,45 @@ void PumpPending(DWORD MaxMs)
     } while (PeekMessageA(&Msg, nullptr, 0, 0, PM_NOREMOVE) && GetTickCount() - Start < MaxMs);
 }
 
+namespace {
+
+const char kSentinelClass[] = "QuorvelTestSentinel";
+
+LRESULT CALLBACK SentinelProc(HWND Window, UINT Message, WPARAM wParam, LPARAM lParam)
+{
+    if (Message == WM_APP)
+        if (auto* Arrived = reinterpret_cast<bool*>(GetWindowLongPtrA(Window, GWLP_USERDATA)))
+            *Arrived = true;
+    return DefWindowProcA(Window, Message, wParam, lParam);
+}
+
+} // namespace
+
+bool PumpPastQueued(DWORD TimeoutMs)
+{
+    HINSTANCE Instance = GetModuleHandleA(nullptr);
+    WNDCLASSEXA Class = {};
+    Class.cbSize = sizeof Class;
+    if (!GetClassInfoExA(Instance, kSentinelClass, &Class)) {
+        Class.lpfnWndProc = SentinelProc;
+        Class.hInstance = Instance;
+        Class.lpszClassName = kSentinelClass;
+        if (!RegisterClassExA(&Class))
+            return false;
+    }
+    // Message-only: never shown, never enumerated among the thread's windows.
+    HWND Window = CreateWindowExA(0, kSentinelClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Instance, nullptr);
+    if (!Window)
+        return false;
+    bool Arrived = false;
+    SetWindowLongPtrA(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&Arrived));
+    // Posted messages of one thread arrive in the order they were posted.
+    PostMessageA(Window, WM_APP, 0, 0);
+    const bool Ok = PumpUntil([&] { return Arrived; }, TimeoutMs);
+    DestroyWindow(Window);
+    return Ok;
+}
+
 TWatchdog::TWatchdog(DWORD TimeoutMs, const char* What, DWORD HardTimeoutMs)
     : FTimeout(TimeoutMs), FWhat(What ? What : "the test's message loop"),
       FHardTimeout(HardTimeoutMs ? HardTimeoutMs : TimeoutMs * 2 + 5000)

@@ -18,6 +18,12 @@ bool PumpUntil(const std::function<bool()>& Done, DWORD TimeoutMs = 5000);
 // empty (at most MaxMs).
 void PumpPending(DWORD MaxMs = 1000);
 
+// Posts a message of its own behind everything already posted to this thread and
+// pumps until it arrives (at most TimeoutMs): a test that must show that a queued
+// message did nothing waits exactly until that message has been handled, instead
+// of for a while. False when it did not arrive in time.
+bool PumpPastQueued(DWORD TimeoutMs = 5000);
+
 // Guards code that runs a modal loop of its own (ShowModal, MessageBox, a click that
 // opens a dialog). If it is still alive TimeoutMs after it was made, it fails the
 // running test ("watchdog: <What> still running after N ms") and breaks every modal

@@ -38,6 +38,12 @@ AnsiString WithValue(const TCommandLineOption& O)
 
 } // namespace
 
+const std::vector<AnsiString>& IdeOptionNames()
+{
+    static const std::vector<AnsiString> Names = {"--package", "--expert", "--dump-tree", "--help"};
+    return Names;
+}
+
 bool ParseIdeOptions(const std::vector<AnsiString>& Args, TIdeOptions& Options, AnsiString& Error)
 {
     Options = TIdeOptions();

@@ -37,6 +37,9 @@ struct TIdeOptions {
     const TCommandLineOption* Run = nullptr;
 };
 
+// The IDE's own option names, "--package" and the others above.
+const std::vector<AnsiString>& IdeOptionNames();
+
 // Reads the IDE's own options from the arguments after the program name, and keeps
 // the rest in PackageArgs. Answers false and sets Error for an option of the IDE's
 // without its value, or an argument that belongs to no option (one that comes

@@ -104,6 +104,8 @@ void TIde::Start(const std::vector<AnsiString>& Packages, bool PackagesGiven)
     FInspector->Show();
     FEditor->Show();
 
+    for (const AnsiString& Name : IdeOptionNames())
+        ReserveCommandLineOption(Name);
     const std::vector<AnsiString> ToLoad = PackagesGiven ? Packages : DefaultPackages();
     for (const AnsiString& Path : ToLoad)
         InstallPackage(Path);

@@ -30,11 +30,6 @@ AnsiString ModuleFileName(HMODULE Module)
     return AnsiString(Path, N < MAX_PATH ? N : 0);
 }
 
-bool SameName(const AnsiString& A, const AnsiString& B)
-{
-    return AnsiUpperCase(A) == AnsiUpperCase(B);
-}
-
 // Reads Size bytes at Offset; false when the file is shorter.
 bool ReadAt(HANDLE File, DWORD Offset, void* Buffer, DWORD Size)
 {
@@ -127,10 +122,10 @@ TPackageList::~TPackageList()
 
 bool TPackageList::IsLoaded(const AnsiString& Name) const
 {
-    if (SameName(Name, FClassLibrary))
+    if (SameText(Name, FClassLibrary))
         return true;
     return std::any_of(FInstalled.begin(), FInstalled.end(),
-                       [&](const TPackage& P) { return SameName(P.Name, Name); });
+                       [&](const TPackage& P) { return SameText(P.Name, Name); });
 }
 
 bool TPackageList::Refuse(const AnsiString& FileName, const AnsiString& Reason, AnsiString& Error)
@@ -139,11 +134,8 @@ bool TPackageList::Refuse(const AnsiString& FileName, const AnsiString& Reason, 
     return false;
 }
 
-bool TPackageList::Load(const AnsiString& Path, AnsiString& Error)
+bool TPackageList::CheckFile(const AnsiString& Path, TPackage& Package, AnsiString& Error)
 {
-    TQuietErrors Quiet;
-    TPackage Package;
-
     char Full[MAX_PATH];
     char* FilePart = nullptr;
     const DWORD N = GetFullPathNameA(Path.c_str(), MAX_PATH, Full, &FilePart);
@@ -161,13 +153,18 @@ bool TPackageList::Load(const AnsiString& Path, AnsiString& Error)
     const AnsiString NotModule = CheckModuleHeaders(File);
     if (!NotModule.empty())
         return Refuse(File, NotModule, Error);
-    if (SameName(Package.Name, FClassLibrary))
+    if (SameText(Package.Name, FClassLibrary))
         return Refuse(File, "it has the name of the IDE's class library, " + FClassLibrary, Error);
     for (const TPackage& Other : FInstalled)
-        if (SameName(Other.Name, Package.Name))
+        if (SameText(Other.Name, Package.Name))
             return Refuse(File, "a package named " + Other.Name + " is already loaded from " +
                                     Other.FileName, Error);
+    return true;
+}
 
+bool TPackageList::ReadDescription(TPackage& Package, AnsiString& Error)
+{
+    const AnsiString& File = Package.FileName;
     // What the package is, read from the file mapped as data: none of its code runs,
     // not even its DLL entry point, until it has passed every check.
     AnsiString InfoBytes;
@@ -188,7 +185,13 @@ bool TPackageList::Load(const AnsiString& Path, AnsiString& Error)
     } catch (const EReadError& E) {
         return Refuse(File, "its PACKAGEINFO is damaged: " + E.Message(), Error);
     }
+    return true;
+}
 
+bool TPackageList::CheckRequirements(const TPackage& Package, std::vector<AnsiString>& Entries,
+                                     AnsiString& Error)
+{
+    const AnsiString& File = Package.FileName;
     AnsiString Missing;
     int MissingCount = 0;
     for (const TPackageRequire& R : Package.Info.Requires)
@@ -200,7 +203,6 @@ bool TPackageList::Load(const AnsiString& Path, AnsiString& Error)
     if (MissingCount > 1)
         return Refuse(File, "it requires the packages " + Missing + ", which are not loaded", Error);
 
-    std::vector<AnsiString> Entries;
     for (const TPackageUnit& U : Package.Info.Contains) {
         try {
             Entries.push_back(RegisterEntryName(U.Name));
@@ -208,7 +210,13 @@ bool TPackageList::Load(const AnsiString& Path, AnsiString& Error)
             return Refuse(File, "its PACKAGEINFO names a unit that cannot be registered: " + E.Message(), Error);
         }
     }
+    return true;
+}
 
+bool TPackageList::LoadAndRegister(TPackage& Package, const std::vector<AnsiString>& Entries,
+                                   AnsiString& Error)
+{
+    const AnsiString& File = Package.FileName;
     // The package's own dependencies are looked up in its folder first, as they
     // would be for a program in that folder; the IDE's folder and the DLL search
     // path of the IDE play no part in finding the package itself.
@@ -245,6 +253,17 @@ bool TPackageList::Load(const AnsiString& Path, AnsiString& Error)
             return Refuse(File, "the Register of unit " + Unit + " raised an exception: " +
                                     (Failure.empty() ? AnsiString("(no message)") : Failure), Error);
     }
+    return true;
+}
+
+bool TPackageList::Load(const AnsiString& Path, AnsiString& Error)
+{
+    TQuietErrors Quiet;
+    TPackage Package;
+    std::vector<AnsiString> Entries;
+    if (!CheckFile(Path, Package, Error) || !ReadDescription(Package, Error) ||
+        !CheckRequirements(Package, Entries, Error) || !LoadAndRegister(Package, Entries, Error))
+        return false;
     FInstalled.push_back(std::move(Package));
     return true;
 }

@@ -53,6 +53,17 @@ public:
     void Unload();
 
 private:
+    // The steps of Load, in order; each answers false with Error set, as Load does.
+    // The full path and name of the file, which must be a 32-bit DLL and not named
+    // like the class library or a package already loaded.
+    bool CheckFile(const AnsiString& Path, TPackage& Package, AnsiString& Error);
+    // Its DESCRIPTION and PACKAGEINFO, read without running any of its code.
+    bool ReadDescription(TPackage& Package, AnsiString& Error);
+    // The packages it requires are loaded; Entries gets the Register entry name of
+    // each unit it contains.
+    bool CheckRequirements(const TPackage& Package, std::vector<AnsiString>& Entries, AnsiString& Error);
+    // Loads its code and calls each Register it exports.
+    bool LoadAndRegister(TPackage& Package, const std::vector<AnsiString>& Entries, AnsiString& Error);
     bool Refuse(const AnsiString& FileName, const AnsiString& Reason, AnsiString& Error);
 
     AnsiString FClassLibrary;

@@ -1,24 +1,14 @@
 #include "TreeDump.h"
 
-#include <map>
-#include <utility>
-
 namespace {
 
 void AddChildren(TComponent* Owner, const AnsiString& OwnerPath, std::vector<AnsiString>& Lines)
 {
-    // Occurrences so far of each name and class among this owner's components.
-    std::map<std::pair<AnsiString, AnsiString>, int> Seen;
+    const std::vector<AnsiString> Labels = ComponentLabels(Owner);
     for (int I = 0; I < Owner->ComponentCount(); ++I) {
-        TComponent* Child = Owner->GetComponent(I);
-        const AnsiString Name = Child->GetName();
-        const AnsiString Class = Child->ClassName();
-        const int N = ++Seen[{Name, Class}];
-        AnsiString Path = OwnerPath + "->" + Name + "[" + Class + "]";
-        if (N > 1)
-            Path += IntToStr(N);
+        const AnsiString Path = OwnerPath + kPathSeparator + Labels[static_cast<size_t>(I)];
         Lines.push_back(Path);
-        AddChildren(Child, Path, Lines);
+        AddChildren(Owner->GetComponent(I), Path, Lines);
     }
 }
 
@@ -29,7 +19,7 @@ std::vector<AnsiString> ComponentPaths(TComponent* Root)
     std::vector<AnsiString> Lines;
     if (!Root)
         return Lines;
-    Lines.push_back("Application");
-    AddChildren(Root, "Application", Lines);
+    Lines.push_back(kPathRoot);
+    AddChildren(Root, kPathRoot, Lines);
     return Lines;
 }

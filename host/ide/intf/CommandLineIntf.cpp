@@ -10,6 +10,12 @@ std::vector<TCommandLineOption>& Options()
     return List;
 }
 
+std::vector<AnsiString>& Reserved()
+{
+    static std::vector<AnsiString> Names;
+    return Names;
+}
+
 bool IsOptionName(const AnsiString& Name)
 {
     if (Name.size() < 3 || Name.compare(0, 2, "--") != 0 || Name[2] == '-')
@@ -34,6 +40,9 @@ bool RegisterCommandLineOption(const TCommandLineOption& Option, AnsiString* Err
         return Refuse(Error, "'" + Option.Name + "' is not an option name");
     if (!Option.Requires.empty() && (!IsOptionName(Option.Requires) || Option.Requires == Option.Name))
         return Refuse(Error, "option " + Option.Name + " cannot require '" + Option.Requires + "'");
+    for (const AnsiString& Name : Reserved())
+        if (Name == Option.Name)
+            return Refuse(Error, "option " + Option.Name + " is the IDE's own");
     for (const TCommandLineOption& Known : Options())
         if (Known.Name == Option.Name)
             return Refuse(Error, "option " + Option.Name + " is registered already");
@@ -49,4 +58,10 @@ const std::vector<TCommandLineOption>& CommandLineOptions()
 void ReleaseCommandLineOptions()
 {
     Options().clear();
+    Reserved().clear();
+}
+
+void ReserveCommandLineOption(const AnsiString& Name)
+{
+    Reserved().push_back(Name);
 }

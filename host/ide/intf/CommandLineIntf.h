@@ -64,3 +64,7 @@ bool RegisterCommandLineOption(const TCommandLineOption& Option, AnsiString* Err
 const std::vector<TCommandLineOption>& CommandLineOptions();
 // Forgets every registration; the IDE calls it before it unloads the packages.
 void ReleaseCommandLineOptions();
+// Names the IDE reads itself (before any package's option), so that a package
+// cannot register an option it would never be given. The IDE calls it before it
+// loads the packages; ReleaseCommandLineOptions forgets them too.
+void ReserveCommandLineOption(const AnsiString& Name);

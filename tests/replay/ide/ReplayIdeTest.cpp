@@ -96,9 +96,13 @@ TEST_F(ReplayIde, EveryLineFormOnTheIdeTree)
         "4: ok: SetActivePage(\"" + Pages + "\",\"" + Events + "\");",
         "5: ok: ClickMenuItem(\"" + MainPath("EditSelectAllItem[TMenuItem]") + "\");",
         "6: ok: ClickButton(\"Application->CodeEditor[TEditorForm]->FindButton[TButton]\");",
-        "7: failed: ClickMenuItem(\"" + MainPath("OptionsButton[TButton]") + "\");",
-        "8: failed: b=GetCheckBox(\"" + Search + "\");",
-        "9: failed: val=GetEditText(\"Application->Nothing[TForm]\");",
+        // A failed row says why: the class found, or where the path stops.
+        "7: failed: ClickMenuItem(\"" + MainPath("OptionsButton[TButton]") +
+            "\"); // the path names a TButton, not a TMenuItem",
+        "8: failed: b=GetCheckBox(\"" + Search + "\"); // the path names a TEdit, not a TCheckBox",
+        "9: failed: val=GetEditText(\"Application->Nothing[TForm]\"); // segment 2 \"Nothing[TForm]\": no child "
+        "of Application is Nothing[TForm]; nearest: MainForm[TMainForm], CodeEditor[TEditorForm], "
+        "ObjectInspector[TInspectorForm]",
     };
     EXPECT_EQ(Expected, Rows);
     auto* Sheet = dynamic_cast<TTabSheet*>(ComponentFromPath(Events));
