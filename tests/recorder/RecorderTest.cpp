@@ -1,7 +1,7 @@
 // The recorder on the demo IDE, started in the test's own process, driven by real
 // mouse and keyboard input (SendInput) as a person would drive it: the lines it
 // writes on a script window's Script page, and the replay of those lines on a
-// fresh IDE.
+// fresh IDE (demoide.exe --replay).
 #include "Recorder.h"
 
 #include "ComCtrls.h"
@@ -9,11 +9,11 @@
 #include "F_script.h"
 #include "Forms.h"
 #include "Ide.h"
+#include "IdeSupport.h"
 #include "MainForm.h"
 #include "QuorvelInspector.h"
 #include "Quorvel_nav.h"
 #include "RecordToggle.h"
-#include "ReplaySession.h"
 #include "ReplayForm.h"
 #include "StdCtrls.h"
 #include "tests/support/TestSupport.h"
@@ -141,7 +141,6 @@ protected:
     void TearDown() override
     {
         Recorder.reset();
-        FSession.reset();
         if (FIde)
             FIde->Shutdown();
         FIde.reset();
@@ -178,20 +177,7 @@ protected:
 
     std::vector<AnsiString> Lines() const { return MemoLines(Script->ScriptMemo); }
 
-    // Replays Text on the IDE that runs now; answers the exit code, Rows the rows.
-    int Replay(const AnsiString& Text, std::vector<AnsiString>& Rows)
-    {
-        FSession = std::make_unique<TReplaySession>(ParseScript(Text), 20,
-                                                    [&Rows](const AnsiString& R) { Rows.push_back(R); }, false);
-        EXPECT_TRUE(FSession->Start());
-        TWatchdog Dog(30000, "the replay");
-        EXPECT_TRUE(PumpUntil([&] { return FSession->HasEnded(); }, 30000)) << "the replay did not end";
-        Application->ProcessMessages();
-        return FSession->ExitCode();
-    }
-
     std::unique_ptr<TIde> FIde;
-    std::unique_ptr<TReplaySession> FSession;
     std::unique_ptr<TRecorder> Recorder;
     TScriptForm* Script = nullptr;
 };
@@ -258,28 +244,50 @@ TEST_F(Recording, SessionInTheOptionsDialogReplaysToTheSameOptions)
     };
     EXPECT_EQ(Expected, Lines());
 
-    // What the session saved, and the same lines replayed on a fresh IDE.
+    // What the session saved; then the lines replayed by demoide.exe --replay, a
+    // fresh IDE, and what that replay saved read back from the dialog.
     const TProject Saved = FIde->Project();
     EXPECT_EQ("Recorded \"App\"", Saved.Title);
     EXPECT_FALSE(Saved.AutoCreateForms);
     EXPECT_EQ(Include + ";X", Saved.IncludePath);
-    const AnsiString Text = Script->ScriptMemo->GetLines()->GetText();
-    FIde->Shutdown();
-    FIde.reset();
-    StartIde();
-    std::vector<AnsiString> Rows;
-    EXPECT_EQ(rcOk, Replay(Text, Rows));
-    ASSERT_EQ(Expected.size(), Rows.size());
-    for (size_t I = 0; I < Rows.size(); ++I)
-        EXPECT_EQ(IntToStr(static_cast<int>(I) + 1) + ": ok: " + Expected[I], Rows[I]);
-    const TProject& Replayed = FIde->Project();
-    EXPECT_EQ(Saved.Title, Replayed.Title);
-    EXPECT_EQ(Saved.HelpFile, Replayed.HelpFile);
-    EXPECT_EQ(Saved.AutoCreateForms, Replayed.AutoCreateForms);
-    EXPECT_EQ(Saved.DebugInfo, Replayed.DebugInfo);
-    EXPECT_EQ(Saved.Optimize, Replayed.Optimize);
-    EXPECT_EQ(Saved.IncludePath, Replayed.IncludePath);
-    EXPECT_EQ("needle", FIde->Editor()->SearchEdit->GetText());
+    const struct {
+        AnsiString Line;
+        AnsiString Reads;
+    } ReadBack[] = {
+        {"val=GetEditText(\"" + InOptions("TitleEdit[TEdit]") + "\");", CppStringLiteral(Saved.Title)},
+        {"val=GetEditText(\"" + InOptions("HelpFileEdit[TEdit]") + "\");", CppStringLiteral(Saved.HelpFile)},
+        {"b=GetCheckBox(\"" + InOptions("AutoCreateCheck[TCheckBox]") + "\");", BoolText(Saved.AutoCreateForms)},
+        {"b=GetCheckBox(\"" + InOptions("DebugInfoCheck[TCheckBox]") + "\");", BoolText(Saved.DebugInfo)},
+        {"b=GetCheckBox(\"" + InOptions("OptimizeCheck[TCheckBox]") + "\");", BoolText(Saved.Optimize)},
+        {"val=GetEditText(\"" + InOptions("IncludeEdit[TEdit]") + "\");", CppStringLiteral(Saved.IncludePath)},
+    };
+    AnsiString Text = Script->ScriptMemo->GetLines()->GetText();
+    std::vector<std::string> Rows;
+    for (size_t I = 0; I < Expected.size(); ++I)
+        Rows.push_back(IntToStr(static_cast<int>(I) + 1) + ": ok: " + Expected[I]);
+    const AnsiString Open = Expected[0];
+    Text += Open + "\r\n";
+    Rows.push_back(IntToStr(static_cast<int>(Rows.size()) + 1) + ": ok: " + Open);
+    for (const auto& R : ReadBack) {
+        Text += R.Line + "\r\n";
+        Rows.push_back(IntToStr(static_cast<int>(Rows.size()) + 1) + ": ok: " + R.Line + " => " + R.Reads);
+    }
+    const AnsiString Cancel = "ClickButton(\"" + InOptions("CancelButton[TButton]") + "\"); *async*";
+    Text += Cancel + "\r\n";
+    Rows.push_back(IntToStr(static_cast<int>(Rows.size()) + 1) + ": ok: " + Cancel);
+    const AnsiString Search = "val=GetEditText(\"" + kEditor + "->SearchEdit[TEdit]\");";
+    Text += Search + "\r\n";
+    Rows.push_back(IntToStr(static_cast<int>(Rows.size()) + 1) + ": ok: " + Search + " => \"needle\"");
+
+    const std::string File = idetest::ExeDir() + "recorder_session.txt";
+    if (FILE* F = fopen(File.c_str(), "wb")) {
+        fputs(Text.c_str(), F);
+        fclose(F);
+    }
+    const idetest::TChildRun Child = idetest::RunChild("\"" + idetest::ExeDir() + "demoide.exe\" --replay \"" + File + "\"");
+    remove(File.c_str());
+    EXPECT_EQ(0u, Child.ExitCode) << Child.Out << Child.Err;
+    EXPECT_EQ(Rows, idetest::SplitLines(Child.Out));
 }
 
 TEST_F(Recording, NothingOfTheToolsOwnWindowsIsRecordedAndOffStopsIt)
