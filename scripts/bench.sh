@@ -21,3 +21,6 @@ cmake/wine-run.sh build/win32/bin/bench_navigate_win32.exe
 echo
 echo "=== deferred call, post to run (Wine) ==="
 cmake/wine-run.sh build/win32/bin/bench_deferred_delay.exe
+echo
+echo "=== what recording costs a message (Wine) ==="
+cmake/wine-run.sh build/win32/bin/bench_record_overhead.exe
