@@ -435,6 +435,16 @@ TEST_F(Recording, InspectorsRecordBoxRecordsIntoTheChosenScriptWindow)
     PumpPending();
     EXPECT_FALSE(Toggle->RecordCheck->GetChecked());
     EXPECT_FALSE(Toggle->Recorder().Recording());
+
+    // No script window at all: the box does not stay checked, and says why.
+    Script->Close();
+    Script = nullptr;
+    PumpPending();
+    Run({[&] { Activate(Inspector); SendClick(Toggle->RecordCheck->GetHandle()); return true; }},
+        "the Record box without a script window");
+    EXPECT_FALSE(Toggle->RecordCheck->GetChecked());
+    EXPECT_FALSE(Toggle->Recorder().Recording());
+    EXPECT_EQ("open a script window to record into", Toggle->RecordInto->GetCaption());
 }
 
 // Every way a person clicks gives the line of what was clicked: the mouse, the
