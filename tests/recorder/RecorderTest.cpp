@@ -64,51 +64,36 @@ TCustomForm* ModalForm()
     return nullptr;
 }
 
-// Steps of a person's session, run one per tick of a thread timer, so that they go
-// on inside whatever modal loop an earlier step opened. Each tick comes only once
-// the input sent before it has been handled (a timer message waits for an empty
-// queue). A step answers false to be asked again at the next tick: it waits for
-// something, a dialog to open say.
+// Steps of a person's session, run one per tick of a timer, so that they go on
+// inside whatever modal loop an earlier step opened. Each tick comes only once the
+// input sent before it has been handled (a timer message waits for an empty queue).
+// A step answers false to be asked again at the next tick: it waits for something,
+// a dialog to open say.
 class TSession {
 public:
     using TStep = std::function<bool()>;
 
-    explicit TSession(std::vector<TStep> Steps) : FSteps(std::move(Steps))
-    {
-        FCurrent = this;
-        FTimer = SetTimer(nullptr, 0, 30, Tick);
-    }
-    ~TSession()
-    {
-        KillTimer(nullptr, FTimer);
-        FCurrent = nullptr;
-    }
-    TSession(const TSession&) = delete;
-    TSession& operator=(const TSession&) = delete;
+    explicit TSession(std::vector<TStep> Steps) : FSteps(std::move(Steps)), FTicker(30, [this] { Tick(); }) {}
 
     bool Done() const { return FNext == FSteps.size(); }
     size_t Next() const { return FNext; }
 
 private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    void Tick()
     {
-        TSession* S = FCurrent;
-        if (!S || S->Done() || S->FBusy)
+        if (Done() || FBusy)
             return;
-        S->FBusy = true;
-        if (S->FSteps[S->FNext]())
-            ++S->FNext;
-        S->FBusy = false;
+        FBusy = true;
+        if (FSteps[FNext]())
+            ++FNext;
+        FBusy = false;
     }
 
     std::vector<TStep> FSteps;
     size_t FNext = 0;
     bool FBusy = false;
-    UINT_PTR FTimer = 0;
-    static TSession* FCurrent;
+    idetest::TTicker FTicker;
 };
-
-TSession* TSession::FCurrent = nullptr;
 
 // Clicks a point of the screen (a menu bar, a menu), through Window's client area.
 void SendScreenClick(HWND Window, POINT Screen)
@@ -136,7 +121,12 @@ class Recording : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        StartIde();
+        FIde = std::make_unique<TIde>(false);
+        FIde->Start({}, true);
+        Script = new TScriptForm(Application);
+        Script->Show();
+        Application->ProcessMessages();
+        Recorder = std::make_unique<TRecorder>();
     }
     void TearDown() override
     {
@@ -144,16 +134,6 @@ protected:
         if (FIde)
             FIde->Shutdown();
         FIde.reset();
-    }
-
-    void StartIde()
-    {
-        FIde = std::make_unique<TIde>(false);
-        FIde->Start({}, true);
-        Script = new TScriptForm(Application);
-        Script->Show();
-        Application->ProcessMessages();
-        Recorder = std::make_unique<TRecorder>();
     }
 
     // A window in front, as a person brings it there before working in it.
