@@ -83,13 +83,38 @@ start_server() {
     wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 }
 
+# Wine's own fonts (Debian's fonts-wine), linked into the prefix's C:\windows\Fonts:
+# Debian's Wine looks for them there and not where the package puts them, and
+# without them every face the layouts name ("MS Sans Serif", "Tahoma", "MS Shell
+# Dlg") comes back as one wider substitute. The raster MS Sans Serif is in the .fon
+# files. Called for every prefix this script makes, and for one made before it did.
+wine_fonts_dir=/usr/share/wine/fonts
+add_wine_fonts() {
+    local fonts="$1/drive_c/windows/Fonts" font
+    shopt -s nullglob
+    local files=("$wine_fonts_dir"/*.fon "$wine_fonts_dir"/*.ttf)
+    shopt -u nullglob
+    if ((${#files[@]} == 0)); then
+        echo "wine-run.sh: no Wine fonts in $wine_fonts_dir (apt-get install fonts-wine):" \
+             "windows get a substitute face and their text does not fit" >&2
+        return 0
+    fi
+    mkdir -p "$fonts"
+    for font in "${files[@]}"; do
+        ln -sf "$font" "$fonts/"
+    done
+    touch "$1/.quorvel-fonts"
+}
+
 ensure_prefix() {
     local ready="$prefix/.quorvel-ready"
-    [[ -f "$ready" ]] && return 0
+    [[ -f "$ready" && -f "$prefix/.quorvel-fonts" ]] && return 0
     # ctest runs tests in parallel; only one of them may build the prefix.
     exec 9>"$prefix.lock"
     flock 9
-    if [[ ! -f "$ready" ]]; then
+    if [[ -f "$ready" && ! -f "$prefix/.quorvel-fonts" ]]; then
+        add_wine_fonts "$prefix"
+    elif [[ ! -f "$ready" ]]; then
         echo "wine-run.sh: creating Wine prefix $prefix (driver $driver)" >&2
         rm -rf "$prefix"
         mkdir -p "$prefix"
@@ -101,6 +126,7 @@ ensure_prefix() {
             tail -n 20 "$log" >&2 || true
             exit 1
         fi
+        add_wine_fonts "$prefix"
         touch "$ready"
     fi
     flock -u 9

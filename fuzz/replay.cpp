@@ -38,6 +38,11 @@ public:
     {
         return Answer(P) && Answer(S);
     }
+    bool GetActivePage(const AnsiString& P, AnsiString& S) override
+    {
+        S = P;
+        return Answer(P);
+    }
     bool PostDeferred(std::function<void()> Call) override
     {
         if (Pending)

@@ -1,5 +1,6 @@
 #include "ScriptLine.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -56,6 +57,35 @@ size_t UniqueSeparator(const AnsiString& Inner, int& Count)
 }
 
 const char kAsync[] = " *async*";
+const char kAsyncWord[] = "*async*";
+
+// A line that ends in the asynchronous marker after one blank or more: Call is the
+// part before those blanks.
+bool SplitAsync(const AnsiString& Line, AnsiString& Call)
+{
+    if (!EndsWith(Line, kAsyncWord))
+        return false;
+    const size_t Marker = Line.size() - (sizeof kAsyncWord - 1);
+    size_t End = Marker;
+    while (End > 0 && IsBlank(Line[End - 1]))
+        --End;
+    if (End == Marker)
+        return false;
+    Call = Line.substr(0, End);
+    return true;
+}
+
+// The one text of a one-text form, refused when it holds `","`: a reader would take
+// the line for a call with two texts, and so would the compiler of its export.
+bool OneText(const AnsiString& Inner, const AnsiString& Name, TScriptLine& Out, AnsiString& Reason)
+{
+    if (Inner.find("\",\"") != AnsiString::npos) {
+        Reason = "ambiguous: " + Name + " takes one text, but \",\" in it reads as two";
+        return false;
+    }
+    Out.Path = Inner;
+    return true;
+}
 
 // One command form: the call as a line starts it, and the function's name.
 struct TLineForm {
@@ -70,6 +100,8 @@ const TLineForm kForms[] = {
     {scGetEditText, "val=GetEditText", "GetEditText"},   {scGetCheckBox, "b=GetCheckBox", "GetCheckBox"},
     {scSetEditText, "SetEditText", "SetEditText"},       {scSetCheckBox, "SetCheckBox", "SetCheckBox"},
     {scSetActivePage, "SetActivePage", "SetActivePage"},
+    {scCheckEditText, "CheckEditText", "CheckEditText"}, {scCheckCheckBox, "CheckCheckBox", "CheckCheckBox"},
+    {scCheckActivePage, "CheckActivePage", "CheckActivePage"},
 };
 
 const TLineForm* FormOf(TScriptCommand C)
@@ -90,8 +122,11 @@ AnsiString Call(const TScriptLine& L, AnsiString (*Quote)(const AnsiString&), co
     AnsiString R = AnsiString(Form->Call) + "(" + Quote(L.Path);
     switch (L.Command) {
     case scSetEditText:
-    case scSetActivePage: R += "," + Quote(L.Value); break;
-    case scSetCheckBox: R += AnsiString(",") + BoolText(L.Checked); break;
+    case scSetActivePage:
+    case scCheckEditText:
+    case scCheckActivePage: R += "," + Quote(L.Value); break;
+    case scSetCheckBox:
+    case scCheckCheckBox: R += AnsiString(",") + BoolText(L.Checked); break;
     default: break;
     }
     R += ");";
@@ -126,41 +161,40 @@ bool MatchCommand(const AnsiString& Line, TScriptLine& Out, AnsiString& Reason)
     AnsiString Inner;
     switch (Form->Command) {
     case scClickMenuItem:
-    case scClickButton:
-        // Asynchronous first: a line ending in "); *async*" cannot end in "\");".
-        if (Between(Line, Start.c_str(), "\"); *async*", Inner)) {
-            Out.Path = Inner;
+    case scClickButton: {
+        // Asynchronous first: a line ending in "*async*" cannot end in "\");". The
+        // blanks before the marker are like the blanks around a line: any number
+        // of them (the writer puts one).
+        AnsiString Call;
+        if (SplitAsync(Line, Call) && Between(Call, Start.c_str(), "\");", Inner)) {
             Out.Async = true;
-            return true;
+            return OneText(Inner, Name, Out, Reason);
         }
-        if (Between(Line, Start.c_str(), "\");", Inner)) {
-            Out.Path = Inner;
-            return true;
-        }
+        if (Between(Line, Start.c_str(), "\");", Inner))
+            return OneText(Inner, Name, Out, Reason);
         Reason = Name + " must end in \"); or in \"); *async*";
         return false;
+    }
     case scGetEditText:
     case scGetCheckBox:
-        if (Between(Line, Start.c_str(), "\");", Inner)) {
-            Out.Path = Inner;
-            return true;
-        }
+        if (Between(Line, Start.c_str(), "\");", Inner))
+            return OneText(Inner, Name, Out, Reason);
         Reason = Name + " must end in \");";
         return false;
     case scSetCheckBox:
+    case scCheckCheckBox:
         if (Between(Line, Start.c_str(), "\",true);", Inner)) {
-            Out.Path = Inner;
             Out.Checked = true;
-            return true;
+            return OneText(Inner, Name, Out, Reason);
         }
-        if (Between(Line, Start.c_str(), "\",false);", Inner)) {
-            Out.Path = Inner;
-            return true;
-        }
-        Reason = "SetCheckBox must end in \",true); or in \",false);";
+        if (Between(Line, Start.c_str(), "\",false);", Inner))
+            return OneText(Inner, Name, Out, Reason);
+        Reason = Name + " must end in \",true); or in \",false);";
         return false;
     case scSetEditText:
-    case scSetActivePage: {
+    case scSetActivePage:
+    case scCheckEditText:
+    case scCheckActivePage: {
         if (!Between(Line, Start.c_str(), "\");", Inner)) {
             Reason = Name + " must end in \");";
             return false;
@@ -201,15 +235,19 @@ bool ParseLine(const AnsiString& Raw, TScriptLine& Out, AnsiString& Reason)
         Out.Path = Line.substr(2);
         return true;
     }
-    if (MatchCommand(Line, Out, Reason))
+    if (MatchCommand(Line, Out, Reason)) {
+        // The line as the writer writes it: one blank before the marker.
+        if (Out.Async)
+            Out.Text = WriteScriptLine(Out);
         return true;
+    }
     // The marker after a line that would be fine without it: say so, rather than
     // complain about the line's end.
-    if (EndsWith(Line, kAsync)) {
+    AnsiString Call;
+    if (SplitAsync(Line, Call)) {
         TScriptLine Plain;
         AnsiString Ignored;
-        if (MatchCommand(Line.substr(0, Line.size() - (sizeof(kAsync) - 1)), Plain, Ignored) &&
-            !Plain.Async) {
+        if (MatchCommand(Call, Plain, Ignored) && !Plain.Async) {
             Reason = "\" *async*\" may only follow ClickMenuItem and ClickButton";
             return false;
         }
@@ -236,36 +274,84 @@ AnsiString Printable(const AnsiString& S)
     return R;
 }
 
-AnsiString ErrorMessage(const std::vector<TScriptErrorLine>& Errors)
+// A bad line as a message quotes it: a long one by its start and its length, so
+// that the message of a huge line stays short.
+AnsiString Quoted(const AnsiString& Text)
 {
-    const size_t kShown = 20;
+    const size_t kQuoted = 80;
+    if (Text.size() <= kQuoted)
+        return Printable(Text);
+    return Printable(Text.substr(0, kQuoted)) + "... (" + IntToStr(static_cast<int64_t>(Text.size())) +
+           " characters)";
+}
+
+AnsiString ErrorMessage(const std::vector<TScriptErrorLine>& Errors, int Count)
+{
+    const int kShown = 20;
     AnsiString M;
-    for (size_t I = 0; I < Errors.size() && I < kShown; ++I) {
+    for (size_t I = 0; I < Errors.size() && I < static_cast<size_t>(kShown); ++I) {
         if (I)
             M += '\n';
-        M += "line " + IntToStr(Errors[I].Number) + ": " + Errors[I].Reason + ": " +
-             Printable(Errors[I].Text);
+        if (Errors[I].Number == 0)
+            M += Errors[I].Reason;
+        else
+            M += "line " + IntToStr(Errors[I].Number) + ": " + Errors[I].Reason + ": " + Quoted(Errors[I].Text);
     }
-    if (Errors.size() > kShown)
-        M += "\nand " + IntToStr(static_cast<int64_t>(Errors.size() - kShown)) +
-             " more bad lines";
+    if (Count > kShown)
+        M += "\nand " + IntToStr(Count - kShown) + " more bad lines";
     return M;
+}
+
+// UTF-16 text, by its byte order mark or, without one, by a start in which every
+// other byte is zero.
+bool IsUtf16(const AnsiString& Text, AnsiString& Which)
+{
+    if (StartsWith(Text, "\xFF\xFE") || StartsWith(Text, "\xFE\xFF")) {
+        Which = Text[0] == '\xFF' ? "UTF-16 text (byte order mark FF FE)" : "UTF-16 text (byte order mark FE FF)";
+        return true;
+    }
+    const size_t N = std::min<size_t>(Text.size(), 64) & ~size_t(1);
+    if (N < 4)
+        return false;
+    bool Little = true, Big = true;
+    for (size_t I = 0; I < N; I += 2) {
+        Little = Little && Text[I] != '\0' && Text[I + 1] == '\0';
+        Big = Big && Text[I] == '\0' && Text[I + 1] != '\0';
+    }
+    if (Little || Big)
+        Which = Little ? "UTF-16 text (little-endian, no byte order mark)" : "UTF-16 text (big-endian, no byte order mark)";
+    return Little || Big;
+}
+
+[[noreturn]] void RefuseScript(const AnsiString& Reason)
+{
+    throw EScriptError({{0, AnsiString(), Reason}});
 }
 
 } // namespace
 
-EScriptError::EScriptError(std::vector<TScriptErrorLine> Errors)
-    : Exception(ErrorMessage(Errors)), FErrors(std::move(Errors))
+EScriptError::EScriptError(std::vector<TScriptErrorLine> Errors, int Count)
+    : Exception(ErrorMessage(Errors, Count ? Count : static_cast<int>(Errors.size()))),
+      FErrors(std::move(Errors)), FCount(Count ? Count : static_cast<int>(FErrors.size()))
 {
 }
 
 std::vector<TScriptLine> ParseScript(const AnsiString& Text)
 {
+    if (Text.size() > kMaxScriptBytes)
+        RefuseScript("the script is " + IntToStr(static_cast<int64_t>(Text.size())) + " bytes, more than the " +
+                     IntToStr(static_cast<int64_t>(kMaxScriptBytes)) + " a script may have");
+    AnsiString Utf16;
+    if (IsUtf16(Text, Utf16))
+        RefuseScript("the script is " + Utf16 + ": it must be in the ANSI code page");
     std::vector<TScriptLine> Lines;
     std::vector<TScriptErrorLine> Errors;
+    int BadLines = 0;
     size_t Pos = 0;
     int Number = 0;
     while (Pos < Text.size()) {
+        if (Number == kMaxScriptLines)
+            RefuseScript("the script has more than the " + IntToStr(kMaxScriptLines) + " lines a script may have");
         size_t End = Text.find_first_of("\r\n", Pos);
         size_t Next;
         if (End == AnsiString::npos) {
@@ -280,17 +366,19 @@ std::vector<TScriptLine> ParseScript(const AnsiString& Text)
         AnsiString Reason;
         AnsiString Raw = Text.substr(Pos, End - Pos);
         if (Number == 1 && StartsWith(Raw, "\xEF\xBB\xBF")) {
-            Errors.push_back({Number, TrimBlanks(Raw),
-                              "UTF-8 byte order mark: the script must be in the ANSI code page"});
+            Reason = "UTF-8 byte order mark: the script must be in the ANSI code page";
+            Line.Text = TrimBlanks(Raw);
         } else if (ParseLine(Raw, Line, Reason)) {
-            Lines.push_back(std::move(Line));
-        } else {
-            Errors.push_back({Number, Line.Text, Reason});
+            // Nothing of a bad script is answered: keep no more lines once one is bad.
+            if (!BadLines)
+                Lines.push_back(std::move(Line));
         }
+        if (!Reason.empty() && BadLines++ < static_cast<int>(EScriptError::kKeptErrors))
+            Errors.push_back({Number, std::move(Line.Text), Reason});
         Pos = Next;
     }
-    if (!Errors.empty())
-        throw EScriptError(std::move(Errors));
+    if (BadLines)
+        throw EScriptError(std::move(Errors), BadLines);
     return Lines;
 }
 
@@ -347,4 +435,17 @@ TScriptLine ScriptCommand(TScriptCommand Command, const AnsiString& Path, const 
 AnsiString CppScriptStatement(const TScriptLine& Line)
 {
     return Call(Line, CppStringLiteral, " // *async*");
+}
+
+AnsiString CheckFailure(const TScriptLine& Check, bool Found, const AnsiString& Actual)
+{
+    const bool Bool = Check.Command == scCheckCheckBox;
+    const AnsiString Expected = Bool ? AnsiString(BoolText(Check.Checked)) : CppStringLiteral(Check.Value);
+    if (!Found) {
+        const char* Kind = Bool ? "check box" : Check.Command == scCheckEditText ? "edit" : "page control";
+        return "expected " + Expected + ", but the path names no " + Kind;
+    }
+    if (Bool ? Actual == BoolText(Check.Checked) : Actual == Check.Value)
+        return AnsiString();
+    return "expected " + Expected + ", actual " + (Bool ? Actual : CppStringLiteral(Actual));
 }

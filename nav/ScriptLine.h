@@ -1,8 +1,8 @@
-// ScriptLine: the recorded script line, in one place: the seven command forms and
-// " *async*", writing a line (as the script window records it, and as the C++
-// export states it) and reading lines back (the replay's parser). Portable: no
-// <windows.h>. Part of quorvel.bpl, where the script window writes lines, and
-// used from there by qvreplay.bpl; natively part of the library quorvel_nav.
+// ScriptLine: the recorded script line, in one place: the seven command forms, the
+// three checks and " *async*", writing a line (as the script window records it,
+// and as the C++ export states it) and reading lines back (the replay's parser).
+// Portable: no <windows.h>. Part of quorvel.bpl, where the script window writes
+// lines, and used from there by qvreplay.bpl; natively part of quorvel_nav.
 //
 // The recorder inserts the Path and Value texts verbatim, without any escaping,
 // so a line is read by its fixed pieces only, never by scanning for quotes:
@@ -14,31 +14,44 @@
 //   SetEditText("P","V");
 //   SetCheckBox("P",true);       or false, lower case
 //   SetActivePage("P","V");
+//   CheckEditText("P","V");      the edit at P holds exactly V
+//   CheckCheckBox("P",true);     or false: the box at P is in that state
+//   CheckActivePage("P","V");    the page control at P shows the tab sheet at path V
 //   an empty line, or a line whose first characters are "//" (a comment)
 //
 // The fixed start of each form (up to and including its first quote) is not the
 // start of any other, and no form starts or ends with a blank, so:
 //
 // - Blanks (spaces and tabs) before and after a line are dropped before it is
-//   matched; they can never belong to an argument, so nothing is lost, and an
-//   editor that indents or leaves trailing blanks does not break a script. Every
-//   other character is taken exactly as it stands: `ClickButton( "x" );`,
-//   `SetEditText("a", "b");` or `SetCheckBox("a",TRUE);` are errors.
-// - One-argument forms (the clicks, the getters, SetCheckBox) are never
-//   ambiguous: P is everything between the fixed start and the fixed end, quotes,
-//   "\");" and " *async*" inside it included. A click line ending in "); *async*"
-//   is asynchronous; ClickButton("x"); *async*"); is the synchronous click of the
-//   path `x"); *async*`.
-// - SetEditText and SetActivePage put `","` between their two texts, and either
-//   text may itself contain `","`. The part between `SetEditText("` and the final
-//   `");` must therefore contain `","` exactly once, counting overlapping
-//   occurrences (`",","` holds two); otherwise the line is a script error, since
+//   matched, and so are all but one of the blanks before "*async*"; they can
+//   never belong to an argument, so nothing is lost, and an editor that indents
+//   or leaves blanks does not break a script. The line's Text is then the line as
+//   the writer writes it. Every other character is taken exactly as it stands:
+//   `ClickButton( "x" );`, `ClickButton("x");*async*`, `SetEditText("a", "b");`
+//   or `SetCheckBox("a",TRUE);` are errors.
+// - The three Check forms state what a control holds, for a replay to compare;
+//   they act on nothing. CheckCheckBox reads like SetCheckBox, CheckEditText and
+//   CheckActivePage like SetEditText.
+// - One-text forms (the clicks, the getters, SetCheckBox, CheckCheckBox): P is
+//   everything between the fixed start and the fixed end, quotes, "\");" and
+//   "*async*" inside it included. A click line ending in "); *async*" is
+//   asynchronous; ClickButton("x"); *async*"); is the synchronous click of the
+//   path `x"); *async*`. A P that holds `","` is a script error: the line reads
+//   as a call with two texts (`ClickButton("a","b");`), and its export would
+//   compile as one.
+// - SetEditText, SetActivePage, CheckEditText and CheckActivePage put `","`
+//   between their two texts, and either text may itself contain `","`. The part
+//   between `SetEditText("` and the final `");` must therefore contain `","`
+//   exactly once, counting overlapping occurrences (`",","` holds two); otherwise the line is a script error, since
 //   more than one split would fit and the replay cannot know which was typed.
 //
 // Lines end at LF, CR LF or a lone CR, so a text can never contain CR or LF.
 // Lines are numbered from 1 and blank and comment lines count. A NUL character
 // anywhere, a UTF-8 byte order mark at the start (the recorder writes the ANSI
-// code page) and " *async*" after anything but a click are script errors too.
+// code page), UTF-16 text and " *async*" after anything but a click are script
+// errors too. So is a script larger than kMaxScriptBytes or longer than
+// kMaxScriptLines lines: far beyond anything recorded, and what the replay would
+// hold of it in memory grows with it.
 #pragma once
 
 #include "System.h"
@@ -55,6 +68,9 @@ enum TScriptCommand {
     scSetEditText,
     scSetCheckBox,
     scSetActivePage,
+    scCheckEditText,
+    scCheckCheckBox,
+    scCheckActivePage,
 };
 
 // One line of a checked script.
@@ -63,29 +79,43 @@ struct TScriptLine {
     AnsiString Text;         // the line without its line end and outer blanks
     TScriptCommand Command = scBlank;
     AnsiString Path;         // the first text; for a comment, what follows "//"
-    AnsiString Value;        // SetEditText's text, SetActivePage's tab-sheet path
-    bool Checked = false;    // SetCheckBox's wanted state
+    AnsiString Value;        // the text set or expected, or the tab sheet's path
+    bool Checked = false;    // SetCheckBox's wanted state, CheckCheckBox's expected one
     bool Async = false;      // a click followed by " *async*"
 };
 
+// The most a script may be: 8 MiB, ten times what a script window holds after
+// 10,000 recorded commands, with room for a few values of a megabyte.
+constexpr size_t kMaxScriptBytes = 8u << 20;
+// The most lines a script may have: ten times those 10,000 commands.
+constexpr int kMaxScriptLines = 100000;
+
 // One rejected line.
 struct TScriptErrorLine {
-    int Number = 0;
+    int Number = 0;          // 0: the script as a whole (too big, UTF-16)
     AnsiString Text;         // as it stands in the script, outer blanks dropped
     AnsiString Reason;
 };
 
-// Raised by ParseScript for a script with at least one bad line; it lists every
-// bad line, not only the first. This is the only exception the parser and the
-// export raise. The message has one "line N: REASON: TEXT" row per bad line (the
-// first 20, then a count of the rest); control characters of TEXT show as \xHH.
+// Raised by ParseScript for a script with at least one bad line; it lists the bad
+// lines, not only the first (up to kKeptErrors of them, and how many there are).
+// This is the only exception the parser and the export raise. The message has one
+// "line N: REASON: TEXT" row per bad line (the first 20, then a count of the
+// rest), or the one REASON of a script refused as a whole; control characters of
+// TEXT show as \xHH, and a TEXT longer than 80 characters shows its start and its
+// length.
 class EScriptError : public Exception {
 public:
-    explicit EScriptError(std::vector<TScriptErrorLine> Errors);
+    static constexpr size_t kKeptErrors = 1000;
+    // Errors holds at most kKeptErrors lines; Count is how many lines are bad
+    // (Errors.size() when 0).
+    explicit EScriptError(std::vector<TScriptErrorLine> Errors, int Count = 0);
     const std::vector<TScriptErrorLine>& Errors() const { return FErrors; }
+    int Count() const { return FCount; }
 
 private:
     std::vector<TScriptErrorLine> FErrors;
+    int FCount;
 };
 
 // Checks the whole text and answers its lines, blank and comment lines included,
@@ -117,3 +147,13 @@ AnsiString CppStringLiteral(const AnsiString& Text);
 
 // The line as the replay output shows it, e.g. for a getter's value.
 inline const char* BoolText(bool B) { return B ? "true" : "false"; }
+
+// A check's verdict on what its path holds now. Found is false when the path names
+// no control of the check's kind (an edit, a check box, a page control); Actual is
+// the edit's text, "true" or "false", or the path of the page control's active
+// sheet (empty when it shows none). Answers an empty text when the check holds,
+// otherwise why not, the texts as C++ literals:
+//   expected "Tour", actual "Project1"
+//   expected true, actual false
+//   expected "V", but the path names no edit
+AnsiString CheckFailure(const TScriptLine& Check, bool Found, const AnsiString& Actual);

@@ -5,13 +5,15 @@
 #include "ReplayCommand.h"
 #include "ReplayForm.h"
 #include "ReplaySession.h"
+#include "SuiteSession.h"
 #include "ToolIntf.h"
 
 namespace {
 
 // What the command line asked for; set afresh by each Register.
 struct TReplayCommandLine {
-    AnsiString ReplayFile;
+    std::vector<AnsiString> ReplayFiles; // each --replay, in order
+    AnsiString JUnitFile;
     AnsiString Timeout;
     bool TimeoutGiven = false;
     AnsiString ScreenshotFolder;
@@ -26,21 +28,16 @@ TReplayCommandLine& Given()
 
 // --replay FILE: reads and checks the script (exit code 2 and the error rows for a
 // bad one; nothing runs), then runs Application->Run with the replay started from
-// its loop and answers the replay's exit code once the loop has returned. Rows go
-// to standard output.
-int ReplayFile(const TReplayCommandLine& G)
+// its loop and answers the replay's exit code once the loop has returned. The rows
+// and the summary go to standard output, every diagnostic (a script that does not
+// read, a bad --timeout) to standard error.
+int ReplayFile(const TReplayCommandLine& G, const AnsiString& FileName, int Seconds)
 {
-    int Seconds = kDefaultTimeoutSeconds;
-    if (G.TimeoutGiven && !ParseTimeoutSeconds(G.Timeout, Seconds)) {
-        StdoutRow(AnsiString("replay: --timeout takes whole seconds from 1 to ") +
-                  IntToStr(kMaxTimeoutSeconds) + ", not '" + G.Timeout + "'");
-        return rcScriptError;
-    }
     std::vector<TScriptLine> Lines;
-    if (!LoadScript(G.ReplayFile, Lines, StdoutRow))
+    if (!LoadScript(FileName, Lines, StderrRow))
         return rcScriptError;
     if (!Application) {
-        StdoutRow("replay: the IDE has no Application");
+        StderrRow("replay: the IDE has no Application");
         return rcFailed;
     }
     TReplaySession Session(std::move(Lines), Seconds, StdoutRow, true);
@@ -49,10 +46,31 @@ int ReplayFile(const TReplayCommandLine& G)
         return rcFailed;
     Application->Run();
     if (!Session.HasEnded()) {
-        StdoutRow("replay: the IDE ended before the replay did");
+        StderrRow("replay: the IDE ended before the replay did");
         return rcFailed;
     }
     return Session.ExitCode();
+}
+
+// --replay: one script in this IDE, or a suite (SuiteSession.h) when several
+// scripts or a folder are given, or a JUnit report is asked for.
+int Replay(const TReplayCommandLine& G)
+{
+    int Seconds = kDefaultTimeoutSeconds;
+    if (G.TimeoutGiven && !ParseTimeoutSeconds(G.Timeout, Seconds)) {
+        StderrRow(AnsiString("replay: --timeout takes whole seconds from 1 to ") +
+                  IntToStr(kMaxTimeoutSeconds) + ", not '" + G.Timeout + "'");
+        return rcScriptError;
+    }
+    std::vector<AnsiString> Files;
+    AnsiString Error;
+    if (!ExpandScripts(G.ReplayFiles, Files, Error)) {
+        StderrRow(Error);
+        return rcScriptError;
+    }
+    if (Files.size() == 1 && Files[0] == G.ReplayFiles[0] && G.JUnitFile.empty())
+        return ReplayFile(G, Files[0], Seconds);
+    return RunSuite(Files, G.JUnitFile, Seconds);
 }
 
 // --export-cpp FILE: the script as a C++ function body on standard output; 0, or 2
@@ -79,7 +97,8 @@ void AddMenuItem()
 }
 
 void AddOption(const char* Name, const char* Value, const char* Help, const char* Requires,
-               std::function<void(const AnsiString&)> OnGiven, std::function<int()> OnRun = nullptr)
+               std::function<void(const AnsiString&)> OnGiven, std::function<int()> OnRun = nullptr,
+               bool Repeatable = false)
 {
     TCommandLineOption O;
     O.Name = Name;
@@ -87,6 +106,7 @@ void AddOption(const char* Name, const char* Value, const char* Help, const char
     O.Help = Help;
     O.Requires = Requires;
     O.Unattended = true;
+    O.Repeatable = Repeatable;
     O.OnGiven = std::move(OnGiven);
     O.OnRun = std::move(OnRun);
     RegisterCommandLineOption(O);
@@ -99,11 +119,22 @@ void Qvreplay::Register()
     Given() = TReplayCommandLine();
     AddMenuItem();
     AddOption("--replay", "FILE",
-              "then replay the script FILE, print a row per line and exit with\n"
-              "0 all ok, 1 something failed, 2 script error, 3 timed out",
-              "", [](const AnsiString& V) { Given().ReplayFile = V; },
-              [] { return ReplayFile(Given()); });
-    AddOption("--timeout", "SECONDS", "how long the replay may take (default 60)", "",
+              "then replay the script FILE, print a row per line and a\n"
+              "summary row, and exit with 0 all ok, 1 something failed,\n"
+              "2 script error or usage, 3 timed out, 4 a --package or\n"
+              "--expert missing (nothing run); messages on standard error.\n"
+              "Given several times, or a folder (its *.txt files): a suite,\n"
+              "each script replayed in a fresh IDE of its own, its rows after\n"
+              "a row '== FILE', then a suite row; the exit code is the highest\n"
+              "of the scripts' codes (another code counts as 1)",
+              "", [](const AnsiString& V) { Given().ReplayFiles.push_back(V); },
+              [] { return Replay(Given()); }, true);
+    AddOption("--timeout", "SECONDS",
+              "how long the whole replay may take (default 60),\n"
+              "checked before each line and in every modal loop (whose\n"
+              "dialogs it then cancels); an IDE that stops pumping\n"
+              "messages is ended 10 seconds later",
+              "--replay",
               [](const AnsiString& V) {
                   Given().Timeout = V;
                   Given().TimeoutGiven = true;
@@ -112,7 +143,16 @@ void Qvreplay::Register()
               "save the pictures that the script's comments\n"
               "\"// screenshot NAME [PATH]\" ask for in DIR, as NAME.bmp",
               "--replay", [](const AnsiString& V) { Given().ScreenshotFolder = V; });
-    AddOption("--export-cpp", "FILE", "print the script FILE as a C++ function body and exit", "",
+    AddOption("--junit", "FILE",
+              "also write a JUnit XML report to FILE, one test case per\n"
+              "script (the scripts run as a suite); exit code 2 when FILE\n"
+              "cannot be written",
+              "--replay", [](const AnsiString& V) { Given().JUnitFile = V; });
+    AddOption("--export-cpp", "FILE",
+              "print the script FILE as a C++ function body and exit\n"
+              "with 0, 2 or 4 as --replay does; only C++ goes to\n"
+              "standard output, messages to standard error",
+              "",
               [](const AnsiString& V) { Given().ExportFile = V; },
               [] { return ExportCppFile(Given()); });
 }

@@ -3,6 +3,9 @@
 #include "ReplayRunner.h"
 #include "ScriptExport.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +26,16 @@ bool ParseTimeoutSeconds(const AnsiString& Text, int& Seconds)
     return true;
 }
 
+namespace {
+
+AnsiString TooBig()
+{
+    return "it is larger than " + IntToStr(static_cast<int64_t>(kMaxScriptBytes)) +
+           " bytes, too big to be a script";
+}
+
+} // namespace
+
 bool ReadScriptFile(const AnsiString& FileName, AnsiString& Text, AnsiString& Reason)
 {
     // A NUL in the name would cut it short: refuse it rather than open another file.
@@ -30,18 +43,48 @@ bool ReadScriptFile(const AnsiString& FileName, AnsiString& Text, AnsiString& Re
         Reason = "no such file";
         return false;
     }
+    // Opening a folder fails with "Permission denied", which sends a person to
+    // the wrong place.
+    struct stat Status;
+    if (stat(FileName.c_str(), &Status) == 0) {
+        if ((Status.st_mode & S_IFMT) == S_IFDIR) {
+            Reason = "it is a folder, not a script file";
+            return false;
+        }
+        if ((Status.st_mode & S_IFMT) == S_IFREG && static_cast<uint64_t>(Status.st_size) > kMaxScriptBytes) {
+            Reason = TooBig();
+            return false;
+        }
+    }
     std::FILE* F = std::fopen(FileName.c_str(), "rb");
     if (!F) {
         Reason = std::strerror(errno);
         return false;
     }
+    // A device or a pipe has no size to check first: read one byte past the
+    // limit at most, so that an endless stream ends here too.
     Text.clear();
-    char Buffer[65536];
-    size_t N;
-    while ((N = std::fread(Buffer, 1, sizeof Buffer, F)) > 0)
-        Text.append(Buffer, N);
-    bool Failed = std::ferror(F) != 0;
+    std::vector<char> Buffer(65536);
+    bool Failed = false, Big = false;
+    for (;;) {
+        const size_t Room = kMaxScriptBytes + 1 - Text.size();
+        const size_t N = std::fread(Buffer.data(), 1, std::min(Buffer.size(), Room), F);
+        if (N == 0)
+            break;
+        Text.append(Buffer.data(), N);
+        if (Text.size() > kMaxScriptBytes) {
+            Big = true;
+            break;
+        }
+    }
+    Failed = std::ferror(F) != 0;
     std::fclose(F);
+    if (Big) {
+        Text.clear();
+        Text.shrink_to_fit();
+        Reason = TooBig();
+        return false;
+    }
     if (Failed) {
         Reason = "read error";
         return false;

@@ -18,7 +18,10 @@ constexpr int kMaxTimeoutSeconds = 2147483;
 // Decimal digits only (no sign, no blanks), 1 to kMaxTimeoutSeconds.
 bool ParseTimeoutSeconds(const AnsiString& Text, int& Seconds);
 
-// The whole file, byte for byte. False with a reason when it cannot be read.
+// The whole file, byte for byte. False with a reason when it cannot be read, is a
+// folder, or holds more than kMaxScriptBytes (ScriptLine.h): a regular file by its
+// size before anything is read, a device or a pipe (an endless stream of zero
+// bytes) after one byte more than that.
 bool ReadScriptFile(const AnsiString& FileName, AnsiString& Text, AnsiString& Reason);
 
 // Reads and checks a script file. False after writing to Errors one row naming the

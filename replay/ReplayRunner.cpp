@@ -4,13 +4,35 @@
 
 namespace {
 
-// A message may come from anywhere; keep each row one line.
-AnsiString OneLine(AnsiString S)
+// A line's text in a row: its control characters escaped as CppStringLiteral
+// escapes them, so that a row never carries an ESC, a BEL or a BS to a terminal.
+AnsiString RowText(const AnsiString& Text)
+{
+    AnsiString R;
+    R.reserve(Text.size());
+    for (char Ch : Text) {
+        const unsigned char C = static_cast<unsigned char>(Ch);
+        if (C == '\t') {
+            R += "\\t";
+        } else if (C < 0x20 || C == 0x7F) {
+            R += '\\';
+            R += static_cast<char>('0' + (C >> 6));
+            R += static_cast<char>('0' + ((C >> 3) & 7));
+            R += static_cast<char>('0' + (C & 7));
+        } else {
+            R += Ch;
+        }
+    }
+    return R;
+}
+
+// A message may come from anywhere; keep each row one line of plain text.
+AnsiString MessageText(AnsiString S)
 {
     for (char& C : S)
         if (C == '\r' || C == '\n' || C == '\0')
             C = ' ';
-    return S;
+    return RowText(S);
 }
 
 bool IsCommand(const TScriptLine& L)
@@ -50,7 +72,7 @@ private:
 } // namespace
 
 TReplayRunner::TReplayRunner(std::vector<TScriptLine> Lines, TReplayTarget& Target)
-    : FLines(std::move(Lines)), FTarget(Target), FReported(FLines.size(), false)
+    : FLines(std::move(Lines)), FTarget(Target), FState(FLines.size(), lsNotRun)
 {
 }
 
@@ -59,6 +81,23 @@ int TReplayRunner::ExitCode() const
     if (FStopped)
         return FStopCode;
     return FAnyFailed ? rcFailed : rcOk;
+}
+
+TReplayTally TReplayRunner::Tally() const
+{
+    TReplayTally T;
+    for (size_t I = 0; I < FLines.size(); ++I) {
+        if (!IsCommand(FLines[I]))
+            continue;
+        switch (FState[I]) {
+        case lsOk: ++T.Ok; break;
+        case lsFailed: ++T.Failed; break;
+        case lsError: ++T.Error; break;
+        default: ++T.NotRun; break;
+        }
+    }
+    T.Run = T.Ok + T.Failed + T.Error;
+    return T;
 }
 
 void TReplayRunner::Start()
@@ -79,6 +118,11 @@ void TReplayRunner::RunFrom(size_t Index)
             FTarget.Comment(L);
         if (!IsCommand(L))
             continue;
+        int Seconds = 0;
+        if (FTarget.TimeIsUp(Seconds)) {
+            TimedOutBefore(Index, Seconds);
+            return;
+        }
         FLastStarted = Index;
         if (L.Async) {
             // The rest of the script belongs to the deferred call from here on.
@@ -103,15 +147,29 @@ void TReplayRunner::RunLine(size_t Index)
         TRunningGuard Guard(FRunning, Index);
         Ok = Act(L, Result);
     } catch (...) {
-        ReportError(L, CurrentExceptionText());
+        ReportError(Index, CurrentExceptionText());
         return;
     }
     // Stopped from a modal loop inside the action (time-out): the row is not ours
     // to write any more.
     if (FStopped)
         return;
-    Report(L, Ok, Ok ? Result : AnsiString());
+    Report(Index, Ok, Result);
 }
+
+namespace {
+
+// A check's row tail: nothing when it holds, ": WHY" when it does not.
+bool Verdict(const TScriptLine& L, bool Found, const AnsiString& Actual, AnsiString& Result)
+{
+    AnsiString Why = CheckFailure(L, Found, Actual);
+    if (Why.empty())
+        return true;
+    Result = ": " + Why;
+    return false;
+}
+
+} // namespace
 
 bool TReplayRunner::Act(const TScriptLine& L, AnsiString& Result)
 {
@@ -135,6 +193,21 @@ bool TReplayRunner::Act(const TScriptLine& L, AnsiString& Result)
     case scSetEditText: return FTarget.SetEditText(L.Path, L.Value);
     case scSetCheckBox: return FTarget.SetCheckBox(L.Path, L.Checked);
     case scSetActivePage: return FTarget.SetActivePage(L.Path, L.Value);
+    case scCheckEditText: {
+        AnsiString Text;
+        bool Found = FTarget.GetEditText(L.Path, Text);
+        return Verdict(L, Found, Text, Result);
+    }
+    case scCheckCheckBox: {
+        bool Checked = false;
+        bool Found = FTarget.GetCheckBox(L.Path, Checked);
+        return Verdict(L, Found, BoolText(Checked), Result);
+    }
+    case scCheckActivePage: {
+        AnsiString Sheet;
+        bool Found = FTarget.GetActivePage(L.Path, Sheet);
+        return Verdict(L, Found, Sheet, Result);
+    }
     default: return true;
     }
 }
@@ -143,7 +216,7 @@ void TReplayRunner::RunAsyncClick(size_t Index)
 {
     const TScriptLine& L = FLines[Index];
     if (!FTarget.PostDeferred([this, Index] { Resume(Index); })) {
-        ReportError(L, "the deferred call was refused: another one is pending");
+        ReportError(Index, "the deferred call was refused: another one is pending");
         return;
     }
     bool Ok;
@@ -152,17 +225,15 @@ void TReplayRunner::RunAsyncClick(size_t Index)
         Ok = L.Command == scClickMenuItem ? FTarget.ClickMenuItem(L.Path)
                                           : FTarget.ClickButton(L.Path);
     } catch (...) {
-        ReportError(L, CurrentExceptionText());
+        ReportError(Index, CurrentExceptionText());
         return;
     }
     if (FStopped) {
         CheckEnded();
         return;
     }
-    if (!FReported[Index]) {
-        FReported[Index] = true;
-        Report(L, Ok);
-    }
+    if (FState[Index] == lsNotRun)
+        Report(Index, Ok);
     CheckEnded();
 }
 
@@ -172,32 +243,40 @@ void TReplayRunner::Resume(size_t Index)
         return;
     // The click is still running (this is its modal loop) or has returned; either
     // way it got as far as the IDE's code.
-    if (!FReported[Index]) {
-        FReported[Index] = true;
-        Report(FLines[Index], true);
-    }
+    if (FState[Index] == lsNotRun)
+        Report(Index, true);
     RunFrom(Index + 1);
 }
 
-void TReplayRunner::Report(const TScriptLine& L, bool Ok, const AnsiString& Tail)
+void TReplayRunner::Report(size_t Index, bool Ok, const AnsiString& Tail)
 {
+    const TScriptLine& L = FLines[Index];
+    FState[Index] = Ok ? lsOk : lsFailed;
     if (!Ok)
         FAnyFailed = true;
-    AnsiString Row = IntToStr(L.Number) + (Ok ? ": ok: " : ": failed: ") + L.Text + Tail;
+    AnsiString Row = IntToStr(L.Number) + (Ok ? ": ok: " : ": failed: ") + RowText(L.Text) + Tail;
     // The reason follows as a C++ comment, so the row still reads as the line it ran.
     if (!Ok) {
         const AnsiString Why = FTarget.FailureReason(L);
         if (!Why.empty())
-            Row += " // " + OneLine(Why);
+            Row += " // " + MessageText(Why);
     }
     FTarget.Output(Row);
 }
 
-void TReplayRunner::ReportError(const TScriptLine& L, const AnsiString& Message)
+void TReplayRunner::ReportError(size_t Index, const AnsiString& Message)
 {
     if (FStopped)
         return;
-    FTarget.Output(IntToStr(L.Number) + ": error: " + L.Text + ": " + OneLine(Message));
+    const TScriptLine& L = FLines[Index];
+    if (FState[Index] == lsNotRun) {
+        FState[Index] = lsError;
+        FTarget.Output(IntToStr(L.Number) + ": error: " + RowText(L.Text) + ": " + MessageText(Message));
+    } else {
+        // The line has its row: the rows of the lines after it are out already.
+        FTarget.Output("replay: line " + IntToStr(L.Number) +
+                       " raised after the lines after it had started: " + MessageText(Message));
+    }
     Stop(rcFailed);
 }
 
@@ -205,11 +284,34 @@ void TReplayRunner::TimedOut(int Seconds)
 {
     if (FEnded || FStopped || !FStarted)
         return;
-    size_t Stuck = FRunning.empty() ? FLastStarted : FRunning.back();
-    AnsiString Why = "timed out after " + IntToStr(Seconds) + " seconds";
-    if (!FRunning.empty())
-        Why += ": the modal loop that this line started did not end";
-    FTarget.Output(IntToStr(FLines[Stuck].Number) + ": error: " + FLines[Stuck].Text + ": " + Why);
+    const AnsiString After = "timed out after " + IntToStr(Seconds) + " seconds";
+    if (FRunning.empty()) {
+        size_t Next = FLastStarted + 1;
+        while (Next < FLines.size() && !IsCommand(FLines[Next]))
+            ++Next;
+        FTarget.Output("replay: " + After +
+                       (Next < FLines.size() ? ", before line " + IntToStr(FLines[Next].Number) : AnsiString()));
+    } else {
+        const size_t Stuck = FRunning.back();
+        const TScriptLine& L = FLines[Stuck];
+        if (FState[Stuck] == lsNotRun) {
+            FState[Stuck] = lsError;
+            FTarget.Output(IntToStr(L.Number) + ": error: " + RowText(L.Text) + ": " + After +
+                           ": the modal loop that this line started did not end");
+        } else {
+            FTarget.Output("replay: " + After + ": the modal loop that line " + IntToStr(L.Number) +
+                           " started did not end");
+        }
+    }
+    Stop(rcTimedOut);
+}
+
+void TReplayRunner::TimedOutBefore(size_t Index, int Seconds)
+{
+    if (FStopped)
+        return;
+    FTarget.Output("replay: timed out after " + IntToStr(Seconds) + " seconds, before line " +
+                   IntToStr(FLines[Index].Number));
     Stop(rcTimedOut);
 }
 
@@ -227,7 +329,14 @@ void TReplayRunner::CheckEnded()
     if (!FStopped && !(FEndReached && FRunning.empty()))
         return;
     FEnded = true;
+    FTarget.Output(ReplaySummaryRow(Tally()));
     FTarget.Ended(ExitCode(), StillRunning());
+}
+
+AnsiString ReplaySummaryRow(const TReplayTally& T)
+{
+    return "summary: run " + IntToStr(T.Run) + ", ok " + IntToStr(T.Ok) + ", failed " + IntToStr(T.Failed) +
+           ", error " + IntToStr(T.Error) + ", not run " + IntToStr(T.NotRun);
 }
 
 int ReportScriptError(const EScriptError& E, const std::function<void(const AnsiString&)>& Output)

@@ -9,16 +9,33 @@
 //                             true/false
 //   N: failed: LINE           the function answered false, or the path named no
 //                             component of the kind the line needs (a getter too)
+//   N: failed: LINE: WHY      a check that does not hold, WHY as CheckFailure gives
+//                             it: expected "Tour", actual "Project1"
 //   N: error: LINE: MESSAGE   an exception (the conversion error of a bad occurrence
 //                             number, anything the IDE's code raised), a refused
 //                             deferred call, or the time-out; the replay stops here
+//   replay: MESSAGE           what went wrong after the line concerned already had
+//                             its row (so that no line is reported twice): an
+//                             asynchronous click that raised once the rest had
+//                             started, or a time-out outside any line of its own
+//   summary: run R, ok O, failed F, error E, not run N
+//                             the last row, always (ReplaySummaryRow); command
+//                             lines only, N those the replay never reached
+//
+// LINE is the line as it stands, with its control characters escaped as the
+// getters' literals escape them (\t, \033), so a row is one line of plain text.
 //
 // A click followed by " *async*" first posts the rest of the script as the deferred
 // call and then clicks. When the click starts a modal loop, the rest runs inside it
 // and the click's row comes out as soon as the rest starts, before the rows of the
 // lines that run inside the loop; otherwise its row comes when the click returns and
 // the rest follows from the next message loop. An exception that the click raises
-// after the rest has started gives the line a second row, an error one.
+// after the rest has started stops the replay with a "replay:" row.
+//
+// The time-out bounds the whole replay: the target's watchdog reports it from a
+// modal loop (TimedOut), and the runner asks the target before every command line
+// whether the time is up (TimeIsUp), so a long run of lines that never returns to a
+// message loop stops too.
 //
 // The replay has ended when it stopped, or when every line has run and no command is
 // still running (a dialog left open keeps its click running until the time-out). The
@@ -54,6 +71,9 @@ public:
     virtual bool SetEditText(const AnsiString& Path, const AnsiString& Text) = 0;
     virtual bool SetCheckBox(const AnsiString& Path, bool Checked) = 0;
     virtual bool SetActivePage(const AnsiString& PagePath, const AnsiString& SheetPath) = 0;
+    // False when PagePath names no page control; SheetPath is then the path of its
+    // active tab sheet (PathOfComponent), empty when it shows none.
+    virtual bool GetActivePage(const AnsiString& PagePath, AnsiString& SheetPath) = 0;
 
     // Runs Call once, later, from whatever message loop runs next; false when the
     // request is refused (another deferred call is pending).
@@ -73,11 +93,28 @@ public:
     // for pictures when it was asked to take them (ReplayScreenshot.h).
     virtual void Comment(const TScriptLine& Line) {}
 
-    // Called once, when the replay has ended. StillRunning is how many commands
+    // Whether the replay's time is up, asked before each command line; true with
+    // the time-out's length in Seconds.
+    virtual bool TimeIsUp(int& Seconds) { return false; }
+
+    // Called once, when the replay has ended, after the summary row. StillRunning is how many commands
     // have not returned yet: nonzero after an error or the time-out inside a modal
     // loop, which the target then has to end.
     virtual void Ended(int ExitCode, int StillRunning) = 0;
 };
+
+// What a replay did with its command lines, for its summary row. Run is Ok +
+// Failed + Error; NotRun the command lines it never reached.
+struct TReplayTally {
+    int Run = 0;
+    int Ok = 0;
+    int Failed = 0;
+    int Error = 0;
+    int NotRun = 0;
+};
+
+// "summary: run 5, ok 3, failed 1, error 1, not run 2".
+AnsiString ReplaySummaryRow(const TReplayTally& Tally);
 
 class TReplayRunner {
 public:
@@ -96,6 +133,8 @@ public:
     int ExitCode() const;
     // Commands entered and not yet returned (a click running a modal loop).
     int StillRunning() const { return static_cast<int>(FRunning.size()); }
+    // The rows so far, counted.
+    TReplayTally Tally() const;
 
 private:
     void RunFrom(size_t Index);
@@ -103,14 +142,16 @@ private:
     void Resume(size_t Index);
     void RunLine(size_t Index);
     bool Act(const TScriptLine& L, AnsiString& Result);
-    void Report(const TScriptLine& L, bool Ok, const AnsiString& Tail = AnsiString());
-    void ReportError(const TScriptLine& L, const AnsiString& Message);
+    void Report(size_t Index, bool Ok, const AnsiString& Tail = AnsiString());
+    void ReportError(size_t Index, const AnsiString& Message);
+    void TimedOutBefore(size_t Index, int Seconds);
     void Stop(int Code);
     void CheckEnded();
 
     std::vector<TScriptLine> FLines;
     TReplayTarget& FTarget;
-    std::vector<bool> FReported;  // async click rows already written
+    enum TLineState : unsigned char { lsNotRun, lsOk, lsFailed, lsError };
+    std::vector<TLineState> FState; // each line's one row, once written
     std::vector<size_t> FRunning; // indexes of commands entered, innermost last
     size_t FLastStarted = 0;
     bool FStarted = false;

@@ -6,6 +6,7 @@
 #include "Quorvel_nav.h"
 #include "Quorvel_nav_explain.h"
 #include "ReplayScreenshot.h"
+#include "ScriptCheck.h"
 #include "StdCtrls.h"
 
 #include <cstdio>
@@ -54,7 +55,7 @@ DWORD WINAPI HardStopThread(void* Parameter)
         // Not through the C runtime: the stuck thread may hold the stream's lock.
         static const char kRow[] = "replay: the IDE stopped pumping messages; ending it\n";
         DWORD Written;
-        HANDLE Out = GetStdHandle(STD_OUTPUT_HANDLE);
+        HANDLE Out = GetStdHandle(STD_ERROR_HANDLE);
         if (Out && Out != INVALID_HANDLE_VALUE)
             WriteFile(Out, kRow, sizeof kRow - 1, &Written, nullptr);
         TerminateProcess(GetCurrentProcess(), rcTimedOut);
@@ -167,6 +168,10 @@ public:
         const TPathExplanation Sheet = ExplainPath(L.Value, &TTabSheet::StaticClass());
         return Sheet.Verdict != pvResolved ? "the sheet: " + ExplainLine(Sheet) : AnsiString();
     }
+    bool GetActivePage(const AnsiString& PagePath, AnsiString& SheetPath) override
+    {
+        return Checked(ActivePageOf(PagePath, SheetPath));
+    }
     bool PostDeferred(std::function<void()> Call) override
     {
         if (FDeferred.Call)
@@ -183,6 +188,13 @@ public:
             FSession.FOutput(Row);
     }
     void Ended(int ExitCode, int StillRunning) override { FSession.Ended(ExitCode, StillRunning); }
+    bool TimeIsUp(int& Seconds) override
+    {
+        if (GetTickCount64() - FSession.FStartTicks < static_cast<ULONGLONG>(FSession.FTimeoutSeconds) * 1000u)
+            return false;
+        Seconds = FSession.FTimeoutSeconds;
+        return true;
+    }
 
     void Comment(const TScriptLine& Line) override
     {
@@ -288,6 +300,7 @@ bool TReplaySession::Start()
     }
     SetWindowLongPtrA(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     FTarget->CatchApplicationExceptions();
+    FStartTicks = GetTickCount64();
     SetTimer(FWindow, kWatchdogTimer, static_cast<UINT>(FTimeoutSeconds) * 1000u, nullptr);
     if (FEndApplication) {
         FHardStop = CreateEventA(nullptr, TRUE, FALSE, nullptr);

@@ -1,7 +1,8 @@
 // Replaying a script in the IDE's process: the navigation library acts, the
 // deferred call carries the rest of a script into a click's modal loop, and a
 // WM_TIMER watchdog ends a replay that a modal loop holds too long. The time-out
-// is for the whole replay, counted from its start; when it fires, every modal
+// is for the whole replay, counted from its start, and is also checked before each
+// line (TReplayTarget::TimeIsUp); when it fires, every modal
 // loop of the thread is told to end (modal forms get mrCancel, message boxes an
 // IDCANCEL) and each one ends as control comes back to it, innermost first. For
 // --replay a thread of its own ends the process with code 3 if the IDE is still
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<TReplayRunner> FRunner;
     TRowSink FOutput;
     int FTimeoutSeconds;
+    ULONGLONG FStartTicks = 0; // when Start set the watchdog
     bool FEndApplication;
     HWND FWindow = nullptr;
     HANDLE FHardStop = nullptr;     // signalled when the session goes

@@ -4,12 +4,20 @@
 #include "ScriptLine.h"
 
 // The script as the body of a C++ function, braces included, that makes the same
-// calls of the navigation library in the same order. `AnsiString val;` and
-// `bool b` are declared at the top when the script reads into them. Comments and
-// blank lines stay where they are; a comment that ends in a backslash or "??/"
-// gets a "." appended, since the compiler would otherwise join the next line to
-// it. " *async*" becomes a comment: a compiled program has no replay to run the
-// lines that follow inside the click's modal loop, so there the click returns
-// first.
+// calls of the navigation library in the same order, and the checks as calls of
+// the functions of ScriptChecks.h. Comments and blank lines stay where they are; a
+// comment that ends in a backslash or "??/" gets a "." appended, since the
+// compiler would otherwise join the next line to it.
+//
+// A script without " *async*" becomes plain statements, with `AnsiString val;`
+// and `bool b` declared at the top when the script reads into them. A script with
+// asynchronous clicks becomes a local class TScriptSteps (val and b its members)
+// whose steps run as deferred calls (PostDeferredCall), as the replay runs it:
+// the lines before the first asynchronous click run at once, then the function
+// returns and the click is made from the next message loop, after the rest of
+// the script has been posted; so the rest runs inside the modal loop the click
+// starts, and the same for each later asynchronous click. A refused deferred call
+// stops the script and is reported through ScriptStopped with the line's number.
+// The object frees itself when its last step has run.
 AnsiString ExportCpp(const std::vector<TScriptLine>& Lines);
 

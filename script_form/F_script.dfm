@@ -204,6 +204,7 @@ object ScriptForm: TScriptForm
         Height = 13
         AutoSize = False
         Caption = 'Quorvel -- programmatic control of the IDE'
+        WordWrap = True
       end
       object Image1: TImage
         Left = 8
@@ -276,6 +277,7 @@ object ScriptForm: TScriptForm
         Height = 13
         AutoSize = False
         Caption = 'by Tamsel Vorskal'
+        WordWrap = True
       end
       object Label5: TLabel
         Left = 56
@@ -284,6 +286,7 @@ object ScriptForm: TScriptForm
         Height = 13
         AutoSize = False
         Caption = 'Made for the Quorvel project, to browse,'
+        WordWrap = True
       end
       object Label6: TLabel
         Left = 56
@@ -292,6 +295,7 @@ object ScriptForm: TScriptForm
         Height = 13
         AutoSize = False
         Caption = 'drive and script the IDE from inside it.'
+        WordWrap = True
       end
       object Label7: TLabel
         Left = 56

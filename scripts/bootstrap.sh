@@ -4,34 +4,48 @@
 # sudo without a password; otherwise prints the commands to run.
 set -euo pipefail
 
-# Debian packages, each with a command or file that shows it is usable.
-# "pkg[:arch]|probe": a probe starting with / is a file, otherwise a command.
+# Debian packages, each with a file of its own that shows it is whole. A tool
+# counts as there only when dpkg says its package is installed: a command of the
+# same name from elsewhere on PATH (a stand-in "convert", say) does not.
+# "pkg[:arch]|file"; a file with a version in its path matches any 14.x.
 REQUIRED=(
-    "cmake|cmake"
-    "ninja-build|ninja"
-    "g++|g++"
-    "clang|clang++"
+    "cmake|/usr/bin/cmake"
+    "ninja-build|/usr/bin/ninja"
+    "g++|/usr/bin/g++"
+    "clang|/usr/bin/clang++"
     "libclang-rt-14-dev|/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a"
     "googletest|/usr/src/googletest/CMakeLists.txt"
     "libgtest-dev|/usr/lib/x86_64-linux-gnu/cmake/GTest/GTestConfig.cmake"
     "libgmock-dev|/usr/include/gmock/gmock.h"
     "libbenchmark-dev|/usr/include/benchmark/benchmark.h"
-    "g++-mingw-w64-i686-posix|i686-w64-mingw32-g++-posix"
-    "gcc-mingw-w64-i686-posix|i686-w64-mingw32-gcc-posix"
-    "binutils-mingw-w64-i686|i686-w64-mingw32-windres"
+    "g++-mingw-w64-i686-posix|/usr/bin/i686-w64-mingw32-g++-posix"
+    "gcc-mingw-w64-i686-posix|/usr/bin/i686-w64-mingw32-gcc-posix"
+    "binutils-mingw-w64-i686|/usr/bin/i686-w64-mingw32-windres"
     "mingw-w64-i686-dev|/usr/i686-w64-mingw32/include/windows.h"
-    "wine|wine"
+    "wine|/usr/bin/wine-stable"
     "wine32:i386|/usr/lib/wine/wine"
     "wine64|/usr/lib/wine/wine64"
     # Wine's own fonts (MS Sans Serif, Tahoma, which the layouts name): only a
     # recommendation of wine's, so --no-install-recommends leaves them out.
-    "fonts-wine|/usr/share/wine/fonts/tahoma.ttf"
-    "xvfb|Xvfb"
-    "xauth|xauth"
-    "imagemagick|convert"
-    "file|file"
-    "util-linux|flock"
+    # cmake/wine-run.sh puts them into every prefix it makes.
+    "fonts-wine|/usr/share/wine/fonts/sserife.fon"
+    "xvfb|/usr/bin/Xvfb"
+    "xauth|/usr/bin/xauth"
+    # The pictures: convert and identify, ImageMagick's own.
+    "imagemagick|/usr/bin/identify-im6.q16"
+    "file|/usr/bin/file"
+    "util-linux|/usr/bin/flock"
+    # xmllint: the tour test validates the suite's JUnit report with it.
+    "libxml2-utils|/usr/bin/xmllint"
 )
+
+if ! command -v dpkg-query >/dev/null 2>&1; then
+    echo "bootstrap: this is not a Debian system (no dpkg-query); install the equivalents of:" >&2
+    for entry in "${REQUIRED[@]}"; do
+        echo "    ${entry%%|*}" >&2
+    done
+    exit 1
+fi
 
 installed() {
     # dpkg-query knows "name:arch" for foreign packages and "name" for native ones.
@@ -40,14 +54,10 @@ installed() {
     [[ "$status" == "install ok installed" ]]
 }
 
-present() {
-    local probe="$1"
-    if [[ "$probe" == /* ]]; then
-        # The clang runtime path carries a version; any 14.x will do.
-        [[ -e "$probe" ]] || compgen -G "${probe/14.0.6/14*}" >/dev/null
-    else
-        command -v "$probe" >/dev/null 2>&1
-    fi
+whole() {
+    local file="$1"
+    # The clang runtime path carries a version; any 14.x will do.
+    [[ -e "$file" ]] || compgen -G "${file/14.0.6/14*}" >/dev/null
 }
 
 missing=()
@@ -55,7 +65,7 @@ need_i386=0
 for entry in "${REQUIRED[@]}"; do
     pkg="${entry%%|*}"
     probe="${entry#*|}"
-    if present "$probe" || installed "$pkg"; then
+    if installed "$pkg" && whole "$probe"; then
         continue
     fi
     missing+=("$pkg")
@@ -104,7 +114,7 @@ still=()
 for entry in "${REQUIRED[@]}"; do
     pkg="${entry%%|*}"
     probe="${entry#*|}"
-    present "$probe" || installed "$pkg" || still+=("$pkg")
+    { installed "$pkg" && whole "$probe"; } || still+=("$pkg")
 done
 if ((${#still[@]})); then
     echo "bootstrap: still missing after installing: ${still[*]}" >&2

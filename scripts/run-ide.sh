@@ -4,6 +4,8 @@
 # otherwise on a private X server, to replay the tour and take its pictures.
 #
 #   scripts/run-ide.sh [IDE OPTIONS...]     e.g. --expert Quorvel to open its window
+#   scripts/run-ide.sh --docs [IDE OPTIONS...]
+#                                           the tour, and its pictures into docs/tour
 #
 # With a display ($DISPLAY set, and it opens): the IDE is yours to use. It runs in
 # a Wine prefix of its own, build/run-prefix-x11, made on the first run and kept
@@ -19,11 +21,20 @@
 # (named on standard output), and the replay's exit code as this script's own (1
 # when the replay passed but a picture the tour asks for is missing). The X server
 # and the Wine server of the tour's prefix, build/tour-prefix-x11, are stopped on
-# every way out.
+# every way out (scripts/tour-pictures.sh, scripts/with-xvfb.sh). With --docs, a
+# tour that passed replaces the pictures of docs/tour with its own.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
+
+# --docs: the tour, whatever the display, and then docs/tour holds exactly its pictures.
+docs=0
+if [[ "${1:-}" == --docs ]]; then
+    docs=1
+    shift
+    unset DISPLAY
+fi
 
 # A display that is set and opens. Without xdpyinfo a set DISPLAY is taken at its word.
 have_display() {
@@ -72,97 +83,29 @@ fi
 
 # ---- The tour, on a private X server ----
 
-tour=examples/tour.txt
 pictures=build/tour
-prefix="$root/build/tour-prefix" # wine-run.sh makes it build/tour-prefix-x11
-
-work="$(mktemp -d)"
-xvfb_pid=
-display=
-
-stop_everything() {
-    # The Wine server of the tour's prefix first: its desktop process is a client
-    # of the X server and would report the server going away.
-    if [[ -n "$display" && -d "$prefix-x11" ]]; then
-        QUORVEL_WINE_DRIVER=x11 DISPLAY=":$display" \
-            "$root/cmake/wine-run.sh" --prefix "$prefix" --server-stop || true
-    fi
-    if [[ -n "$xvfb_pid" ]]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap stop_everything EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
-
-# -displayfd: the server takes the first free display number itself and writes it
-# to the pipe once it accepts clients, so nothing here waits on a guess.
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp \
-    3>"$work/displayfd" </dev/null >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 60 display <"$work/displayfd" || true
-if [[ ! "$display" =~ ^[0-9]+$ ]]; then
-    display=
-    echo "run-ide: Xvfb did not start:" >&2
-    tail -n 20 "$work/xvfb.log" >&2 || true
-    exit 1
-fi
-echo "run-ide: Xvfb on display :$display (process $xvfb_pid), Wine prefix build/tour-prefix-x11" >&2
-
-export QUORVEL_WINE_DRIVER=x11 DISPLAY=":$display"
-"$root/cmake/wine-run.sh" --prefix "$prefix" --init
-if [[ ! -f "$prefix-x11/.quorvel-tour-ready" ]]; then
-    # No window manager runs on the private server: Wine draws the windows' frames
-    # and captions itself, as Windows would.
-    "$root/cmake/wine-run.sh" --prefix "$prefix" \
-        reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null
-    # Wine's own fonts (Debian's fonts-wine) where the prefix looks for fonts: the
-    # caption buttons are drawn in Marlett, the dialogs in MS Sans Serif and Tahoma.
-    fonts="$prefix-x11/drive_c/windows/Fonts"
-    mkdir -p "$fonts"
-    shopt -s nullglob
-    wine_fonts=(/usr/share/wine/fonts/*.ttf)
-    shopt -u nullglob
-    if ((${#wine_fonts[@]} == 0)); then
-        echo "run-ide: Wine's fonts are not installed (apt-get install fonts-wine):" \
-             "the pictures' caption buttons show letters." >&2
-    fi
-    for font in "${wine_fonts[@]}"; do
-        ln -sf "$font" "$fonts/"
-    done
-    touch "$prefix-x11/.quorvel-tour-ready"
-fi
-
-rm -rf "$pictures"
-mkdir -p "$pictures/bmp"
-# In the background, so that a signal reaches the traps above at once (the shell
-# runs a trap only between commands, and a wait is between them); the Wine server's
-# stop then ends the IDE too.
-"$root/cmake/wine-run.sh" --prefix "$prefix" "$bin/demoide.exe" \
-    --expert Quorvel --replay "$tour" --screenshots "$pictures/bmp" "$@" >&3 </dev/null &
-ide_pid=$!
+echo "run-ide: the tour on a private X server, Wine prefix build/tour-prefix-x11" >&2
+# In the background, so that a signal reaches the traps of the scripts below at once.
+bash scripts/tour-pictures.sh --prefix "$root/build/tour-prefix" "$bin/demoide.exe" "$pictures" \
+    "$@" >&3 </dev/null &
+tour_pid=$!
+trap 'kill -TERM "$tour_pid" 2>/dev/null; wait "$tour_pid"; exit 130' INT
+trap 'kill -TERM "$tour_pid" 2>/dev/null; wait "$tour_pid"; exit 143' TERM
+trap 'kill -TERM "$tour_pid" 2>/dev/null; wait "$tour_pid"; exit 129' HUP
 code=0
-wait "$ide_pid" || code=$?
+wait "$tour_pid" || code=$?
+trap - INT TERM HUP
 
-# Every picture that the tour asks for, in the order it asks.
-missing=0
-made=()
-while read -r name; do
-    if [[ -f "$pictures/bmp/$name.bmp" ]] && convert "$pictures/bmp/$name.bmp" -strip "$pictures/$name.png"; then
-        made+=("$name.png")
-    else
-        echo "run-ide: no picture $name" >&2
-        missing=1
-    fi
-done < <(sed -n 's|^[[:blank:]]*//[[:blank:]]*screenshot[[:blank:]]\{1,\}\([A-Za-z0-9_-]\{1,\}\).*|\1|p' "$tour")
-rm -rf "$pictures/bmp"
-
+shopt -s nullglob
+made=("$pictures"/*.png)
+shopt -u nullglob
+made=("${made[@]##*/}")
 echo "run-ide: replay exit code $code; pictures in $root/$pictures: ${made[*]:-none}" >&3
-if ((code == 0 && missing)); then
-    exit 1
+if ((docs && code == 0)); then
+    # docs/tour holds exactly what this tour made.
+    rm -f docs/tour/*.png
+    mkdir -p docs/tour
+    cp "$pictures"/*.png docs/tour/
+    echo "run-ide: docs/tour now holds ${made[*]}" >&3
 fi
 exit "$code"

@@ -36,6 +36,17 @@ run_preset() {
     ctest --test-dir "build/$preset" --output-on-failure -j"$ctest_jobs" 2>&1 | tee "$log"
     local rc="${PIPESTATUS[0]}"
     summary+=("[$preset] $(grep -E 'tests passed|No tests were found' "$log" | tail -n1)")
+    # A skipped test says why (a line "skipped: ..."); the reason goes into the summary,
+    # so that a picture test that did not run cannot pass unnoticed.
+    local skipped reason
+    skipped="$(sed -n 's/^ *[0-9]*\/[0-9]* *Test *#[0-9]*: *\([^ ]*\) .*\*\*\*Skipped.*/\1/p' "$log")"
+    for t in $skipped; do
+        reason="$(awk -v t="$t" '$0 ~ "^[0-9]+/[0-9]+ Testing: " t "$" { on = 1; next }
+                                 on && /^[0-9]+\/[0-9]+ Testing: / { on = 0 }
+                                 on && /^skipped: / { print; exit }' \
+                  "build/$preset/Testing/Temporary/LastTest.log" 2>/dev/null || true)"
+        summary+=("[$preset] SKIPPED $t: ${reason:-no reason given}")
+    done
     return "$rc"
 }
 

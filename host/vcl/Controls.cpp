@@ -435,6 +435,9 @@ void TControl::CreateWnd()
         Id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId()));
     TControl* Outer = GCreatingControl;
     GCreatingControl = this;
+    // A creation refused by a hook sets no error of its own: what GetLastError holds
+    // then must not be an earlier call's.
+    SetLastError(0);
     HWND Handle = CreateWindowExA(Params.ExStyle, ClassName.c_str(), Params.Caption.c_str(), Params.Style,
                                   Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent, Id,
                                   VclInstance(), nullptr);

@@ -37,6 +37,7 @@ PUBLISHED_PROPERTY(TCustomForm, "PixelsPerInch", tkInteger, &TCustomForm::GetPix
                    &TCustomForm::SetPixelsPerInch);
 PUBLISHED_ENUM_PROPERTY(TCustomForm, "Position", tkEnumeration, &TCustomForm::GetPosition,
                         &TCustomForm::SetPosition, kPositionNames);
+PUBLISHED_PROPERTY(TCustomForm, "Scaled", tkBoolean, &TCustomForm::GetScaled, &TCustomForm::SetScaled);
 PUBLISHED_PROPERTY(TCustomForm, "TextHeight", tkInteger, &TCustomForm::GetTextHeight, &TCustomForm::SetTextHeight);
 PUBLISHED_EVENT(TCustomForm, "OnActivate", &TCustomForm::OnActivate);
 PUBLISHED_EVENT(TCustomForm, "OnClick", &TCustomForm::OnClick);
@@ -102,9 +103,76 @@ void TCustomForm::LoadLayout(const TStreamObject& Layout)
     OnCreate(this);
 }
 
+namespace {
+
+// The height of a line of text in Font on the screen: what a layout's TextHeight
+// records.
+int ScreenTextHeight(TFont& Font)
+{
+    HDC DC = GetDC(nullptr);
+    HGDIOBJ Old = SelectObject(DC, Font.GetHandle());
+    TEXTMETRICA Metrics{};
+    GetTextMetricsA(DC, &Metrics);
+    SelectObject(DC, Old);
+    ReleaseDC(nullptr, DC);
+    return Metrics.tmHeight;
+}
+
+// Every control below Parent, and the font of each that has one of its own, in the
+// ratio M / D. Edges are scaled rather than sizes, so that controls that touched
+// still touch.
+void ScaleControls(TWinControl* Parent, int M, int D)
+{
+    for (int I = 0; I < Parent->ControlCount(); ++I) {
+        TControl* C = Parent->GetControl(I);
+        const int Left = MulDiv(C->GetLeft(), M, D);
+        const int Top = MulDiv(C->GetTop(), M, D);
+        C->SetBounds(Left, Top, MulDiv(C->GetLeft() + C->GetWidth(), M, D) - Left,
+                     MulDiv(C->GetTop() + C->GetHeight(), M, D) - Top);
+        if (!C->GetParentFont())
+            C->GetFont()->SetHeight(MulDiv(C->GetFont()->GetHeight(), M, D));
+        if (auto* List = dynamic_cast<TListBox*>(C))
+            List->SetItemHeight(MulDiv(List->GetItemHeight(), M, D));
+        if (auto* W = dynamic_cast<TWinControl*>(C))
+            ScaleControls(W, M, D);
+    }
+}
+
+} // namespace
+
+// As the class library fits a Scaled form: a font designed for another number of
+// pixels per inch takes the same size in points on this screen; then, when a line
+// of the form's font is not as high as the layout was designed with (another
+// screen, or another face than the designer had), every control and the client
+// area grow or shrink by the ratio of the two heights, so that text keeps its room.
+// The class library leaves a form's Width and Height as they are; here the client
+// area they give is scaled too, or the scaled controls would overflow the form.
+void TCustomForm::ScaleToScreen()
+{
+    HDC DC = GetDC(nullptr);
+    const int ScreenPixelsPerInch = GetDeviceCaps(DC, LOGPIXELSY);
+    ReleaseDC(nullptr, DC);
+    if (ScreenPixelsPerInch > 0 && ScreenPixelsPerInch != FPixelsPerInch) {
+        FFont.SetHeight(MulDiv(FFont.GetHeight(), ScreenPixelsPerInch, FPixelsPerInch));
+        FPixelsPerInch = ScreenPixelsPerInch;
+    }
+    const int M = ScreenTextHeight(FFont);
+    const int D = FTextHeight;
+    if (M <= 0 || M == D)
+        return;
+    ScaleControls(this, M, D);
+    const int ClientWidth = FClientWidthWanted >= 0 ? FClientWidthWanted : GetClientWidth();
+    const int ClientHeight = FClientHeightWanted >= 0 ? FClientHeightWanted : GetClientHeight();
+    FClientWidthWanted = MulDiv(ClientWidth, M, D);
+    FClientHeightWanted = MulDiv(ClientHeight, M, D);
+}
+
 void TCustomForm::Loaded()
 {
     TWinControl::Loaded();
+    if (FScaled && FTextHeightRead && FPixelsPerInch > 0 && FTextHeight > 0)
+        ScaleToScreen();
+    FTextHeightRead = false;
     if (FClientWidthWanted >= 0)
         SetClientWidth(FClientWidthWanted);
     if (FClientHeightWanted >= 0)

@@ -78,12 +78,22 @@ public:
     void SetMenu(TMainMenu* Value);
     TWinControl* GetActiveControl() const { return FActiveControl; }
     void SetActiveControl(TWinControl* Value);
-    // Design values, kept as the layout gives them: the form is laid out at 96
-    // pixels per inch exactly as designed.
+    // What the layout was designed with: the screen's pixels per inch and the text
+    // height of the form's font there. A Scaled form (the default) whose layout gives
+    // both is fitted to this screen when it has been read (see ScaleToScreen); then
+    // PixelsPerInch is the screen's. On a screen of 96 pixels per inch whose font has
+    // the designed text height nothing moves.
     int GetPixelsPerInch() const { return FPixelsPerInch; }
     void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
     int GetTextHeight() const { return FTextHeight; }
-    void SetTextHeight(int Value) { FTextHeight = Value; }
+    void SetTextHeight(int Value)
+    {
+        FTextHeight = Value;
+        if (IsLoading())
+            FTextHeightRead = true;
+    }
+    bool GetScaled() const { return FScaled; }
+    void SetScaled(bool Value) { FScaled = Value; }
     bool GetKeyPreview() const { return FKeyPreview; }
     void SetKeyPreview(bool Value) { FKeyPreview = Value; }
     void SetClientWidth(int Value);
@@ -131,6 +141,7 @@ protected:
     void BoundsChanged() override;
 
 private:
+    void ScaleToScreen();
     void PlaceOnFirstShow();
     void UpdateIcon();
     void UpdateMenu();
@@ -149,6 +160,8 @@ private:
     TWinControl* FActiveControl = nullptr;
     int FPixelsPerInch = 96;
     int FTextHeight = 13;
+    bool FTextHeightRead = false;
+    bool FScaled = true;
     bool FKeyPreview = false;
     int FClientWidthWanted = -1;
     int FClientHeightWanted = -1;

@@ -19,6 +19,7 @@ std::vector<TCommandLineOption> PackageOptions()
     Known[0].Name = "--play";
     Known[0].Value = "FILE";
     Known[0].OnRun = [] { return 0; };
+    Known[0].Repeatable = true;
     Known[1].Name = "--limit";
     Known[1].Value = "SECONDS";
     Known[2].Name = "--pictures";
@@ -62,6 +63,14 @@ const TParseCase kParses[] = {
      "options --play and --print cannot be given together", {}, {}, false, {}, ""},
     {"a stray argument after a package's option", {"--play", "a", "b"}, false, "unexpected argument b",
      {}, {}, false, {}, ""},
+    {"an empty value of the IDE's", {"--expert", ""}, false, "option --expert has an empty value", {}, {},
+     false, {}, ""},
+    {"an empty value of a package's", {"--print", ""}, false, "option --print has an empty value", {}, {},
+     false, {}, ""},
+    {"an option given twice that keeps one value", {"--print", "a", "--limit", "1", "--print", "b"}, false,
+     "option --print is given twice", {}, {}, false, {}, ""},
+    {"a tree dump and an option that takes over the run", {"--dump-tree", "--print", "a"}, false,
+     "options --dump-tree and --print cannot be given together", {}, {}, false, {}, ""},
 };
 
 std::string Quoted(const std::string& S)
@@ -191,11 +200,12 @@ TEST(IdeCommandLine, DemoIdeReportsProblemsOnStandardError)
     } Runs[] = {
         {"an unknown option", "--dump-tree --bogus", 2,
          {"demoide: unknown option --bogus\n", "usage: demoide [--package PATH]"}, false},
-        {"a bad package", "--package " + Quoted(Dir + "ide-packages\\noinfo.bpl") + " --dump-tree", 0,
-         {"Cannot load package ", "noinfo.bpl: it has no PACKAGEINFO resource, so it is not a package.\n"},
-         true},
-        {"an expert nobody registered", "--expert \"No Such Expert\" --dump-tree", 0,
-         {"No expert named No Such Expert is registered.\n"}, true},
+        {"a bad package", "--package " + Quoted(Dir + "ide-packages\\noinfo.bpl") + " --dump-tree", 4,
+         {"Cannot load package ", "noinfo.bpl: it has no PACKAGEINFO resource, so it is not a package.\n",
+          "demoide: --dump-tree not run: a package or an expert asked for is missing (see above)\n"},
+         false},
+        {"an expert nobody registered", "--expert \"No Such Expert\" --dump-tree", 4,
+         {"No expert named No Such Expert is registered.\n"}, false},
     };
     for (const TRun& R : Runs) {
         SCOPED_TRACE(R.What);
@@ -210,6 +220,61 @@ TEST(IdeCommandLine, DemoIdeReportsProblemsOnStandardError)
         else
             EXPECT_EQ("", Run.Out);
     }
+}
+
+// Scripted runs asked for what cannot be done: each is refused with its exit code
+// and the reason on standard error, never left to the interactive IDE (which no
+// scripted caller could end) and never with one option silently winning.
+TEST(IdeCommandLine, ScriptedRunsRefuseWhatTheyCannotDo)
+{
+    const std::string Dir = idetest::ExeDir();
+    const std::string Script = Dir + "cl_table_script.txt";
+    const std::string Copy = Dir + "quorvel_copy.bpl";
+    if (FILE* F = fopen(Script.c_str(), "wb")) {
+        fputs("ClickButton(\"Application->MainForm[TMainForm]->NoSuchButton[TButton]\");\n", F);
+        fclose(F);
+    }
+    ASSERT_TRUE(CopyFileA((Dir + "quorvel.bpl").c_str(), Copy.c_str(), FALSE));
+    const std::string S = Quoted(Script);
+    const std::string Both = "--package " + Quoted(Dir + "quorvel.bpl") + " --package " + Quoted(Dir + "qvreplay.bpl");
+    const struct {
+        const char* What;
+        std::string Args;
+        DWORD ExitCode;
+        std::string ErrHas;
+    } Runs[] = {
+        {"an empty script name", "--replay \"\"", 2, "demoide: option --replay has an empty value\n"},
+        {"an empty export name", "--export-cpp \"\"", 2, "demoide: option --export-cpp has an empty value\n"},
+        {"an empty package name", "--package \"\" --dump-tree", 2, "demoide: option --package has an empty value\n"},
+        {"a time-out without a replay", "--timeout 5", 2, "demoide: option --timeout needs --replay\n"},
+        // Two scripts are a suite (tests/tour); two reports for it are refused.
+        {"two reports", "--replay " + S + " --junit a.xml --junit b.xml", 2,
+         "demoide: option --junit is given twice\n"},
+        {"two time-outs", "--replay " + S + " --timeout 5 --timeout 6", 2, "demoide: option --timeout is given twice\n"},
+        {"a tree dump and a replay", "--dump-tree --replay " + S, 2,
+         "demoide: options --dump-tree and --replay cannot be given together\n"},
+        {"an export and a replay", "--export-cpp " + S + " --replay " + S, 2,
+         "demoide: options --export-cpp and --replay cannot be given together\n"},
+        {"a package that is not there, with a replay", Both + " --package nowhere.bpl --replay " + S, 4,
+         "demoide: --replay not run: a package or an expert asked for is missing (see above)\n"},
+        {"an expert that is not there, with a replay", "--expert Nobody --replay " + S, 4,
+         "No expert named Nobody is registered.\n"},
+        {"an expert that is not there, with an export", "--expert Nobody --export-cpp " + S, 4,
+         "demoide: --export-cpp not run: a package or an expert asked for is missing (see above)\n"},
+        {"the package under a second name", Both + " --package " + Quoted(Copy) + " --dump-tree", 4,
+         "quorvel_copy.bpl: its unit Quorvel_nav is already loaded with the package quorvel from "},
+    };
+    for (const auto& R : Runs) {
+        SCOPED_TRACE(R.What);
+        const idetest::TChildRun Run = idetest::RunChild(DemoIde() + " " + R.Args, 30000);
+        ASSERT_TRUE(Run.Started);
+        EXPECT_FALSE(Run.TimedOut) << "the IDE must not wait for a person";
+        EXPECT_EQ(R.ExitCode, Run.ExitCode) << Run.Err;
+        EXPECT_NE(std::string::npos, Run.Err.find(R.ErrHas)) << "standard error: " << Run.Err;
+        EXPECT_EQ("", Run.Out) << "nothing of the run was done";
+    }
+    remove(Script.c_str());
+    DeleteFileA(Copy.c_str());
 }
 
 TEST(IdeCommandLine, RegistrationRefusesWhatCouldNeverBeGiven)

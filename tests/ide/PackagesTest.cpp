@@ -7,6 +7,7 @@
 #include "ToolIntf.h"
 
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -31,6 +32,21 @@ std::string TextFilePackage()
     CreateDirectoryA(Dir.c_str(), nullptr);
     const std::string Path = Dir + "\\notadll.bpl";
     std::ofstream(Path) << "This is a text file, not a package.\n";
+    return Path;
+}
+
+// A copy of the test package in the scratch folder: whole under another name, or
+// its first Bytes only (a copy that did not finish).
+std::string CopyOfTestPackage(const char* Name, size_t Bytes = std::string::npos)
+{
+    const std::string Dir = ExeDir() + "ide-packages\\scratch";
+    CreateDirectoryA(Dir.c_str(), nullptr);
+    const std::string Path = Dir + "\\" + Name;
+    std::ifstream In(PackageFile("testexpert"), std::ios::binary);
+    std::string Content((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    if (Bytes < Content.size())
+        Content.resize(Bytes);
+    std::ofstream(Path, std::ios::binary) << Content;
     return Path;
 }
 
@@ -74,6 +90,10 @@ const TBadPackage kBadPackages[] = {
      "a package named testexpert is already loaded from ", true},
     {"the class library's own name", [] { return ExeDir() + "vcl35.bpl"; }, false,
      "it has the name of the IDE's class library, VCL35.", true},
+    {"a file cut short after its headers", [] { return CopyOfTestPackage("cut.bpl", 4096); }, false,
+     "it is damaged: the file has 4096 bytes, its headers describe ", false},
+    {"the same package under another file name", [] { return CopyOfTestPackage("another.bpl"); }, true,
+     "its unit IdeTestExpert is already loaded with the package testexpert from ", false},
     {"a Register that raises", [] { return PackageFile("throwing"); }, false,
      "the Register of unit IdeThrowSecond raised an exception: the test package refuses to register.",
      true},

@@ -258,6 +258,8 @@ TEST_F(Recording, SessionInTheOptionsDialogReplaysToTheSameOptions)
     const AnsiString Search = "val=GetEditText(\"" + kEditor + "->SearchEdit[TEdit]\");";
     Text += Search + "\r\n";
     Rows.push_back(IntToStr(static_cast<int>(Rows.size()) + 1) + ": ok: " + Search + " => \"needle\"");
+    const std::string Count = std::to_string(Rows.size());
+    Rows.push_back("summary: run " + Count + ", ok " + Count + ", failed 0, error 0, not run 0");
 
     const std::string File = idetest::ExeDir() + "recorder_session.txt";
     if (FILE* F = fopen(File.c_str(), "wb")) {
@@ -338,6 +340,7 @@ TEST_F(Recording, NothingOfTheToolsOwnWindowsIsRecordedAndOffStopsIt)
         "3: ok: ClickMenuItem(\"" + kMain + "->ProjectOptionsItem[TMenuItem]\"); *async*",
         "4: ok: SetCheckBox(\"" + InOptions("AutoCreateCheck[TCheckBox]") + "\",false);",
         "5: ok: ClickButton(\"" + InOptions("OkButton[TButton]") + "\"); *async*",
+        "summary: run 5, ok 5, failed 0, error 0, not run 0",
     };
     EXPECT_EQ(Rows, MemoLines(Replayer->Results)) << "the replay ran";
     EXPECT_FALSE(FIde->Project().AutoCreateForms);

@@ -16,7 +16,10 @@ AnsiString ScriptFor(const AnsiString& V)
            "SetActivePage(\"" + V + "\",\"" + V + "\");\n"
            "SetCheckBox(\"" + V + "\",true);\n"
            "val=GetEditText(\"" + V + "\");\n"
-           "b=GetCheckBox(\"" + V + "\");\n";
+           "b=GetCheckBox(\"" + V + "\");\n"
+           "CheckEditText(\"" + V + "\",\"" + V + "\");\n"
+           "CheckCheckBox(\"" + V + "\",false);\n"
+           "CheckActivePage(\"" + V + "\",\"" + V + "\");\n";
 }
 
 int main(int argc, char** argv)

@@ -88,6 +88,34 @@ TEST(ReplayCommand, BadOrMissingFilesGiveCodeTwoAndNoBody)
 
     EXPECT_EQ(2, Run(""));
     ASSERT_EQ(1u, Errors.size());
+
+    EXPECT_EQ(2, Run("."));
+    EXPECT_EQ(std::vector<AnsiString>{"replay: cannot read .: it is a folder, not a script file"}, Errors);
+}
+
+// A file far beyond any script is refused by its size, before it is read; an
+// endless stream is read one byte past the limit and no further.
+TEST(ReplayCommand, FilesTooBigToBeScriptsAreRefused)
+{
+    const char* Sparse = "replay_sparse_100mb.txt";
+    {
+        std::FILE* F = std::fopen(Sparse, "wb");
+        ASSERT_TRUE(F);
+        std::fseek(F, 100L << 20, SEEK_SET);
+        std::fputc('\n', F);
+        std::fclose(F);
+    }
+    const AnsiString Refusal = "it is larger than 8388608 bytes, too big to be a script";
+    AnsiString Text = "old", Reason;
+    EXPECT_FALSE(ReadScriptFile(Sparse, Text, Reason));
+    EXPECT_EQ(Refusal, Reason);
+    std::remove(Sparse);
+#ifndef _WIN32
+    Reason.clear();
+    EXPECT_FALSE(ReadScriptFile("/dev/zero", Text, Reason)) << "an endless stream of zero bytes";
+    EXPECT_EQ(Refusal, Reason);
+    EXPECT_TRUE(Text.empty()) << "what was read is let go";
+#endif
 }
 
 } // namespace

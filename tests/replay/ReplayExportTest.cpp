@@ -102,7 +102,7 @@ TEST(ReplayExport, LiteralsStayReadable)
 TEST(ReplayExport, BodyOfEveryForm)
 {
     auto Lines = ParseScript("// Options dialog\n"
-                             "ClickMenuItem(\"A->Options1[TMenuItem]\"); *async*\n"
+                             "ClickMenuItem(\"A->Options1[TMenuItem]\");\n"
                              "SetEditText(\"A->Edit1[TEdit]\",\"C:\\dir \"x\"\");\n"
                              "\n"
                              "SetCheckBox(\"A->Box[TCheckBox]\",true);\n"
@@ -110,13 +110,16 @@ TEST(ReplayExport, BodyOfEveryForm)
                              "SetActivePage(\"A->Pages[TPageControl]\",\"A->Tab2[TTabSheet]\");\n"
                              "val=GetEditText(\"A->Edit1[TEdit]\");\n"
                              "b=GetCheckBox(\"A->Box[TCheckBox]\");\n"
+                             "CheckEditText(\"A->Edit1[TEdit]\",\"C:\\dir \"x\"\");\n"
+                             "CheckCheckBox(\"A->Box[TCheckBox]\",false);\n"
+                             "CheckActivePage(\"A->Pages[TPageControl]\",\"A->Tab2[TTabSheet]\");\n"
                              "ClickButton(\"A->bOK[TButton]\");\n");
     EXPECT_EQ("{\n"
               "    AnsiString val;\n"
               "    bool b = false;\n"
               "    (void)b;\n"
               "    // Options dialog\n"
-              "    ClickMenuItem(\"A->Options1[TMenuItem]\"); // *async*\n"
+              "    ClickMenuItem(\"A->Options1[TMenuItem]\");\n"
               "    SetEditText(\"A->Edit1[TEdit]\",\"C:\\\\dir \\\"x\\\"\");\n"
               "\n"
               "    SetCheckBox(\"A->Box[TCheckBox]\",true);\n"
@@ -124,7 +127,69 @@ TEST(ReplayExport, BodyOfEveryForm)
               "    SetActivePage(\"A->Pages[TPageControl]\",\"A->Tab2[TTabSheet]\");\n"
               "    val=GetEditText(\"A->Edit1[TEdit]\");\n"
               "    b=GetCheckBox(\"A->Box[TCheckBox]\");\n"
+              "    CheckEditText(\"A->Edit1[TEdit]\",\"C:\\\\dir \\\"x\\\"\");\n"
+              "    CheckCheckBox(\"A->Box[TCheckBox]\",false);\n"
+              "    CheckActivePage(\"A->Pages[TPageControl]\",\"A->Tab2[TTabSheet]\");\n"
               "    ClickButton(\"A->bOK[TButton]\");\n"
+              "}\n",
+              ExportCpp(Lines));
+}
+
+// Asynchronous clicks: the lines before the first run at once, the first click
+// comes from a deferred step of its own, and each later one posts what follows
+// it before it clicks.
+TEST(ReplayExport, AsyncClicksBecomeDeferredSteps)
+{
+    auto Lines = ParseScript("SetEditText(\"A->E[TEdit]\",\"before\");\n"
+                             "ClickMenuItem(\"A->Options[TMenuItem]\"); *async*\n"
+                             "val=GetEditText(\"A->D->E[TEdit]\");\n"
+                             "// OK\n"
+                             "ClickButton(\"A->D->OK[TButton]\"); *async*\n"
+                             "CheckEditText(\"A->E[TEdit]\",\"before\");\n");
+    EXPECT_EQ("{\n"
+              "    // Each click marked *async* is made after the rest of the script has been\n"
+              "    // posted as a deferred call, which its modal loop runs; the first one is made\n"
+              "    // from a deferred call too, so this function returns before that loop starts.\n"
+              "    struct TScriptSteps : TObject {\n"
+              "        AnsiString val;\n"
+              "\n"
+              "        // Posts the next step; when that is refused the script stops here.\n"
+              "        bool Post(void (TScriptSteps::*Step)(void*), int Line)\n"
+              "        {\n"
+              "            if (PostDeferredCall(MakeDeferredMethod(this, Step)))\n"
+              "                return true;\n"
+              "            ScriptStopped(Line, \"the deferred call was refused: another one is pending\");\n"
+              "            delete this;\n"
+              "            return false;\n"
+              "        }\n"
+              "\n"
+              "        void Step0(void*)\n"
+              "        {\n"
+              "            SetEditText(\"A->E[TEdit]\",\"before\");\n"
+              "            Post(&TScriptSteps::Click1, 2);\n"
+              "        }\n"
+              "\n"
+              "        void Click1(void*)\n"
+              "        {\n"
+              "            if (Post(&TScriptSteps::Step1, 2))\n"
+              "                ClickMenuItem(\"A->Options[TMenuItem]\"); // *async*\n"
+              "        }\n"
+              "\n"
+              "        void Step1(void*)\n"
+              "        {\n"
+              "            val=GetEditText(\"A->D->E[TEdit]\");\n"
+              "            // OK\n"
+              "            if (Post(&TScriptSteps::Step2, 5))\n"
+              "                ClickButton(\"A->D->OK[TButton]\"); // *async*\n"
+              "        }\n"
+              "\n"
+              "        void Step2(void*)\n"
+              "        {\n"
+              "            CheckEditText(\"A->E[TEdit]\",\"before\");\n"
+              "            delete this;\n"
+              "        }\n"
+              "    };\n"
+              "    (new TScriptSteps)->Step0(nullptr);\n"
               "}\n",
               ExportCpp(Lines));
 }

@@ -53,6 +53,14 @@ const TFormCase kForms[] = {
     {"page switch", "SetActivePage(\"A->Pages[TPageControl]\",\"A->Pages[TPageControl]->Tab2[TTabSheet]\");",
      scSetActivePage, "A->Pages[TPageControl]", "A->Pages[TPageControl]->Tab2[TTabSheet]", false,
      false},
+    {"edit check", "CheckEditText(\"A->E[TEdit]\",\"say \"hi\"\");", scCheckEditText, "A->E[TEdit]",
+     "say \"hi\"", false, false},
+    {"check box check, true", "CheckCheckBox(\"A->Box[TCheckBox]\",true);", scCheckCheckBox,
+     "A->Box[TCheckBox]", "", true, false},
+    {"check box check, false", "CheckCheckBox(\"A->Box[TCheckBox]\",false);", scCheckCheckBox,
+     "A->Box[TCheckBox]", "", false, false},
+    {"page check", "CheckActivePage(\"A->P[TPageControl]\",\"A->P[TPageControl]->T[TTabSheet]\");",
+     scCheckActivePage, "A->P[TPageControl]", "A->P[TPageControl]->T[TTabSheet]", false, false},
     {"bytes above 127 and control characters", "ClickButton(\"caf\xE9\x01\x7F\xFF\");",
      scClickButton, "caf\xE9\x01\x7F\xFF", "", false, false},
     {"outer blanks dropped, inner kept", " \t SetEditText(\" p \",\" v \"); \t", scSetEditText,
@@ -84,6 +92,20 @@ TEST(ReplayParse, OuterBlanksAreNotPartOfTheLineText)
     auto Lines = ParseScript("\t ClickButton(\"b\"); *async*  ");
     ASSERT_EQ(1u, Lines.size());
     EXPECT_EQ("ClickButton(\"b\"); *async*", Lines[0].Text) << "the row shows the line as matched";
+}
+
+// Blanks before the marker count as little as blanks after the line: any number
+// is the one the writer writes.
+TEST(ReplayParse, BlanksBeforeTheMarkerAreOne)
+{
+    for (const char* Line : {"ClickButton(\"b\");  *async*", "ClickButton(\"b\");\t*async*",
+                             "ClickButton(\"b\"); \t  *async* "}) {
+        std::vector<TScriptLine> Lines;
+        ASSERT_NO_THROW(Lines = ParseScript(Line)) << Line;
+        EXPECT_TRUE(Lines[0].Async) << Line;
+        EXPECT_EQ("b", Lines[0].Path) << Line;
+        EXPECT_EQ("ClickButton(\"b\"); *async*", Lines[0].Text) << Line;
+    }
 }
 
 TEST(ReplayParse, BlankAndCommentLinesKeepTheirPlaceAndCount)
@@ -152,7 +174,6 @@ const TBadCase kBad[] = {
     {"no closing quote", "ClickButton(\"a);", "must end in"},
     {"fixed start and end overlap", "ClickButton(\");", "must end in"},
     {"marker without its blank", "ClickButton(\"a\");*async*", "must end in"},
-    {"marker with two blanks", "ClickButton(\"a\");  *async*", "must end in"},
     {"marker in capitals", "ClickButton(\"a\"); *ASYNC*", "must end in"},
     {"two lines on one", "ClickButton(\"a\"); ClickButton(\"b\")", "must end in"},
     {"marker after a getter", "val=GetEditText(\"a\"); *async*", "may only follow"},
@@ -166,8 +187,17 @@ const TBadCase kBad[] = {
     {"setter with a blank after the comma", "SetEditText(\"a\", \"b\");", "needs two texts"},
     {"page switch with one text", "SetActivePage(\"a\");", "needs two texts"},
     {"setter with three texts", "SetEditText(\"a\",\"b\",\"c\");", "occurs 2 times"},
+    {"a click with two texts", "ClickButton(\"a\",\"b\");", "ClickButton takes one text"},
+    {"an asynchronous click with two texts", "ClickMenuItem(\"a\",\"b\"); *async*", "ClickMenuItem takes one text"},
+    {"a getter with two texts", "val=GetEditText(\"a\",\"\");", "GetEditText takes one text"},
+    {"a check box setter with two texts", "SetCheckBox(\"a\",\"b\",true);", "SetCheckBox takes one text"},
+    {"two blanks before a getter's marker", "b=GetCheckBox(\"a\");  *async*", "may only follow"},
     {"separators that overlap", "SetEditText(\"a\",\",\"b\");", "occurs 2 times"},
     {"separator in the value", "SetActivePage(\"p\",\"s\",\"t\");", "ambiguous"},
+    {"check with three texts", "CheckEditText(\"a\",\"b\",\"c\");", "occurs 2 times"},
+    {"check box check in capitals", "CheckCheckBox(\"a\",TRUE);", "CheckCheckBox must end in"},
+    {"page check with one text", "CheckActivePage(\"a\");", "needs two texts"},
+    {"marker after a check", "CheckEditText(\"a\",\"b\"); *async*", "may only follow"},
     {"NUL inside", std::string("ClickButton(\"a\0b\");", 19), "NUL"},
     {"UTF-8 byte order mark", "\xEF\xBB\xBF" "ClickButton(\"a\");", "byte order mark"},
 };
@@ -235,6 +265,70 @@ TEST(ReplayParse, ErrorMessageShowsControlCharactersAndStaysShort)
         EXPECT_NE(AnsiString::npos, E.Message().find("line 20: "));
         EXPECT_EQ(AnsiString::npos, E.Message().find("line 21: "));
         EXPECT_NE(AnsiString::npos, E.Message().find("and 5 more bad lines"));
+    }
+}
+
+// Scripts refused as a whole, each with one short reason and nothing answered.
+TEST(ReplayParse, ScriptsRefusedAsAWhole)
+{
+    AnsiString ManyLines(kMaxScriptLines + 1, '\n');
+    AnsiString TooBig(kMaxScriptBytes + 1, ' ');
+    const struct {
+        const char* Shows;
+        AnsiString Text;
+        const char* Reason;
+    } Cases[] = {
+        {"UTF-16 with its byte order mark", AnsiString("\xFF\xFE" "C\0l\0", 6), "UTF-16 text (byte order mark FF FE)"},
+        {"big-endian UTF-16 with its mark", AnsiString("\xFE\xFF\0C\0l", 6), "UTF-16 text (byte order mark FE FF)"},
+        {"UTF-16 without a mark", AnsiString("C\0l\0i\0c\0k\0", 10), "UTF-16 text (little-endian, no byte order mark)"},
+        {"big-endian UTF-16 without a mark", AnsiString("\0C\0l\0i\0c", 8), "UTF-16 text (big-endian, no byte order mark)"},
+        {"one line more than a script may have", ManyLines, "more than the 100000 lines a script may have"},
+        {"one byte more than a script may have", TooBig, "more than the 8388608 a script may have"},
+    };
+    for (const auto& C : Cases) {
+        try {
+            ParseScript(C.Text);
+            ADD_FAILURE() << C.Shows << ": accepted";
+        } catch (const EScriptError& E) {
+            ASSERT_EQ(1u, E.Errors().size()) << C.Shows;
+            EXPECT_EQ(0, E.Errors()[0].Number) << C.Shows << ": the script as a whole";
+            EXPECT_NE(AnsiString::npos, E.Message().find(C.Reason)) << C.Shows << ": " << E.Message();
+            EXPECT_LT(E.Message().size(), 120u) << C.Shows;
+        }
+    }
+    EXPECT_NO_THROW(ParseScript(AnsiString(kMaxScriptLines, '\n'))) << "the most lines a script may have";
+    try {
+        ParseScript(AnsiString(64, '\0'));
+        ADD_FAILURE() << "zero bytes accepted";
+    } catch (const EScriptError& E) {
+        EXPECT_EQ(1, E.Errors()[0].Number) << "zero bytes are no UTF-16: " << E.Message();
+        EXPECT_EQ("NUL character", E.Errors()[0].Reason);
+    }
+}
+
+// The message quotes a bad line by its start, and the list keeps a bounded number
+// of lines however many are bad, so neither grows with the script.
+TEST(ReplayParse, ErrorsOfAHugeScriptStaySmall)
+{
+    try {
+        ParseScript(AnsiString(1 << 20, '\x01'));
+        FAIL();
+    } catch (const EScriptError& E) {
+        AnsiString Start;
+        for (int I = 0; I < 80; ++I)
+            Start += "\\x01";
+        EXPECT_EQ("line 1: not a script line: " + Start + "... (1048576 characters)", E.Message());
+    }
+    AnsiString Bad;
+    for (int I = 0; I < kMaxScriptLines; ++I)
+        Bad += "x\n";
+    try {
+        ParseScript(Bad);
+        FAIL();
+    } catch (const EScriptError& E) {
+        EXPECT_EQ(kMaxScriptLines, E.Count());
+        EXPECT_EQ(EScriptError::kKeptErrors, E.Errors().size());
+        EXPECT_NE(AnsiString::npos, E.Message().find("\nand 99980 more bad lines")) << E.Message();
     }
 }
 

@@ -24,16 +24,22 @@ public:
     std::map<AnsiString, AnsiString> Edits;
     std::map<AnsiString, bool> Boxes;
     std::set<AnsiString> Items, Buttons, Pages, Sheets;
+    // The sheet each page control shows; set by SetActivePage.
+    std::map<AnsiString, AnsiString> ActivePages;
     // What clicking an item or a button does beyond being logged.
     std::map<AnsiString, std::function<void()>> OnClick;
     std::vector<AnsiString> Log;
     std::vector<AnsiString> Rows;
+    // The last row, kept apart from the lines' rows and the log.
+    AnsiString Summary;
     std::vector<TFakeDialog*> OpenDialogs;
     std::function<void()> Pending;
     TReplayRunner* Runner = nullptr;
     int EndedCount = 0, EndedCode = -1, EndedStillRunning = -1;
     // How many idle turns of a modal loop until the fake watchdog fires.
     int WatchdogTurns = 5;
+    // How many command lines may start before the time is up; -1 for no limit.
+    int LinesBeforeTimeIsUp = -1;
 
     bool ClickMenuItem(const AnsiString& Path) override { return Click(Items, Path); }
     bool ClickButton(const AnsiString& Path) override { return Click(Buttons, Path); }
@@ -80,7 +86,18 @@ public:
         CheckNumber(PagePath);
         CheckNumber(SheetPath);
         Log.push_back("page " + PagePath + "=" + SheetPath);
-        return Pages.count(PagePath) && Sheets.count(SheetPath);
+        if (!Pages.count(PagePath) || !Sheets.count(SheetPath))
+            return false;
+        ActivePages[PagePath] = SheetPath;
+        return true;
+    }
+    bool GetActivePage(const AnsiString& PagePath, AnsiString& SheetPath) override
+    {
+        CheckNumber(PagePath);
+        if (!Pages.count(PagePath))
+            return false;
+        SheetPath = ActivePages[PagePath];
+        return true;
     }
     bool PostDeferred(std::function<void()> Call) override
     {
@@ -92,8 +109,20 @@ public:
         Pending = std::move(Call);
         return true;
     }
+    bool TimeIsUp(int& Seconds) override
+    {
+        if (LinesBeforeTimeIsUp < 0 || LinesBeforeTimeIsUp-- > 0)
+            return false;
+        Seconds = 60;
+        return true;
+    }
     void Output(const AnsiString& Row) override
     {
+        if (Row.compare(0, 9, "summary: ") == 0) {
+            EXPECT_TRUE(Summary.empty()) << "one summary row";
+            Summary = Row;
+            return;
+        }
         Rows.push_back(Row);
         Log.push_back("row " + Row);
     }
@@ -259,6 +288,44 @@ TEST_F(ReplayRun, FailedLinesAreReportedAndTheReplayGoesOn)
         << "a button path given to ClickMenuItem clicks nothing";
 }
 
+// Checks act on nothing: one that holds is ok, one that does not fails with what
+// it expected and what it found, and the replay goes on either way.
+TEST_F(ReplayRun, ChecksCompareAndTheReplayGoesOn)
+{
+    Replay("ClickMenuItem(\"Options\"); *async*\n"
+           "SetEditText(\"Dir\",\"D:\\\");\n"
+           "CheckEditText(\"Dir\",\"D:\\\");\n"
+           "CheckEditText(\"Main\",\"other \"text\"\");\n"
+           "CheckCheckBox(\"Box\",false);\n"
+           "CheckCheckBox(\"Box\",true);\n"
+           "CheckActivePage(\"Pages\",\"Tab2\");\n"
+           "SetActivePage(\"Pages\",\"Tab2\");\n"
+           "CheckActivePage(\"Pages\",\"Tab2\");\n"
+           "CheckEditText(\"Box\",\"x\");\n"
+           "CheckCheckBox(\"nothing\",true);\n"
+           "CheckActivePage(\"Main\",\"Tab2\");\n"
+           "ClickButton(\"OK\");\n");
+    const std::vector<AnsiString> Expected = {
+        "1: ok: ClickMenuItem(\"Options\"); *async*",
+        "2: ok: SetEditText(\"Dir\",\"D:\\\");",
+        "3: ok: CheckEditText(\"Dir\",\"D:\\\");",
+        "4: failed: CheckEditText(\"Main\",\"other \"text\"\");: expected \"other \\\"text\\\"\", actual \"main text\"",
+        "5: ok: CheckCheckBox(\"Box\",false);",
+        "6: failed: CheckCheckBox(\"Box\",true);: expected true, actual false",
+        "7: failed: CheckActivePage(\"Pages\",\"Tab2\");: expected \"Tab2\", actual \"\"",
+        "8: ok: SetActivePage(\"Pages\",\"Tab2\");",
+        "9: ok: CheckActivePage(\"Pages\",\"Tab2\");",
+        "10: failed: CheckEditText(\"Box\",\"x\");: expected \"x\", but the path names no edit",
+        "11: failed: CheckCheckBox(\"nothing\",true);: expected true, but the path names no check box",
+        "12: failed: CheckActivePage(\"Main\",\"Tab2\");: expected \"Tab2\", but the path names no page control",
+        "13: ok: ClickButton(\"OK\");",
+    };
+    EXPECT_EQ(Expected, Ide.Rows);
+    EXPECT_EQ(rcFailed, Ide.EndedCode);
+    EXPECT_EQ("main text", Ide.Edits["Main"]) << "a check sets nothing";
+    EXPECT_FALSE(Ide.Boxes["Box"]);
+}
+
 TEST_F(ReplayRun, AnExceptionStopsTheReplay)
 {
     Replay("SetEditText(\"Main\",\"1\");\n"
@@ -410,11 +477,11 @@ TEST_F(ReplayRun, DialogThatNeverClosesTimesOut)
 {
     Replay("ClickMenuItem(\"Options\"); *async*\n"
            "SetEditText(\"Dir\",\"x\");\n");
+    // The click had its row when the rest started: the time-out is the replay's.
     const std::vector<AnsiString> Expected = {
         "1: ok: ClickMenuItem(\"Options\"); *async*",
         "2: ok: SetEditText(\"Dir\",\"x\");",
-        "1: error: ClickMenuItem(\"Options\"); *async*: timed out after 60 seconds: the modal "
-        "loop that this line started did not end",
+        "replay: timed out after 60 seconds: the modal loop that line 1 started did not end",
     };
     EXPECT_EQ(Expected, Ide.Rows);
     EXPECT_EQ(1, Ide.EndedCount);
@@ -435,7 +502,7 @@ TEST_F(ReplayRun, SynchronousClickIntoAModalLoopTimesOut)
     EXPECT_EQ(rcTimedOut, Ide.EndedCode);
 }
 
-TEST_F(ReplayRun, ClickThatRaisesAfterTheRestRanGetsASecondRow)
+TEST_F(ReplayRun, ClickThatRaisesAfterTheRestRanStopsWithoutASecondRow)
 {
     Ide.OnClick["Options"] = [this] {
         Ide.RunModal(Options, "Options");
@@ -446,7 +513,7 @@ TEST_F(ReplayRun, ClickThatRaisesAfterTheRestRanGetsASecondRow)
     const std::vector<AnsiString> Expected = {
         "1: ok: ClickMenuItem(\"Options\"); *async*",
         "2: ok: ClickButton(\"OK\");",
-        "1: error: ClickMenuItem(\"Options\"); *async*: Options could not be saved",
+        "replay: line 1 raised after the lines after it had started: Options could not be saved",
     };
     EXPECT_EQ(Expected, Ide.Rows);
     EXPECT_EQ(rcFailed, Ide.EndedCode);
@@ -469,6 +536,69 @@ TEST_F(ReplayRun, LateWatchdogAndSecondStartChangeNothing)
     EXPECT_EQ(1u, Ide.Rows.size());
     EXPECT_EQ(1, Ide.EndedCount);
     EXPECT_EQ(rcOk, Runner->ExitCode());
+}
+
+// Every replay ends with one summary row; the lines after a stop count as not run.
+TEST_F(ReplayRun, SummaryRowCountsEveryCommandLine)
+{
+    const struct {
+        const char* What;
+        const char* Script;
+        int LinesBeforeTimeIsUp;
+        int ExitCode;
+        const char* Summary;
+    } Cases[] = {
+        {"comments and blank lines do not count", "// c\n\nSetEditText(\"Main\",\"1\");\nval=GetEditText(\"Main\");\n",
+         -1, rcOk, "summary: run 2, ok 2, failed 0, error 0, not run 0"},
+        {"a failed line and the replay goes on", "ClickButton(\"nothing\");\nSetEditText(\"Main\",\"1\");\n", -1,
+         rcFailed, "summary: run 2, ok 1, failed 1, error 0, not run 0"},
+        {"an error stops it: the rest is not run",
+         "SetEditText(\"Main\",\"1\");\nClickButton(\"Boom\");\n// c\nSetEditText(\"Main\",\"3\");\nClickButton(\"OK\");\n",
+         -1, rcFailed, "summary: run 2, ok 1, failed 0, error 1, not run 2"},
+        {"a time-out in a nested dialog",
+         "ClickMenuItem(\"Options\"); *async*\nClickButton(\"Apply\");\nSetEditText(\"Main\",\"x\");\n", -1,
+         rcTimedOut, "summary: run 2, ok 1, failed 0, error 1, not run 1"},
+        {"the time is up between two lines",
+         "SetEditText(\"Main\",\"1\");\nSetEditText(\"Main\",\"2\");\nSetEditText(\"Main\",\"3\");\n", 2, rcTimedOut,
+         "summary: run 2, ok 2, failed 0, error 0, not run 1"},
+        {"nothing to run", "// only a comment\n", -1, rcOk, "summary: run 0, ok 0, failed 0, error 0, not run 0"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        Ide.Rows.clear();
+        Ide.Summary.clear();
+        Ide.EndedCount = 0;
+        Ide.LinesBeforeTimeIsUp = C.LinesBeforeTimeIsUp;
+        Options.Open = Confirm.Open = false;
+        Replay(C.Script);
+        EXPECT_EQ(1, Ide.EndedCount);
+        EXPECT_EQ(C.ExitCode, Ide.EndedCode);
+        EXPECT_EQ(C.Summary, Ide.Summary);
+    }
+}
+
+TEST_F(ReplayRun, TimeUpBetweenLinesStopsBeforeTheNextLine)
+{
+    Ide.LinesBeforeTimeIsUp = 1;
+    Replay("SetEditText(\"Main\",\"1\");\n\nSetEditText(\"Main\",\"2\");\n");
+    const std::vector<AnsiString> Expected = {"1: ok: SetEditText(\"Main\",\"1\");",
+                                              "replay: timed out after 60 seconds, before line 3"};
+    EXPECT_EQ(Expected, Ide.Rows);
+    EXPECT_EQ("1", Ide.Edits["Main"]) << "line 3 did not run";
+    EXPECT_EQ(rcTimedOut, Ide.EndedCode);
+}
+
+TEST_F(ReplayRun, RowsShowControlCharactersEscaped)
+{
+    Ide.Edits["E\x1b[2J"] = "x";
+    Replay("SetEditText(\"Main\",\"a\x1b[31mb\x07\x08\tc\x7f\");\nval=GetEditText(\"Main\");\n"
+           "SetEditText(\"E\x1b[2J\",\"C:\\dir\");\n");
+    const std::vector<AnsiString> Expected = {
+        "1: ok: SetEditText(\"Main\",\"a\\033[31mb\\007\\010\\tc\\177\");",
+        "2: ok: val=GetEditText(\"Main\"); => \"a\\033[31mb\\007\\010\\tc\\177\"",
+        "3: ok: SetEditText(\"E\\033[2J\",\"C:\\dir\");",
+    };
+    EXPECT_EQ(Expected, Ide.Rows);
 }
 
 TEST(ReplayScriptError, RowsPerBadLine)

@@ -224,6 +224,15 @@ TEST_F(ScriptWindow, LayoutComesFromTheResource)
     EXPECT_EQ("Value", W->Value->GetText());
     EXPECT_EQ("", MemoText(W));
     EXPECT_NE(std::string::npos, std::string(W->Label4->GetCaption()).find("Tamsel Vorskal"));
+    for (TLabel* L : {W->Label3, W->Label4, W->Label5, W->Label6, W->Label7, W->Label8, W->Label9, W->Label10,
+                      W->Label11}) {
+        EXPECT_TRUE(L->GetWordWrap()) << L->GetName() << ": the About labels wrap their words";
+        EXPECT_FALSE(L->GetAutoSize()) << L->GetName() << ": fixed size";
+    }
+    EXPECT_EQ("MS Sans Serif", W->GetFont()->GetName());
+    EXPECT_EQ(-11, W->GetFont()->GetHeight());
+    EXPECT_EQ(96, W->GetPixelsPerInch()) << "designed at 96 pixels per inch";
+    EXPECT_EQ(13, W->GetTextHeight()) << "designed with a text height of 13";
     EXPECT_NE(nullptr, W->GetIcon()->GetHandle()) << "the glyph is the window's icon";
     // The form owns every component of its layout; the Redraw button's path does not
     // run through its page.

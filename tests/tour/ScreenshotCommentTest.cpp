@@ -119,6 +119,11 @@ public:
     bool SetEditText(const AnsiString&, const AnsiString&) override { return true; }
     bool SetCheckBox(const AnsiString&, bool) override { return true; }
     bool SetActivePage(const AnsiString&, const AnsiString&) override { return true; }
+    bool GetActivePage(const AnsiString&, AnsiString& Sheet) override
+    {
+        Sheet = "t";
+        return true;
+    }
     bool PostDeferred(std::function<void()> Call) override
     {
         if (Pending)
@@ -155,6 +160,7 @@ TEST(ScreenshotComment, CommentsReachTheTargetInScriptOrder)
         "row 5: ok: ClickButton(\"OK\");",
         "comment 6: last",
         "closed",
+        "row summary: run 2, ok 2, failed 0, error 0, not run 0",
         "ended 0",
     };
     EXPECT_EQ(Expected, Ide.Log);
@@ -168,6 +174,7 @@ TEST(ScreenshotComment, NoCommentAfterTheReplayStopped)
     const std::vector<AnsiString> Expected = {
         "click Boom",
         "row 1: error: ClickButton(\"Boom\");: boom",
+        "row summary: run 1, ok 0, failed 0, error 1, not run 0",
         "ended 1",
     };
     EXPECT_EQ(Expected, Ide.Log);

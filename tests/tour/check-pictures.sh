@@ -1,10 +1,11 @@
 #!/bin/bash
-# The tour as scripts/run-ide.sh runs it without a display: a private Xvfb, Wine's
-# X11 driver, --screenshots. The rows must be the headless ones (pictures change
-# nothing the replay does), and every picture the tour asks for must be there: the
-# whole screen at the server's size, each window smaller and not of one colour.
+# The tour as scripts/run-ide.sh runs it without a display (scripts/tour-pictures.sh).
+# The rows must be the headless ones (pictures change nothing the replay does);
+# every picture the tour asks for must be there, the whole screen at the server's
+# size and each window smaller, not of one colour; and docs/tour must hold exactly
+# these pictures (see match_docs).
 #
-#   check-pictures.sh DEMOIDE.EXE SOURCE_DIR WORK_DIR      exit 77: no Xvfb here
+#   check-pictures.sh DEMOIDE.EXE SOURCE_DIR WORK_DIR      exit 77: no Xvfb or ImageMagick
 set -uo pipefail
 
 ide="$1"
@@ -12,50 +13,29 @@ src="$2"
 work="$3"
 cd "$src"
 tour=examples/tour.txt
+docs=docs/tour
 width=800
 height=600
+# At most this share of a picture's pixels, in thousandths, may differ from the
+# one in docs/tour by more than the fuzz below: a caret, a focus rectangle, a
+# scroll position. A changed layout, caption or text differs by far more.
+most_changed_permille=1
+fuzz=10%
 
-for tool in Xvfb identify; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "skipped: no $tool on this machine"
-        exit 77
-    fi
-done
-
-rm -rf "$work"
-mkdir -p "$work/bmp"
-xvfb_pid=
-display=
-stop_everything() {
-    if [[ -n "$display" ]]; then
-        QUORVEL_WINE_DRIVER=x11 DISPLAY=":$display" "$src/cmake/wine-run.sh" --server-stop || true
-    fi
-    if [[ -n "$xvfb_pid" ]]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-}
-trap stop_everything EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-# The server writes its display number to the pipe once it accepts clients.
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp \
-    3>"$work/displayfd" </dev/null >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 60 display <"$work/displayfd" || true
-if [[ ! "$display" =~ ^[0-9]+$ ]]; then
-    display=
-    echo "FAIL: Xvfb did not start"
-    cat "$work/xvfb.log"
-    exit 1
+if ! identify -version 2>/dev/null | grep -q ImageMagick; then
+    echo "skipped: no ImageMagick identify on this machine (scripts/bootstrap.sh installs the imagemagick package)"
+    exit 77
 fi
 
-# QUORVEL_WINEPREFIX comes from ctest; wine-run.sh adds -x11 for this driver.
-QUORVEL_WINE_DRIVER=x11 DISPLAY=":$display" "$src/cmake/wine-run.sh" "$ide" \
-    --expert Quorvel --replay "$tour" --screenshots "$work/bmp" >"$work/out" 2>"$work/err" </dev/null
+rm -rf "$work"
+mkdir -p "$work"
+# QUORVEL_WINEPREFIX comes from ctest; the X11 driver's prefix is beside it.
+bash scripts/tour-pictures.sh "$ide" "$work/png" >"$work/out" 2>"$work/err"
 code=$?
+if ((code == 77)); then
+    cat "$work/out"
+    exit 77
+fi
 failures=0
 if ((code != 0)); then
     echo "FAIL: the tour ended with exit code $code"
@@ -67,9 +47,33 @@ if ! diff -u --label "expected (tests/tour/tour.expected)" --label "with picture
     failures=$((failures + 1))
 fi
 
-taken=0
+# docs/tour matches when it has a picture of the same name for each one the tour
+# takes and no other, each of the same size, and at most most_changed_permille of
+# its pixels differ beyond the fuzz (ImageMagick's compare, absolute error count).
+match_docs() {
+    local name="$1" file="$2" w="$3" h="$4" doc="$docs/$1.png" dw dh changed
+    if [[ ! -f "$doc" ]]; then
+        echo "FAIL $name: not in $docs (scripts/run-ide.sh --docs puts the tour's pictures there)"
+        return 1
+    fi
+    read -r dw dh < <(identify -format '%w %h\n' "$doc" 2>/dev/null) || true
+    if [[ "$dw x $dh" != "$w x $h" ]]; then
+        echo "FAIL $name: $w x $h, but $doc is ${dw:-?} x ${dh:-?}"
+        return 1
+    fi
+    changed="$(compare -metric AE -fuzz "$fuzz" "$file" "$doc" null: 2>&1 >/dev/null)"
+    changed="${changed%% *}"
+    if [[ ! "$changed" =~ ^[0-9]+$ ]] || ((changed * 1000 > w * h * most_changed_permille)); then
+        echo "FAIL $name: ${changed:-?} of $((w * h)) pixels differ from $doc (at most $most_changed_permille per thousand)"
+        return 1
+    fi
+    echo "ok   $name: matches $doc ($changed pixels differ)"
+}
+
+taken=()
 while read -r name path; do
-    file="$work/bmp/$name.bmp"
+    taken+=("$name")
+    file="$work/png/$name.png"
     if [[ ! -f "$file" ]]; then
         echo "FAIL $name: no picture"
         failures=$((failures + 1))
@@ -85,19 +89,28 @@ while read -r name path; do
     if ((fits != 0)) || ! ((colours > 8)); then
         echo "FAIL $name: ${w:-?} x ${h:-?} with ${colours:-?} colours${path:+ (window $path)}"
         failures=$((failures + 1))
-    else
-        echo "ok   $name: $w x $h, $colours colours${path:+ (window $path)}"
+        continue
     fi
-    taken=$((taken + 1))
+    echo "ok   $name: $w x $h, $colours colours${path:+ (window $path)}"
+    match_docs "$name" "$file" "$w" "$h" || failures=$((failures + 1))
 done < <(sed -n 's|^[[:blank:]]*//[[:blank:]]*screenshot[[:blank:]]\{1,\}\(.*\)$|\1|p' "$tour")
-if ((taken == 0)); then
+if ((${#taken[@]} == 0)); then
     echo "FAIL: found no '// screenshot' line in $tour"
     failures=$((failures + 1))
 fi
+for doc in "$docs"/*; do
+    [[ -e "$doc" ]] || continue
+    name="$(basename "$doc" .png)"
+    if [[ "$doc" != *.png ]] || [[ " ${taken[*]} " != *" $name "* ]]; then
+        echo "FAIL $doc: the tour takes no such picture"
+        failures=$((failures + 1))
+    fi
+done
 
 if ((failures)); then
-    echo "---- standard error of the IDE:"
+    echo "---- standard error of the tour:"
     cat "$work/err"
+    echo "(after a change the tour shows on purpose: scripts/run-ide.sh --docs)"
     exit 1
 fi
-echo "every picture of the tour taken"
+echo "every picture of the tour taken, and docs/tour holds them"

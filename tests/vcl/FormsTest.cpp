@@ -6,6 +6,7 @@
 #include "FormStream.h"
 #include "StdCtrls.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,68 @@ public:
 };
 IMPLEMENT_CLASS(TTextLayoutForm, TForm)
 PUBLISHED_FIELD(TTextLayoutForm, Edit);
+
+// A line of MS Sans Serif at Height on this screen: the height of a "0" in it, as
+// the designer measured a layout's TextHeight.
+static int TextHeightOf(int Height)
+{
+    TFont Font;
+    Font.SetHeight(Height);
+    HDC DC = CreateCompatibleDC(nullptr);
+    SelectObject(DC, Font.GetHandle());
+    SIZE Zero{};
+    GetTextExtentPoint32A(DC, "0", 1, &Zero);
+    DeleteDC(DC);
+    return Zero.cy;
+}
+
+TEST_F(FormsTest, ScaledFormFitsItsLayoutToTheTextHeightOfThisScreen)
+{
+    HDC Screen = GetDC(nullptr);
+    const int Ppi = GetDeviceCaps(Screen, LOGPIXELSY);
+    ReleaseDC(nullptr, Screen);
+    const int Here = TextHeightOf(-11);
+    const struct {
+        const char* Case;
+        int FontHeight, PixelsPerInch, TextHeight; // TextHeight 0: not in the layout
+        bool Scaled;
+        int M, D; // the ratio everything should be scaled by
+    } Cases[] = {
+        {"designed with this screen's text height", -11, Ppi, Here, true, 1, 1},
+        {"designed with a font twice as high", -11, Ppi, 2 * Here, true, Here, 2 * Here},
+        {"the same, but Scaled = False", -11, Ppi, 2 * Here, false, 1, 1},
+        {"a layout that gives no TextHeight", -11, Ppi, 0, true, 1, 1},
+        {"designed at twice this screen's pixels per inch", -22, 2 * Ppi, 2 * Here, true, Here, 2 * Here},
+    };
+    for (const auto& C : Cases) {
+        char Layout[800];
+        snprintf(Layout, sizeof Layout,
+                 "object F: TTextLayoutForm\n ClientWidth = 400\n ClientHeight = 300\n BorderStyle = bsSingle\n"
+                 " Font.Height = %d\n Font.Name = 'MS Sans Serif'\n PixelsPerInch = %d\n%s%s"
+                 " object Edit: TEdit\n  Left = 10\n  Top = 20\n  Width = 101\n  Height = 21\n"
+                 "  ParentFont = False\n  Font.Height = -22\n end\n"
+                 " object Box: TCheckBox\n  Left = 111\n  Top = 41\n  Width = 97\n  Height = 17\n end\nend\n",
+                 C.FontHeight, C.PixelsPerInch,
+                 C.TextHeight ? ("TextHeight = " + std::to_string(C.TextHeight) + "\n").c_str() : "",
+                 C.Scaled ? "" : " Scaled = False\n");
+        std::unique_ptr<TTextLayoutForm> Form(new TTextLayoutForm(Application, Layout));
+        TControl* Box = dynamic_cast<TControl*>(Form->FindComponent("Box"));
+        ASSERT_TRUE(Box) << C.Case;
+        EXPECT_EQ(MulDiv(C.FontHeight, Ppi, C.PixelsPerInch), Form->GetFont()->GetHeight())
+            << C.Case << ": the form's font at this screen's pixels per inch";
+        EXPECT_EQ(MulDiv(400, C.M, C.D), Form->GetClientWidth()) << C.Case;
+        EXPECT_EQ(MulDiv(300, C.M, C.D), Form->GetClientHeight()) << C.Case;
+        const RECT Edit{Form->Edit->GetLeft(), Form->Edit->GetTop(), Form->Edit->GetWidth(), Form->Edit->GetHeight()};
+        const RECT Want{MulDiv(10, C.M, C.D), MulDiv(20, C.M, C.D), MulDiv(111, C.M, C.D) - MulDiv(10, C.M, C.D),
+                        MulDiv(41, C.M, C.D) - MulDiv(20, C.M, C.D)};
+        EXPECT_TRUE(EqualRect(&Want, &Edit)) << C.Case << ": the edit is " << Edit.left << ", " << Edit.top << ", "
+                                             << Edit.right << " x " << Edit.bottom;
+        EXPECT_EQ(Form->Edit->GetLeft() + Form->Edit->GetWidth(), Box->GetLeft())
+            << C.Case << ": controls that touched still touch";
+        EXPECT_EQ(MulDiv(-22, C.M, C.D), Form->Edit->GetFont()->GetHeight()) << C.Case << ": a font of its own";
+        EXPECT_EQ(Form->GetFont()->GetHeight(), Box->GetFont()->GetHeight()) << C.Case << ": the form's font";
+    }
+}
 
 TEST_F(FormsTest, BadLayoutRaisesAClearErrorAndLeavesNothingBehind)
 {

@@ -56,6 +56,10 @@ bool ParseIdeOptions(const std::vector<AnsiString>& Args, TIdeOptions& Options, 
             Error = "option " + A + " needs a value";
             return false;
         }
+        if (TakesValue && Args[I + 1].empty()) {
+            Error = "option " + A + " has an empty value";
+            return false;
+        }
         if (A == "--package") {
             Options.Packages.push_back(Args[++I]);
             Options.PackagesGiven = true;
@@ -101,6 +105,20 @@ bool ParsePackageOptions(const std::vector<TCommandLineOption>& Known, TIdeOptio
                 return false;
             }
             Given.Value = Args[++I];
+            if (Given.Value.empty()) {
+                Error = "option " + A + " has an empty value";
+                return false;
+            }
+        }
+        if (!O->Repeatable)
+            for (const TGivenOption& Earlier : Options.Given)
+                if (Earlier.Option == O) {
+                    Error = "option " + A + " is given twice";
+                    return false;
+                }
+        if (O->OnRun && Options.DumpTree) {
+            Error = "options --dump-tree and " + O->Name + " cannot be given together";
+            return false;
         }
         if (O->OnRun) {
             if (Options.Run && Options.Run != O) {
@@ -159,11 +177,16 @@ AnsiString UsageText(const AnsiString& Program, const std::vector<TCommandLineOp
         R += Line + "\n";
     R += HelpLines("--package PATH", "load the package PATH (repeatable); without any, the\n"
                                      "default packages listed beside the program");
-    R += HelpLines("--expert NAME", "once the IDE is up, execute the expert called NAME (repeatable)");
+    R += HelpLines("--expert NAME", "once the IDE is up, execute the expert called NAME\n(repeatable);");
+    R += HelpLines("", "with --dump-tree or a package's run option (--replay), a\n"
+                       "--package or --expert that cannot be loaded, found or run\n"
+                       "ends the run with exit code 4, and nothing else is done");
     R += HelpLines("--dump-tree", "then print the path of every component, one per line, and\n"
                                   "exit; messages go to standard error only, no boxes are shown");
     for (const TCommandLineOption& O : Known)
         R += HelpLines(WithValue(O), O.Help);
     R += HelpLines("--help", "show this text");
+    R += "exit codes: 0 done, 2 usage error, 4 a --package or --expert missing (see\n"
+         "above), 5 the IDE cannot start (no display); a package's run option adds its own\n";
     return R;
 }

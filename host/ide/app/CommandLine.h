@@ -42,13 +42,14 @@ const std::vector<AnsiString>& IdeOptionNames();
 
 // Reads the IDE's own options from the arguments after the program name, and keeps
 // the rest in PackageArgs. Answers false and sets Error for an option of the IDE's
-// without its value, or an argument that belongs to no option (one that comes
-// before any option the IDE does not know).
+// without its value or with an empty one, or an argument that belongs to no option
+// (one that comes before any option the IDE does not know).
 bool ParseIdeOptions(const std::vector<AnsiString>& Args, TIdeOptions& Options, AnsiString& Error);
 
 // Reads PackageArgs against the Known options into Given and Run. Answers false and
-// sets Error for an unknown option, a stray argument, an option without its value,
-// one given without the option it requires, or two that take over the run.
+// sets Error for an unknown option, a stray argument, an option without its value
+// or with an empty one, one given twice that is not Repeatable, one given without
+// the option it requires, or two that take over the run (--dump-tree included).
 bool ParsePackageOptions(const std::vector<TCommandLineOption>& Known, TIdeOptions& Options,
                          AnsiString& Error);
 
@@ -63,6 +64,13 @@ bool Unattended(const TIdeOptions& Options);
 // Program is the name to show.
 AnsiString UsageText(const AnsiString& Program, const std::vector<TCommandLineOption>& Known);
 
-// Process exit codes.
+// Process exit codes of the IDE's own; a package's option that takes over the run
+// answers its own (the replay's 1 and 3, say).
 constexpr int ExitOk = 0;
 constexpr int ExitUsage = 2;
+// A run with nobody to answer a box (--dump-tree, --replay, --export-cpp) whose
+// --package or --expert could not be loaded, found or run: the run's own work is
+// not done, since it would be done in another IDE than the one asked for.
+constexpr int ExitSetupFailed = 4;
+// The IDE cannot start: its main window cannot be made (no display). Nothing runs.
+constexpr int ExitNoWindow = 5;

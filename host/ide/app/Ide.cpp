@@ -83,10 +83,10 @@ std::vector<AnsiString> TIde::DefaultPackages()
     return Found;
 }
 
-void TIde::Start(const std::vector<AnsiString>& Packages, bool PackagesGiven)
+bool TIde::Start(const std::vector<AnsiString>& Packages, bool PackagesGiven)
 {
     if (FStarted)
-        return;
+        return true;
     FStarted = true;
     FCurrent = this;
 
@@ -107,10 +107,12 @@ void TIde::Start(const std::vector<AnsiString>& Packages, bool PackagesGiven)
     for (const AnsiString& Name : IdeOptionNames())
         ReserveCommandLineOption(Name);
     const std::vector<AnsiString> ToLoad = PackagesGiven ? Packages : DefaultPackages();
+    bool AllLoaded = true;
     for (const AnsiString& Path : ToLoad)
-        InstallPackage(Path);
+        AllLoaded = InstallPackage(Path) && AllLoaded;
     ShowStatus("Ready: " + CountOf(static_cast<int>(FPackages.Installed().size()), "package") + ", " +
                CountOf(static_cast<int>(LibraryExperts().size()), "expert"));
+    return AllLoaded;
 }
 
 bool TIde::InstallPackage(const AnsiString& Path)
@@ -300,8 +302,22 @@ int IdeMain(const std::vector<AnsiString>& Args)
         // dump, or the usage) may be unattended, so problems go to standard error
         // only.
         TIde Ide(!Options.DumpTree && !Options.Help && Options.PackageArgs.empty());
-        Ide.Start(Options.Packages, Options.PackagesGiven);
-        if (!ParsePackageOptions(CommandLineOptions(), Options, Error)) {
+        bool Started = false, SetUp = false;
+        try {
+            SetUp = Ide.Start(Options.Packages, Options.PackagesGiven);
+            Started = true;
+        } catch (const Exception& E) {
+            // Without a display the first window the IDE makes, its main form's,
+            // cannot be created; nothing can run then.
+            WriteLine(stderr, AnsiString(kProgram) + ": the IDE cannot start: " + E.Message() +
+                                  (E.Message().compare(0, 21, "Error creating window") == 0
+                                       ? AnsiString(" (is there a display?)")
+                                       : AnsiString()));
+            ExitCode = ExitNoWindow;
+        }
+        if (!Started) {
+            // Reported above.
+        } else if (!ParsePackageOptions(CommandLineOptions(), Options, Error)) {
             ExitCode = UsageError(Error, CommandLineOptions());
         } else if (Options.Help) {
             WriteUsage(stdout, CommandLineOptions());
@@ -312,8 +328,14 @@ int IdeMain(const std::vector<AnsiString>& Args)
                     Given.Option->OnGiven(Given.Value);
             Application->ProcessMessages();
             for (const AnsiString& Name : Options.Experts)
-                Ide.ExecuteExpert(Name);
-            if (Options.DumpTree) {
+                SetUp = Ide.ExecuteExpert(Name) && SetUp;
+            const AnsiString Work = Options.DumpTree ? AnsiString("--dump-tree") : Options.Run ? Options.Run->Name : "";
+            if (!SetUp && !Work.empty()) {
+                // Whatever it would print would be about another IDE than the one asked for.
+                WriteLine(stderr, AnsiString(kProgram) + ": " + Work +
+                                      " not run: a package or an expert asked for is missing (see above)");
+                ExitCode = ExitSetupFailed;
+            } else if (Options.DumpTree) {
                 Application->ProcessMessages();
                 for (const AnsiString& Line : ComponentPaths(Application))
                     WriteLine(stdout, Line);

@@ -32,7 +32,9 @@ public:
 
     // Sets ToolServices, creates and shows the IDE's forms, then loads the packages:
     // Packages in order, or when PackagesGiven is false the default package.
-    void Start(const std::vector<AnsiString>& Packages, bool PackagesGiven);
+    // False when a package was refused (already reported). Raises what the class
+    // library raises when the forms' windows cannot be made (no display).
+    bool Start(const std::vector<AnsiString>& Packages, bool PackagesGiven);
     // Executes the expert whose GetName is Name; false (and a report) when there is none.
     bool ExecuteExpert(const AnsiString& Name);
     // Loads one more package; false when it was refused (already reported).

@@ -15,6 +15,10 @@ AnsiString SystemErrorText(DWORD Code)
     AnsiString Text = N && Buffer ? AnsiString(Buffer, N) : AnsiString();
     if (Buffer)
         LocalFree(Buffer);
+    // Messages about a file name it with an insert ("Bad EXE format for %1"),
+    // which is not filled here: the reason is always about the package's file.
+    for (size_t At = Text.find("%1"); At != AnsiString::npos; At = Text.find("%1", At))
+        Text.replace(At, 2, "the file");
     while (!Text.empty() && (Text.back() == '\r' || Text.back() == '\n' || Text.back() == ' ' ||
                              Text.back() == '.'))
         Text.pop_back();
@@ -37,6 +41,28 @@ bool ReadAt(HANDLE File, DWORD Offset, void* Buffer, DWORD Size)
         return false;
     DWORD Read = 0;
     return ReadFile(File, Buffer, Size, &Read, nullptr) && Read == Size;
+}
+
+// Whether the file holds every section its headers describe: a file cut short
+// (a copy that did not finish) is damaged, whatever part of it is missing.
+AnsiString CheckSections(HANDLE File, DWORD OptionalHeaderAt, const IMAGE_FILE_HEADER& Header)
+{
+    LARGE_INTEGER Size{};
+    if (!GetFileSizeEx(File, &Size))
+        return "the file cannot be read: " + SystemErrorText(GetLastError());
+    const DWORD TableAt = OptionalHeaderAt + Header.SizeOfOptionalHeader;
+    uint64_t Needed = TableAt + uint64_t(Header.NumberOfSections) * sizeof(IMAGE_SECTION_HEADER);
+    for (WORD I = 0; I < Header.NumberOfSections && Needed <= uint64_t(Size.QuadPart); ++I) {
+        IMAGE_SECTION_HEADER Section{};
+        if (!ReadAt(File, TableAt + I * sizeof Section, &Section, sizeof Section))
+            break;
+        if (Section.SizeOfRawData)
+            Needed = std::max<uint64_t>(Needed, uint64_t(Section.PointerToRawData) + Section.SizeOfRawData);
+    }
+    if (Needed <= uint64_t(Size.QuadPart))
+        return AnsiString();
+    return "it is damaged: the file has " + IntToStr(static_cast<int64_t>(Size.QuadPart)) +
+           " bytes, its headers describe " + IntToStr(static_cast<int64_t>(Needed)) + " (a copy cut short?)";
 }
 
 // Whether the file is a 32-bit x86 DLL, from its executable headers, so that a
@@ -62,6 +88,8 @@ AnsiString CheckModuleHeaders(const AnsiString& FileName)
         Reason = "it is not a 32-bit x86 module";
     else if (!(Header.Characteristics & IMAGE_FILE_DLL))
         Reason = "it is a program, not a DLL";
+    else
+        Reason = CheckSections(File, static_cast<DWORD>(Dos.e_lfanew) + sizeof Signature + sizeof Header, Header);
     CloseHandle(File);
     return Reason;
 }
@@ -78,6 +106,14 @@ bool ReadResource(HMODULE Module, const char* Name, AnsiString& Bytes)
         return false;
     Bytes.assign(static_cast<const char*>(Data), SizeofResource(Module, Info));
     return true;
+}
+
+// Whether a package's unit is its own: not Sysinit, which every package links in,
+// and not packaged weakly (unit flags 0x04 and 0x08), as the Windows interface
+// units are, so that each package that uses one has its own copy.
+bool OwnUnit(const TPackageUnit& U)
+{
+    return (U.Flags & 0x0C) == 0 && !SameText(U.Name, "Sysinit");
 }
 
 // Windows must not put up its own "cannot find DLL" boxes while a package loads:
@@ -192,6 +228,17 @@ bool TPackageList::CheckRequirements(const TPackage& Package, std::vector<AnsiSt
                                      AnsiString& Error)
 {
     const AnsiString& File = Package.FileName;
+    // The same package under another file name: its units would register twice.
+    for (const TPackageUnit& U : Package.Info.Contains) {
+        if (!OwnUnit(U))
+            continue;
+        for (const TPackage& Other : FInstalled)
+            for (const TPackageUnit& Held : Other.Info.Contains)
+                if (SameText(U.Name, Held.Name))
+                    return Refuse(File, "its unit " + U.Name + " is already loaded with the package " + Other.Name +
+                                            " from " + Other.FileName, Error);
+    }
+
     AnsiString Missing;
     int MissingCount = 0;
     for (const TPackageRequire& R : Package.Info.Requires)

@@ -1,7 +1,9 @@
 // The packages the IDE has loaded. A package is a DLL whose resources say what it
 // needs and what it holds (host/rtl/PackageInfo.h); the IDE reads them from the file
-// mapped as data, refuses a package whose required packages are not loaded, and only
-// then loads its code and calls the Register of each unit it contains.
+// mapped as data, refuses a package whose required packages are not loaded or whose
+// own units another loaded package holds already (the same package under another
+// file name), refuses a file cut short, and only then loads its code and calls the
+// Register of each unit it contains.
 //
 // TPackageList owns the modules it loaded and frees them, the last one first, in
 // Unload (or its destructor). Code of a package stays in use while any expert, form

@@ -17,12 +17,16 @@
 //   Requires names the option it only makes sense with: given without it, the
 //   command line is refused with "option --limit needs --play".
 //
+// An option is given once unless it is Repeatable: a second occurrence of any
+// other is refused ("option --play is given twice"), so that no value silently
+// wins over another. A value is never empty ("--play ''" is refused), and an
+// option that takes over the run cannot be given with --dump-tree either.
+//
 // OnGiven is called for every occurrence, in command-line order, once the whole
-// command line has been accepted and before any OnRun: an option that may be
-// repeated (several "--play FILE") sees each value, one that keeps only one value
-// keeps the last. A package registers from its Register and keeps nothing of the
-// IDE's; the IDE forgets every registration before it unloads the packages, so the
-// functions never outlive their code.
+// command line has been accepted and before any OnRun: a Repeatable option
+// (several "--play FILE") sees each value. A package registers from its Register
+// and keeps nothing of the IDE's; the IDE forgets every registration before it
+// unloads the packages, so the functions never outlive their code.
 //
 //     TCommandLineOption Report;
 //     Report.Name = "--report";
@@ -47,6 +51,8 @@ struct TCommandLineOption {
     AnsiString Help;
     // The option it only makes sense with, or empty.
     AnsiString Requires;
+    // Whether it may be given more than once; each occurrence reaches OnGiven.
+    bool Repeatable = false;
     // The run it makes has nobody to answer a box: the IDE reports problems on
     // standard error only, as it does for --dump-tree.
     bool Unattended = false;

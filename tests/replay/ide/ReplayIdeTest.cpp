@@ -8,14 +8,21 @@
 #include "CommandLine.h"
 #include "ComCtrls.h"
 #include "Forms.h"
+#include "CompiledScript.h"
 #include "Ide.h"
 #include "Menus.h"
 #include "Quorvel_nav.h"
+#include "ScriptCheck.h"
+#include "ScriptExport.h"
 #include "StdCtrls.h"
+#include "tests/support/Make.h"
 #include "tests/support/Pump.h"
 
 #include <gtest/gtest.h>
 
+#include <psapi.h>
+
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -41,13 +48,19 @@ protected:
         FIde->Shutdown();
         FIde.reset();
     }
+    // A fresh IDE in place of the one the test has used.
+    void RestartIde()
+    {
+        TearDown();
+        SetUp();
+    }
 
     // Checks and replays Script, waits for its end and answers its exit code.
     int Replay(const AnsiString& Script, int TimeoutSeconds = 20)
     {
         Rows.clear();
         FSession = std::make_unique<TReplaySession>(
-            ParseScript(Script), TimeoutSeconds, [this](const AnsiString& R) { Rows.push_back(R); },
+            ParseScript(Script), TimeoutSeconds, [this](const AnsiString& R) { Collect(R); },
             false);
         EXPECT_TRUE(FSession->Start());
         // The test's own guard, apart from the replay's watchdog under test.
@@ -68,9 +81,19 @@ protected:
         return nullptr;
     }
 
+    // The lines' rows in Rows, the summary that ends every replay in Summary.
+    void Collect(const AnsiString& Row)
+    {
+        if (Row.compare(0, 9, "summary: ") == 0)
+            Summary = Row;
+        else
+            Rows.push_back(Row);
+    }
+
     std::unique_ptr<TIde> FIde;
     std::unique_ptr<TReplaySession> FSession;
     std::vector<AnsiString> Rows;
+    AnsiString Summary;
 };
 
 TEST_F(ReplayIde, EveryLineFormOnTheIdeTree)
@@ -161,10 +184,10 @@ TEST_F(ReplayIde, DialogThatNeverClosesTimesOut)
     const std::vector<AnsiString> Expected = {
         "1: ok: ClickMenuItem(\"" + Item + "\"); *async*",
         "2: ok: SetEditText(\"" + OptionsPath("TitleEdit[TEdit]") + "\",\"lost\");",
-        "1: error: ClickMenuItem(\"" + Item + "\"); *async*: timed out after 1 seconds: the modal "
-        "loop that this line started did not end",
+        "replay: timed out after 1 seconds: the modal loop that line 1 started did not end",
     };
-    EXPECT_EQ(Expected, Rows);
+    EXPECT_EQ(Expected, Rows) << "no line reported twice";
+    EXPECT_EQ("summary: run 2, ok 2, failed 0, error 0, not run 0", Summary);
     EXPECT_EQ(nullptr, ModalForm()) << "the watchdog ended the dialog";
     EXPECT_EQ("Project1", FIde->Project().Title) << "ended as by Cancel";
 }
@@ -194,7 +217,7 @@ TEST_F(ReplayIde, RefusedDeferredCallStopsTheReplay)
     Rows.clear();
     FSession = std::make_unique<TReplaySession>(
         ParseScript("ClickMenuItem(\"" + Item + "\"); *async*\n"), 20,
-        [this](const AnsiString& R) { Rows.push_back(R); }, false);
+        [this](const AnsiString& R) { Collect(R); }, false);
     FSession->Start();
     MSG Msg;
     while (PeekMessageA(&Msg, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE))
@@ -225,6 +248,50 @@ TEST_F(ReplayIde, ExceptionReportedByTheApplicationBecomesTheLinesError)
     delete Form;
 }
 
+// The check line a tool offers for the control it shows: the control's strict
+// path and what it holds now; each line made replays as a check that holds.
+TEST_F(ReplayIde, CheckLineForAControlStatesWhatItHolds)
+{
+    auto* Form = Make<TForm>(Application, "Probe");
+    auto* Box = Make<TCheckBox>(Form, Form, "Box");
+    Box->SetChecked(true);
+    auto* Odd = Make<TEdit>(Form, Form, "Odd");
+    Odd->SetText("a\",\"b");
+    const AnsiString Search = "Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]";
+    ASSERT_TRUE(SetEditText(Search, "say \"hi\" C:\\"));
+    const AnsiString Pages = "Application->ObjectInspector[TInspectorForm]->InspectorPages[TPageControl]";
+    const AnsiString Events = "Application->ObjectInspector[TInspectorForm]->EventsPage[TTabSheet]";
+    ASSERT_TRUE(SetActivePage(Pages, Events));
+
+    struct {
+        const char* Shows;
+        TComponent* Control;
+        AnsiString Line; // empty: no check can be made
+    } const kCases[] = {
+        {"an edit's text, verbatim", ComponentFromPath(Search),
+         "CheckEditText(\"" + Search + "\",\"say \"hi\" C:\\\");"},
+        {"a check box's state", Box, "CheckCheckBox(\"Application->Probe[TForm]->Box[TCheckBox]\",true);"},
+        {"a page control's active sheet", ComponentFromPath(Pages),
+         "CheckActivePage(\"" + Pages + "\",\"" + Events + "\");"},
+        {"a button has nothing to check", ComponentFromPath(MainPath("OptionsButton[TButton]")), ""},
+        {"a text that would split the line elsewhere", Odd, ""},
+        {"no component", nullptr, ""},
+    };
+    AnsiString Script;
+    for (const auto& C : kCases) {
+        AnsiString Line, Reason;
+        const bool Made = CheckLineFor(C.Control, Line, Reason);
+        EXPECT_EQ(!C.Line.empty(), Made) << C.Shows << ": " << Reason;
+        EXPECT_EQ(C.Line, Made ? Line : AnsiString()) << C.Shows;
+        EXPECT_EQ(Made, Reason.empty()) << C.Shows << ": a refusal says why";
+        if (Made)
+            Script += Line + "\n";
+    }
+    EXPECT_EQ(rcOk, Replay(Script));
+    EXPECT_EQ(3u, Rows.size());
+    delete Form;
+}
+
 TEST_F(ReplayIde, ReplayWindowShowsTheRows)
 {
     TReplayForm::ShowInstance();
@@ -239,7 +306,7 @@ TEST_F(ReplayIde, ReplayWindowShowsTheRows)
         EXPECT_TRUE(PumpUntil([&] { return !Form->Running(); }, 20000));
     }
     EXPECT_EQ("1: ok: SetEditText(\"" + Search + "\",\"x\");\r\n2: ok: val=GetEditText(\"" + Search +
-                  "\"); => \"x\"\r\n",
+                  "\"); => \"x\"\r\nsummary: run 2, ok 2, failed 0, error 0, not run 0\r\n",
               Form->Results->GetLines()->GetText());
     EXPECT_EQ("Replay ended: exit code 0, every line ok.", Form->StatusLabel->GetCaption());
 
@@ -253,7 +320,7 @@ TEST_F(ReplayIde, SessionGoneBeforeItsCallRanLeavesNothingPending)
     const AnsiString Item = MainPath("EditSelectAllItem[TMenuItem]");
     FSession = std::make_unique<TReplaySession>(
         ParseScript("ClickMenuItem(\"" + Item + "\"); *async*\nClickMenuItem(\"" + Item + "\");\n"), 20,
-        [this](const AnsiString& R) { Rows.push_back(R); }, false);
+        [this](const AnsiString& R) { Collect(R); }, false);
     FSession->Start();
     MSG Msg;
     while (PeekMessageA(&Msg, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE))
@@ -266,10 +333,13 @@ TEST_F(ReplayIde, SessionGoneBeforeItsCallRanLeavesNothingPending)
 }
 
 // demoide.exe itself, as the README's run command starts it: a child process whose
-// standard output and error go to a file, given TimeoutMs to end.
+// standard output and error go to files of their own, given TimeoutMs to end.
 struct TChildRun {
     DWORD ExitCode = 0xFFFFFFFF;
     std::string Out;
+    std::string Err;
+    // The most memory the child was seen to use (its peak working set, polled).
+    SIZE_T PeakBytes = 0;
 };
 
 std::string ExeDir()
@@ -280,30 +350,57 @@ std::string ExeDir()
     return S.substr(0, S.find_last_of("\\/") + 1);
 }
 
+std::string ReadWhole(const std::string& Name)
+{
+    std::string Text;
+    if (FILE* F = fopen(Name.c_str(), "rb")) {
+        char Buffer[4096];
+        size_t N;
+        while ((N = fread(Buffer, 1, sizeof Buffer, F)) > 0)
+            Text.append(Buffer, N);
+        fclose(F);
+    }
+    remove(Name.c_str());
+    return Text;
+}
+
 TChildRun RunDemoIde(const std::string& Args, DWORD TimeoutMs = 60000)
 {
     TChildRun Run;
     const std::string OutName = ExeDir() + "replay_child_out.txt";
+    const std::string ErrName = ExeDir() + "replay_child_err.txt";
     SECURITY_ATTRIBUTES Inherit = {sizeof Inherit, nullptr, TRUE};
     HANDLE Out = CreateFileA(OutName.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &Inherit,
                              CREATE_ALWAYS, 0, nullptr);
+    HANDLE Err = CreateFileA(ErrName.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &Inherit,
+                             CREATE_ALWAYS, 0, nullptr);
     EXPECT_NE(INVALID_HANDLE_VALUE, Out);
+    EXPECT_NE(INVALID_HANDLE_VALUE, Err);
     STARTUPINFOA Start = {};
     Start.cb = sizeof Start;
     Start.dwFlags = STARTF_USESTDHANDLES;
     Start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     Start.hStdOutput = Out;
-    Start.hStdError = Out;
+    Start.hStdError = Err;
     PROCESS_INFORMATION Process = {};
     std::string Command = "\"" + ExeDir() + "demoide.exe\" " + Args;
-    if (!CreateProcessA(nullptr, &Command[0], nullptr, nullptr, TRUE, 0, nullptr, ExeDir().c_str(),
-                        &Start, &Process)) {
+    const BOOL Started = CreateProcessA(nullptr, &Command[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                        ExeDir().c_str(), &Start, &Process);
+    CloseHandle(Out);
+    CloseHandle(Err);
+    if (!Started) {
         ADD_FAILURE() << "cannot start " << Command;
-        CloseHandle(Out);
         return Run;
     }
-    CloseHandle(Out);
-    if (WaitForSingleObject(Process.hProcess, TimeoutMs) == WAIT_TIMEOUT) {
+    const DWORD Began = GetTickCount();
+    DWORD Wait;
+    do {
+        PROCESS_MEMORY_COUNTERS Memory = {};
+        if (GetProcessMemoryInfo(Process.hProcess, &Memory, sizeof Memory))
+            Run.PeakBytes = std::max(Run.PeakBytes, Memory.PeakWorkingSetSize);
+        Wait = WaitForSingleObject(Process.hProcess, 10);
+    } while (Wait == WAIT_TIMEOUT && GetTickCount() - Began < TimeoutMs);
+    if (Wait == WAIT_TIMEOUT) {
         ADD_FAILURE() << "demoide " << Args << " still running after " << TimeoutMs << " ms";
         TerminateProcess(Process.hProcess, 99);
         WaitForSingleObject(Process.hProcess, 5000);
@@ -311,14 +408,8 @@ TChildRun RunDemoIde(const std::string& Args, DWORD TimeoutMs = 60000)
     GetExitCodeProcess(Process.hProcess, &Run.ExitCode);
     CloseHandle(Process.hProcess);
     CloseHandle(Process.hThread);
-    if (FILE* F = fopen(OutName.c_str(), "rb")) {
-        char Buffer[4096];
-        size_t N;
-        while ((N = fread(Buffer, 1, sizeof Buffer, F)) > 0)
-            Run.Out.append(Buffer, N);
-        fclose(F);
-    }
-    remove(OutName.c_str());
+    Run.Out = ReadWhole(OutName);
+    Run.Err = ReadWhole(ErrName);
     return Run;
 }
 
@@ -365,7 +456,8 @@ TEST(ReplayPackage, LoadedLikeAnyOtherItAddsItsMenuItemAndOptions)
     std::vector<AnsiString> Names;
     for (const TCommandLineOption& O : CommandLineOptions())
         Names.push_back(O.Name);
-    EXPECT_EQ((std::vector<AnsiString>{"--replay", "--timeout", "--screenshots", "--export-cpp"}), Names);
+    EXPECT_EQ((std::vector<AnsiString>{"--replay", "--timeout", "--screenshots", "--junit", "--export-cpp"}),
+              Names);
 
     const char* Good = "replay_package_good.txt";
     const char* Bad = "replay_package_bad.txt";
@@ -416,8 +508,10 @@ TEST(ReplayCommandLine, ReplayThroughAModalDialogAndBack)
               "3: ok: SetEditText(\"Application->ProjectOptions[TProjectOptionsForm]->TitleEdit[TEdit]\",\"Tour\");\n"
               "4: ok: ClickButton(\"Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]\");\n"
               "6: ok: SetEditText(\"Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]\",\"after\");\n"
-              "7: ok: val=GetEditText(\"Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]\"); => \"after\"\n",
+              "7: ok: val=GetEditText(\"Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]\"); => \"after\"\n"
+              "summary: run 5, ok 5, failed 0, error 0, not run 0\n",
               Run.Out);
+    EXPECT_EQ("", Run.Err);
 }
 
 TEST(ReplayCommandLine, DialogLeftOpenEndsWithCodeThree)
@@ -427,9 +521,11 @@ TEST(ReplayCommandLine, DialogLeftOpenEndsWithCodeThree)
     DWORD Start = GetTickCount();
     TChildRun Run = RunDemoIde("--replay replay_cl_stuck.txt --timeout 2");
     EXPECT_EQ(3u, Run.ExitCode) << Run.Out;
-    EXPECT_NE(std::string::npos, Run.Out.find("1: error: ClickMenuItem(\"Application->MainForm[TMainForm]"
-                                              "->ProjectOptionsItem[TMenuItem]\"); *async*: timed out after 2 seconds"))
-        << Run.Out;
+    EXPECT_EQ("1: ok: ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*\n"
+              "replay: timed out after 2 seconds: the modal loop that line 1 started did not end\n"
+              "summary: run 1, ok 1, failed 0, error 0, not run 0\n",
+              Run.Out)
+        << "one row for line 1";
     EXPECT_LT(GetTickCount() - Start, 30000u) << "ended by the watchdog, not by the hard stop";
 }
 
@@ -442,7 +538,9 @@ TEST(ReplayCommandLine, ScriptErrorsRunNothing)
     EXPECT_EQ(2u, Run.ExitCode);
     EXPECT_EQ("script error: line 2: ambiguous: \",\" occurs 2 times, so the texts cannot be told "
               "apart: SetEditText(\"a\",\"b\",\"c\");\n",
-              Run.Out);
+              Run.Err)
+        << "diagnostics on standard error";
+    EXPECT_EQ("", Run.Out);
     EXPECT_EQ(2u, RunDemoIde("--replay replay_cl_none.txt").ExitCode);
     EXPECT_EQ(2u, RunDemoIde("--replay replay_cl_bad.txt --timeout soon").ExitCode);
 }
@@ -484,10 +582,119 @@ TEST(ReplayCommandLine, ExportPrintsTheBody)
     TScriptFile Script("replay_cl_export.txt", kOptionsScript);
     TChildRun Run = RunDemoIde("--export-cpp replay_cl_export.txt");
     EXPECT_EQ(0u, Run.ExitCode);
-    EXPECT_EQ(0u, Run.Out.find("{\n    AnsiString val;\n    // Project|Options... from inside its own loop, then back\n"
-                               "    ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); // *async*\n"))
-        << Run.Out;
+    EXPECT_EQ(ExportCpp(ParseScript(kOptionsScript)), Run.Out) << "the export of the library, whole";
+    EXPECT_NE(std::string::npos, Run.Out.find("struct TScriptSteps")) << "asynchronous: in steps";
+}
+
+// What Project|Options... saves, in one text to compare.
+AnsiString SavedOptions(const TProject& P)
+{
+    return "Title=" + P.Title + "|HelpFile=" + P.HelpFile + "|Include=" + P.IncludePath +
+           "|Library=" + P.LibraryPath + "|MapFile=" + BoolText(P.MapFile) + "|DebugInfo=" +
+           BoolText(P.DebugInfo) + "|Optimize=" + BoolText(P.Optimize) + "|Runtime=" +
+           BoolText(P.RuntimePackages);
+}
+
+std::string ReadBesideExe(const char* Name)
+{
+    std::string Text;
+    if (FILE* F = fopen((ExeDir() + Name).c_str(), "rb")) {
+        char Buffer[4096];
+        size_t N;
+        while ((N = fread(Buffer, 1, sizeof Buffer, F)) > 0)
+            Text.append(Buffer, N);
+        fclose(F);
+    }
+    return Text;
+}
+
+// examples/export.txt replayed, then its export (compiled into a module of its
+// own) loaded into a fresh IDE and run: the exported function returns before the
+// dialog opens, the rest runs inside the dialog from deferred calls, and the IDE
+// ends where the replay left it.
+TEST_F(ReplayIde, ExportedAsyncScriptRunsInAModuleToTheReplaysEnd)
+{
+    const std::string Script = ReadBesideExe("replay_export_example.txt");
+    ASSERT_FALSE(Script.empty());
+    const AnsiString Fresh = SavedOptions(FIde->Project());
+    EXPECT_EQ(rcOk, Replay(Script));
+    const AnsiString Replayed = SavedOptions(FIde->Project());
+    ASSERT_NE(Fresh, Replayed) << "the script saves options";
+
+    RestartIde();
+    HMODULE Module = LoadLibraryA((ExeDir() + "replay_exported_module.dll").c_str());
+    ASSERT_TRUE(Module);
+    auto Run = reinterpret_cast<void (*)()>(GetProcAddress(Module, "RunExportedScript"));
+    ASSERT_TRUE(Run);
+    TakeScriptFailures();
+    {
+        // Also over the call: an export that clicked from inside it would block here.
+        TWatchdog Dog(20000, "the exported script");
+        Run();
+        EXPECT_EQ(nullptr, ModalForm()) << "returned before the click, not from inside the dialog";
+        EXPECT_TRUE(DeferredWindow) << "the click is pending";
+        EXPECT_TRUE(PumpUntil([] { return !DeferredWindow && !ModalForm(); }, 20000));
+        EXPECT_FALSE(Dog.Fired());
+    }
+    EXPECT_EQ(Replayed, SavedOptions(FIde->Project()));
+    EXPECT_EQ(std::vector<AnsiString>{}, TakeScriptFailures()) << "every check held";
+
+    // A check that does not hold is kept with what it found.
+    const AnsiString Search = "Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]";
+    EXPECT_TRUE(CheckEditText(Search, ""));
+    EXPECT_FALSE(CheckEditText(Search, "x"));
+    EXPECT_EQ(std::vector<AnsiString>{"CheckEditText(\"" + Search + "\",\"x\"): expected \"x\", actual \"\""},
+              TakeScriptFailures());
+    FreeLibrary(Module);
+}
+
+// Files that are no scripts: one line on standard error that says what the file
+// is, exit code 2, nothing on standard output, and a big one never read into memory.
+TEST(ReplayCommandLine, FilesThatAreNoScripts)
+{
+    const std::string Sparse = ExeDir() + "replay_cl_sparse.txt";
+    {
+        FILE* F = fopen(Sparse.c_str(), "wb");
+        ASSERT_TRUE(F);
+        fseek(F, 100L << 20, SEEK_SET); // 100 MB, sparse: zero bytes, then one line end
+        fputc('\n', F);
+        fclose(F);
+    }
+    TScriptFile Utf16("replay_cl_utf16.txt", std::string("\xFF\xFE" "C\0l\0i\0c\0k\0", 12));
+    CreateDirectoryA((ExeDir() + "replay_cl_folder").c_str(), nullptr);
+    const TChildRun Idle = RunDemoIde("--replay replay_cl_folder");
+    const struct {
+        const char* Option;
+        const char* File;
+        std::string Err;
+    } Cases[] = {
+        {"--replay", "replay_cl_sparse.txt",
+         "replay: cannot read replay_cl_sparse.txt: it is larger than 8388608 bytes, too big to be a script\n"},
+        {"--export-cpp", "replay_cl_sparse.txt",
+         "replay: cannot read replay_cl_sparse.txt: it is larger than 8388608 bytes, too big to be a script\n"},
+        // A folder is a suite of the scripts in it; this one has none.
+        {"--replay", "replay_cl_folder", "replay: no scripts (files named *.txt) in the folder replay_cl_folder\n"},
+        {"--export-cpp", "replay_cl_folder", "replay: cannot read replay_cl_folder: it is a folder, not a script file\n"},
+        {"--export-cpp", "replay_cl_utf16.txt",
+         "script error: the script is UTF-16 text (byte order mark FF FE): it must be in the ANSI code page\n"},
+    };
+    SIZE_T Biggest = 0;
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::string(C.Option) + " " + C.File);
+        const TChildRun Run = RunDemoIde(std::string(C.Option) + " " + C.File);
+        Biggest = std::max(Biggest, Run.PeakBytes);
+        EXPECT_EQ(2u, Run.ExitCode);
+        EXPECT_EQ(C.Err, Run.Err);
+        EXPECT_EQ("", Run.Out);
+        // The same IDE refusing a folder is the baseline: the 100 MB are never read.
+        EXPECT_LT(Run.PeakBytes, Idle.PeakBytes + (16u << 20))
+            << "peak working set " << Run.PeakBytes << ", the IDE alone " << Idle.PeakBytes;
+    }
+    std::printf("[replay] demoide refusing a 100 MB script: peak working set at most %u KB (%u KB refusing a "
+                "folder)\n",
+                static_cast<unsigned>(Biggest / 1024), static_cast<unsigned>(Idle.PeakBytes / 1024));
+    RemoveDirectoryA((ExeDir() + "replay_cl_folder").c_str());
+    remove(Sparse.c_str());
 }
 
 } // namespace
-

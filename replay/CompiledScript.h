@@ -1,0 +1,27 @@
+// CompiledScript: what a script exported as C++ (ScriptExport.h) calls besides the
+// navigation library: the checks, and the report of a script that stopped. Part
+// of qvreplay.bpl; a module that runs exported scripts includes this header and
+// Quorvel_nav.h and links both packages.
+//
+// A compiled script runs as the replay does, but has no rows: each check that
+// does not hold, and each stop, is kept as one text, so that the code that ran the
+// script can take them and fail a test of its own, for example
+//   CheckEditText("P","V"): expected "V", actual "W"
+//   line 8: stopped: the deferred call was refused: another one is pending
+#pragma once
+
+#include "System.h"
+
+#include <vector>
+
+// Each answers whether the check holds, as the replay's line of the same name
+// judges it, and keeps the failure when it does not.
+bool CheckEditText(const AnsiString& Path, const AnsiString& Expected);
+bool CheckCheckBox(const AnsiString& Path, bool Expected);
+bool CheckActivePage(const AnsiString& PagePath, const AnsiString& SheetPath);
+
+// A compiled script could not go on after its line Line.
+void ScriptStopped(int Line, const AnsiString& Why);
+
+// The failures kept since the last call, oldest first; they are forgotten.
+std::vector<AnsiString> TakeScriptFailures();
