@@ -34,7 +34,6 @@ TRecordToggle::TRecordToggle(TQuorvelInspector* Inspector)
     RecordInto->SetAutoSize(false);
     RecordInto->SetBounds(Left + 68, TQuorvelInspector::ToolRowTop + 6, Inspector->GetClientWidth() - Left - 76, 13);
     RecordInto->SetParent(Inspector);
-    Show(AnsiString());
     // After its controls among the form's components, so that it goes before them.
     Inspector->InsertComponent(this);
     SetName("RecordToggle");
@@ -65,7 +64,7 @@ void TRecordToggle::RecordCheckClick(TObject*)
         return;
     if (!RecordCheck->GetChecked()) {
         FRecorder->Stop();
-        Show(AnsiString());
+        Show(AnsiString(), "Recording stopped.");
         return;
     }
     TScriptForm* Target = ChosenTarget();
@@ -73,10 +72,14 @@ void TRecordToggle::RecordCheckClick(TObject*)
         FSetting = true;
         RecordCheck->SetChecked(false);
         FSetting = false;
-        Show(Target ? "another recorder is recording" : "open a script window to record into");
+        if (Target)
+            Show("not recording", "Another recorder is recording already; stop it first.");
+        else
+            Show("no script window", "Open a script window (File|New..., Quorvel) to record into.");
         return;
     }
-    Show("into " + Target->GetName());
+    Show("into " + Target->GetName(), "Recording what you do in the IDE into " + Target->GetName() +
+                                          "'s Script page; uncheck Record to stop.");
 }
 
 void TRecordToggle::RecorderStop(TObject*)
@@ -86,10 +89,12 @@ void TRecordToggle::RecorderStop(TObject*)
     FSetting = true;
     RecordCheck->SetChecked(false);
     FSetting = false;
-    Show("stopped: its script window closed");
+    Show("window closed", "Recording stopped: the script window it recorded into was closed.");
 }
 
-void TRecordToggle::Show(const AnsiString& Into)
+void TRecordToggle::Show(const AnsiString& Into, const AnsiString& Status)
 {
-    RecordInto->SetCaption(Into.empty() ? AnsiString("into the selected or frontmost script window") : Into);
+    RecordInto->SetCaption(Into);
+    if (!Status.empty() && FInspector->StatusLabel)
+        FInspector->StatusLabel->SetCaption(Status);
 }

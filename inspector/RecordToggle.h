@@ -1,8 +1,9 @@
 // TRecordToggle: the inspector's Record box. Checked, it records what the person
 // does in the IDE into a script window's Script page (Recorder.h): the script window
 // selected in the inspector (the window itself or anything on it), or else the
-// frontmost one. The label beside the box names the window the lines go to.
-// Unchecked, or once that window closes, recording stops.
+// frontmost one. The label beside the box names the window the lines go to, and
+// the inspector's status line says what happened. Unchecked, or once that window
+// closes, recording stops.
 //
 // Owned by the inspector form, whose tool row it adds its box and label to (the
 // form owns those too); it owns its recorder.
@@ -32,7 +33,8 @@ public:
 private:
     void RecordCheckClick(TObject* Sender);
     void RecorderStop(TObject* Sender);
-    void Show(const AnsiString& Into);
+    // The short word beside the box, and a sentence on the inspector's status line.
+    void Show(const AnsiString& Into, const AnsiString& Status);
 
     TQuorvelInspector* FInspector;
     std::unique_ptr<TRecorder> FRecorder;

@@ -418,6 +418,7 @@ TEST_F(Recording, InspectorsRecordBoxRecordsIntoTheChosenScriptWindow)
     PumpPending();
     EXPECT_FALSE(Toggle->RecordCheck->GetChecked());
     EXPECT_FALSE(Toggle->Recorder().Recording());
+    EXPECT_EQ("window closed", Toggle->RecordInto->GetCaption());
 
     // No script window at all: the box does not stay checked, and says why.
     Script->Close();
@@ -427,7 +428,7 @@ TEST_F(Recording, InspectorsRecordBoxRecordsIntoTheChosenScriptWindow)
         "the Record box without a script window");
     EXPECT_FALSE(Toggle->RecordCheck->GetChecked());
     EXPECT_FALSE(Toggle->Recorder().Recording());
-    EXPECT_EQ("open a script window to record into", Toggle->RecordInto->GetCaption());
+    EXPECT_EQ("no script window", Toggle->RecordInto->GetCaption());
 }
 
 // Every way a person clicks gives the line of what was clicked: the mouse, the
