@@ -485,7 +485,8 @@ void TRecorder::ComparePages()
 
 void TRecorder::Emit(const AnsiString& Line)
 {
-    if (!FTarget || !FTarget->ScriptMemo)
+    // A window on its way out has freed its memo already.
+    if (!FTarget || FTarget->IsDestroying() || !FTarget->ScriptMemo)
         return;
     // Appending sends the memo messages of its own; none of them is the person's.
     TFlagGuard Guard(FEmitting);
