@@ -4,6 +4,7 @@
 #include "Pointing.h"
 #include "Quorvel_nav.h"
 #include "Quorvel_nav_explain.h"
+#include "RecordToggle.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -137,6 +138,7 @@ TQuorvelInspector::TQuorvelInspector(TComponent* AOwner) : TForm(AOwner)
     Watch(GetPathRoot());
     SyncTree();
     Tree->GetItems()->GetTop(0)->Expand(false);
+    new TRecordToggle(this);
 }
 
 TQuorvelInspector::~TQuorvelInspector()

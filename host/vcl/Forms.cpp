@@ -1,6 +1,7 @@
 // TCustomForm and TForm. The application and its message loop are in Application.cpp.
 #include "Forms.h"
 
+#include "ComCtrls.h"
 #include "FormReader.h"
 #include "Menus.h"
 #include "StdCtrls.h"
@@ -565,9 +566,19 @@ bool TCustomForm::DialogKey(Word Key, TShiftState Shift)
 {
     switch (Key) {
     case VK_TAB: {
-        if (Shift.Contains(ssCtrl) || Shift.Contains(ssAlt))
+        if (Shift.Contains(ssAlt))
             return false;
         auto* Current = dynamic_cast<TWinControl*>(FindControl(GetFocus()));
+        if (Shift.Contains(ssCtrl)) {
+            // Ctrl+Tab and Ctrl+Shift+Tab turn the pages of the page control that
+            // holds the focus, as in the real class library.
+            for (TWinControl* C = Current; C; C = C->GetParent())
+                if (auto* Pages = dynamic_cast<TPageControl*>(C)) {
+                    Pages->SelectNextPage(!Shift.Contains(ssShift));
+                    return true;
+                }
+            return false;
+        }
         SelectNext(Current, !Shift.Contains(ssShift), true);
         return true;
     }

@@ -104,6 +104,9 @@ public:
     // Clicks the item of the form's menu whose ShortCut the key and shift state make;
     // false when there is none (or it is disabled).
     bool IsShortCut(Word Key, TShiftState Shift);
+    // The button that Enter (Default) or Esc clicks when the focused control does not
+    // take the key: the first Default (Cancel) button that can take the focus, or null.
+    TButton* FindButton(bool Default) const;
 
     // Brings the form to the front and gives it the focus.
     void BringToFront();
@@ -144,7 +147,6 @@ private:
     void UpdateMenu();
     // Enter and Esc for the Default and Cancel buttons, Tab between controls.
     bool DialogKey(Word Key, TShiftState Shift);
-    TButton* FindButton(bool Default) const;
 
     TModalResult FModalResult = mrNone;
     bool FModal = false;

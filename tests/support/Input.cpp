@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -79,11 +80,17 @@ void ClickListBoxItem(HWND ListBox, int Index)
     ClickAt(ListBox, (R.left + R.right) / 2, (R.top + R.bottom) / 2);
 }
 
-void ClickTab(HWND TabControl, int Index)
+POINT TabCentre(HWND TabControl, int Index)
 {
     RECT R{};
     SendMessageA(TabControl, TCM_GETITEMRECT, Index, reinterpret_cast<LPARAM>(&R));
-    ClickAt(TabControl, (R.left + R.right) / 2, (R.top + R.bottom) / 2);
+    return {(R.left + R.right) / 2, (R.top + R.bottom) / 2};
+}
+
+void ClickTab(HWND TabControl, int Index)
+{
+    const POINT P = TabCentre(TabControl, Index);
+    ClickAt(TabControl, P.x, P.y);
 }
 
 namespace {
@@ -155,4 +162,87 @@ void PressChord(std::initializer_list<WORD> Keys)
         SendOne(In);
     }
     PumpPending();
+}
+
+namespace {
+
+INPUT KeyInput(WORD VirtualKey, bool Up)
+{
+    INPUT In{};
+    In.type = INPUT_KEYBOARD;
+    In.ki.wVk = VirtualKey;
+    In.ki.wScan = static_cast<WORD>(MapVirtualKeyA(VirtualKey, 0));
+    In.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
+    return In;
+}
+
+void AddKeyPress(std::vector<INPUT>& Inputs, WORD VirtualKey, unsigned Modifiers)
+{
+    const WORD Held[] = {VK_SHIFT, VK_CONTROL, VK_MENU};
+    const unsigned Bits[] = {kShift, kCtrl, kAlt};
+    for (int I = 0; I < 3; ++I)
+        if (Modifiers & Bits[I])
+            Inputs.push_back(KeyInput(Held[I], false));
+    Inputs.push_back(KeyInput(VirtualKey, false));
+    Inputs.push_back(KeyInput(VirtualKey, true));
+    for (int I = 2; I >= 0; --I)
+        if (Modifiers & Bits[I])
+            Inputs.push_back(KeyInput(Held[I], true));
+}
+
+// In one call, so that nothing else comes between the keys.
+void Send(std::vector<INPUT>& Inputs)
+{
+    if (!Inputs.empty())
+        SendInput(static_cast<UINT>(Inputs.size()), Inputs.data(), sizeof(INPUT));
+}
+
+} // namespace
+
+void SendKey(WORD VirtualKey, unsigned Modifiers)
+{
+    std::vector<INPUT> Inputs;
+    AddKeyPress(Inputs, VirtualKey, Modifiers);
+    Send(Inputs);
+}
+
+bool SendText(const char* Text)
+{
+    std::vector<INPUT> Inputs;
+    for (const char* P = Text; *P; ++P) {
+        const SHORT Key = VkKeyScanA(*P);
+        if (Key == -1)
+            return false;
+        const unsigned Shift = HIBYTE(Key);
+        unsigned Modifiers = 0;
+        if (Shift & 1)
+            Modifiers |= kShift;
+        if (Shift & 2)
+            Modifiers |= kCtrl;
+        if (Shift & 4)
+            Modifiers |= kAlt;
+        AddKeyPress(Inputs, LOBYTE(Key), Modifiers);
+    }
+    Send(Inputs);
+    return true;
+}
+
+void SendClick(HWND Window, int X, int Y)
+{
+    POINT P{X, Y};
+    ClientToScreen(Window, &P);
+    MouseClick(P, false);
+}
+
+void SendClick(HWND Window)
+{
+    RECT R{};
+    GetClientRect(Window, &R);
+    SendClick(Window, (R.left + R.right) / 2, (R.top + R.bottom) / 2);
+}
+
+void SendTabClick(HWND TabControl, int Index)
+{
+    const POINT P = TabCentre(TabControl, Index);
+    SendClick(TabControl, P.x, P.y);
 }

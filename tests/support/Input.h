@@ -26,7 +26,8 @@ void ClickAt(HWND Window, int X, int Y);
 // A left click in the middle of a list box's item (LB_GETITEMRECT).
 void ClickListBoxItem(HWND ListBox, int Index);
 
-// The rectangle of a tab of a tab control (TCM_GETITEMRECT), and a click on it.
+// The middle of a tab of a tab control (TCM_GETITEMRECT), and a click on it.
+POINT TabCentre(HWND TabControl, int Index);
 void ClickTab(HWND TabControl, int Index);
 
 // Real input, through the system's input queue (SendInput), as a hand makes it: the
@@ -41,3 +42,18 @@ void MouseDrag(POINT From, POINT To, int Steps = 8);
 void MouseClick(POINT Screen, bool Pump = true);
 // Presses Keys in order and releases them in reverse (Ctrl, Shift, I: the chord).
 void PressChord(std::initializer_list<WORD> Keys);
+
+// The same real input without pumping, for code that runs inside whatever message
+// loop is running (a modal one included) and must return to it: the messages
+// arrive when that loop next takes them. Keys go to the focused window, so the
+// window that should get them must be in the foreground (SetForegroundWindow).
+//
+// Presses and releases a key with the modifiers held around it.
+void SendKey(WORD VirtualKey, unsigned Modifiers = 0);
+// Types the characters with the keys (and Shift) the keyboard layout has for them;
+// false, and nothing sent, when a character has no key.
+bool SendText(const char* Text);
+// Clicks a point of Window's client area, its middle, or the middle of a tab.
+void SendClick(HWND Window, int X, int Y);
+void SendClick(HWND Window);
+void SendTabClick(HWND TabControl, int Index);

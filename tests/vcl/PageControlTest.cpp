@@ -89,6 +89,30 @@ TEST_F(PageControlTest, AClickOnATabChangesThePageUnlessOnChangingRefuses)
     EXPECT_EQ(1, Changes);
 }
 
+TEST_F(PageControlTest, CtrlTabTurnsThePagesAroundTheFocus)
+{
+    TWatchdog Dog(10000);
+    Pages->SetActivePage(Sheets[0]);
+    Edits[0]->SetFocus();
+    PumpPending();
+    // Each row: the keys pressed in the focused edit, and the page shown after.
+    const struct {
+        unsigned Modifiers;
+        int Page;
+        const char* Shows;
+    } Rows[] = {
+        {kCtrl, 1, "Ctrl+Tab: the next page, its first control focused"},
+        {kCtrl | kShift, 0, "Ctrl+Shift+Tab: the page before"},
+        {kCtrl | kShift, 2, "before the first: the last"},
+        {kCtrl, 0, "after the last: the first"},
+    };
+    for (const auto& Row : Rows) {
+        PressKey(GetFocus(), VK_TAB, Row.Modifiers);
+        EXPECT_EQ(Sheets[Row.Page], Pages->GetActivePage()) << Row.Shows;
+        EXPECT_EQ(Edits[Row.Page]->GetHandle(), GetFocus()) << Row.Shows;
+    }
+}
+
 TEST_F(PageControlTest, HiddenTabsReorderedPagesAndFreedPages)
 {
     Pages->SetActivePage(Sheets[1]);

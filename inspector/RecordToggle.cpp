@@ -1,0 +1,100 @@
+#include "RecordToggle.h"
+
+#include "F_script.h"
+#include "QuorvelInspector.h"
+
+namespace {
+
+TScriptForm* ScriptFormOf(TComponent* C)
+{
+    for (; C; C = C->GetOwner())
+        if (auto* Form = dynamic_cast<TScriptForm*>(C))
+            return Form->IsDestroying() ? nullptr : Form;
+    return nullptr;
+}
+
+} // namespace
+
+TRecordToggle::TRecordToggle(TQuorvelInspector* Inspector)
+    : TComponent(nullptr), FInspector(Inspector), FRecorder(std::make_unique<TRecorder>())
+{
+    FRecorder->AddToolModule(QV_THIS_MODULE);
+    FRecorder->OnStop = [this](TObject* Sender) { RecorderStop(Sender); };
+
+    const int Left = Inspector->ToolRowFree();
+    RecordCheck = new TCheckBox(Inspector);
+    RecordCheck->SetName("RecordCheck");
+    RecordCheck->SetCaption("Record");
+    RecordCheck->SetBounds(Left, TQuorvelInspector::ToolRowTop, 64, 25);
+    RecordCheck->SetParent(Inspector);
+    RecordCheck->OnClick = [this](TObject* Sender) { RecordCheckClick(Sender); };
+
+    RecordInto = new TLabel(Inspector);
+    RecordInto->SetName("RecordInto");
+    RecordInto->SetAutoSize(false);
+    RecordInto->SetBounds(Left + 68, TQuorvelInspector::ToolRowTop + 6, Inspector->GetClientWidth() - Left - 76, 13);
+    RecordInto->SetParent(Inspector);
+    // After its controls among the form's components, so that it goes before them.
+    Inspector->InsertComponent(this);
+    SetName("RecordToggle");
+}
+
+TRecordToggle::~TRecordToggle()
+{
+    Destroying();
+    FRecorder.reset();
+}
+
+TScriptForm* TRecordToggle::ChosenTarget() const
+{
+    if (TScriptForm* Selected = ScriptFormOf(FInspector->SelectedComponent()))
+        return Selected;
+    // The frontmost visible one.
+    for (HWND W = GetTopWindow(nullptr); W; W = GetWindow(W, GW_HWNDNEXT))
+        if (auto* Form = dynamic_cast<TScriptForm*>(TControl::FindControl(W)))
+            if (IsWindowVisible(W) && !Form->IsDestroying())
+                return Form;
+    return nullptr;
+}
+
+void TRecordToggle::RecordCheckClick(TObject*)
+{
+    // Setting the box from here runs this handler again.
+    if (FSetting)
+        return;
+    if (!RecordCheck->GetChecked()) {
+        FRecorder->Stop();
+        Show(AnsiString(), "Recording stopped.");
+        return;
+    }
+    TScriptForm* Target = ChosenTarget();
+    if (!Target || !FRecorder->Start(Target)) {
+        FSetting = true;
+        RecordCheck->SetChecked(false);
+        FSetting = false;
+        if (Target)
+            Show("not recording", "Another recorder is recording already; stop it first.");
+        else
+            Show("no script window", "Open a script window (File|New..., Quorvel) to record into.");
+        return;
+    }
+    Show("into " + Target->GetName(), "Recording what you do in the IDE into " + Target->GetName() +
+                                          "'s Script page; uncheck Record to stop.");
+}
+
+void TRecordToggle::RecorderStop(TObject*)
+{
+    if (IsDestroying() || !RecordCheck)
+        return;
+    FSetting = true;
+    RecordCheck->SetChecked(false);
+    FSetting = false;
+    Show("window closed", "Recording stopped: the script window it recorded into was closed.");
+}
+
+void TRecordToggle::Show(const AnsiString& Into, const AnsiString& Status)
+{
+    RecordInto->SetCaption(Into);
+    if (!Status.empty() && FInspector->StatusLabel)
+        FInspector->StatusLabel->SetCaption(Status);
+}

@@ -1,0 +1,42 @@
+// TRecordToggle: the inspector's Record box. Checked, it records what the person
+// does in the IDE into a script window's Script page (Recorder.h): the script window
+// selected in the inspector (the window itself or anything on it), or else the
+// frontmost one. The label beside the box names the window the lines go to, and
+// the inspector's status line says what happened. Unchecked, or once that window
+// closes, recording stops.
+//
+// Owned by the inspector form, whose tool row it adds its box and label to (the
+// form owns those too); it owns its recorder.
+#pragma once
+
+#include "Recorder.h"
+
+#include <memory>
+
+class TQuorvelInspector;
+class TCheckBox;
+class TLabel;
+class TScriptForm;
+
+class TRecordToggle : public TComponent {
+public:
+    explicit TRecordToggle(TQuorvelInspector* Inspector);
+    ~TRecordToggle() override;
+
+    TCheckBox* RecordCheck = nullptr;
+    TLabel* RecordInto = nullptr;
+    TRecorder& Recorder() { return *FRecorder; }
+
+    // The window the lines would go to now, or null when no script window is open.
+    TScriptForm* ChosenTarget() const;
+
+private:
+    void RecordCheckClick(TObject* Sender);
+    void RecorderStop(TObject* Sender);
+    // The short word beside the box, and a sentence on the inspector's status line.
+    void Show(const AnsiString& Into, const AnsiString& Status);
+
+    TQuorvelInspector* FInspector;
+    std::unique_ptr<TRecorder> FRecorder;
+    bool FSetting = false;
+};

@@ -1,0 +1,494 @@
+#include "Recorder.h"
+
+#include "ComCtrls.h"
+#include "F_script.h"
+#include "Forms.h"
+#include "Menus.h"
+#include "Quorvel_nav.h"
+#include "StdCtrls.h"
+
+#include <cstring>
+
+namespace {
+
+TRecorder* GActive = nullptr;
+
+enum { kGetMessage, kCallWndProc };
+
+// Keys and mouse buttons: what a person's action arrives as. Mere moves of the
+// mouse change nothing and come in floods, so they are passed over.
+bool IsInputMessage(UINT Msg)
+{
+    if (Msg == WM_MOUSEMOVE || Msg == WM_NCMOUSEMOVE)
+        return false;
+    return (Msg >= WM_KEYFIRST && Msg <= WM_KEYLAST) || (Msg >= WM_MOUSEFIRST && Msg <= WM_MOUSELAST) ||
+           (Msg >= WM_NCMOUSEMOVE && Msg <= WM_NCMBUTTONDBLCLK);
+}
+
+// The messages after which a page may have been switched by the person.
+bool MaySwitchPage(UINT Msg)
+{
+    return Msg == WM_KEYDOWN || Msg == WM_SYSKEYDOWN || Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONUP;
+}
+
+bool IsDialogBox(HWND Window)
+{
+    char Name[16];
+    return GetClassNameA(Window, Name, sizeof(Name)) > 0 && strcmp(Name, "#32770") == 0;
+}
+
+bool HasLineBreak(const AnsiString& Text)
+{
+    return Text.find_first_of(AnsiString("\r\n\0", 3)) != AnsiString::npos;
+}
+
+// Sets a flag for as long as it lives.
+class TFlagGuard {
+public:
+    explicit TFlagGuard(bool& Flag) : FFlag(Flag) { FFlag = true; }
+    ~TFlagGuard() { FFlag = false; }
+    TFlagGuard(const TFlagGuard&) = delete;
+    TFlagGuard& operator=(const TFlagGuard&) = delete;
+
+private:
+    bool& FFlag;
+};
+
+} // namespace
+
+// The hooks run inside user32's message functions: nothing may leave them by an
+// exception, and the next hook always runs.
+LRESULT CALLBACK RecorderGetMessageHook(int Code, WPARAM WParam, LPARAM LParam)
+{
+    TRecorder* R = GActive;
+    if (Code == HC_ACTION && R && WParam == PM_REMOVE && !R->FEmitting) {
+        try {
+            R->MessageTaken(*reinterpret_cast<MSG*>(LParam));
+        } catch (...) {
+        }
+    }
+    return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+LRESULT CALLBACK RecorderCallWndProcHook(int Code, WPARAM WParam, LPARAM LParam)
+{
+    TRecorder* R = GActive;
+    if (Code == HC_ACTION && R && !R->FEmitting) {
+        try {
+            R->MessageSent(*reinterpret_cast<CWPSTRUCT*>(LParam));
+        } catch (...) {
+        }
+    }
+    return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+TRecorder::TRecorder(TComponent* AOwner) : TComponent(AOwner) {}
+
+TRecorder::~TRecorder()
+{
+    Destroying();
+    Stop();
+}
+
+TRecorder* TRecorder::Active()
+{
+    return GActive;
+}
+
+bool TRecorder::Start(TScriptForm* Target)
+{
+    if (!Target || Target->IsDestroying() || (GActive && GActive != this))
+        return false;
+    if (FRecording) {
+        if (FTarget != Target) {
+            RemoveFreeNotification(FTarget);
+            FTarget = Target;
+            FreeNotification(FTarget);
+        }
+        return true;
+    }
+    const DWORD Thread = GetCurrentThreadId();
+    FHooks[kGetMessage] = SetWindowsHookExA(WH_GETMESSAGE, RecorderGetMessageHook, nullptr, Thread);
+    FHooks[kCallWndProc] = SetWindowsHookExA(WH_CALLWNDPROC, RecorderCallWndProcHook, nullptr, Thread);
+    if (!FHooks[kGetMessage] || !FHooks[kCallWndProc]) {
+        UnhookAll();
+        return false;
+    }
+    FTarget = Target;
+    FreeNotification(FTarget);
+    FRecording = true;
+    // Modules may have come and gone since the last time.
+    FModuleIsTool.clear();
+    GActive = this;
+    FIdeInput = false;
+    FInMenuLoop = false;
+    // An edit that has the focus already is committed from the text it has now.
+    FEdit = nullptr;
+    if (HWND Focus = GetFocus())
+        if (auto* Edit = dynamic_cast<TEdit*>(IdeControl(Focus))) {
+            FEdit = Focus;
+            FEditText = Edit->GetText();
+        }
+    return true;
+}
+
+void TRecorder::Stop()
+{
+    if (!FRecording)
+        return;
+    try {
+        EndOfMessage();
+    } catch (...) {
+    }
+    UnhookAll();
+    if (FClick.Form)
+        RemoveFreeNotification(FClick.Form);
+    FClick = TPendingClick();
+    FToggle = nullptr;
+    FPages.clear();
+    FEdit = nullptr;
+    if (FTarget)
+        RemoveFreeNotification(FTarget);
+    FTarget = nullptr;
+    FRecording = false;
+    if (GActive == this)
+        GActive = nullptr;
+}
+
+void TRecorder::UnhookAll()
+{
+    for (HHOOK& Hook : FHooks) {
+        if (Hook)
+            UnhookWindowsHookEx(Hook);
+        Hook = nullptr;
+    }
+}
+
+void TRecorder::AddToolModule(const void* Module)
+{
+    if (!Module)
+        return;
+    FToolModules.push_back(Module);
+    FModuleIsTool.clear();
+}
+
+void TRecorder::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation != opRemove)
+        return;
+    if (AComponent == FClick.Form)
+        FClick.Form = nullptr;
+    if (AComponent == FTarget) {
+        // The lines would have nowhere to go.
+        FTarget = nullptr;
+        Stop();
+        if (!IsDestroying())
+            OnStop(this);
+    }
+}
+
+bool TRecorder::IsToolForm(TCustomForm* Form) const
+{
+    const void* Module = Form->ClassType()->Module;
+    if (!Module)
+        return false;
+    auto Known = FModuleIsTool.find(Module);
+    if (Known != FModuleIsTool.end())
+        return Known->second;
+    // Asked once per module: a module's name costs Windows far more than a look-up here.
+    bool Tool = Module == TScriptForm::StaticClass().Module;
+    for (const void* M : FToolModules)
+        Tool = Tool || M == Module;
+    char Name[MAX_PATH];
+    const DWORD N = GetModuleFileNameA(static_cast<HMODULE>(const_cast<void*>(Module)), Name, sizeof(Name));
+    if (!Tool && N > 0 && N < sizeof(Name)) {
+        const char* Base = Name + N;
+        while (Base > Name && Base[-1] != '\\' && Base[-1] != '/')
+            --Base;
+        Tool = lstrcmpiA(Base, "qvreplay.bpl") == 0;
+    }
+    FModuleIsTool[Module] = Tool;
+    return Tool;
+}
+
+bool TRecorder::IsToolWindow(HWND Window) const
+{
+    // The first form up the chain of parents and owners decides: a message box
+    // belongs to the form it was opened over.
+    for (HWND H = GetAncestor(Window, GA_ROOT); H; H = GetWindow(H, GW_OWNER))
+        if (auto* Form = dynamic_cast<TCustomForm*>(TControl::FindControl(H)))
+            return IsToolForm(Form);
+    return false;
+}
+
+TControl* TRecorder::IdeControl(HWND Window) const
+{
+    TControl* C = TControl::FindControl(Window);
+    if (!C)
+        return nullptr;
+    // The control's form decides, as IsToolWindow would, without asking Windows.
+    TCustomForm* Form = GetParentForm(C);
+    if (Form ? IsToolForm(Form) : IsToolWindow(Window))
+        return nullptr;
+    return C;
+}
+
+// ---- Messages ----
+
+// The message taken before this one has been handled, or a loop inside its handling
+// takes this one: either way a click of it has returned without starting a modal
+// loop, or has not started one before its handler takes messages again.
+void TRecorder::EndOfMessage()
+{
+    EndClick();
+    EndToggle();
+    ComparePages();
+    FActionRecorded = false;
+}
+
+void TRecorder::MessageTaken(MSG& Msg)
+{
+    EndOfMessage();
+    FIdeInput = false;
+    if (FInMenuLoop || Msg.message == WM_NULL)
+        return;
+    if (Msg.message == WM_COMMAND && Msg.lParam == 0 && HIWORD(Msg.wParam) <= 1) {
+        // A menu pick: the menu posts the item's command to its form.
+        auto* Form = dynamic_cast<TCustomForm*>(IdeControl(Msg.hwnd));
+        if (!Form || !Form->GetMenu())
+            return;
+        TMenuItem* Item = Form->GetMenu()->FindItem(LOWORD(Msg.wParam));
+        if (Item && Item != Form->GetMenu()->GetItems() && Item->GetEnabled()) {
+            FIdeInput = true;
+            BeginClick(Item, scClickMenuItem, Form);
+        }
+        return;
+    }
+    if (IsInputMessage(Msg.message))
+        InputMessage(Msg);
+}
+
+void TRecorder::InputMessage(MSG& Msg)
+{
+    TControl* C = IdeControl(Msg.hwnd);
+    if (!C)
+        return;
+    FIdeInput = true;
+    TCustomForm* Form = GetParentForm(C);
+    if (!Form)
+        return;
+    if (MaySwitchPage(Msg.message))
+        SnapshotPages(Form);
+    if (Msg.message == WM_KEYDOWN || Msg.message == WM_SYSKEYDOWN)
+        KeyDown(Msg, dynamic_cast<TWinControl*>(C), Form);
+}
+
+// What a key does before the control sees it, as the control's own key handling
+// decides: the form's menu shortcuts first, then Enter and Esc for the form's buttons.
+void TRecorder::KeyDown(MSG& Msg, TWinControl* Control, TCustomForm* Form)
+{
+    if (!Control)
+        return;
+    const Word Key = static_cast<Word>(Msg.wParam);
+    if (Form->GetMenu() && Key && Key <= 0xFF && Key != VK_SHIFT && Key != VK_CONTROL && Key != VK_MENU) {
+        TShortCut ShortCut = Key;
+        if (GetKeyState(VK_SHIFT) < 0)
+            ShortCut |= scShift;
+        if (GetKeyState(VK_CONTROL) < 0)
+            ShortCut |= scCtrl;
+        if ((Msg.lParam & 0x20000000) || GetKeyState(VK_MENU) < 0)
+            ShortCut |= scAlt;
+        if (TMenuItem* Item = Form->GetMenu()->GetItems()->FindByShortCut(ShortCut)) {
+            BeginClick(Item, scClickMenuItem, Form);
+            return;
+        }
+    }
+    if (Msg.message != WM_KEYDOWN || (Key != VK_RETURN && Key != VK_ESCAPE))
+        return;
+    if (Key == VK_RETURN && dynamic_cast<TEdit*>(Control))
+        CommitEdit(Msg.hwnd);
+    if (Control->WantsKey(Key))
+        return;
+    TButton* Button = Key == VK_RETURN ? dynamic_cast<TButton*>(Control) : nullptr;
+    if (!Button)
+        Button = Form->FindButton(Key == VK_RETURN);
+    if (Button)
+        BeginClick(Button, scClickButton, Form);
+}
+
+void TRecorder::MessageSent(const CWPSTRUCT& Sent)
+{
+    switch (Sent.message) {
+    case WM_COMMAND: {
+        // A click or toggle inside a click or toggle is the outer one's handler at work.
+        if (HIWORD(Sent.wParam) != BN_CLICKED || !Sent.lParam || !FIdeInput || FClick.Active || FToggle)
+            return;
+        HWND From = reinterpret_cast<HWND>(Sent.lParam);
+        TControl* C = IdeControl(From);
+        if (auto* Button = dynamic_cast<TButton*>(C)) {
+            BeginClick(Button, scClickButton, GetParentForm(Button));
+        } else if (dynamic_cast<TCheckBox*>(C)) {
+            FToggle = From;
+            PostEndMark();
+        }
+        return;
+    }
+    case WM_SHOWWINDOW:
+        if (Sent.wParam && FClick.Active)
+            ModalLoopStarts(Sent.hwnd);
+        return;
+    case WM_SETFOCUS:
+        if (auto* Edit = dynamic_cast<TEdit*>(IdeControl(Sent.hwnd))) {
+            FEdit = Sent.hwnd;
+            FEditText = Edit->GetText();
+        }
+        return;
+    case WM_KILLFOCUS:
+        if (Sent.hwnd == FEdit) {
+            CommitEdit(Sent.hwnd);
+            FEdit = nullptr;
+        }
+        return;
+    case WM_ENTERMENULOOP:
+        FInMenuLoop = true;
+        return;
+    case WM_EXITMENULOOP:
+        FInMenuLoop = false;
+        return;
+    default:
+        return;
+    }
+}
+
+// ---- Actions ----
+
+void TRecorder::BeginClick(TComponent* Clicked, TScriptCommand Command, TCustomForm* Form)
+{
+    // A click inside a click is the outer click's handler at work.
+    if (FClick.Active)
+        return;
+    const AnsiString Path = PathOfComponent(Clicked);
+    if (Path.empty())
+        return;
+    FClick = TPendingClick();
+    FClick.Active = true;
+    FClick.Command = Command;
+    FClick.Path = Path;
+    FClick.Form = Form;
+    FClick.FormWasModal = Form && Form->IsModal();
+    if (Form)
+        FreeNotification(Form);
+    PostEndMark();
+}
+
+// A message to be taken once the message being handled has returned, even when
+// nothing else arrives: that is when what it clicked is over.
+void TRecorder::PostEndMark()
+{
+    PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
+}
+
+void TRecorder::EndClick()
+{
+    if (!FClick.Active)
+        return;
+    // A click that ended the modal loop it was made in (OK, Cancel): the lines
+    // after it belong after the dialog has closed.
+    TCustomForm* Form = FClick.Form;
+    WriteClick(FClick.FormWasModal && (!Form || !Form->IsModal() || Form->GetModalResult() != mrNone));
+}
+
+void TRecorder::WriteClick(bool Async)
+{
+    const TPendingClick Click = FClick;
+    FClick = TPendingClick();
+    if (Click.Form)
+        RemoveFreeNotification(Click.Form);
+    Emit(WriteScriptLine(ScriptCommand(Click.Command, Click.Path, AnsiString(), false, Async)));
+    FActionRecorded = true;
+}
+
+void TRecorder::EndToggle()
+{
+    HWND Toggled = FToggle;
+    FToggle = nullptr;
+    // Read once the box's own handlers have run: the state it ends in.
+    auto* Box = dynamic_cast<TCheckBox*>(Toggled ? IdeControl(Toggled) : nullptr);
+    if (!Box)
+        return;
+    const AnsiString Path = PathOfComponent(Box);
+    if (Path.empty())
+        return;
+    Emit(WriteScriptLine(ScriptCommand(scSetCheckBox, Path, AnsiString(), Box->GetChecked())));
+    FActionRecorded = true;
+}
+
+void TRecorder::ModalLoopStarts(HWND Window)
+{
+    if (GetAncestor(Window, GA_ROOT) != Window)
+        return;
+    auto* Form = dynamic_cast<TCustomForm*>(TControl::FindControl(Window));
+    if ((Form && Form->IsModal()) || IsDialogBox(Window))
+        WriteClick(true);
+}
+
+void TRecorder::CommitEdit(HWND Window)
+{
+    if (Window != FEdit)
+        return;
+    auto* Edit = dynamic_cast<TEdit*>(IdeControl(Window));
+    if (!Edit)
+        return;
+    const AnsiString Text = Edit->GetText();
+    // A form that is closing takes the focus from its edit: nothing is committed then.
+    if (Text == FEditText || !IsWindowVisible(GetAncestor(Window, GA_ROOT)))
+        return;
+    FEditText = Text;
+    const AnsiString Path = PathOfComponent(Edit);
+    if (Path.empty())
+        return;
+    // A line break would cut the line in two and leave the script unreadable.
+    if (HasLineBreak(Text))
+        Emit("// not recorded: the text of " + Path + " holds a line break");
+    else
+        Emit(WriteScriptLine(ScriptCommand(scSetEditText, Path, Text)));
+}
+
+void TRecorder::SnapshotPages(TCustomForm* Form)
+{
+    if (!FPages.empty())
+        return;
+    for (int I = 0; I < Form->ComponentCount(); ++I)
+        if (auto* Pages = dynamic_cast<TPageControl*>(Form->GetComponent(I)))
+            if (Pages->HandleAllocated())
+                FPages.push_back({Pages->GetHandle(), Pages->GetActivePage()});
+}
+
+void TRecorder::ComparePages()
+{
+    std::vector<TPageState> States;
+    States.swap(FPages);
+    // A click's handler may switch pages itself; the click's line covers that.
+    if (FActionRecorded)
+        return;
+    for (const TPageState& State : States) {
+        auto* Pages = dynamic_cast<TPageControl*>(IdeControl(State.PageControl));
+        if (!Pages || !Pages->GetActivePage() || Pages->GetActivePage() == State.ActivePage)
+            continue;
+        const AnsiString PagesPath = PathOfComponent(Pages);
+        const AnsiString SheetPath = PathOfComponent(Pages->GetActivePage());
+        if (!PagesPath.empty() && !SheetPath.empty())
+            Emit(WriteScriptLine(ScriptCommand(scSetActivePage, PagesPath, SheetPath)));
+    }
+}
+
+void TRecorder::Emit(const AnsiString& Line)
+{
+    // A window on its way out has freed its memo already.
+    if (!FTarget || FTarget->IsDestroying() || !FTarget->ScriptMemo)
+        return;
+    // Appending sends the memo messages of its own; none of them is the person's.
+    TFlagGuard Guard(FEmitting);
+    FTarget->ScriptMemo->GetLines()->Add(Line);
+}

@@ -1,0 +1,135 @@
+// TRecorder: passive recording. While it records, what the person does to the IDE's
+// own controls becomes script lines on one script window's Script page, the same
+// lines that window's command buttons write:
+//
+//   a menu pick (mouse, keyboard or shortcut)        ClickMenuItem("P");
+//   a button click (mouse, space bar, Enter, Esc)    ClickButton("P");
+//   an edit left or Enter pressed, its text changed  SetEditText("P","V");
+//   a check box toggled (mouse or space bar)         SetCheckBox("P",true|false);
+//   a page switched (a tab clicked, Ctrl+Tab)        SetActivePage("P","S");
+//
+// A click during which a modal loop starts ends in " *async*", and its line is
+// written when the loop starts, so it comes before the lines recorded inside the
+// dialog; a click inside a dialog that ends the dialog's loop (OK, Cancel) is
+// " *async*" too, so that a replay runs the lines after it once the dialog has
+// closed. Other clicks are written when they return; what their handlers do is
+// theirs and is not recorded again.
+//
+// It watches the user-interface thread through two thread-local hooks: WH_GETMESSAGE
+// for the input and the menu commands taken from the queue, WH_CALLWNDPROC for the
+// notifications and focus changes sent to windows. A click is over when the next
+// message is taken from the queue (one is posted to make sure), so no
+// WH_CALLWNDPROCRET is needed, which would add a call to every sent message. Each
+// window is mapped back to its control with the class library's own lookup. Only input that reaches the
+// IDE's own windows counts: forms whose class a tool module defines (quorvel.bpl,
+// qvreplay.bpl, and any module added with AddToolModule), and the message boxes
+// they own, are never recorded, and neither is what a replay or a command button
+// does.
+//
+// One recorder records at a time in the process. It does not own its script window;
+// when the window is destroyed, recording stops and OnStop runs.
+#pragma once
+
+#include "Classes.h"
+#include "ScriptLine.h"
+
+#include <windows.h>
+
+#include <map>
+#include <vector>
+
+class TScriptForm;
+class TControl;
+class TWinControl;
+class TCustomForm;
+
+class TRecorder : public TComponent {
+public:
+    explicit TRecorder(TComponent* AOwner = nullptr);
+    // Stops recording first.
+    ~TRecorder() override;
+
+    // Starts recording into Target's Script page. False, and nothing changes, when
+    // Target is null or is being destroyed, when another recorder is recording, or
+    // when the hooks cannot be set. Starting again while recording moves the lines
+    // to the new target.
+    bool Start(TScriptForm* Target);
+    // Removes every hook; a click still waiting for its line is written first.
+    void Stop();
+    bool Recording() const { return FRecording; }
+    TScriptForm* GetTarget() const { return FTarget; }
+
+    // Forms whose class this module defines are the tool's own and never recorded.
+    void AddToolModule(const void* Module);
+    // Whether the window belongs to the tool's own windows (see the class comment).
+    bool IsToolWindow(HWND Window) const;
+
+    // Runs when recording stops by itself (its script window was destroyed).
+    TNotifyEvent OnStop;
+
+    // The recorder that is recording, or null.
+    static TRecorder* Active();
+
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    friend LRESULT CALLBACK RecorderGetMessageHook(int, WPARAM, LPARAM);
+    friend LRESULT CALLBACK RecorderCallWndProcHook(int, WPARAM, LPARAM);
+
+    // A click whose line waits for the click to return (the next message taken from
+    // the queue) or a modal loop to start, whichever comes first.
+    struct TPendingClick {
+        bool Active = false;
+        TScriptCommand Command = scClickButton;
+        AnsiString Path;
+        TCustomForm* Form = nullptr; // the clicked control's form; null once destroyed
+        bool FormWasModal = false;
+    };
+    // The active page of a page control before an input message was handled.
+    struct TPageState {
+        HWND PageControl;
+        TComponent* ActivePage;
+    };
+
+    void MessageTaken(MSG& Msg);
+    void MessageSent(const CWPSTRUCT& Sent);
+    void EndOfMessage();
+
+    void InputMessage(MSG& Msg);
+    void KeyDown(MSG& Msg, TWinControl* Control, TCustomForm* Form);
+    void BeginClick(TComponent* Clicked, TScriptCommand Command, TCustomForm* Form);
+    void EndClick();
+    // Writes the pending click's line and forgets the click.
+    void WriteClick(bool Async);
+    void EndToggle();
+    void PostEndMark();
+    void ModalLoopStarts(HWND Window);
+    void CommitEdit(HWND Window);
+    void SnapshotPages(TCustomForm* Form);
+    void ComparePages();
+
+    // The control of a window of the IDE's own, or null for a tool window and a
+    // window that is no control.
+    TControl* IdeControl(HWND Window) const;
+    bool IsToolForm(TCustomForm* Form) const;
+    void Emit(const AnsiString& Line);
+    void UnhookAll();
+
+    bool FRecording = false;
+    bool FEmitting = false;
+    TScriptForm* FTarget = nullptr;
+    std::vector<const void*> FToolModules;
+    mutable std::map<const void*, bool> FModuleIsTool;
+    HHOOK FHooks[2] = {};
+
+    // What the message being handled came from: true while it is input to a window
+    // of the IDE's own (not a tool window), a menu pick included.
+    bool FIdeInput = false;
+    bool FInMenuLoop = false;
+    TPendingClick FClick;
+    HWND FToggle = nullptr; // a check box whose state is read when its click is over
+    bool FActionRecorded = false; // a click or toggle line came of the message being handled
+    std::vector<TPageState> FPages;
+    HWND FEdit = nullptr; // the focused edit of the IDE's and its text when it got the focus
+    AnsiString FEditText;
+};

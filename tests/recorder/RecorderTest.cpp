@@ -1,0 +1,514 @@
+// The recorder on the demo IDE, started in the test's own process, driven by real
+// mouse and keyboard input (SendInput) as a person would drive it: the lines it
+// writes on a script window's Script page, and the replay of those lines on a
+// fresh IDE (demoide.exe --replay).
+#include "Recorder.h"
+
+#include "ComCtrls.h"
+#include "EditorForm.h"
+#include "F_script.h"
+#include "Forms.h"
+#include "Ide.h"
+#include "IdeSupport.h"
+#include "MainForm.h"
+#include "QuorvelInspector.h"
+#include "Quorvel_nav.h"
+#include "RecordToggle.h"
+#include "ReplayForm.h"
+#include "StdCtrls.h"
+#include "tests/support/TestSupport.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const AnsiString kMain = "Application->MainForm[TMainForm]";
+const AnsiString kOptions = "Application->ProjectOptions[TProjectOptionsForm]";
+const AnsiString kEditor = "Application->CodeEditor[TEditorForm]";
+
+AnsiString InOptions(const char* Child) { return kOptions + "->" + Child; }
+
+template <class T>
+T* Find(const AnsiString& Path)
+{
+    return dynamic_cast<T*>(ComponentFromPath(Path));
+}
+
+HWND Handle(const AnsiString& Path)
+{
+    auto* C = Find<TControl>(Path);
+    return C && C->HandleAllocated() ? C->GetHandle() : nullptr;
+}
+
+std::vector<AnsiString> MemoLines(TMemo* Memo)
+{
+    std::vector<AnsiString> L;
+    TStrings* S = Memo->GetLines();
+    for (int I = 0; I < S->Count(); ++I)
+        L.push_back(S->Get(I));
+    return L;
+}
+
+TCustomForm* ModalForm()
+{
+    for (int I = 0; I < Application->ComponentCount(); ++I)
+        if (auto* F = dynamic_cast<TCustomForm*>(Application->GetComponent(I)))
+            if (F->IsModal() && F->Showing())
+                return F;
+    return nullptr;
+}
+
+// Steps of a person's session, run one per tick of a timer, so that they go on
+// inside whatever modal loop an earlier step opened. Each tick comes only once the
+// input sent before it has been handled (a timer message waits for an empty queue).
+// A step answers false to be asked again at the next tick: it waits for something,
+// a dialog to open say.
+class TSession {
+public:
+    using TStep = std::function<bool()>;
+
+    explicit TSession(std::vector<TStep> Steps) : FSteps(std::move(Steps)), FTicker(30, [this] { Tick(); }) {}
+
+    bool Done() const { return FNext == FSteps.size(); }
+    size_t Next() const { return FNext; }
+
+private:
+    void Tick()
+    {
+        if (Done() || FBusy)
+            return;
+        FBusy = true;
+        if (FSteps[FNext]())
+            ++FNext;
+        FBusy = false;
+    }
+
+    std::vector<TStep> FSteps;
+    size_t FNext = 0;
+    bool FBusy = false;
+    idetest::TTicker FTicker;
+};
+
+// Clicks a point of the screen (a menu bar, a menu), through Window's client area.
+void SendScreenClick(HWND Window, POINT Screen)
+{
+    ScreenToClient(Window, &Screen);
+    SendClick(Window, Screen.x, Screen.y);
+}
+
+// The middle of a menu's item on the screen: of Window's menu bar, or with a null
+// Window of the menu that is open.
+POINT MenuItemPoint(HWND Window, HMENU Menu, int Index)
+{
+    RECT R{};
+    GetMenuItemRect(Window, Menu, Index, &R);
+    return {(R.left + R.right) / 2, (R.top + R.bottom) / 2};
+}
+
+bool MenuShowing()
+{
+    HWND Popup = FindWindowA("#32768", nullptr);
+    return Popup && IsWindowVisible(Popup);
+}
+
+class Recording : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FIde = std::make_unique<TIde>(false);
+        FIde->Start({}, true);
+        Script = new TScriptForm(Application);
+        Script->Show();
+        Application->ProcessMessages();
+        Recorder = std::make_unique<TRecorder>();
+    }
+    void TearDown() override
+    {
+        Recorder.reset();
+        if (FIde)
+            FIde->Shutdown();
+        FIde.reset();
+    }
+
+    // A window in front, as a person brings it there before working in it.
+    static void Activate(TCustomForm* Form)
+    {
+        BringWindowToTop(Form->GetHandle());
+        SetForegroundWindow(Form->GetHandle());
+        SetActiveWindow(Form->GetHandle());
+        PumpPending();
+    }
+
+    // Runs the person's steps to their end.
+    void Run(std::vector<TSession::TStep> Steps, const char* What)
+    {
+        TWatchdog Dog(30000, What);
+        TSession Session(std::move(Steps));
+        EXPECT_TRUE(PumpUntil([&] { return Session.Done() || Dog.Fired(); }, 30000))
+            << What << ": stuck at step " << Session.Next();
+        PumpPending();
+    }
+
+    std::vector<AnsiString> Lines() const { return MemoLines(Script->ScriptMemo); }
+
+    std::unique_ptr<TIde> FIde;
+    std::unique_ptr<TRecorder> Recorder;
+    TScriptForm* Script = nullptr;
+};
+
+TEST_F(Recording, SessionInTheOptionsDialogReplaysToTheSameOptions)
+{
+    ASSERT_TRUE(Recorder->Start(Script));
+    Activate(FIde->MainForm());
+    const AnsiString Include = FIde->Project().IncludePath;
+    Run({
+            // Project|Options... from the keyboard: Alt+P opens the menu, O picks the item.
+            [] { SendKey('P', kAlt); return true; },
+            [] { SendKey('O'); return true; },
+            [] {
+                HWND Title = Handle(InOptions("TitleEdit[TEdit]"));
+                if (!ModalForm() || !Title)
+                    return false;
+                SendClick(Title);
+                return true;
+            },
+            // Typed over the whole title, then Tab: the title is committed once.
+            [] { SendKey(VK_END); SendKey(VK_HOME, kShift); return SendText("Recorded \"App\""); },
+            [] { SendKey(VK_TAB); return SendText("C:\\help\\rec.hlp"); },
+            // The check box after it, toggled by the space bar.
+            [] { SendKey(VK_TAB); SendKey(VK_SPACE); return true; },
+            // The Compiler page; its first box has the focus and is toggled too.
+            [] { SendKey(VK_TAB, kCtrl); SendKey(VK_SPACE); return true; },
+            [] { SendClick(Handle(InOptions("OptimizeCheck[TCheckBox]"))); return true; },
+            // The Directories page by a click on its tab, then into its first edit.
+            [] { SendTabClick(Handle(InOptions("OptionPages[TPageControl]")), 3); return true; },
+            [] { SendClick(Handle(InOptions("IncludeEdit[TEdit]"))); return true; },
+            [] { SendKey(VK_END); return SendText(";X"); },
+            [] { SendClick(Handle(InOptions("OkButton[TButton]"))); return true; },
+            // After the dialog: the editor's search, committed by Enter, and its button.
+            [] {
+                if (ModalForm())
+                    return false;
+                HWND Search = Handle(kEditor + "->SearchEdit[TEdit]");
+                SetForegroundWindow(GetAncestor(Search, GA_ROOT));
+                SendClick(Search);
+                return SendText("needle");
+            },
+            [] { SendKey(VK_RETURN); return true; },
+            [] { SendClick(Handle(kEditor + "->FindButton[TButton]")); return true; },
+        },
+        "the recorded session");
+    Recorder->Stop();
+
+    const std::vector<AnsiString> Expected = {
+        "ClickMenuItem(\"" + kMain + "->ProjectOptionsItem[TMenuItem]\"); *async*",
+        "SetEditText(\"" + InOptions("TitleEdit[TEdit]") + "\",\"Recorded \"App\"\");",
+        "SetEditText(\"" + InOptions("HelpFileEdit[TEdit]") + "\",\"C:\\help\\rec.hlp\");",
+        "SetCheckBox(\"" + InOptions("AutoCreateCheck[TCheckBox]") + "\",false);",
+        "SetActivePage(\"" + InOptions("OptionPages[TPageControl]") + "\",\"" + InOptions("CompilerPage[TTabSheet]") +
+            "\");",
+        "SetCheckBox(\"" + InOptions("DebugInfoCheck[TCheckBox]") + "\",false);",
+        "SetCheckBox(\"" + InOptions("OptimizeCheck[TCheckBox]") + "\",true);",
+        "SetActivePage(\"" + InOptions("OptionPages[TPageControl]") + "\",\"" +
+            InOptions("DirectoriesPage[TTabSheet]") + "\");",
+        "SetEditText(\"" + InOptions("IncludeEdit[TEdit]") + "\",\"" + Include + ";X\");",
+        "ClickButton(\"" + InOptions("OkButton[TButton]") + "\"); *async*",
+        "SetEditText(\"" + kEditor + "->SearchEdit[TEdit]\",\"needle\");",
+        "ClickButton(\"" + kEditor + "->FindButton[TButton]\");",
+    };
+    EXPECT_EQ(Expected, Lines());
+
+    // What the session saved; then the lines replayed by demoide.exe --replay, a
+    // fresh IDE, and what that replay saved read back from the dialog.
+    const TProject Saved = FIde->Project();
+    EXPECT_EQ("Recorded \"App\"", Saved.Title);
+    EXPECT_FALSE(Saved.AutoCreateForms);
+    EXPECT_EQ(Include + ";X", Saved.IncludePath);
+    const struct {
+        AnsiString Line;
+        AnsiString Reads;
+    } ReadBack[] = {
+        {"val=GetEditText(\"" + InOptions("TitleEdit[TEdit]") + "\");", CppStringLiteral(Saved.Title)},
+        {"val=GetEditText(\"" + InOptions("HelpFileEdit[TEdit]") + "\");", CppStringLiteral(Saved.HelpFile)},
+        {"b=GetCheckBox(\"" + InOptions("AutoCreateCheck[TCheckBox]") + "\");", BoolText(Saved.AutoCreateForms)},
+        {"b=GetCheckBox(\"" + InOptions("DebugInfoCheck[TCheckBox]") + "\");", BoolText(Saved.DebugInfo)},
+        {"b=GetCheckBox(\"" + InOptions("OptimizeCheck[TCheckBox]") + "\");", BoolText(Saved.Optimize)},
+        {"val=GetEditText(\"" + InOptions("IncludeEdit[TEdit]") + "\");", CppStringLiteral(Saved.IncludePath)},
+    };
+    AnsiString Text = Script->ScriptMemo->GetLines()->GetText();
+    std::vector<std::string> Rows;
+    for (size_t I = 0; I < Expected.size(); ++I)
+        Rows.push_back(IntToStr(static_cast<int>(I) + 1) + ": ok: " + Expected[I]);
+    const AnsiString Open = Expected[0];
+    Text += Open + "\r\n";
+    Rows.push_back(IntToStr(static_cast<int>(Rows.size()) + 1) + ": ok: " + Open);
+    for (const auto& R : ReadBack) {
+        Text += R.Line + "\r\n";
+        Rows.push_back(IntToStr(static_cast<int>(Rows.size()) + 1) + ": ok: " + R.Line + " => " + R.Reads);
+    }
+    const AnsiString Cancel = "ClickButton(\"" + InOptions("CancelButton[TButton]") + "\"); *async*";
+    Text += Cancel + "\r\n";
+    Rows.push_back(IntToStr(static_cast<int>(Rows.size()) + 1) + ": ok: " + Cancel);
+    const AnsiString Search = "val=GetEditText(\"" + kEditor + "->SearchEdit[TEdit]\");";
+    Text += Search + "\r\n";
+    Rows.push_back(IntToStr(static_cast<int>(Rows.size()) + 1) + ": ok: " + Search + " => \"needle\"");
+    const std::string Count = std::to_string(Rows.size());
+    Rows.push_back("summary: run " + Count + ", ok " + Count + ", failed 0, error 0, not run 0");
+
+    const std::string File = idetest::ExeDir() + "recorder_session.txt";
+    if (FILE* F = fopen(File.c_str(), "wb")) {
+        fputs(Text.c_str(), F);
+        fclose(F);
+    }
+    const idetest::TChildRun Child = idetest::RunChild("\"" + idetest::ExeDir() + "demoide.exe\" --replay \"" + File + "\"");
+    remove(File.c_str());
+    EXPECT_EQ(0u, Child.ExitCode) << Child.Out << Child.Err;
+    EXPECT_EQ(Rows, idetest::SplitLines(Child.Out));
+}
+
+TEST_F(Recording, NothingOfTheToolsOwnWindowsIsRecordedAndOffStopsIt)
+{
+    const AnsiString Search = kEditor + "->SearchEdit[TEdit]";
+    const AnsiString Find = kEditor + "->FindButton[TButton]";
+    // What the replay window will run: IDE controls acted on, a dialog included.
+    const char* ScriptFile = "recorder_tool_script.txt";
+    const AnsiString ReplayText = "SetEditText(\"" + Search + "\",\"by the replay\");\n"
+                                  "ClickButton(\"" + Find + "\");\n"
+                                  "ClickMenuItem(\"" + kMain + "->ProjectOptionsItem[TMenuItem]\"); *async*\n"
+                                  "SetCheckBox(\"" + InOptions("AutoCreateCheck[TCheckBox]") + "\",false);\n"
+                                  "ClickButton(\"" + InOptions("OkButton[TButton]") + "\"); *async*\n";
+    if (FILE* F = fopen(ScriptFile, "wb")) {
+        fputs(ReplayText.c_str(), F);
+        fclose(F);
+    }
+    TReplayForm* Replayer = TReplayForm::Instance();
+    Replayer->Show();
+    Script->PageControl->SetActivePage(Script->Interactive);
+    ASSERT_TRUE(Recorder->Start(Script));
+    TMessageBoxAnswerer Boxes(IDOK);
+    Run({
+            // The script window: its edits typed and left, its own command buttons.
+            [&] { Activate(Script); SendClick(Script->Path->GetHandle()); return true; },
+            [&] { SendKey(VK_END); SendKey(VK_HOME, kShift); return SendText(Search.c_str()); },
+            [&] { SendClick(Script->Value->GetHandle()); SendKey(VK_END); SendKey(VK_HOME, kShift); return SendText("by the tool"); },
+            [&] { SendClick(Script->SetEditText->GetHandle()); return true; },
+            [&] { SendClick(Script->Path->GetHandle()); return true; },
+            [&] { SendKey(VK_END); SendKey(VK_HOME, kShift); return SendText(Find.c_str()); },
+            [&] { SendKey(VK_TAB); return true; },
+            [&] { SendClick(Script->ClickButton->GetHandle()); return true; },
+            // Its box toggled twice, its pages switched by Ctrl+Tab and by a tab.
+            [&] { SendClick(Script->Asynchronous->GetHandle()); SendKey(VK_SPACE); return true; },
+            [&] { SendClick(Script->Path->GetHandle()); SendKey(VK_TAB, kCtrl); return true; },
+            [&] { SendTabClick(Script->PageControl->GetHandle(), 0); return true; },
+            // The "Failed" box it shows for a path that names no menu item, answered.
+            [&] { SendClick(Script->ClickMenuItem->GetHandle()); return true; },
+            [&] { return Boxes.Count() == 1; },
+            // The replay window: a file name typed, its button, and the replay it runs.
+            [&] { Activate(Replayer); SendClick(Replayer->FileName->GetHandle()); return SendText(ScriptFile); },
+            [&] { SendClick(Replayer->bReplayFile->GetHandle()); return true; },
+            [&] { return !Replayer->Running(); },
+            // One click on the IDE's own button: this one is recorded.
+            [&] { Activate(FIde->Editor()); SendClick(Handle(Find)); return true; },
+        },
+        "the tool's own windows");
+    EXPECT_TRUE(Recorder->Recording());
+    Recorder->Stop();
+    EXPECT_FALSE(Recorder->Recording());
+    EXPECT_EQ(nullptr, TRecorder::Active());
+    // Off: the IDE's controls once more, and nothing comes of it.
+    Run({
+            [&] { SendClick(Handle(Search)); return SendText("off"); },
+            [&] { SendClick(Handle(Find)); return true; },
+            [&] { Activate(FIde->MainForm()); SendKey('P', kAlt); return true; },
+            [] { SendKey('O'); return true; },
+            [] { return ModalForm() != nullptr; },
+            [] { SendClick(Handle(InOptions("CancelButton[TButton]"))); return true; },
+            [] { return ModalForm() == nullptr; },
+        },
+        "recording off");
+    remove(ScriptFile);
+
+    const std::vector<AnsiString> Rows = {
+        "1: ok: SetEditText(\"" + Search + "\",\"by the replay\");",
+        "2: ok: ClickButton(\"" + Find + "\");",
+        "3: ok: ClickMenuItem(\"" + kMain + "->ProjectOptionsItem[TMenuItem]\"); *async*",
+        "4: ok: SetCheckBox(\"" + InOptions("AutoCreateCheck[TCheckBox]") + "\",false);",
+        "5: ok: ClickButton(\"" + InOptions("OkButton[TButton]") + "\"); *async*",
+        "summary: run 5, ok 5, failed 0, error 0, not run 0",
+    };
+    EXPECT_EQ(Rows, MemoLines(Replayer->Results)) << "the replay ran";
+    EXPECT_FALSE(FIde->Project().AutoCreateForms);
+    ASSERT_EQ(1u, Boxes.Count());
+    EXPECT_EQ("Failed", Boxes.Boxes()[0].Text);
+    // Only what the script window's buttons wrote themselves, and the one click.
+    const std::vector<AnsiString> Expected = {
+        "SetEditText(\"" + Search + "\",\"by the tool\");",
+        "ClickButton(\"" + Find + "\");",
+        "ClickButton(\"" + Find + "\");",
+    };
+    EXPECT_EQ(Expected, Lines());
+}
+
+TEST_F(Recording, EndsWhenItsScriptWindowCloses)
+{
+    EXPECT_FALSE(Recorder->Start(nullptr));
+    ASSERT_TRUE(Recorder->Start(Script));
+    TRecorder Other;
+    EXPECT_FALSE(Other.Start(Script)) << "one recorder at a time";
+    int Stops = 0;
+    Recorder->OnStop = [&](TObject*) { ++Stops; };
+    Script->Close();
+    PumpUntil([&] { return !ComponentFromPath("Application->ScriptForm[TScriptForm]"); });
+    EXPECT_EQ(1, Stops);
+    EXPECT_FALSE(Recorder->Recording());
+    EXPECT_EQ(nullptr, Recorder->GetTarget());
+    Script = nullptr;
+    // The IDE goes on as before, and the next recorder may start.
+    Run({[] { SendClick(Handle(kEditor + "->FindButton[TButton]")); return true; }}, "after the window closed");
+    auto* Next = new TScriptForm(Application);
+    EXPECT_TRUE(Other.Start(Next));
+    Other.Stop();
+}
+
+TEST_F(Recording, InspectorsRecordBoxRecordsIntoTheChosenScriptWindow)
+{
+    const AnsiString Find = kEditor + "->FindButton[TButton]";
+    auto* Front = new TScriptForm(Application);
+    Front->Show();
+    TQuorvelInspector* Inspector = TQuorvelInspector::Instance();
+    auto* Toggle = dynamic_cast<TRecordToggle*>(Inspector->FindComponent("RecordToggle"));
+    ASSERT_TRUE(Toggle);
+    // The first script window, pointed at in the inspector, takes the lines, not
+    // the frontmost one.
+    Inspector->Select(Script->Path, false);
+    EXPECT_EQ(Script, Toggle->ChosenTarget());
+    Run({
+            [&] { Activate(Inspector); SendClick(Toggle->RecordCheck->GetHandle()); return true; },
+            // The inspector itself: a search typed and run, its pages turned.
+            [&] { SendTabClick(Inspector->Pages->GetHandle(), 1); return true; },
+            [&] { SendClick(Inspector->SearchEdit->GetHandle()); return SendText("Find"); },
+            [&] { SendClick(Inspector->bSearch->GetHandle()); return true; },
+            [&] { SendClick(Inspector->SearchEdit->GetHandle()); SendKey(VK_TAB, kCtrl); return true; },
+            [&] { Activate(FIde->Editor()); SendClick(Handle(Find)); return true; },
+            [&] { Activate(Inspector); SendClick(Toggle->RecordCheck->GetHandle()); return true; },
+            [&] { Activate(FIde->Editor()); SendClick(Handle(Find)); return true; },
+        },
+        "the Record box on and off");
+    EXPECT_FALSE(Toggle->RecordCheck->GetChecked());
+    EXPECT_FALSE(Toggle->Recorder().Recording());
+    EXPECT_LT(0, Inspector->SearchResults->GetItems()->Count()) << "the search ran";
+    EXPECT_EQ(std::vector<AnsiString>{"ClickButton(\"" + Find + "\");"}, Lines());
+    EXPECT_TRUE(MemoLines(Front->ScriptMemo).empty());
+
+    // On again with nothing of a script window selected: the frontmost; its closing
+    // clears the box.
+    Inspector->Select(FIde->Editor(), false);
+    Run({[&] { Activate(Front); Activate(Inspector); SendClick(Toggle->RecordCheck->GetHandle()); return true; }},
+        "the Record box on");
+    EXPECT_TRUE(Toggle->RecordCheck->GetChecked());
+    EXPECT_EQ(Front, Toggle->Recorder().GetTarget());
+    EXPECT_EQ("into " + Front->GetName(), Toggle->RecordInto->GetCaption());
+    Front->Close();
+    PumpPending();
+    EXPECT_FALSE(Toggle->RecordCheck->GetChecked());
+    EXPECT_FALSE(Toggle->Recorder().Recording());
+    EXPECT_EQ("window closed", Toggle->RecordInto->GetCaption());
+
+    // No script window at all: the box does not stay checked, and says why.
+    Script->Close();
+    Script = nullptr;
+    PumpPending();
+    Run({[&] { Activate(Inspector); SendClick(Toggle->RecordCheck->GetHandle()); return true; }},
+        "the Record box without a script window");
+    EXPECT_FALSE(Toggle->RecordCheck->GetChecked());
+    EXPECT_FALSE(Toggle->Recorder().Recording());
+    EXPECT_EQ("no script window", Toggle->RecordInto->GetCaption());
+}
+
+// Every way a person clicks gives the line of what was clicked: the mouse, the
+// keyboard, a shortcut, Enter and Esc on a dialog's buttons; a box its end state.
+TEST_F(Recording, EachWayOfClickingGivesItsLine)
+{
+    const AnsiString Item = "ClickMenuItem(\"" + kMain + "->ProjectOptionsItem[TMenuItem]\"); *async*";
+    const AnsiString Ok = "ClickButton(\"" + InOptions("OkButton[TButton]") + "\"); *async*";
+    const AnsiString Cancel = "ClickButton(\"" + InOptions("CancelButton[TButton]") + "\"); *async*";
+    const AnsiString ByButton = "ClickButton(\"" + kMain + "->OptionsButton[TButton]\"); *async*";
+    HWND Main = FIde->MainForm()->GetHandle();
+    auto Dialog = [] { return ModalForm() != nullptr; };
+    auto Closed = [] { return ModalForm() == nullptr; };
+    auto Esc = [] { SendKey(VK_ESCAPE); return true; };
+    auto Enter = [] { SendKey(VK_RETURN); return true; };
+    const struct {
+        const char* Shows;
+        std::vector<TSession::TStep> Steps;
+        std::vector<AnsiString> Expected;
+    } Rows[] = {
+        {"the menu bar and the menu clicked with the mouse; Esc cancels",
+         {[&] { SendScreenClick(Main, MenuItemPoint(Main, GetMenu(Main), 2)); return true; },
+          [&] {
+              if (!MenuShowing())
+                  return false;
+              SendScreenClick(Main, MenuItemPoint(nullptr, GetSubMenu(GetMenu(Main), 2), 0));
+              return true;
+          },
+          Dialog, Esc, Closed},
+         {Item, Cancel}},
+        {"a menu item's shortcut (Ctrl+O); Esc in the file name",
+         {[] { SendKey('O', kCtrl); return true; }, Dialog, Esc, Closed},
+         {"ClickMenuItem(\"" + kMain + "->FileOpenItem[TMenuItem]\"); *async*",
+          "ClickButton(\"Application->FileNameDialog[TFileNameForm]->CancelButton[TButton]\"); *async*"}},
+        {"a button clicked with the mouse; Enter clicks the default button",
+         {[] { SendClick(Handle(kMain + "->OptionsButton[TButton]")); return true; }, Dialog, Enter, Closed},
+         {ByButton, Ok}},
+        {"the space bar on a focused button",
+         {[] { SetFocus(Handle(kMain + "->OptionsButton[TButton]")); SendKey(VK_SPACE); return true; }, Dialog,
+          Esc, Closed},
+         {ByButton, Cancel}},
+        {"Enter in a dialog's edit: the edit first, then the default button",
+         {[] { SendKey('P', kAlt); return true; }, [] { SendKey('O'); return true; }, Dialog,
+          [] { SendClick(Handle(InOptions("TitleEdit[TEdit]"))); SendKey(VK_END); return SendText("Z"); }, Enter,
+          Closed},
+         {Item, "SetEditText(\"" + InOptions("TitleEdit[TEdit]") + "\",\"Project1Z\");", Ok}},
+        {"a box whose handler puts its old state back: the state it ends in",
+         {[] { SendKey('P', kAlt); return true; }, [] { SendKey('O'); return true; }, Dialog,
+          [] { SendTabClick(Handle(InOptions("OptionPages[TPageControl]")), 2); return true; },
+          [] { SendClick(Handle(InOptions("RuntimePackagesCheck[TCheckBox]"))); return true; }, Esc, Closed},
+         {Item,
+          "SetActivePage(\"" + InOptions("OptionPages[TPageControl]") + "\",\"" + InOptions("LinkerPage[TTabSheet]") +
+              "\");",
+          "SetCheckBox(\"" + InOptions("RuntimePackagesCheck[TCheckBox]") + "\",true);", Cancel}},
+    };
+    for (const auto& Row : Rows) {
+        Script->ScriptMemo->Clear();
+        ASSERT_TRUE(Recorder->Start(Script));
+        Activate(FIde->MainForm());
+        Run(Row.Steps, Row.Shows);
+        Recorder->Stop();
+        EXPECT_EQ(Row.Expected, Lines()) << Row.Shows;
+    }
+}
+
+// A line break in an edit's text (only code can put one there) would cut its line
+// in two and leave the script unreadable: a comment says what was left out instead.
+TEST_F(Recording, EditTextWithALineBreakIsNotWrittenAsALine)
+{
+    const AnsiString Search = kEditor + "->SearchEdit[TEdit]";
+    FIde->Editor()->SearchEdit->SetText("two\r\nlines");
+    ASSERT_TRUE(Recorder->Start(Script));
+    Activate(FIde->Editor());
+    Run({[] { SendClick(Handle(kEditor + "->SearchEdit[TEdit]")); SendKey(VK_END); return SendText("x"); },
+         [] { SendKey(VK_TAB); return true; }},
+        "an edit with a line break");
+    Recorder->Stop();
+    ASSERT_NE(AnsiString::npos, FIde->Editor()->SearchEdit->GetText().find('\n')) << "the edit kept its line break";
+    EXPECT_EQ(std::vector<AnsiString>{"// not recorded: the text of " + Search + " holds a line break"}, Lines());
+    EXPECT_NO_THROW(ParseScript(Script->ScriptMemo->GetLines()->GetText()));
+}
+
+} // namespace
