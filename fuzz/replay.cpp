@@ -5,6 +5,7 @@
 #include "ReplayRunner.h"
 #include "ScriptExport.h"
 #include "ScriptLine.h"
+#include "tests/support/FakeDeferredCall.h"
 
 #include <cstdlib>
 #include <functional>
@@ -17,7 +18,7 @@ namespace {
 class TFuzzIde : public TReplayTarget {
 public:
     TReplayRunner* Runner = nullptr;
-    std::function<void()> Pending;
+    TFakeDeferredCall Deferred;
     int Depth = 0, Closes = 0;
 
     bool ClickMenuItem(const AnsiString& P) override { return Click(P); }
@@ -43,28 +44,13 @@ public:
         S = P;
         return Answer(P);
     }
-    bool PostDeferred(std::function<void()> Call) override
-    {
-        if (Pending)
-            return false;
-        Pending = std::move(Call);
-        return true;
-    }
+    bool PostDeferred(std::function<void()> Call) override { return Deferred.Post(std::move(Call)); }
     void Output(const AnsiString&) override {}
     void Ended(int, int StillRunning) override
     {
         if (StillRunning != Depth)
             abort();
         Closes = Depth;
-    }
-    bool Pump()
-    {
-        if (!Pending)
-            return false;
-        auto Call = std::move(Pending);
-        Pending = nullptr;
-        Call();
-        return true;
     }
 
 private:
@@ -85,7 +71,7 @@ private:
             ++Depth;
             int Idle = 0;
             while (Closes == 0) {
-                if (Pump()) {
+                if (Deferred.Deliver()) {
                     Idle = 0;
                 } else if (++Idle == 3) {
                     Runner->TimedOut(1);
@@ -127,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Ide.Runner = &Runner;
     Runner.Start();
     // Each call delivered moves the script on, so this ends.
-    while (Ide.Pump()) {
+    while (Ide.Deferred.Deliver()) {
     }
     if (!Runner.HasEnded() || Runner.StillRunning() != 0)
         abort();

@@ -73,14 +73,10 @@ void TFinderTarget::EndDrag(bool Dropped, POINT Screen)
 void TFinderTarget::WndProc(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT PS;
-        HDC DC = BeginPaint(FHandle, &PS);
-        Paint(DC);
-        EndPaint(FHandle, &PS);
+    case WM_PAINT:
+        PaintWindow(FHandle, [this](HDC DC) { Paint(DC); });
         Message.Result = 0;
         return;
-    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: // a second press soon after the last drag is a press too
         if (!FDragging) {

@@ -48,6 +48,22 @@ std::vector<AnsiString> LabelsOfChildren(TComponent* Owner);
 // null or its chain of owners does not end at the root.
 AnsiString PathOfComponent(TComponent* C);
 
+// A bound method run later from the message loop: code and the object it is called on.
+// The argument is always null.
+struct TDeferredMethod {
+    void (TObject::*Code)(void*) = nullptr;
+    TObject* Data = nullptr;
+};
+
+template <class T>
+TDeferredMethod MakeDeferredMethod(T* Object, void (T::*Method)(void*))
+{
+    TDeferredMethod M;
+    M.Code = static_cast<void (TObject::*)(void*)>(Method);
+    M.Data = Object;
+    return M;
+}
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -76,22 +92,6 @@ bool GetCheckBox(const AnsiString& Path);
 // handlers freed it), whatever the path names afterwards.
 bool SetCheckBox(const AnsiString& Path, bool Checked);
 bool SetActivePage(const AnsiString& PagePath, const AnsiString& SheetPath);
-
-// A bound method run later from the message loop: code and the object it is called on.
-// The argument is always null.
-struct TDeferredMethod {
-    void (TObject::*Code)(void*) = nullptr;
-    TObject* Data = nullptr;
-};
-
-template <class T>
-TDeferredMethod MakeDeferredMethod(T* Object, void (T::*Method)(void*))
-{
-    TDeferredMethod M;
-    M.Code = static_cast<void (TObject::*)(void*)>(Method);
-    M.Data = Object;
-    return M;
-}
 
 // The hidden window of the pending call, or null when no call is pending.
 // Only this library changes it and DeferredCall; others read them.

@@ -328,6 +328,32 @@ bool IsUtf16(const AnsiString& Text, AnsiString& Which)
     throw EScriptError({{0, AnsiString(), Reason}});
 }
 
+// Three octal digits: never followed by a fourth, so the next character of a
+// literal cannot join the escape.
+void AppendOctal(AnsiString& R, unsigned char C)
+{
+    R += '\\';
+    R += static_cast<char>('0' + (C >> 6));
+    R += static_cast<char>('0' + ((C >> 3) & 7));
+    R += static_cast<char>('0' + (C & 7));
+}
+
+// The escape of a control character (below 0x20, or DEL): \n \r \t by name, the
+// rest in octal. False, appending nothing, for any other byte.
+bool AppendControlEscape(AnsiString& R, unsigned char C)
+{
+    switch (C) {
+    case '\n': R += "\\n"; return true;
+    case '\r': R += "\\r"; return true;
+    case '\t': R += "\\t"; return true;
+    default:
+        if (C >= 0x20 && C != 0x7F)
+            return false;
+        AppendOctal(R, C);
+        return true;
+    }
+}
+
 } // namespace
 
 EScriptError::EScriptError(std::vector<TScriptErrorLine> Errors, int Count)
@@ -391,23 +417,26 @@ AnsiString CppStringLiteral(const AnsiString& Text)
         switch (C) {
         case '"': R += "\\\""; break;
         case '\\': R += "\\\\"; break;
-        case '\n': R += "\\n"; break;
-        case '\r': R += "\\r"; break;
-        case '\t': R += "\\t"; break;
         case '?': R += Previous == '?' ? "\\?" : "?"; break;
         default:
-            if (C < 0x20 || C >= 0x7F) {
-                R += '\\';
-                R += static_cast<char>('0' + (C >> 6));
-                R += static_cast<char>('0' + ((C >> 3) & 7));
-                R += static_cast<char>('0' + (C & 7));
-            } else {
+            if (C >= 0x80)
+                AppendOctal(R, C);
+            else if (!AppendControlEscape(R, C))
                 R += Ch;
-            }
         }
         Previous = Ch;
     }
     R += '"';
+    return R;
+}
+
+AnsiString EscapeControls(const AnsiString& Text)
+{
+    AnsiString R;
+    R.reserve(Text.size());
+    for (char Ch : Text)
+        if (!AppendControlEscape(R, static_cast<unsigned char>(Ch)))
+            R += Ch;
     return R;
 }
 

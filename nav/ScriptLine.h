@@ -145,6 +145,11 @@ AnsiString CppScriptStatement(const TScriptLine& Line);
 // NUL where it is turned into an AnsiString.
 AnsiString CppStringLiteral(const AnsiString& Text);
 
+// Text with its control characters (below 0x20, and DEL) escaped as CppStringLiteral
+// escapes them and every other byte as it is: a replay row shows a line or a message
+// this way, so that it never carries an ESC, a BEL or a BS to a terminal.
+AnsiString EscapeControls(const AnsiString& Text);
+
 // The line as the replay output shows it, e.g. for a getter's value.
 inline const char* BoolText(bool B) { return B ? "true" : "false"; }
 

@@ -4,35 +4,13 @@
 
 namespace {
 
-// A line's text in a row: its control characters escaped as CppStringLiteral
-// escapes them, so that a row never carries an ESC, a BEL or a BS to a terminal.
-AnsiString RowText(const AnsiString& Text)
-{
-    AnsiString R;
-    R.reserve(Text.size());
-    for (char Ch : Text) {
-        const unsigned char C = static_cast<unsigned char>(Ch);
-        if (C == '\t') {
-            R += "\\t";
-        } else if (C < 0x20 || C == 0x7F) {
-            R += '\\';
-            R += static_cast<char>('0' + (C >> 6));
-            R += static_cast<char>('0' + ((C >> 3) & 7));
-            R += static_cast<char>('0' + (C & 7));
-        } else {
-            R += Ch;
-        }
-    }
-    return R;
-}
-
 // A message may come from anywhere; keep each row one line of plain text.
 AnsiString MessageText(AnsiString S)
 {
     for (char& C : S)
         if (C == '\r' || C == '\n' || C == '\0')
             C = ' ';
-    return RowText(S);
+    return EscapeControls(S);
 }
 
 bool IsCommand(const TScriptLine& L)
@@ -254,7 +232,7 @@ void TReplayRunner::Report(size_t Index, bool Ok, const AnsiString& Tail)
     FState[Index] = Ok ? lsOk : lsFailed;
     if (!Ok)
         FAnyFailed = true;
-    AnsiString Row = IntToStr(L.Number) + (Ok ? ": ok: " : ": failed: ") + RowText(L.Text) + Tail;
+    AnsiString Row = IntToStr(L.Number) + (Ok ? ": ok: " : ": failed: ") + EscapeControls(L.Text) + Tail;
     // The reason follows as a C++ comment, so the row still reads as the line it ran.
     if (!Ok) {
         const AnsiString Why = FTarget.FailureReason(L);
@@ -271,7 +249,7 @@ void TReplayRunner::ReportError(size_t Index, const AnsiString& Message)
     const TScriptLine& L = FLines[Index];
     if (FState[Index] == lsNotRun) {
         FState[Index] = lsError;
-        FTarget.Output(IntToStr(L.Number) + ": error: " + RowText(L.Text) + ": " + MessageText(Message));
+        FTarget.Output(IntToStr(L.Number) + ": error: " + EscapeControls(L.Text) + ": " + MessageText(Message));
     } else {
         // The line has its row: the rows of the lines after it are out already.
         FTarget.Output("replay: line " + IntToStr(L.Number) +
@@ -296,7 +274,7 @@ void TReplayRunner::TimedOut(int Seconds)
         const TScriptLine& L = FLines[Stuck];
         if (FState[Stuck] == lsNotRun) {
             FState[Stuck] = lsError;
-            FTarget.Output(IntToStr(L.Number) + ": error: " + RowText(L.Text) + ": " + After +
+            FTarget.Output(IntToStr(L.Number) + ": error: " + EscapeControls(L.Text) + ": " + After +
                            ": the modal loop that this line started did not end");
         } else {
             FTarget.Output("replay: " + After + ": the modal loop that line " + IntToStr(L.Number) +

@@ -94,14 +94,10 @@ void TImage::WndProc(TMessage& Message)
         Message.Result = 1;
         return;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT PS;
-        HDC DC = BeginPaint(FHandle, &PS);
-        Paint(DC);
-        EndPaint(FHandle, &PS);
+    case WM_PAINT:
+        PaintWindow(FHandle, [this](HDC DC) { Paint(DC); });
         Message.Result = 0;
         return;
-    }
     default:
         TGraphicControl::WndProc(Message);
     }

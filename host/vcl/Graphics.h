@@ -85,6 +85,17 @@ inline TPropInfo WithIdents(TPropInfo P, bool (*ToInt)(const AnsiString&, int64_
 // never delete it).
 HBRUSH ColorBrush(TColor Color);
 
+// Answers WM_PAINT for a window that draws itself: Paint(DC) draws on the part
+// Windows asks for, which is valid again afterwards.
+template <class TPaint>
+void PaintWindow(HWND Window, TPaint&& Paint)
+{
+    PAINTSTRUCT PS;
+    HDC DC = BeginPaint(Window, &PS);
+    Paint(DC);
+    EndPaint(Window, &PS);
+}
+
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 // A set of TFontStyle, bit (1 << style).
 using TFontStyles = unsigned;

@@ -1,5 +1,8 @@
 #include "IdeSupport.h"
 
+#include <psapi.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
@@ -74,13 +77,7 @@ std::string TStderrCapture::Finish()
     fflush(stderr);
     _dup2(FSaved, 2);
     _close(FSaved);
-    if (FILE* In = fopen(FPath.c_str(), "rb")) {
-        char Buffer[4096];
-        size_t N;
-        while ((N = fread(Buffer, 1, sizeof Buffer, In)) > 0)
-            FText.append(Buffer, N);
-        fclose(In);
-    }
+    FText = ReadWholeFile(FPath);
     DeleteFileA(FPath.c_str());
     return FText;
 }
@@ -127,7 +124,15 @@ TChildRun RunChild(const std::string& CommandLine, DWORD TimeoutMs)
     if (Run.Started) {
         std::thread OutReader(ReadAll, OutRead, &Run.Out);
         std::thread ErrReader(ReadAll, ErrRead, &Run.Err);
-        if (WaitForSingleObject(Process.hProcess, TimeoutMs) == WAIT_TIMEOUT) {
+        const DWORD Began = GetTickCount();
+        DWORD Wait;
+        do {
+            PROCESS_MEMORY_COUNTERS Memory = {};
+            if (GetProcessMemoryInfo(Process.hProcess, &Memory, sizeof Memory))
+                Run.PeakBytes = std::max(Run.PeakBytes, Memory.PeakWorkingSetSize);
+            Wait = WaitForSingleObject(Process.hProcess, 10);
+        } while (Wait == WAIT_TIMEOUT && GetTickCount() - Began < TimeoutMs);
+        if (Wait == WAIT_TIMEOUT) {
             Run.TimedOut = true;
             TerminateProcess(Process.hProcess, 99);
             WaitForSingleObject(Process.hProcess, INFINITE);
@@ -149,6 +154,19 @@ std::string ExeDir()
     const DWORD N = GetModuleFileNameA(nullptr, Path, MAX_PATH);
     std::string S(Path, N);
     return S.substr(0, S.find_last_of("\\/") + 1);
+}
+
+std::string ReadWholeFile(const std::string& Path)
+{
+    std::string Text;
+    if (FILE* In = fopen(Path.c_str(), "rb")) {
+        char Buffer[4096];
+        size_t N;
+        while ((N = fread(Buffer, 1, sizeof Buffer, In)) > 0)
+            Text.append(Buffer, N);
+        fclose(In);
+    }
+    return Text;
 }
 
 std::vector<std::string> SplitLines(const std::string& Text)

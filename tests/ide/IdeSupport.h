@@ -48,6 +48,8 @@ struct TChildRun {
     DWORD ExitCode = 0;
     std::string Out;
     std::string Err;
+    // The most memory the child was seen to use (its peak working set, polled).
+    SIZE_T PeakBytes = 0;
 };
 
 // Runs CommandLine with its standard output and error on pipes and its standard
@@ -56,6 +58,8 @@ TChildRun RunChild(const std::string& CommandLine, DWORD TimeoutMs = 60000);
 
 // The folder of the test executable, with a trailing backslash.
 std::string ExeDir();
+// The whole of a file's bytes; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& Path);
 // The lines of Text, split at LF with CR dropped; no last empty line.
 std::vector<std::string> SplitLines(const std::string& Text);
 

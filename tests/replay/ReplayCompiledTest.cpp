@@ -1,9 +1,11 @@
 // The export as the compiler reads it: the body exported from a script of nasty
 // texts is compiled here (with trigraphs on, as in older language modes) and run
 // against stand-ins of the navigation functions and the checks that record their
-// arguments, and of the deferred call that holds one call until it is run.
+// arguments, and of the deferred call that holds one call until it is run (the
+// bound method itself is the navigation library's own).
 #include "Classes.h"
 #include "NastyValues.h"
+#include "nav/Quorvel_nav.h"
 
 #include <gtest/gtest.h>
 
@@ -54,20 +56,6 @@ bool CheckActivePage(const AnsiString& P, const AnsiString& V)
     return true;
 }
 void ScriptStopped(int Line, const AnsiString& Why) { Calls.push_back("stopped " + IntToStr(Line) + ": " + Why); }
-
-struct TDeferredMethod {
-    void (TObject::*Code)(void*) = nullptr;
-    TObject* Data = nullptr;
-};
-
-template <class T>
-TDeferredMethod MakeDeferredMethod(T* Object, void (T::*Method)(void*))
-{
-    TDeferredMethod M;
-    M.Code = static_cast<void (TObject::*)(void*)>(Method);
-    M.Data = Object;
-    return M;
-}
 
 TDeferredMethod Pending;
 

@@ -2,6 +2,7 @@
 // errors, and asynchronous clicks whose rest runs inside a modal loop, with one
 // deferred call at a time as the navigation library allows.
 #include "ReplayRunner.h"
+#include "tests/support/FakeDeferredCall.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ public:
     // The last row, kept apart from the lines' rows and the log.
     AnsiString Summary;
     std::vector<TFakeDialog*> OpenDialogs;
-    std::function<void()> Pending;
+    TFakeDeferredCall Deferred;
     TReplayRunner* Runner = nullptr;
     int EndedCount = 0, EndedCode = -1, EndedStillRunning = -1;
     // How many idle turns of a modal loop until the fake watchdog fires.
@@ -101,13 +102,9 @@ public:
     }
     bool PostDeferred(std::function<void()> Call) override
     {
-        if (Pending) {
-            Log.push_back("post refused");
-            return false;
-        }
-        Log.push_back("post");
-        Pending = std::move(Call);
-        return true;
+        const bool Posted = Deferred.Post(std::move(Call));
+        Log.push_back(Posted ? "post" : "post refused");
+        return Posted;
     }
     bool TimeIsUp(int& Seconds) override
     {
@@ -137,19 +134,9 @@ public:
             D->Open = false;
     }
 
-    // Delivers the deferred call, if one is pending, as a message loop does.
-    bool PumpOne()
-    {
-        if (!Pending)
-            return false;
-        auto Call = std::move(Pending);
-        Pending = nullptr;
-        Call();
-        return true;
-    }
     void MainLoop()
     {
-        for (int Turns = 0; Turns < 100 && PumpOne(); ++Turns) {
+        for (int Turns = 0; Turns < 100 && Deferred.Deliver(); ++Turns) {
         }
     }
     // A modal loop: delivers the deferred call until the dialog closes; when it
@@ -162,7 +149,7 @@ public:
         Log.push_back("modal " + Name);
         int Idle = 0;
         while (D.Open) {
-            if (PumpOne()) {
+            if (Deferred.Deliver()) {
                 Idle = 0;
                 continue;
             }
@@ -442,7 +429,7 @@ TEST_F(ReplayRun, NestedModalLoops)
 TEST_F(ReplayRun, RefusedDeferredCallIsAnErrorAndNothingIsClicked)
 {
     bool OtherRan = false;
-    Ide.Pending = [&] { OtherRan = true; }; // a script window's re-show, say
+    Ide.Deferred.Pending = [&] { OtherRan = true; }; // a script window's re-show, say
     Replay("ClickMenuItem(\"Options\"); *async*\n"
            "SetEditText(\"Main\",\"x\");\n");
     EXPECT_EQ(std::vector<AnsiString>{"1: error: ClickMenuItem(\"Options\"); *async*: the deferred "

@@ -68,14 +68,11 @@ public:
 
 // ---- Fixture ----
 
-class ClickFaults : public ::testing::Test {
+class ClickFaults : public TRobustTest {
 protected:
     void SetUp() override
     {
-        StoreFirstRunDone();
-        PumpPending();
-        Live = TComponent::LiveCount();
-        Ide = std::make_unique<TRobustIde>();
+        TRobustTest::SetUp();
         W = new TScriptForm(Application);
         W->Show();
     }
@@ -83,10 +80,7 @@ protected:
     {
         if (Owns(Application, W))
             delete W;
-        Ide.reset();
-        PumpPending();
-        EXPECT_EQ(Live, TComponent::LiveCount()) << "everything made by the test is gone";
-        EXPECT_EQ(nullptr, DeferredWindow) << "no call left pending";
+        TRobustTest::TearDown();
         EXPECT_EQ(nullptr, FindWindowA("IDEAsynchronousControlWindowClass", nullptr));
         TQuarantine::Empty();
     }
@@ -119,8 +113,6 @@ protected:
             << Why;
     }
 
-    int Live = 0;
-    std::unique_ptr<TRobustIde> Ide;
     TScriptForm* W = nullptr;
 };
 

@@ -125,22 +125,8 @@ struct TProbe : TObject {
     int Runs = 0;
 };
 
-class RefusedWindows : public ::testing::Test {
+class RefusedWindows : public TRobustTest {
 protected:
-    void SetUp() override
-    {
-        StoreFirstRunDone();
-        PumpPending();
-        Live = TComponent::LiveCount();
-        Ide = std::make_unique<TRobustIde>();
-    }
-    void TearDown() override
-    {
-        Ide.reset();
-        PumpPending();
-        EXPECT_EQ(Live, TComponent::LiveCount()) << "everything made by the test is gone";
-        EXPECT_EQ(nullptr, DeferredWindow);
-    }
     // The window browses and records, as after any fault.
     static void ExpectWorking(TScriptForm* W)
     {
@@ -153,9 +139,6 @@ protected:
         EXPECT_EQ("val=GetEditText(\"" + TRobustIde::At("Edit1[TEdit]") + "\");\r\n", W->ScriptMemo->GetText())
             << "records";
     }
-
-    int Live = 0;
-    std::unique_ptr<TRobustIde> Ide;
 };
 
 TEST_F(RefusedWindows, DeferredWindowRefusedLeavesIdleAndTheNextRequestWorks)

@@ -2,6 +2,7 @@
 
 #include "Quorvel_nav.h"
 #include "tests/support/CrashGuard.h"
+#include "tests/support/Pump.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -158,4 +159,20 @@ double NowMs()
     QueryPerformanceFrequency(&Frequency);
     QueryPerformanceCounter(&Counter);
     return 1000.0 * static_cast<double>(Counter.QuadPart) / static_cast<double>(Frequency.QuadPart);
+}
+
+void TRobustTest::SetUp()
+{
+    StoreFirstRunDone();
+    PumpPending();
+    Live = TComponent::LiveCount();
+    Ide = std::make_unique<TRobustIde>();
+}
+
+void TRobustTest::TearDown()
+{
+    Ide.reset();
+    PumpPending();
+    EXPECT_EQ(Live, TComponent::LiveCount()) << "everything made by the test is gone";
+    EXPECT_EQ(nullptr, DeferredWindow) << "no call left pending";
 }

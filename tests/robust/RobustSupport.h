@@ -11,7 +11,10 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,18 @@ struct TRobustIde : TFakeIde {
     int ItemClicks = 0;
 
     TRobustIde();
+};
+
+// The fixture of the fault tests: the first-run flag set, nothing left pending
+// from before, and the IDE form. When the test ends, every component it made is
+// gone and no deferred call is pending.
+class TRobustTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    int Live = 0;
+    std::unique_ptr<TRobustIde> Ide;
 };
 
 // What the process holds. User and Gdi are GetGuiResources' answers (0 where the

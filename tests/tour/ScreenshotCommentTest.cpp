@@ -4,6 +4,7 @@
 // after it has stopped.
 #include "ReplayCommand.h"
 #include "ReplayRunner.h"
+#include "tests/support/FakeDeferredCall.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ TEST(ScreenshotComment, ParsedFromARecordedScriptLine)
 class TCommentIde : public TReplayTarget {
 public:
     std::vector<AnsiString> Log;
-    std::function<void()> Pending;
+    TFakeDeferredCall Deferred;
     bool DialogOpen = false;
 
     bool ClickMenuItem(const AnsiString& Path) override
@@ -88,10 +89,7 @@ public:
         DialogOpen = true;
         // The dialog's loop: delivers the deferred call until OK closes it; a
         // loop left with nothing to deliver would wait forever, so it ends.
-        while (DialogOpen && Pending) {
-            auto Call = std::move(Pending);
-            Pending = nullptr;
-            Call();
+        while (DialogOpen && Deferred.Deliver()) {
         }
         EXPECT_FALSE(DialogOpen) << "the dialog's loop had nothing left to run";
         DialogOpen = false;
@@ -124,13 +122,7 @@ public:
         Sheet = "t";
         return true;
     }
-    bool PostDeferred(std::function<void()> Call) override
-    {
-        if (Pending)
-            return false;
-        Pending = std::move(Call);
-        return true;
-    }
+    bool PostDeferred(std::function<void()> Call) override { return Deferred.Post(std::move(Call)); }
     void Output(const AnsiString& Row) override { Log.push_back("row " + Row); }
     void Ended(int ExitCode, int) override { Log.push_back("ended " + IntToStr(ExitCode)); }
     void Comment(const TScriptLine& Line) override

@@ -185,14 +185,10 @@ void TIconView::WndProc(TMessage& Message)
         // WM_PAINT fills the whole client area itself.
         Message.Result = 1;
         return;
-    case WM_PAINT: {
-        PAINTSTRUCT PS;
-        HDC DC = BeginPaint(FHandle, &PS);
-        Paint(DC);
-        EndPaint(FHandle, &PS);
+    case WM_PAINT:
+        PaintWindow(FHandle, [this](HDC DC) { Paint(DC); });
         Message.Result = 0;
         return;
-    }
     case WM_PRINTCLIENT:
         Paint(reinterpret_cast<HDC>(Message.WParam));
         Message.Result = 0;

@@ -15,17 +15,19 @@
 #include "ScriptCheck.h"
 #include "ScriptExport.h"
 #include "StdCtrls.h"
+#include "tests/ide/IdeSupport.h"
 #include "tests/support/Make.h"
 #include "tests/support/Pump.h"
 
 #include <gtest/gtest.h>
 
-#include <psapi.h>
-
 #include <algorithm>
 #include <memory>
 
 namespace {
+
+using idetest::ExeDir;
+using idetest::TChildRun;
 
 const char kMain[] = "Application->MainForm[TMainForm]";
 const char kOptions[] = "Application->ProjectOptions[TProjectOptionsForm]";
@@ -332,84 +334,14 @@ TEST_F(ReplayIde, SessionGoneBeforeItsCallRanLeavesNothingPending)
     EXPECT_EQ(1u, Rows.size());
 }
 
-// demoide.exe itself, as the README's run command starts it: a child process whose
-// standard output and error go to files of their own, given TimeoutMs to end.
-struct TChildRun {
-    DWORD ExitCode = 0xFFFFFFFF;
-    std::string Out;
-    std::string Err;
-    // The most memory the child was seen to use (its peak working set, polled).
-    SIZE_T PeakBytes = 0;
-};
-
-std::string ExeDir()
-{
-    char Path[MAX_PATH];
-    DWORD N = GetModuleFileNameA(nullptr, Path, sizeof Path);
-    std::string S(Path, N);
-    return S.substr(0, S.find_last_of("\\/") + 1);
-}
-
-std::string ReadWhole(const std::string& Name)
-{
-    std::string Text;
-    if (FILE* F = fopen(Name.c_str(), "rb")) {
-        char Buffer[4096];
-        size_t N;
-        while ((N = fread(Buffer, 1, sizeof Buffer, F)) > 0)
-            Text.append(Buffer, N);
-        fclose(F);
-    }
-    remove(Name.c_str());
-    return Text;
-}
-
+// demoide.exe itself, as the README's run command starts it: a child process given
+// TimeoutMs to end.
 TChildRun RunDemoIde(const std::string& Args, DWORD TimeoutMs = 60000)
 {
-    TChildRun Run;
-    const std::string OutName = ExeDir() + "replay_child_out.txt";
-    const std::string ErrName = ExeDir() + "replay_child_err.txt";
-    SECURITY_ATTRIBUTES Inherit = {sizeof Inherit, nullptr, TRUE};
-    HANDLE Out = CreateFileA(OutName.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &Inherit,
-                             CREATE_ALWAYS, 0, nullptr);
-    HANDLE Err = CreateFileA(ErrName.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &Inherit,
-                             CREATE_ALWAYS, 0, nullptr);
-    EXPECT_NE(INVALID_HANDLE_VALUE, Out);
-    EXPECT_NE(INVALID_HANDLE_VALUE, Err);
-    STARTUPINFOA Start = {};
-    Start.cb = sizeof Start;
-    Start.dwFlags = STARTF_USESTDHANDLES;
-    Start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    Start.hStdOutput = Out;
-    Start.hStdError = Err;
-    PROCESS_INFORMATION Process = {};
-    std::string Command = "\"" + ExeDir() + "demoide.exe\" " + Args;
-    const BOOL Started = CreateProcessA(nullptr, &Command[0], nullptr, nullptr, TRUE, 0, nullptr,
-                                        ExeDir().c_str(), &Start, &Process);
-    CloseHandle(Out);
-    CloseHandle(Err);
-    if (!Started) {
-        ADD_FAILURE() << "cannot start " << Command;
-        return Run;
-    }
-    const DWORD Began = GetTickCount();
-    DWORD Wait;
-    do {
-        PROCESS_MEMORY_COUNTERS Memory = {};
-        if (GetProcessMemoryInfo(Process.hProcess, &Memory, sizeof Memory))
-            Run.PeakBytes = std::max(Run.PeakBytes, Memory.PeakWorkingSetSize);
-        Wait = WaitForSingleObject(Process.hProcess, 10);
-    } while (Wait == WAIT_TIMEOUT && GetTickCount() - Began < TimeoutMs);
-    if (Wait == WAIT_TIMEOUT) {
-        ADD_FAILURE() << "demoide " << Args << " still running after " << TimeoutMs << " ms";
-        TerminateProcess(Process.hProcess, 99);
-        WaitForSingleObject(Process.hProcess, 5000);
-    }
-    GetExitCodeProcess(Process.hProcess, &Run.ExitCode);
-    CloseHandle(Process.hProcess);
-    CloseHandle(Process.hThread);
-    Run.Out = ReadWhole(OutName);
-    Run.Err = ReadWhole(ErrName);
+    const std::string Command = "\"" + ExeDir() + "demoide.exe\" " + Args;
+    TChildRun Run = idetest::RunChild(Command, TimeoutMs);
+    EXPECT_TRUE(Run.Started) << "cannot start " << Command;
+    EXPECT_FALSE(Run.TimedOut) << "demoide " << Args << " still running after " << TimeoutMs << " ms";
     return Run;
 }
 
@@ -595,26 +527,13 @@ AnsiString SavedOptions(const TProject& P)
            BoolText(P.RuntimePackages);
 }
 
-std::string ReadBesideExe(const char* Name)
-{
-    std::string Text;
-    if (FILE* F = fopen((ExeDir() + Name).c_str(), "rb")) {
-        char Buffer[4096];
-        size_t N;
-        while ((N = fread(Buffer, 1, sizeof Buffer, F)) > 0)
-            Text.append(Buffer, N);
-        fclose(F);
-    }
-    return Text;
-}
-
 // examples/export.txt replayed, then its export (compiled into a module of its
 // own) loaded into a fresh IDE and run: the exported function returns before the
 // dialog opens, the rest runs inside the dialog from deferred calls, and the IDE
 // ends where the replay left it.
 TEST_F(ReplayIde, ExportedAsyncScriptRunsInAModuleToTheReplaysEnd)
 {
-    const std::string Script = ReadBesideExe("replay_export_example.txt");
+    const std::string Script = idetest::ReadWholeFile(ExeDir() + "replay_export_example.txt");
     ASSERT_FALSE(Script.empty());
     const AnsiString Fresh = SavedOptions(FIde->Project());
     EXPECT_EQ(rcOk, Replay(Script));

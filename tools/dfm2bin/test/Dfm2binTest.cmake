@@ -1,4 +1,4 @@
-# cmake -DDFM2BIN=... -DCASES=<this folder> -DWORK=<scratch> -P Dfm2binTest.cmake
+# cmake -DTOOL=<dfm2bin> -DCASES=<this folder> -DWORK=<scratch> -P Dfm2binTest.cmake
 #
 # Each refused layout must fail with exit status 1, name file:line:column on stderr
 # and leave no output behind, even where an older output was there before.
@@ -6,14 +6,7 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-set(failures 0)
-
-macro(fail msg)
-    message(SEND_ERROR "${msg}")
-    math(EXPR failures "${failures} + 1")
-endmacro()
+include(${CMAKE_CURRENT_LIST_DIR}/../../ToolTest.cmake)
 
 # input | regex stderr must match
 set(refused
@@ -25,22 +18,11 @@ foreach(case IN LISTS refused)
     string(REPLACE "|" ";" case "${case}")
     list(GET case 0 input)
     list(GET case 1 expect)
-    set(out ${WORK}/${input}.bin)
-    file(WRITE ${out} "an older output")
-    execute_process(COMMAND ${DFM2BIN} ${CASES}/${input} ${out}
-        RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE ignored)
-    if(NOT rc EQUAL 1)
-        fail("${input}: exit status ${rc}, expected 1")
-    endif()
-    if(NOT err MATCHES "${expect}")
-        fail("${input}: stderr '${err}' does not match '${expect}'")
-    endif()
-    if(EXISTS ${out} OR EXISTS ${out}.tmp)
-        fail("${input}: a refused layout left a file behind")
-    endif()
+    expect_refused(NAME ${input} INPUT ${CASES}/${input} OUTPUT ${WORK}/${input}.bin EXPECT "${expect}"
+        OLDER_OUTPUT)
 endforeach()
 
-execute_process(COMMAND ${DFM2BIN} ${CASES}/good_small.dfm
+execute_process(COMMAND ${TOOL} ${CASES}/good_small.dfm
     RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 1 OR NOT err MATCHES "usage: dfm2bin")
     fail("one argument: exit status ${rc}, stderr '${err}'")
@@ -48,7 +30,7 @@ endif()
 
 set(out ${WORK}/good_small.bin)
 file(WRITE ${out} "an older output")
-execute_process(COMMAND ${DFM2BIN} ${CASES}/good_small.dfm ${out}
+execute_process(COMMAND ${TOOL} ${CASES}/good_small.dfm ${out}
     RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT EXISTS ${out})
     fail("good_small: exit status ${rc}, stderr '${err}'")
@@ -75,6 +57,4 @@ else()
     endif()
 endif()
 
-if(failures GREATER 0)
-    message(FATAL_ERROR "${failures} dfm2bin check(s) failed")
-endif()
+finish_tool_test(dfm2bin)

@@ -1,4 +1,4 @@
-# cmake -DICONGEN=... -DCASES=<this folder> -DWORK=<scratch> -P IcongenTest.cmake
+# cmake -DTOOL=<icongen> -DCASES=<this folder> -DWORK=<scratch> -P IcongenTest.cmake
 #
 # bad_*.txt: each must fail with exit status 1, write nothing, and say what its
 # first line ("# expect: <regex>") expects on stderr.
@@ -7,14 +7,7 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-set(failures 0)
-
-macro(fail msg)
-    message(SEND_ERROR "${msg}")
-    math(EXPR failures "${failures} + 1")
-endmacro()
+include(${CMAKE_CURRENT_LIST_DIR}/../../ToolTest.cmake)
 
 file(GLOB bad_maps ${CASES}/bad_*.txt)
 if(NOT bad_maps)
@@ -24,22 +17,11 @@ foreach(map IN LISTS bad_maps)
     get_filename_component(name ${map} NAME_WE)
     file(STRINGS ${map} first LIMIT_COUNT 1)
     string(REGEX REPLACE "^# expect: " "" expect "${first}")
-    set(out ${WORK}/${name}.ico)
-    execute_process(COMMAND ${ICONGEN} ${map} ${out}
-        RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE ignored)
-    if(NOT rc EQUAL 1)
-        fail("${name}: exit status ${rc}, expected 1")
-    endif()
-    if(NOT err MATCHES "${expect}")
-        fail("${name}: stderr '${err}' does not match '${expect}'")
-    endif()
-    if(EXISTS ${out} OR EXISTS ${out}.tmp)
-        fail("${name}: a refused map left a file behind")
-    endif()
+    expect_refused(NAME ${name} INPUT ${map} OUTPUT ${WORK}/${name}.ico EXPECT "${expect}")
 endforeach()
 
 set(out ${WORK}/good_corners.ico)
-execute_process(COMMAND ${ICONGEN} ${CASES}/good_corners.txt ${out}
+execute_process(COMMAND ${TOOL} ${CASES}/good_corners.txt ${out}
     RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT EXISTS ${out})
     fail("good_corners: exit status ${rc}, stderr '${err}'")
@@ -81,7 +63,4 @@ else()
     endforeach()
 endif()
 
-if(failures GREATER 0)
-    message(FATAL_ERROR "icongen: ${failures} check(s) failed")
-endif()
-message(STATUS "icongen: all checks passed")
+finish_tool_test(icongen)
