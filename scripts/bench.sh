@@ -41,7 +41,6 @@ build/bench/bin/bench_paths --benchmark_color=false 2>>"$log" | rows
 "${wine_run[@]}" build/win32/bin/bench_navigate_win32.exe 2>>"$log" | rows
 "${wine_run[@]}" build/win32/bin/bench_deferred_delay.exe 2>>"$log" | rows
 "${wine_run[@]}" --env bash bench/ide_start.sh "$root/build/win32/bin" 9 2>>"$log" | rows
-echo
 "${wine_run[@]}" build/win32/bin/bench_record_overhead.exe 2>>"$log" | rows
 echo
 echo "Load average $(cut -d' ' -f1-3 /proc/loadavg) at the end."
