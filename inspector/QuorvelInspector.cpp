@@ -5,6 +5,9 @@
 #include "Quorvel_nav.h"
 #include "Quorvel_nav_explain.h"
 #include "RecordToggle.h"
+#include "ScriptCheck.h"
+#include "ScriptTarget.h"
+#include "F_script.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -22,6 +25,7 @@ PUBLISHED_FIELD(TQuorvelInspector, PathEdit);
 PUBLISHED_FIELD(TQuorvelInspector, bCopy);
 PUBLISHED_FIELD(TQuorvelInspector, bToPath);
 PUBLISHED_FIELD(TQuorvelInspector, bToValue);
+PUBLISHED_FIELD(TQuorvelInspector, bAddCheck);
 PUBLISHED_FIELD(TQuorvelInspector, ClassLabel);
 PUBLISHED_FIELD(TQuorvelInspector, NoteLabel);
 PUBLISHED_FIELD(TQuorvelInspector, Properties);
@@ -41,6 +45,7 @@ PUBLISHED_METHOD(TQuorvelInspector, bPickMenuClick);
 PUBLISHED_METHOD(TQuorvelInspector, bHighlightClick);
 PUBLISHED_METHOD(TQuorvelInspector, TreeChange);
 PUBLISHED_METHOD(TQuorvelInspector, bCopyClick);
+PUBLISHED_METHOD(TQuorvelInspector, bAddCheckClick);
 PUBLISHED_METHOD(TQuorvelInspector, bToPathClick);
 PUBLISHED_METHOD(TQuorvelInspector, bToValueClick);
 PUBLISHED_METHOD(TQuorvelInspector, bSearchClick);
@@ -577,6 +582,28 @@ void TQuorvelInspector::bToPathClick(TObject*)
 void TQuorvelInspector::bToValueClick(TObject*)
 {
     SendToScriptWindow("Value");
+}
+
+void TQuorvelInspector::bAddCheckClick(TObject*)
+{
+    TComponent* C = FSelected;
+    if (!C || Dying(C)) {
+        SetStatus("Select an edit, a check box or a page control first.");
+        return;
+    }
+    TScriptForm* Target = TargetScriptWindow(C);
+    if (!Target || !Target->ScriptMemo) {
+        SetStatus("No script window is open (File|New..., Quorvel) to add the check to.");
+        return;
+    }
+    AnsiString Line, Reason;
+    if (!CheckLineFor(C, Line, Reason)) {
+        SetStatus("No check added: " + Reason + ".");
+        return;
+    }
+    // Appended as the window's own buttons append their lines.
+    Target->ScriptMemo->GetLines()->Add(Line);
+    SetStatus("Check added to " + Target->GetName() + "'s Script page.");
 }
 
 // ---- search and explain ----

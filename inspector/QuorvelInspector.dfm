@@ -107,26 +107,35 @@ object QuorvelInspector: TQuorvelInspector
         TabOrder = 3
         OnClick = bToValueClick
       end
-      object ClassLabel: TLabel
+      object bAddCheck: TButton
         Left = 8
         Top = 84
+        Width = 75
+        Height = 25
+        Caption = 'Add Check'
+        TabOrder = 4
+        OnClick = bAddCheckClick
+      end
+      object ClassLabel: TLabel
+        Left = 8
+        Top = 116
         Width = 296
         Height = 26
         WordWrap = True
       end
       object NoteLabel: TLabel
         Left = 8
-        Top = 112
+        Top = 144
         Width = 296
         Height = 26
         WordWrap = True
       end
       object Properties: TListBox
         Left = 8
-        Top = 142
+        Top = 174
         Width = 296
-        Height = 190
-        TabOrder = 4
+        Height = 158
+        TabOrder = 5
       end
     end
     object SearchPage: TTabSheet

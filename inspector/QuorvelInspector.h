@@ -9,6 +9,9 @@
 // the tree it shows; closing it frees it. Modeless: it stays usable beside the IDE,
 // and its hotkey still reaches it while a dialog runs modally.
 //
+// Add Check appends the check line of the selection (what it holds now) to the
+// Script page of the window the Record box would record into (ScriptTarget.h).
+//
 // Public surface, for the tools that build on it (the recorder's Record toggle):
 //   - Instance(), Current(): the window, made on first use / or null.
 //   - Select(C): shows C as if it had been pointed at; SelectedComponent().
@@ -75,6 +78,7 @@ public:
     TButton* bCopy = nullptr;
     TButton* bToPath = nullptr;
     TButton* bToValue = nullptr;
+    TButton* bAddCheck = nullptr;
     TLabel* ClassLabel = nullptr;
     TLabel* NoteLabel = nullptr;
     TListBox* Properties = nullptr;
@@ -97,6 +101,7 @@ public:
     void bCopyClick(TObject* Sender);
     void bToPathClick(TObject* Sender);
     void bToValueClick(TObject* Sender);
+    void bAddCheckClick(TObject* Sender);
     void bSearchClick(TObject* Sender);
     void SearchResultsClick(TObject* Sender);
     void bExplainClick(TObject* Sender);

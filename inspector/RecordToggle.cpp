@@ -2,18 +2,7 @@
 
 #include "F_script.h"
 #include "QuorvelInspector.h"
-
-namespace {
-
-TScriptForm* ScriptFormOf(TComponent* C)
-{
-    for (; C; C = C->GetOwner())
-        if (auto* Form = dynamic_cast<TScriptForm*>(C))
-            return Form->IsDestroying() ? nullptr : Form;
-    return nullptr;
-}
-
-} // namespace
+#include "ScriptTarget.h"
 
 TRecordToggle::TRecordToggle(TQuorvelInspector* Inspector)
     : TComponent(nullptr), FInspector(Inspector), FRecorder(std::make_unique<TRecorder>())
@@ -47,14 +36,7 @@ TRecordToggle::~TRecordToggle()
 
 TScriptForm* TRecordToggle::ChosenTarget() const
 {
-    if (TScriptForm* Selected = ScriptFormOf(FInspector->SelectedComponent()))
-        return Selected;
-    // The frontmost visible one.
-    for (HWND W = GetTopWindow(nullptr); W; W = GetWindow(W, GW_HWNDNEXT))
-        if (auto* Form = dynamic_cast<TScriptForm*>(TControl::FindControl(W)))
-            if (IsWindowVisible(W) && !Form->IsDestroying())
-                return Form;
-    return nullptr;
+    return TargetScriptWindow(FInspector->SelectedComponent());
 }
 
 void TRecordToggle::RecordCheckClick(TObject*)
