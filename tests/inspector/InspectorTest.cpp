@@ -1,7 +1,8 @@
 // The inspector on the demo IDE, driven with real input (SendInput): the finder
 // dragged onto every control of the IDE and of a modal dialog, the hotkey while the
 // dialog runs, a separator picked from an open menu, the highlight frame, the tree
-// following forms as they come and go, and a path sent to a script window.
+// following forms as they come and go, a path sent to a script window, and checks
+// added for the controls of a modal dialog, replayed on a fresh IDE.
 #include "QuorvelInspector.h"
 
 #include "ExptIntf.h"
@@ -9,14 +10,18 @@
 #include "IdeSupport.h"
 #include "EditorForm.h"
 #include "InspectorForm.h"
+#include "F_script.h"
 #include "MainForm.h"
 #include "Quorvel_nav.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -407,4 +412,98 @@ TEST_F(InspectorTest, APathGoesToAScriptWindowSearchFindsAndAFailedOneIsExplaine
     const AnsiString Shown = Inspector->ExplainMemo->GetLines()->GetText();
     EXPECT_NE(AnsiString::npos, Shown.find("FileOpenItem is a TMenuItem")) << Shown;
     EXPECT_NE(AnsiString::npos, Shown.find("stops 3  FileOpenItem[TButton]")) << Shown;
+}
+
+TEST_F(InspectorTest, AddCheckWritesWhatAControlHoldsAndTheReplayHoldsIt)
+{
+    const AnsiString Options = "Application->ProjectOptions[TProjectOptionsForm]";
+    auto InOptions = [&](const char* Child) { return Options + "->" + Child; };
+    // Add Check pressed by a real click, the inspector in front; answers the status line.
+    auto PressAddCheck = [&] {
+        Inspector->BringToFront();
+        const POINT P = Centre(WindowRect(Inspector->bAddCheck->GetHandle()));
+        // The highlight frame of the selection may lie over the button for a moment.
+        EXPECT_TRUE(PumpUntil([&] { return WindowFromPoint(P) == Inspector->bAddCheck->GetHandle(); }, 3000))
+            << "Add Check can be seen";
+        MouseClick(P);
+        PumpPending();
+        return Inspector->StatusLabel->GetCaption();
+    };
+    auto Says = [](const AnsiString& Status, const char* Part) {
+        return Status.find(Part) != AnsiString::npos;
+    };
+
+    EXPECT_TRUE(Says(PressAddCheck(), "Select an edit")) << "nothing selected";
+    Inspector->Select(ComponentFromPath("Application->ObjectInspector[TInspectorForm]->ValueEdit[TEdit]"), false);
+    EXPECT_TRUE(Says(PressAddCheck(), "No script window is open")) << "an edit, but nowhere to add its check";
+
+    ASSERT_TRUE(FIde->ExecuteExpert("Quorvel"));
+    PumpPending();
+    auto* Script = dynamic_cast<TScriptForm*>(ComponentFromPath("Application->ScriptForm[TScriptForm]"));
+    ASSERT_TRUE(Script);
+    const int LinesBefore = Script->ScriptMemo->GetLines()->Count();
+
+    // The dialog's controls set to what a fresh IDE does not have, then each checked
+    // as a person does it: the finder dropped on it, Add Check pressed.
+    const AnsiString Title = "Checked \"Title\"";
+    const AnsiString SetUp[] = {
+        "SetEditText(\"" + InOptions("TitleEdit[TEdit]") + "\",\"" + Title + "\");",
+        "SetCheckBox(\"" + InOptions("AutoCreateCheck[TCheckBox]") + "\",false);",
+        "SetActivePage(\"" + InOptions("OptionPages[TPageControl]") + "\",\"" + InOptions("CompilerPage[TTabSheet]") +
+            "\");",
+    };
+    AnsiString ButtonStatus;
+    std::vector<AnsiString> Statuses;
+    ASSERT_TRUE(WhileOptionsRun([&](TCustomForm*) {
+        PumpPending();
+        ASSERT_TRUE(SetEditText(InOptions("TitleEdit[TEdit]"), Title));
+        ASSERT_TRUE(SetCheckBox(InOptions("AutoCreateCheck[TCheckBox]"), false));
+        for (const char* Child : {"TitleEdit[TEdit]", "AutoCreateCheck[TCheckBox]"}) {
+            ASSERT_TRUE(DragOnto(dynamic_cast<TWinControl*>(ComponentFromPath(InOptions(Child))))) << Child;
+            Statuses.push_back(PressAddCheck());
+        }
+        ASSERT_TRUE(DragOnto(dynamic_cast<TWinControl*>(ComponentFromPath(InOptions("CancelButton[TButton]")))));
+        ButtonStatus = PressAddCheck();
+        ASSERT_TRUE(SetActivePage(InOptions("OptionPages[TPageControl]"), InOptions("CompilerPage[TTabSheet]")));
+        PumpPending();
+        ASSERT_TRUE(DragOnto(dynamic_cast<TWinControl*>(ComponentFromPath(InOptions("OptionPages[TPageControl]")))));
+        Statuses.push_back(PressAddCheck());
+    }));
+
+    const std::vector<AnsiString> Checks = {
+        "CheckEditText(\"" + InOptions("TitleEdit[TEdit]") + "\",\"" + Title + "\");",
+        "CheckCheckBox(\"" + InOptions("AutoCreateCheck[TCheckBox]") + "\",false);",
+        "CheckActivePage(\"" + InOptions("OptionPages[TPageControl]") + "\",\"" + InOptions("CompilerPage[TTabSheet]") +
+            "\");",
+    };
+    std::vector<AnsiString> Added;
+    for (int I = LinesBefore; I < Script->ScriptMemo->GetLines()->Count(); ++I)
+        Added.push_back(Script->ScriptMemo->GetLines()->Get(I));
+    EXPECT_EQ(Checks, Added) << "one line for each control, none for the button";
+    for (const AnsiString& Status : Statuses)
+        EXPECT_TRUE(Says(Status, "Check added to ScriptForm's Script page")) << Status;
+    EXPECT_TRUE(Says(ButtonStatus, "only an edit, a check box or a page control can be checked")) << ButtonStatus;
+
+    // Replayed on a fresh IDE after the lines that make the same state: every row ok.
+    std::vector<AnsiString> Lines = {"ClickMenuItem(\"" + AnsiString(kMain) + "->ProjectOptionsItem[TMenuItem]\"); *async*"};
+    Lines.insert(Lines.end(), std::begin(SetUp), std::end(SetUp));
+    Lines.insert(Lines.end(), Added.begin(), Added.end());
+    Lines.push_back("ClickButton(\"" + InOptions("CancelButton[TButton]") + "\"); *async*");
+    std::string Text;
+    std::vector<std::string> Rows;
+    for (size_t I = 0; I < Lines.size(); ++I) {
+        Text += std::string(Lines[I].c_str()) + "\r\n";
+        Rows.push_back(std::to_string(I + 1) + ": ok: " + Lines[I].c_str());
+    }
+    const std::string Count = std::to_string(Lines.size());
+    Rows.push_back("summary: run " + Count + ", ok " + Count + ", failed 0, error 0, not run 0");
+    const std::string File = idetest::ExeDir() + "inspector_checks.txt";
+    if (FILE* F = fopen(File.c_str(), "wb")) {
+        fputs(Text.c_str(), F);
+        fclose(F);
+    }
+    const idetest::TChildRun Child = idetest::RunChild("\"" + idetest::ExeDir() + "demoide.exe\" --replay \"" + File + "\"");
+    remove(File.c_str());
+    EXPECT_EQ(0u, Child.ExitCode) << Child.Out << Child.Err;
+    EXPECT_EQ(Rows, idetest::SplitLines(Child.Out));
 }
