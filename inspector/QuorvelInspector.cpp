@@ -1,13 +1,13 @@
 #include "QuorvelInspector.h"
 
 #include "Clipbrd.h"
+#include "F_script.h"
 #include "Pointing.h"
 #include "Quorvel_nav.h"
 #include "Quorvel_nav_explain.h"
 #include "RecordToggle.h"
 #include "ScriptCheck.h"
 #include "ScriptTarget.h"
-#include "F_script.h"
 
 #include <algorithm>
 #include <unordered_set>

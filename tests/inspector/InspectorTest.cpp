@@ -492,8 +492,8 @@ TEST_F(InspectorTest, AddCheckWritesWhatAControlHoldsAndTheReplayHoldsIt)
     std::string Text;
     std::vector<std::string> Rows;
     for (size_t I = 0; I < Lines.size(); ++I) {
-        Text += std::string(Lines[I].c_str()) + "\r\n";
-        Rows.push_back(std::to_string(I + 1) + ": ok: " + Lines[I].c_str());
+        Text += Lines[I] + "\r\n";
+        Rows.push_back(std::to_string(I + 1) + ": ok: " + Lines[I]);
     }
     const std::string Count = std::to_string(Lines.size());
     Rows.push_back("summary: run " + Count + ", ok " + Count + ", failed 0, error 0, not run 0");
