@@ -137,6 +137,7 @@ object QuorvelInspector: TQuorvelInspector
         Width = 216
         Height = 21
         TabOrder = 0
+        OnKeyDown = SearchEditKeyDown
       end
       object bSearch: TButton
         Left = 230
@@ -164,6 +165,7 @@ object QuorvelInspector: TQuorvelInspector
         Width = 216
         Height = 21
         TabOrder = 0
+        OnKeyDown = ExplainEditKeyDown
       end
       object bExplain: TButton
         Left = 230

@@ -98,8 +98,10 @@ public:
     void bToPathClick(TObject* Sender);
     void bToValueClick(TObject* Sender);
     void bSearchClick(TObject* Sender);
+    void SearchEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
     void SearchResultsClick(TObject* Sender);
     void bExplainClick(TObject* Sender);
+    void ExplainEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
     void FormClose(TObject* Sender, TCloseAction& Action);
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
