@@ -49,8 +49,10 @@ PUBLISHED_METHOD(TQuorvelInspector, bAddCheckClick);
 PUBLISHED_METHOD(TQuorvelInspector, bToPathClick);
 PUBLISHED_METHOD(TQuorvelInspector, bToValueClick);
 PUBLISHED_METHOD(TQuorvelInspector, bSearchClick);
+PUBLISHED_METHOD(TQuorvelInspector, SearchEditKeyDown);
 PUBLISHED_METHOD(TQuorvelInspector, SearchResultsClick);
 PUBLISHED_METHOD(TQuorvelInspector, bExplainClick);
+PUBLISHED_METHOD(TQuorvelInspector, ExplainEditKeyDown);
 PUBLISHED_METHOD(TQuorvelInspector, FormClose);
 
 TQuorvelInspector* TQuorvelInspector::FInstance = nullptr;
@@ -569,6 +571,12 @@ bool TQuorvelInspector::SendToScriptWindow(const char* EditName)
     bool Done = SetEditText(Form + "->" + EditName + "[TEdit]", Path);
     if (Done && AnsiString(EditName) == "Path")
         Done = ClickButton(Form + "->bRedraw[TButton]");
+    // The edits are on the Interactive page: a window left on About or Script would
+    // take the path out of sight. It comes up in front, the inspector keeping the focus.
+    if (Done) {
+        Done = SetActivePage(Form + "->PageControl[TPageControl]", Form + "->Interactive[TTabSheet]");
+        SetWindowPos(Windows.front()->GetHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     SetStatus(Done ? "Sent to " + AnsiString(EditName) + " of " + LabelIn(Windows.front()) + "."
                    : "The script window did not take the path.");
     return Done;
@@ -621,6 +629,15 @@ void TQuorvelInspector::bSearchClick(TObject*)
     SetStatus(IntToStr(static_cast<int>(FSearchHits.size())) + " found.");
 }
 
+// Enter in the text to look for, or in the path to explain, does what the button beside it does.
+void TQuorvelInspector::SearchEditKeyDown(TObject*, Word& Key, TShiftState)
+{
+    if (Key != VK_RETURN)
+        return;
+    Key = 0;
+    bSearchClick(bSearch);
+}
+
 void TQuorvelInspector::SearchResultsClick(TObject*)
 {
     const int Index = SearchResults->GetItemIndex();
@@ -656,6 +673,14 @@ void TQuorvelInspector::bExplainClick(TObject*)
     if (E.Found)
         Select(E.Found);
     SetStatus("Explained: " + E.Reason + ".");
+}
+
+void TQuorvelInspector::ExplainEditKeyDown(TObject*, Word& Key, TShiftState)
+{
+    if (Key != VK_RETURN)
+        return;
+    Key = 0;
+    bExplainClick(bExplain);
 }
 
 void TQuorvelInspector::FormClose(TObject*, TCloseAction& Action)

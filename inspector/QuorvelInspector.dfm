@@ -146,6 +146,7 @@ object QuorvelInspector: TQuorvelInspector
         Width = 216
         Height = 21
         TabOrder = 0
+        OnKeyDown = SearchEditKeyDown
       end
       object bSearch: TButton
         Left = 230
@@ -173,6 +174,7 @@ object QuorvelInspector: TQuorvelInspector
         Width = 216
         Height = 21
         TabOrder = 0
+        OnKeyDown = ExplainEditKeyDown
       end
       object bExplain: TButton
         Left = 230

@@ -103,8 +103,10 @@ public:
     void bToValueClick(TObject* Sender);
     void bAddCheckClick(TObject* Sender);
     void bSearchClick(TObject* Sender);
+    void SearchEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
     void SearchResultsClick(TObject* Sender);
     void bExplainClick(TObject* Sender);
+    void ExplainEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
     void FormClose(TObject* Sender, TCloseAction& Action);
 
     void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -115,6 +115,11 @@ void TReplayForm::bBrowseClick(TObject*)
 
 void TReplayForm::bReplayFileClick(TObject*)
 {
+    // Nothing typed is no file that could not be read; the last replay's rows stay.
+    if (FileName->GetText().empty()) {
+        StatusLabel->SetCaption("Name a script file first (or pick one with ...).");
+        return;
+    }
     AnsiString Text, Reason;
     if (!ReadScriptFile(FileName->GetText(), Text, Reason)) {
         Results->GetLines()->Clear();

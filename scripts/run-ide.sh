@@ -66,7 +66,7 @@ cmake --preset win32
 cmake --build --preset win32 -j"$(nproc 2>/dev/null || echo 2)"
 
 bin="$root/build/win32/bin"
-for module in demoide.exe vcl35.bpl quorvel.bpl qvreplay.bpl; do
+for module in demoide.exe vcl35.bpl quorvel.bpl qvreplay.bpl qvinspect.bpl; do
     if [[ ! -f "$bin/$module" ]]; then
         echo "run-ide: the build did not make $bin/$module" >&2
         exit 1

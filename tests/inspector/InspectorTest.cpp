@@ -369,12 +369,24 @@ TEST_F(InspectorTest, APathGoesToAScriptWindowSearchFindsAndAFailedOneIsExplaine
 {
     ASSERT_TRUE(FIde->ExecuteExpert("Quorvel"));
     PumpPending();
+    // The window on another page than the one with its edits, and behind the inspector.
+    const AnsiString ScriptPages = "Application->ScriptForm[TScriptForm]->PageControl[TPageControl]";
+    ASSERT_TRUE(SetActivePage(ScriptPages, "Application->ScriptForm[TScriptForm]->About[TTabSheet]"));
+    auto* ScriptWindow = dynamic_cast<TCustomForm*>(ComponentFromPath("Application->ScriptForm[TScriptForm]"));
+    SetWindowPos(Inspector->GetHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     const AnsiString Target = "Application->ObjectInspector[TInspectorForm]->InspectorPages[TPageControl]";
     Inspector->Select(ComponentFromPath(Target));
     SendMessageA(Inspector->bToPath->GetHandle(), BM_CLICK, 0, 0);
     PumpPending();
     EXPECT_EQ(Target, GetEditText("Application->ScriptForm[TScriptForm]->Path[TEdit]"))
         << "the script window's Path holds it, and Redraw went there";
+    EXPECT_EQ(ComponentFromPath("Application->ScriptForm[TScriptForm]->Interactive[TTabSheet]"),
+              dynamic_cast<TPageControl*>(ComponentFromPath(ScriptPages))->GetActivePage())
+        << "the path is shown where it went, not left behind the About page";
+    bool ScriptAbove = false;
+    for (HWND W = GetTopWindow(nullptr); W && W != Inspector->GetHandle(); W = GetWindow(W, GW_HWNDNEXT))
+        ScriptAbove = ScriptAbove || W == ScriptWindow->GetHandle();
+    EXPECT_TRUE(ScriptAbove) << "the script window comes up in front of the inspector";
     EXPECT_NE(AnsiString::npos, dynamic_cast<TControl*>(ComponentFromPath("Application->ScriptForm[TScriptForm]"))->GetCaption().find("InspectorPages"))
         << "its caption names the component";
 
@@ -412,6 +424,35 @@ TEST_F(InspectorTest, APathGoesToAScriptWindowSearchFindsAndAFailedOneIsExplaine
     const AnsiString Shown = Inspector->ExplainMemo->GetLines()->GetText();
     EXPECT_NE(AnsiString::npos, Shown.find("FileOpenItem is a TMenuItem")) << Shown;
     EXPECT_NE(AnsiString::npos, Shown.find("stops 3  FileOpenItem[TButton]")) << Shown;
+}
+
+// A person types the text or the path and presses Enter, as in any search box.
+TEST_F(InspectorTest, EnterInTheSearchOrExplainEditDoesWhatItsButtonDoes)
+{
+    struct Row {
+        const char* What;
+        TTabSheet* Page;
+        TEdit* Edit;
+        AnsiString Text;
+        std::function<AnsiString()> Shown;
+        const char* Expected;
+    };
+    const Row Rows[] = {
+        {"search", Inspector->SearchPage, Inspector->SearchEdit, "findbut",
+         [this] { return Inspector->SearchResults->GetItems()->GetText(); },
+         "Application->CodeEditor[TEditorForm]->FindButton[TButton]"},
+        {"explain", Inspector->ExplainPage, Inspector->ExplainEdit, AnsiString(kMain) + "->FileOpenItem[TButton]",
+         [this] { return Inspector->ExplainMemo->GetLines()->GetText(); }, "stops 3  FileOpenItem[TButton]"},
+    };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.What);
+        Inspector->Pages->SetActivePage(R.Page);
+        R.Edit->SetText(R.Text);
+        R.Edit->SetFocus();
+        PressKey(R.Edit->GetHandle(), VK_RETURN);
+        const AnsiString Shown = R.Shown();
+        EXPECT_NE(AnsiString::npos, Shown.find(R.Expected)) << Shown;
+    }
 }
 
 TEST_F(InspectorTest, AddCheckWritesWhatAControlHoldsAndTheReplayHoldsIt)

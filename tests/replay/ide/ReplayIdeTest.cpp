@@ -315,6 +315,12 @@ TEST_F(ReplayIde, ReplayWindowShowsTheRows)
     EXPECT_FALSE(Form->Replay("nonsense\n"));
     EXPECT_EQ("script error: line 1: not a script line: nonsense\r\n", Form->Results->GetLines()->GetText());
     EXPECT_EQ("Replay ended: exit code 2, script error, nothing run.", Form->StatusLabel->GetCaption());
+
+    // Replay File with no name typed asks for one; the rows of the last replay stay.
+    Form->FileName->SetText("");
+    SendMessageA(Form->bReplayFile->GetHandle(), BM_CLICK, 0, 0);
+    EXPECT_EQ("Name a script file first (or pick one with ...).", Form->StatusLabel->GetCaption());
+    EXPECT_EQ("script error: line 1: not a script line: nonsense\r\n", Form->Results->GetLines()->GetText());
 }
 
 TEST_F(ReplayIde, SessionGoneBeforeItsCallRanLeavesNothingPending)
