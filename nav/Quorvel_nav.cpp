@@ -77,10 +77,14 @@ TComponent* FindChild(TComponent* Owner, const char* Label, size_t Len)
         if (static_cast<size_t>(N) >= TComponent::NameIndexFrom) {
             Named = Owner->FindComponent(AnsiString(Label, NameLen));
         } else {
+            // Names of one owner mostly differ in their last characters (Button1,
+            // Button2): the last one is looked at before the rest.
+            const char Last = Label[NameLen - 1];
             for (int K = 0; K < N && !Named; ++K) {
                 TComponent* C = Owner->GetComponent(K);
                 const AnsiString& Own = C->GetName();
-                if (Own.size() == NameLen && std::memcmp(Own.data(), Label, NameLen) == 0)
+                if (Own.size() == NameLen && Own[NameLen - 1] == Last &&
+                    std::memcmp(Own.data(), Label, NameLen) == 0)
                     Named = C;
             }
         }
