@@ -25,6 +25,22 @@ function(quorvel_package_dll tgt)
         IMPORT_PREFIX "lib" IMPORT_SUFFIX ".dll.a")
     target_link_options(${tgt} PRIVATE -Wl,--export-all-symbols -Wl,--enable-auto-import)
     add_dependencies(${tgt} quorvel_runtime)
+    quorvel_split_debug(${tgt})
+endfunction()
+
+# Moves a module's debug information into FILE.debug beside it (gdb finds it
+# through the module's debug link). Debug sections are part of a mingw image, and
+# Wine reads every section of a module it loads: left in, they were most of the
+# bytes each start read (vcl35.bpl 13 MB of image for 3 MB of code and data).
+function(quorvel_split_debug tgt)
+    if(NOT QUORVEL_WIN32 OR NOT CMAKE_OBJCOPY)
+        return()
+    endif()
+    add_custom_command(TARGET ${tgt} POST_BUILD
+        COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${tgt}> $<TARGET_FILE:${tgt}>.debug
+        COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=$<TARGET_FILE:${tgt}>.debug
+                $<TARGET_FILE:${tgt}>
+        VERBATIM)
 endfunction()
 
 # bin/vcl35.bpl: the class library stand-in (host/rtl objects, host/vcl,
@@ -91,10 +107,12 @@ function(quorvel_win32_runtime)
     foreach(dll IN LISTS dlls)
         get_filename_component(name "${dll}" NAME)
         set(out ${PROJECT_BINARY_DIR}/bin/${name})
+        # Without the toolchain's debug sections, which Wine would read on every
+        # start (libstdc++ carries 17 MB of them); the toolchain keeps its own copy.
         add_custom_command(OUTPUT ${out}
-            COMMAND ${CMAKE_COMMAND} -E copy ${dll} ${out}
+            COMMAND ${CMAKE_OBJCOPY} --strip-debug ${dll} ${out}
             DEPENDS ${dll}
-            COMMENT "Copying ${name} into bin/"
+            COMMENT "Copying ${name} into bin/ without its debug sections"
             VERBATIM)
         list(APPEND outputs ${out})
     endforeach()
@@ -105,5 +123,6 @@ endfunction()
 function(quorvel_win32_executable tgt)
     if(QUORVEL_WIN32)
         add_dependencies(${tgt} quorvel_runtime)
+        quorvel_split_debug(${tgt})
     endif()
 endfunction()

@@ -1,6 +1,9 @@
 // Paths and labels from arbitrary bytes, over a tree with nameless and repeated
-// children. Only the integer conversion error may leave the lookups.
+// children, one owner among them big enough to find names through its index.
+// Only the integer conversion error may leave the lookups, and a label finds
+// what the plain walk of the label rule finds.
 #include "Quorvel_nav.h"
+#include "tests/support/PlainLabelWalk.h"
 
 #include <cstdlib>
 
@@ -32,6 +35,18 @@ TComponent* BuildTree()
             new TFuzzItem(Item); // one nameless grandchild each
         }
     }
+    // Past the size from which an owner indexes its components' names; some
+    // renamed or freed after the index exists.
+    auto* Big = new TFuzzForm(Root);
+    Big->SetName("Big");
+    for (int I = 0; I < 100; ++I) {
+        TComponent* C = I % 2 ? static_cast<TComponent*>(new TFuzzItem(Big)) : new TFuzzForm(Big);
+        if (I % 4)
+            C->SetName("Item" + IntToStr(I));
+    }
+    for (int I = 90; I < 100; I += 3)
+        Big->GetComponent(I)->SetName(I % 2 ? AnsiString() : "Renamed" + IntToStr(I));
+    delete Big->GetComponent(50);
     return Root;
 }
 
@@ -64,6 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
             TComponent* Owner = Root->GetComponent(I);
             TComponent* C = ChildFromLabel(Owner, Text);
             if (C && C->GetOwner() != Owner)
+                abort();
+            if (C != PlainChildFromLabel(Owner, Text))
                 abort();
             // A label that names a component is that component's own label, up to
             // an explicit suffix 1 or the text after a NUL: resolving its own label

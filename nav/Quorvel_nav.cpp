@@ -64,8 +64,34 @@ TComponent* FindChild(TComponent* Owner, const char* Label, size_t Len)
     // when nothing of that name and class exists.
     const int Wanted = I == End ? 1 : StrToInt(AnsiString(Label + I, End - I));
 
-    int Count = 0;
     const int N = Owner->ComponentCount();
+
+    // A name that is not empty belongs to one component of the owner at most, so
+    // only occurrence 1 can match, and only that component: an owner of many finds
+    // it through its index, a few are looked at in turn until the name is met. Its
+    // class is read as it is at this moment.
+    if (NameLen > 0) {
+        if (Wanted != 1)
+            return nullptr;
+        TComponent* Named = nullptr;
+        if (static_cast<size_t>(N) >= TComponent::NameIndexFrom) {
+            Named = Owner->FindComponent(AnsiString(Label, NameLen));
+        } else {
+            // Names of one owner mostly differ in their last characters (Button1,
+            // Button2): the last one is looked at before the rest.
+            const char Last = Label[NameLen - 1];
+            for (int K = 0; K < N && !Named; ++K) {
+                TComponent* C = Owner->GetComponent(K);
+                const AnsiString& Own = C->GetName();
+                if (Own.size() == NameLen && Own[NameLen - 1] == Last &&
+                    std::memcmp(Own.data(), Label, NameLen) == 0)
+                    Named = C;
+            }
+        }
+        return Named && SameKind(Named, Label, NameLen, Label + ClassStart, ClassLen) ? Named : nullptr;
+    }
+
+    int Count = 0;
     for (int K = 0; K < N; ++K) {
         TComponent* C = Owner->GetComponent(K);
         if (SameKind(C, Label, NameLen, Label + ClassStart, ClassLen) && ++Count == Wanted)

@@ -1,6 +1,7 @@
 #include "ReplayForm.h"
 
 #include "Clipbrd.h"
+#include "SystemProc.h"
 
 #include <commdlg.h>
 
@@ -19,6 +20,9 @@ PUBLISHED_METHOD(TReplayForm, bReplayClipboardClick);
 TReplayForm* TReplayForm::FInstance = nullptr;
 
 namespace {
+
+// Not linked: the IDE starts without the file dialog's DLL.
+using TGetOpenFileName = BOOL(WINAPI*)(OPENFILENAMEA*);
 
 const char* ExitCodeText(int Code)
 {
@@ -109,7 +113,12 @@ void TReplayForm::bBrowseClick(TObject*)
     Open.lpstrFile = Name;
     Open.nMaxFile = sizeof Name;
     Open.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (GetOpenFileNameA(&Open))
+    static const auto OpenDialog = SystemProc<TGetOpenFileName>("comdlg32.dll", "GetOpenFileNameA");
+    if (!OpenDialog) {
+        StatusLabel->SetCaption("No file dialog here: type the script's file name.");
+        return;
+    }
+    if (OpenDialog(&Open))
         FileName->SetText(Name);
 }
 

@@ -3,9 +3,9 @@
 #include "CommandLineIntf.h"
 #include "ReplayCommand.h"
 #include "ReplayRunner.h"
+#include "SystemProc.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -54,8 +54,11 @@ AnsiString AnsiToUtf8(const AnsiString& S)
 std::vector<AnsiString> OwnArguments()
 {
     std::vector<AnsiString> Args;
+    // Not linked: the IDE starts without shell32.
+    using TCommandLineToArgvW = LPWSTR*(WINAPI*)(LPCWSTR, int*);
+    static const auto Split = SystemProc<TCommandLineToArgvW>("shell32.dll", "CommandLineToArgvW");
     int Count = 0;
-    LPWSTR* Wide = CommandLineToArgvW(GetCommandLineW(), &Count);
+    LPWSTR* Wide = Split ? Split(GetCommandLineW(), &Count) : nullptr;
     if (!Wide)
         return Args;
     for (int I = 1; I < Count; ++I)

@@ -84,17 +84,10 @@ void TComponent::SetName(const AnsiString& NewName)
         FOwner->IndexName(this);
 }
 
-namespace {
-
-// From this many owned components on, an owner keeps them indexed by name.
-const size_t kNameIndexFrom = 64;
-
-} // namespace
-
 void TComponent::IndexName(TComponent* AComponent)
 {
     if (!FNameIndex) {
-        if (FComponents.size() < kNameIndexFrom)
+        if (FComponents.size() < NameIndexFrom)
             return;
         FNameIndex = std::make_unique<TNameIndex>();
         for (TComponent* C : FComponents)

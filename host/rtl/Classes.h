@@ -176,6 +176,9 @@ public:
         return FComponents[static_cast<size_t>(Index)];
     }
     int GetComponentIndex() const;
+    // From this many owned components on, an owner keeps them indexed by name and
+    // FindComponent takes the same time however many there are; below, it scans.
+    static constexpr size_t NameIndexFrom = 64;
     TComponent* FindComponent(const AnsiString& AName) const;
 
     // Takes AComponent away from its current owner (if any) and appends it here.

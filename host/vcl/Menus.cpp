@@ -165,7 +165,7 @@ void TMenuItem::Insert(int Index, TMenuItem* Item)
     Index = std::clamp(Index, 0, Count());
     FItems.insert(FItems.begin() + Index, Item);
     Item->FParent = this;
-    Changed();
+    ItemsChanged();
 }
 
 void TMenuItem::Remove(TMenuItem* Item)
@@ -175,7 +175,7 @@ void TMenuItem::Remove(TMenuItem* Item)
         return;
     FItems.erase(It);
     Item->FParent = nullptr;
-    Changed();
+    ItemsChanged();
 }
 
 void TMenuItem::Delete(int Index)
@@ -227,6 +227,12 @@ void TMenuItem::Changed()
 {
     if (TMenu* Menu = GetMenu())
         Menu->MenuChanged();
+}
+
+void TMenuItem::ItemsChanged()
+{
+    if (TMenu* Menu = GetMenu())
+        Menu->ItemsChanged(this);
 }
 
 void TMenuItem::AppendTo(HMENU Menu)
@@ -381,6 +387,27 @@ void TMainMenu::MenuChanged()
     ::SetMenu(FForm->GetHandle(), FHandle);
     DestroyMenu(Old);
     DrawMenuBar(FForm->GetHandle());
+}
+
+// Items added to a drop-down that the bar shows, or taken from it, while it keeps
+// some: the drop-down is refilled where it is. The bar itself stays as it is, and
+// setting it again would redraw the form's whole frame; a drop-down is laid out
+// each time it opens.
+void TMainMenu::ItemsChanged(TMenuItem* Item)
+{
+    if (IsDestroying() || !FHandle || !FForm || !FForm->HandleAllocated() || FForm->IsDestroying() ||
+        Item == FItems || !Item->FHandle || Item->FItems.empty()) {
+        MenuChanged();
+        return;
+    }
+    HMENU Popup = Item->FHandle;
+    // DeleteMenu destroys the drop-downs of the items it takes.
+    while (GetMenuItemCount(Popup) > 0)
+        DeleteMenu(Popup, 0, MF_BYPOSITION);
+    for (TMenuItem* Child : Item->FItems) {
+        Child->DestroyHandles();
+        Child->AppendTo(Popup);
+    }
 }
 
 AnsiString ShortCutToText(TShortCut ShortCut)

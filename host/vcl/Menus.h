@@ -78,6 +78,8 @@ private:
     friend class TMenu;
     friend class TMainMenu;
     void Changed();
+    // Told when items were added to this item or taken from it.
+    void ItemsChanged();
     void AppendTo(HMENU Menu);
     void DestroyHandles();
 
@@ -117,6 +119,8 @@ protected:
     friend class TMenuItem;
     virtual HMENU CreateMenuHandle();
     virtual void MenuChanged();
+    // Item has gained or lost items: by default the same as any change.
+    virtual void ItemsChanged(TMenuItem* Item) { MenuChanged(); }
     void DestroyMenuHandle();
 
     TMenuItem* FItems = nullptr;
@@ -133,6 +137,7 @@ public:
 protected:
     HMENU CreateMenuHandle() override;
     void MenuChanged() override;
+    void ItemsChanged(TMenuItem* Item) override;
 
 private:
     friend class TCustomForm;

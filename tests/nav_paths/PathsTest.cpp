@@ -2,10 +2,14 @@
 // with nameless and repeated children.
 #include "Quorvel_nav.h"
 #include "tests/support/Make.h"
+#include "tests/support/PlainLabelWalk.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -263,6 +267,72 @@ TEST(ComponentPaths, OnePassLabelsEqualLabelOfChildOnRandomTrees)
             TComponent* C = Owner.GetComponent(I);
             ASSERT_EQ(LabelOfChild(&Owner, C), Labels[static_cast<size_t>(I)]) << "round " << Round << " child " << I;
             ASSERT_EQ(C, ChildFromLabel(&Owner, Labels[static_cast<size_t>(I)]));
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Owners small and large (a large one finds names through its index) change at
+// random: components made, renamed (to a free name, a taken one, none), moved to
+// the other owner, freed. After each change every label of interest must find
+// what the plain walk finds: each component's own label, its name with another
+// class or a suffix, and names and classes that nothing has.
+TEST(ComponentPaths, ChildFromLabelAgreesWithThePlainWalkThroughChanges)
+{
+    for (int Size : {20, 300}) {
+        SCOPED_TRACE("owner of about " + std::to_string(Size) + " components");
+        TComponent A(nullptr), B(nullptr);
+        std::mt19937 Random(7);
+        auto New = [&](TComponent* Owner) -> TComponent* {
+            switch (Random() % 3) {
+            case 0: return new TTestButton(Owner);
+            case 1: return new TTestItem(Owner);
+            default: return new TComponent(Owner);
+            }
+        };
+        auto Name = [&] { return Random() % 3 ? "N" + IntToStr(static_cast<int>(Random() % (Size * 2))) : AnsiString(); };
+        auto Pick = [&](TComponent& Owner) { return Owner.GetComponent(static_cast<int>(Random() % Owner.ComponentCount())); };
+        auto Rename = [](TComponent* C, const AnsiString& To) {
+            try {
+                C->SetName(To);
+            } catch (const EComponentError&) {
+            }
+        };
+        for (int I = 0; I < Size; ++I)
+            Rename(New(&A), Name());
+        const char* const Classes[] = {"TTestButton", "TTestItem", "TComponent", "TTestForm"};
+        const char* const Suffixes[] = {"", "1", "2", "3", "0", "-1", "$2"};
+        for (int Step = 0; Step < 200; ++Step) {
+            TComponent& Owner = Random() % 4 ? A : B;
+            TComponent& Other = &Owner == &A ? B : A;
+            switch (Owner.ComponentCount() ? Random() % 4 : 0) {
+            case 0: Rename(New(&Owner), Name()); break;
+            case 1: Rename(Pick(Owner), Name()); break;
+            case 2: {
+                TComponent* C = Pick(Owner);
+                try {
+                    Other.InsertComponent(C);
+                } catch (const EComponentError&) {
+                }
+                break;
+            }
+            default: delete Pick(Owner); break;
+            }
+            for (TComponent* O : {&A, &B}) {
+                std::vector<AnsiString> Labels;
+                for (int I = 0; I < O->ComponentCount(); ++I) {
+                    TComponent* C = O->GetComponent(I);
+                    Labels.push_back(LabelOfChild(O, C));
+                    Labels.push_back(C->GetName() + "[" + Classes[Random() % 4] + "]" + Suffixes[Random() % 7]);
+                }
+                for (int K = 0; K < 20; ++K)
+                    Labels.push_back(Name() + "[" + Classes[Random() % 4] + "]" + Suffixes[Random() % 7]);
+                for (const AnsiString& L : Labels)
+                    ASSERT_EQ(PlainChildFromLabel(O, L), ChildFromLabel(O, L)) << "step " << Step << ": " << L;
+            }
         }
     }
 }

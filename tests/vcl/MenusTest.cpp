@@ -5,6 +5,7 @@
 #include "Menus.h"
 #include "StdCtrls.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,25 @@ std::string MenuText(HMENU Menu, int Position)
     char Text[128] = "";
     GetMenuStringA(Menu, Position, Text, sizeof(Text), MF_BYPOSITION);
     return Text;
+}
+
+// A menu as Windows holds it: its items' texts joined by "|", a separator "-", a
+// drop-down's items in braces after its text.
+std::string MenuTree(HMENU Menu)
+{
+    std::string Tree;
+    for (int I = 0; I < GetMenuItemCount(Menu); ++I) {
+        if (I)
+            Tree += "|";
+        if (GetMenuState(Menu, I, MF_BYPOSITION) & MF_SEPARATOR) {
+            Tree += "-";
+            continue;
+        }
+        Tree += MenuText(Menu, I);
+        if (HMENU Sub = GetSubMenu(Menu, I))
+            Tree += "{" + MenuTree(Sub) + "}";
+    }
+    return Tree;
 }
 
 } // namespace
@@ -171,4 +191,50 @@ TEST_F(MenusTest, ShortCutKeysClickTheirItemBeforeTheControlSeesThem)
     File->SetEnabled(false);
     PressKey(Edit->GetHandle(), 'O', kCtrl);
     EXPECT_EQ(1, Opened) << "an item inside a disabled one takes no shortcut";
+}
+
+// Items put into drop-downs of the bar a form shows, moved between them and taken
+// out: after each change Windows' menu is the items' tree, and a pick of what it
+// shows reaches the item.
+TEST_F(MenusTest, TheBarFollowsItemsAddedMovedAndTakenFromItsDropDowns)
+{
+    TMenuItem* Recent = nullptr;
+    TMenuItem* Hidden = nullptr;
+    struct TStep {
+        const char* What;
+        std::function<void()> Change;
+        const char* Bar;
+    };
+    const TStep Steps[] = {
+        {"an item put first", [&] { File->Insert(0, Item("&New", Menu->GetItems())); },
+         "File{&New|&Open...|-|E&xit}|Help"},
+        {"a sub-item makes a plain item a drop-down",
+         [&] {
+             Recent = Item("Recent", File);
+             Item("a.txt", Recent);
+         },
+         "File{&New|&Open...|-|E&xit|Recent{a.txt}}|Help"},
+        {"an item moved to a top item of its own", [&] { Help->Add(Exit); },
+         "File{&New|&Open...|-|Recent{a.txt}}|Help{E&xit}"},
+        {"the last sub-item taken out", [&] { delete Recent->GetItem(0); },
+         "File{&New|&Open...|-|Recent}|Help{E&xit}"},
+        {"a hidden item added",
+         [&] {
+             Hidden = new TMenuItem(Form);
+             Hidden->SetCaption("Hidden");
+             Hidden->SetVisible(false);
+             File->Add(Hidden);
+         },
+         "File{&New|&Open...|-|Recent}|Help{E&xit}"},
+        {"a hidden item shown", [&] { Hidden->SetVisible(true); }, "File{&New|&Open...|-|Recent|Hidden}|Help{E&xit}"},
+    };
+    for (const TStep& Step : Steps) {
+        Step.Change();
+        EXPECT_EQ(Step.Bar, MenuTree(GetMenu(Form->GetHandle()))) << Step.What;
+    }
+    int Exits = 0;
+    Exit->OnClick = [&](TObject*) { ++Exits; };
+    HMENU HelpPopup = GetSubMenu(GetMenu(Form->GetHandle()), 1);
+    SendMessageA(Form->GetHandle(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(HelpPopup, 0), 0), 0);
+    EXPECT_EQ(1, Exits) << "the moved item, picked where Windows shows it";
 }
