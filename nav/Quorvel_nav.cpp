@@ -67,28 +67,21 @@ TComponent* FindChild(TComponent* Owner, const char* Label, size_t Len)
     const int N = Owner->ComponentCount();
 
     // A name that is not empty belongs to one component of the owner at most, so
-    // only occurrence 1 can match, and only that component: an owner of many finds
-    // it through its index, a few are looked at in turn until the name is met. Its
-    // class is read as it is at this moment.
+    // only occurrence 1 can match, and only that component: the walk ends where the
+    // name is met. Names of one owner mostly differ in their last characters
+    // (Button1, Button2): the last one is looked at before the rest. The list is
+    // walked as it is at this moment, with no index or cache of its own.
     if (NameLen > 0) {
         if (Wanted != 1)
             return nullptr;
-        TComponent* Named = nullptr;
-        if (static_cast<size_t>(N) >= TComponent::NameIndexFrom) {
-            Named = Owner->FindComponent(AnsiString(Label, NameLen));
-        } else {
-            // Names of one owner mostly differ in their last characters (Button1,
-            // Button2): the last one is looked at before the rest.
-            const char Last = Label[NameLen - 1];
-            for (int K = 0; K < N && !Named; ++K) {
-                TComponent* C = Owner->GetComponent(K);
-                const AnsiString& Own = C->GetName();
-                if (Own.size() == NameLen && Own[NameLen - 1] == Last &&
-                    std::memcmp(Own.data(), Label, NameLen) == 0)
-                    Named = C;
-            }
+        const char Last = Label[NameLen - 1];
+        for (int K = 0; K < N; ++K) {
+            TComponent* C = Owner->GetComponent(K);
+            const AnsiString& Own = C->GetName();
+            if (Own.size() == NameLen && Own[NameLen - 1] == Last && std::memcmp(Own.data(), Label, NameLen) == 0)
+                return SameKind(C, Label, NameLen, Label + ClassStart, ClassLen) ? C : nullptr;
         }
-        return Named && SameKind(Named, Label, NameLen, Label + ClassStart, ClassLen) ? Named : nullptr;
+        return nullptr;
     }
 
     int Count = 0;
