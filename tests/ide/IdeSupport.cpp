@@ -156,6 +156,18 @@ std::string ExeDir()
     return S.substr(0, S.find_last_of("\\/") + 1);
 }
 
+TChildRun ReplayInFreshIde(const std::string& FileName, const std::string& Script)
+{
+    const std::string File = ExeDir() + FileName;
+    if (FILE* F = fopen(File.c_str(), "wb")) {
+        fwrite(Script.data(), 1, Script.size(), F);
+        fclose(F);
+    }
+    TChildRun Child = RunChild("\"" + ExeDir() + "demoide.exe\" --replay \"" + File + "\"");
+    remove(File.c_str());
+    return Child;
+}
+
 std::string ReadWholeFile(const std::string& Path)
 {
     std::string Text;

@@ -58,6 +58,9 @@ TChildRun RunChild(const std::string& CommandLine, DWORD TimeoutMs = 60000);
 
 // The folder of the test executable, with a trailing backslash.
 std::string ExeDir();
+// Writes Script to ExeDir() + FileName, replays it with a fresh bin/demoide.exe
+// (--replay) and removes the file again.
+TChildRun ReplayInFreshIde(const std::string& FileName, const std::string& Script);
 // The whole of a file's bytes; empty when it cannot be read.
 std::string ReadWholeFile(const std::string& Path);
 // The lines of Text, split at LF with CR dropped; no last empty line.

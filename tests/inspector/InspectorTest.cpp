@@ -538,13 +538,7 @@ TEST_F(InspectorTest, AddCheckWritesWhatAControlHoldsAndTheReplayHoldsIt)
     }
     const std::string Count = std::to_string(Lines.size());
     Rows.push_back("summary: run " + Count + ", ok " + Count + ", failed 0, error 0, not run 0");
-    const std::string File = idetest::ExeDir() + "inspector_checks.txt";
-    if (FILE* F = fopen(File.c_str(), "wb")) {
-        fputs(Text.c_str(), F);
-        fclose(F);
-    }
-    const idetest::TChildRun Child = idetest::RunChild("\"" + idetest::ExeDir() + "demoide.exe\" --replay \"" + File + "\"");
-    remove(File.c_str());
+    const idetest::TChildRun Child = idetest::ReplayInFreshIde("inspector_checks.txt", Text);
     EXPECT_EQ(0u, Child.ExitCode) << Child.Out << Child.Err;
     EXPECT_EQ(Rows, idetest::SplitLines(Child.Out));
 }

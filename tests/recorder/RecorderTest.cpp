@@ -261,13 +261,7 @@ TEST_F(Recording, SessionInTheOptionsDialogReplaysToTheSameOptions)
     const std::string Count = std::to_string(Rows.size());
     Rows.push_back("summary: run " + Count + ", ok " + Count + ", failed 0, error 0, not run 0");
 
-    const std::string File = idetest::ExeDir() + "recorder_session.txt";
-    if (FILE* F = fopen(File.c_str(), "wb")) {
-        fputs(Text.c_str(), F);
-        fclose(F);
-    }
-    const idetest::TChildRun Child = idetest::RunChild("\"" + idetest::ExeDir() + "demoide.exe\" --replay \"" + File + "\"");
-    remove(File.c_str());
+    const idetest::TChildRun Child = idetest::ReplayInFreshIde("recorder_session.txt", std::string(Text.data(), Text.size()));
     EXPECT_EQ(0u, Child.ExitCode) << Child.Out << Child.Err;
     EXPECT_EQ(Rows, idetest::SplitLines(Child.Out));
 }
