@@ -57,6 +57,14 @@ namespace {
 
 const char kRegistryKey[] = "Software\\Tamsel\\Quorvel";
 
+// A click too deep in the stack would be refused by the library after its line
+// was recorded: the check fails first, before anything is recorded, and the
+// "Failed" box still has the margin's room for its own loop.
+bool ClickFits()
+{
+    return StackFitsClick(ClickCheckReserve);
+}
+
 } // namespace
 
 TScriptForm::TScriptForm(TComponent* Owner) : TForm(Owner)
@@ -174,7 +182,7 @@ void TScriptForm::ReShow(void*)
 
 void TScriptForm::ClickMenuItemClick(TObject*)
 {
-    if (!dynamic_cast<TMenuItem*>(ComponentFromPath(Path->GetText()))) {
+    if (!dynamic_cast<TMenuItem*>(ComponentFromPath(Path->GetText())) || !ClickFits()) {
         ShowFailed();
         return;
     }
@@ -187,7 +195,7 @@ void TScriptForm::ClickMenuItemClick(TObject*)
 
 void TScriptForm::ClickButtonClick(TObject*)
 {
-    if (!dynamic_cast<TButton*>(ComponentFromPath(Path->GetText()))) {
+    if (!dynamic_cast<TButton*>(ComponentFromPath(Path->GetText())) || !ClickFits()) {
         ShowFailed();
         return;
     }
