@@ -667,6 +667,25 @@ TEST_F(ReplayIde, ExportedAsyncScriptRunsInAModuleToTheReplaysEnd)
     FreeLibrary(Module);
 }
 
+// The export's click that is not marked *async*, as --export-cpp writes it: a
+// dialog that it opens and nobody handles is closed, and kept as a failure.
+TEST_F(ReplayIde, ExportedClickIntoADialogKeepsTheFailure)
+{
+    TakeScriptFailures();
+    const AnsiString Item = MainPath("ProjectOptionsItem[TMenuItem]");
+    {
+        TWatchdog Dog(20000, "the exported click");
+        { TNoDialogExpected Watch(8); ClickMenuItem(Item); }
+        EXPECT_FALSE(Dog.Fired());
+    }
+    EXPECT_EQ(std::vector<AnsiString>{"line 8: error: opened the modal dialog \"Project Options\" "
+                                      "(Application->ProjectOptions[TProjectOptionsForm]) but the line is not "
+                                      "marked *async*"},
+              TakeScriptFailures());
+    EXPECT_EQ(nullptr, ModalForm());
+    EXPECT_EQ("Project1", FIde->Project().Title) << "closed as by Cancel";
+}
+
 // Files that are no scripts: one line on standard error that says what the file
 // is, exit code 2, nothing on standard output, and a big one never read into memory.
 TEST(ReplayCommandLine, FilesThatAreNoScripts)
