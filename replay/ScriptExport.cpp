@@ -16,12 +16,19 @@ AnsiString ExportComment(const AnsiString& Text)
 }
 
 // A line of the body at Indent: a blank line stays blank, a comment stays a
-// comment, a command becomes its statement.
+// comment, a command becomes its statement; a click not marked *async* is made
+// under a watch for a dialog that it opens and nobody handles (CompiledScript.h).
 AnsiString BodyLine(const TScriptLine& L, const AnsiString& Indent)
 {
     switch (L.Command) {
     case scBlank: return "\n";
     case scComment: return Indent + ExportComment(L.Path) + "\n";
+    case scClickMenuItem:
+    case scClickButton:
+        if (!L.Async)
+            return Indent + "{ TNoDialogExpected Watch(" + IntToStr(L.Number) + "); " + CppScriptStatement(L) +
+                   " }\n";
+        [[fallthrough]];
     default: return Indent + CppScriptStatement(L) + "\n";
     }
 }
@@ -51,7 +58,7 @@ AnsiString StepLine(const TScriptLine& L, const AnsiString& Indent)
 {
     if (L.Command == scBlank || L.Command == scComment)
         return BodyLine(L, Indent);
-    return Indent + "Line = " + IntToStr(L.Number) + "; " + CppScriptStatement(L) + "\n";
+    return Indent + "Line = " + IntToStr(L.Number) + "; " + BodyLine(L, AnsiString());
 }
 
 // What every step begins and ends with: its lines run inside a try block, so that

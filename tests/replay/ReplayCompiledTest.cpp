@@ -35,9 +35,16 @@ void Call(const AnsiString& C)
     throw Exception("the IDE's code raised");
 }
 
+// Around each click not marked *async*; what it watches needs a message loop.
+int Watching = 0;
+struct TNoDialogExpected {
+    explicit TNoDialogExpected(int) { ++Watching; }
+    ~TNoDialogExpected() { --Watching; }
+};
+
 bool ClickMenuItemLoop();
 
-bool ClickButton(const AnsiString& P) { Call("ClickButton " + P); return true; }
+bool ClickButton(const AnsiString& P) { Call(Watching ? "ClickButton " + P : "unwatched ClickButton"); return true; }
 bool ClickMenuItem(const AnsiString& P) { Call("ClickMenuItem " + P); return ClickMenuItemLoop(); }
 bool SetEditText(const AnsiString& P, const AnsiString& V)
 {
