@@ -121,8 +121,18 @@ public:
         CancelDeferredCall(&FDeferred);
     }
 
-    bool ClickMenuItem(const AnsiString& Path) override { return Checked(::ClickMenuItem(Path)); }
-    bool ClickButton(const AnsiString& Path) override { return Checked(::ClickButton(Path)); }
+    bool ClickMenuItem(const AnsiString& Path) override
+    {
+        if (!ClickFits())
+            return false;
+        return Checked(::ClickMenuItem(Path));
+    }
+    bool ClickButton(const AnsiString& Path) override
+    {
+        if (!ClickFits())
+            return false;
+        return Checked(::ClickButton(Path));
+    }
     bool GetEditText(const AnsiString& Path, AnsiString& Text) override
     {
         if (!dynamic_cast<TEdit*>(ComponentFromPath(Path)))
@@ -151,6 +161,13 @@ public:
     }
     AnsiString FailureReason(const TScriptLine& L) override
     {
+        // Asked right after the line's own click, so the refusal is that line's.
+        if (FStackRefused && (L.Command == scClickMenuItem || L.Command == scClickButton)) {
+            FStackRefused = false;
+            return "refused: clicks nested too deep, " + IntToStr(int64_t(FStackLeft / 1024)) +
+                   " KB of stack left, below the " + IntToStr(int64_t(ClickStackMargin / 1024)) +
+                   " KB a click keeps free";
+        }
         TClass Kind = nullptr;
         switch (L.Command) {
         case scClickMenuItem: Kind = &TMenuItem::StaticClass(); break;
@@ -226,6 +243,16 @@ public:
     }
 
 private:
+    // The library refuses a click that would leave too little stack; judged here
+    // first, a little above its own test, so that the row can say why.
+    bool ClickFits()
+    {
+        FStackRefused = !StackFitsClick(ClickCheckReserve);
+        if (FStackRefused)
+            FStackLeft = StackLeft();
+        return !FStackRefused;
+    }
+
     // What the application caught while the line ran, as the line's own error.
     bool Checked(bool Answer)
     {
@@ -242,6 +269,8 @@ private:
     TExceptionEvent FSavedOnException;
     bool FHooked = false;
     AnsiString FCaught;
+    bool FStackRefused = false;
+    size_t FStackLeft = 0;
 };
 
 void EndThreadModalLoops()
