@@ -6,6 +6,8 @@
 #       "// tree" inside Project Options, opened asynchronously, lists every edit
 #       and check box of the dialog's layout (host/ide/app/ProjectOptionsForm.dfm),
 #       with what each holds at that moment.
+#   check-docs.sh paths DEMOIDE.EXE SOURCE_DIR
+#       docs/paths.md is what scripts/paths-page.sh makes from this IDE now.
 set -uo pipefail
 
 what="$1" ide="$2" src="$3"
@@ -70,8 +72,21 @@ check_tree() {
     fi
 }
 
+check_paths() {
+    if ! scripts/paths-page.sh "$ide" >"$work/paths.md"; then
+        fail "scripts/paths-page.sh could not make the page"
+        return
+    fi
+    if diff -u --label "docs/paths.md (committed)" --label "the page this IDE makes" docs/paths.md "$work/paths.md"; then
+        echo "ok   docs/paths.md is the page the IDE makes"
+    else
+        fail "docs/paths.md is stale (above); make it again with: scripts/paths-page.sh --write"
+    fi
+}
+
 case "$what" in
 tree) check_tree ;;
+paths) check_paths ;;
 *)
     echo "check-docs.sh: unknown check $what" >&2
     exit 2
