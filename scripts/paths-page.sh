@@ -32,7 +32,8 @@ if ((code != 0)) || grep -q ': tree: [^ ]* // ' "$rows"; then
     exit 1
 fi
 
-# The script's comment blocks give each "// tree" line its title and text; the
+# The comment lines of each "// tree" line's paragraph (from the blank line above
+# it) give its title and text, the commands among them left out; the
 # rows "N: tree: PATH SHOWS" give its table.
 awk -v script="$script" '
     FNR == NR {
@@ -46,11 +47,13 @@ awk -v script="$script" '
     }
     function section(n,    first, i, text, title) {
         first = n
-        while (first > 1 && line[first - 1] ~ /^\/\/ /)
+        while (first > 1 && line[first - 1] != "")
             first--
         title = ""
         text = ""
         for (i = first; i < n; i++) {
+            if (line[i] !~ /^\/\/ /)
+                continue
             s = substr(line[i], 4)
             if (i == first && s ~ /^# /)
                 title = substr(s, 3)
