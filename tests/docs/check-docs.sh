@@ -8,9 +8,13 @@
 #       with what each holds at that moment.
 #   check-docs.sh paths DEMOIDE.EXE SOURCE_DIR
 #       docs/paths.md is what scripts/paths-page.sh makes from this IDE now.
+#   check-docs.sh export DEMOIDE.EXE SOURCE_DIR BUILD_DIR
+#       examples/export-package: its options-check.cpp is the export of its script;
+#       the package builds, loads into the IDE and reports its failing check
+#       through TakeScriptFailures(), exit code 1.
 set -uo pipefail
 
-what="$1" ide="$2" src="$3"
+what="$1" ide="$2" src="$3" build="${4:-}"
 shift 3
 cd "$src"
 work="$(mktemp -d)"
@@ -84,9 +88,31 @@ check_paths() {
     fi
 }
 
+check_export() {
+    local dir=examples/export-package
+    run 0 --export-cpp $dir/options-check.txt
+    diff -u --label "$dir/options-check.cpp" --label "--export-cpp $dir/options-check.txt" \
+        $dir/options-check.cpp "$work/out" || fail "$dir/options-check.cpp is not the script's export (above)"
+    if ! cmake --build "$build" --target optionscheck >"$work/build" 2>&1; then
+        cat "$work/build"
+        fail "the package does not build"
+        return
+    fi
+    local bin
+    bin="$(dirname "$ide")"
+    run 1 --package "$bin/quorvel.bpl" --package "$bin/qvreplay.bpl" --package "$bin/optionscheck.bpl" --options-check
+    printf '%s\n' \
+        'options-check: CheckCheckBox("Application->ProjectOptions[TProjectOptionsForm]->RuntimePackagesCheck[TCheckBox]",false): expected false, actual true' \
+        'options-check: 1 failed' >"$work/want"
+    diff -u --label expected --label "demoide --options-check" "$work/want" "$work/out" ||
+        fail "the package's report (above)"
+    ((failures)) || echo "ok   the export example builds, loads and reports its failing check"
+}
+
 case "$what" in
 tree) check_tree ;;
 paths) check_paths ;;
+export) check_export ;;
 *)
     echo "check-docs.sh: unknown check $what" >&2
     exit 2
