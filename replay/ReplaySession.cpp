@@ -3,6 +3,7 @@
 #include "Forms.h"
 #include "Quorvel_nav.h"
 #include "Quorvel_nav_explain.h"
+#include "ModalWatch.h"
 #include "ReplayScreenshot.h"
 #include "ScriptCheck.h"
 #include "ScriptControls.h"
@@ -16,6 +17,7 @@ const char kWindowClass[] = "QuorvelReplayWindow";
 // Private to the session's own window class.
 const UINT WM_REPLAY_START = WM_USER + 1;
 const UINT_PTR kWatchdogTimer = 1;
+const UINT_PTR kModalTimer = 2;
 // After the time-out, how long the IDE has to end its modal loops and return from
 // Application->Run before the process is ended from outside the UI thread.
 const DWORD kGraceSeconds = 10;
@@ -28,13 +30,13 @@ HINSTANCE ThisModule()
 BOOL CALLBACK EndLoopOf(HWND Handle, LPARAM)
 {
     if (auto* Form = dynamic_cast<TCustomForm*>(TControl::FindControl(Handle))) {
-        if (Form->IsModal() && Form->GetModalResult() == mrNone)
-            Form->SetModalResult(mrCancel);
+        if (Form->IsModal())
+            CloseAsItsCloseBox(Handle);
         return TRUE;
     }
     char Class[16];
     if (GetClassNameA(Handle, Class, sizeof Class) && std::strcmp(Class, "#32770") == 0)
-        PostMessageA(Handle, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        CloseAsItsCloseBox(Handle);
     return TRUE;
 }
 
@@ -249,6 +251,7 @@ TReplaySession::~TReplaySession()
 {
     if (FWindow) {
         KillTimer(FWindow, kWatchdogTimer);
+        KillTimer(FWindow, kModalTimer);
         SetWindowLongPtrA(FWindow, GWLP_USERDATA, 0);
         DestroyWindow(FWindow);
     }
@@ -292,6 +295,8 @@ bool TReplaySession::Start()
     FTarget->CatchApplicationExceptions();
     FStartTicks = GetTickCount64();
     SetTimer(FWindow, kWatchdogTimer, static_cast<UINT>(FTimeoutSeconds) * 1000u, nullptr);
+    FWatch = std::make_unique<TModalWatch>();
+    SetTimer(FWindow, kModalTimer, kModalWatchTickMs, nullptr);
     if (FEndApplication) {
         FHardStop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
         auto* Stop = new THardStop{FHardStop, (static_cast<DWORD>(FTimeoutSeconds) + kGraceSeconds) * 1000u};
@@ -315,8 +320,10 @@ int TReplaySession::ExitCode() const
 
 void TReplaySession::Ended(int ExitCode, int StillRunning)
 {
-    if (FWindow)
+    if (FWindow) {
         KillTimer(FWindow, kWatchdogTimer);
+        KillTimer(FWindow, kModalTimer);
+    }
     FTarget->ReleaseApplicationExceptions();
     // Each loop ends when control comes back to it: the innermost as soon as
     // this returns, the ones outside it in turn.
@@ -326,6 +333,26 @@ void TReplaySession::Ended(int ExitCode, int StillRunning)
         Application->Terminate();
     if (OnEnded)
         OnEnded(ExitCode);
+}
+
+void TReplaySession::WatchModalLoop()
+{
+    if (!FWatch || FRunner->HasEnded())
+        return;
+    bool Async = false;
+    const int Line = FRunner->RunningCommand(Async);
+    if (Line != FWatchedLine) {
+        FWatchedLine = Line;
+        FWatch->Reset();
+        return;
+    }
+    // Only a loop dispatches this timer: a command still running here runs one.
+    if (Line < 0 || Async || !FWatch->Tick())
+        return;
+    const HWND Dialog = WaitingDialog();
+    const AnsiString What = UnhandledDialogText(Dialog);
+    CloseAsItsCloseBox(Dialog);
+    FRunner->UnhandledDialog(What);
 }
 
 LRESULT CALLBACK TReplaySession::WindowProc(HWND Handle, UINT Message, WPARAM wParam, LPARAM lParam)
@@ -339,6 +366,10 @@ LRESULT CALLBACK TReplaySession::WindowProc(HWND Handle, UINT Message, WPARAM wP
             Session->FRunner->Start();
             return 0;
         case WM_TIMER:
+            if (wParam == kModalTimer) {
+                Session->WatchModalLoop();
+                return 0;
+            }
             if (wParam != kWatchdogTimer)
                 break;
             KillTimer(Handle, kWatchdogTimer);

@@ -16,12 +16,19 @@ AnsiString ExportComment(const AnsiString& Text)
 }
 
 // A line of the body at Indent: a blank line stays blank, a comment stays a
-// comment, a command becomes its statement.
+// comment, a command becomes its statement; a click not marked *async* is made
+// under a watch for a dialog that it opens and nobody handles (CompiledScript.h).
 AnsiString BodyLine(const TScriptLine& L, const AnsiString& Indent)
 {
     switch (L.Command) {
     case scBlank: return "\n";
     case scComment: return Indent + ExportComment(L.Path) + "\n";
+    case scClickMenuItem:
+    case scClickButton:
+        if (!L.Async)
+            return Indent + "{ TNoDialogExpected Watch(" + IntToStr(L.Number) + "); " + CppScriptStatement(L) +
+                   " }\n";
+        [[fallthrough]];
     default: return Indent + CppScriptStatement(L) + "\n";
     }
 }
