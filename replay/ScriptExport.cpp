@@ -23,14 +23,12 @@ AnsiString BodyLine(const TScriptLine& L, const AnsiString& Indent)
     switch (L.Command) {
     case scBlank: return "\n";
     case scComment: return Indent + ExportComment(L.Path) + "\n";
-    case scClickMenuItem:
-    case scClickButton:
-        if (!L.Async)
-            return Indent + "{ TNoDialogExpected Watch(" + IntToStr(L.Number) + "); " + CppScriptStatement(L) +
-                   " }\n";
-        [[fallthrough]];
-    default: return Indent + CppScriptStatement(L) + "\n";
+    default: break;
     }
+    const TCommandRow* Row = CommandRow(L.Command);
+    if (Row && Row->Role == crClick && !L.Async)
+        return Indent + "{ TNoDialogExpected Watch(" + IntToStr(L.Number) + "); " + CppScriptStatement(L) + " }\n";
+    return Indent + CppScriptStatement(L) + "\n";
 }
 
 bool IsAsyncClick(const TScriptLine& L)
