@@ -90,8 +90,9 @@ TEST(TreeComment, WhichCommentsAskForATree)
         SCOPED_TRACE(C.What);
         AnsiString Path = "unset";
         ASSERT_EQ(C.Request, ParseTreeComment(C.Comment, Path));
-        if (C.Request)
+        if (C.Request) {
             EXPECT_EQ(C.Path, Path);
+        }
     }
 }
 
