@@ -11,13 +11,6 @@
 
 namespace {
 
-// The kind test is on the named classes themselves: an edit or a check box of some
-// other family does not qualify, even if it has text or a checked state.
-template <class T>
-T* Resolve(const AnsiString& Path)
-{
-    return dynamic_cast<T*>(ComponentFromPath(Path));
-}
 
 // Told when the box it watches is destroyed, so that nothing reads the box after
 // that. Lives only during one command; owned by no one.
@@ -65,7 +58,7 @@ bool StackFitsClick(size_t Extra)
 
 bool ClickMenuItem(const AnsiString& Path)
 {
-    TMenuItem* Item = Resolve<TMenuItem>(Path);
+    TMenuItem* Item = ControlAt<TMenuItem>(Path);
     if (!Item || !StackFitsClick())
         return false;
     // The item's own Click, whatever its class overrides it with, as for a user's pick.
@@ -75,7 +68,7 @@ bool ClickMenuItem(const AnsiString& Path)
 
 bool ClickButton(const AnsiString& Path)
 {
-    TButton* Button = Resolve<TButton>(Path);
+    TButton* Button = ControlAt<TButton>(Path);
     if (!Button || !StackFitsClick())
         return false;
     Button->Click();
@@ -84,7 +77,7 @@ bool ClickButton(const AnsiString& Path)
 
 AnsiString GetEditText(const AnsiString& Path)
 {
-    TEdit* Edit = Resolve<TEdit>(Path);
+    TEdit* Edit = ControlAt<TEdit>(Path);
     if (!Edit)
         return AnsiString();
     return Edit->GetText();
@@ -92,7 +85,7 @@ AnsiString GetEditText(const AnsiString& Path)
 
 bool SetEditText(const AnsiString& Path, const AnsiString& Text)
 {
-    TEdit* Edit = Resolve<TEdit>(Path);
+    TEdit* Edit = ControlAt<TEdit>(Path);
     if (!Edit)
         return false;
     Edit->SetText(Text);
@@ -101,7 +94,7 @@ bool SetEditText(const AnsiString& Path, const AnsiString& Text)
 
 bool GetCheckBox(const AnsiString& Path)
 {
-    TCheckBox* Box = Resolve<TCheckBox>(Path);
+    TCheckBox* Box = ControlAt<TCheckBox>(Path);
     if (!Box)
         return false;
     return Box->GetChecked();
@@ -109,7 +102,7 @@ bool GetCheckBox(const AnsiString& Path)
 
 bool SetCheckBox(const AnsiString& Path, bool Checked)
 {
-    TCheckBox* Box = Resolve<TCheckBox>(Path);
+    TCheckBox* Box = ControlAt<TCheckBox>(Path);
     if (!Box)
         return false;
     if (Box->GetChecked() == Checked)
@@ -128,8 +121,8 @@ bool SetActivePage(const AnsiString& PagePath, const AnsiString& SheetPath)
 {
     // Both paths are resolved before either is tested, so a malformed sheet path
     // raises its conversion error even when the page control path names nothing.
-    TPageControl* Pages = Resolve<TPageControl>(PagePath);
-    TTabSheet* Sheet = Resolve<TTabSheet>(SheetPath);
+    TPageControl* Pages = ControlAt<TPageControl>(PagePath);
+    TTabSheet* Sheet = ControlAt<TTabSheet>(SheetPath);
     if (!Pages || !Sheet)
         return false;
     // Whether a sheet of another page control is shown is the page control's rule.

@@ -260,19 +260,6 @@ TEST_F(ClickFaults, DialogThatNeverClosesLeavesTheWindowUsableWhileItRuns)
 
 // ---- Nesting bounded by the stack ----
 
-// Runs Action with the stack left (StackLeft) just below Left: each frame of the
-// descent takes about a kilobyte, so the stack left is within that of Left.
-__attribute__((noinline)) void AtStackLeft(size_t Left, const std::function<void()>& Action)
-{
-    volatile char Frame[1024];
-    Frame[0] = 0;
-    if (StackLeft() > Left)
-        AtStackLeft(Left, Action);
-    else
-        Action();
-    Frame[1] = Frame[0]; // keeps the frame, and the call above no tail call
-}
-
 // Marks the unused part of this thread's stack, from a little below the caller
 // down to a few pages above the end of its reservation, so that PeakBelow() can
 // tell afterwards how deep anything run since has reached. Pages are written in
@@ -306,14 +293,22 @@ private:
 };
 
 // The margin is what a refused click still needs: the "Failed" box and its
-// message loop, and what runs inside that loop. Here a timer inside the box
-// clicks an IDE button whose handler raises, and the host reports that in a box
-// of its own, nested in the first. The deepest the stack reaches below the press
+// message loop, and what runs inside that loop. Here, while the box is up, an IDE
+// button whose handler raises is clicked, and the host reports that in a box of
+// its own, nested in the first. The deepest the stack reaches below the press
 // must stay well inside the margin.
 TEST_F(ClickFaults, RefusedClicksFailedBoxFitsInTheStackMargin)
 {
     Ide->SpareButton->OnClick = [](TObject*) { throw Exception("raised inside the box"); };
-    TMessageBoxAnswerer Answer(IDOK, 50);
+    bool Nest = false;
+    // The answerer's timer runs inside the box's loop; the click is made from there.
+    TMessageBoxAnswerer Answer([&](const TAnsweredBox& Box) {
+        if (Nest && Box.Text == "Failed") {
+            Nest = false;
+            SendMessageA(Ide->SpareButton->GetHandle(), BM_CLICK, 0, 0);
+        }
+        return IDOK;
+    });
     TWatchdog Dog(20000, "the Failed box");
     size_t Plain = 0, Nested = 0;
     {
@@ -323,12 +318,14 @@ TEST_F(ClickFaults, RefusedClicksFailedBoxFitsInTheStackMargin)
     }
     {
         TStackPaint Paint;
-        RunFromNextLoop([this] { SendMessageA(Ide->SpareButton->GetHandle(), BM_CLICK, 0, 0); });
+        Nest = true;
         Act(&TScriptForm::ClickMenuItem, TRobustIde::At("Button1[TButton]"));
         Nested = Paint.PeakBelow();
     }
     ASSERT_EQ(3u, Answer.Count());
     EXPECT_EQ("Failed", Answer.Boxes()[0].Text);
+    EXPECT_EQ("raised inside the box.", Answer.Boxes()[1].Text) << "answered inside the second Failed box";
+    EXPECT_EQ("Failed", Answer.Boxes()[2].Text);
     std::printf("[robust] the Failed box's loop reaches %u bytes below the press, %u with the host's report of "
                 "an exception nested in it; the click margin is %u bytes\n",
                 unsigned(Plain), unsigned(Nested), unsigned(ClickStackMargin));

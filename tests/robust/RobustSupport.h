@@ -80,6 +80,12 @@ AnsiString PathOf(TScriptForm* Window);
 // A person pressing the button: BM_CLICK, through the button's own handling.
 void Press(TButton* Button);
 
+// Runs Action with the stack left (StackLeft) just below Left: each frame of the
+// descent takes about a kilobyte, so the stack left is within that of Left. A
+// test of what happens when the stack runs low starts there, instead of running
+// a whole stack's worth of nested clicks first.
+void AtStackLeft(size_t Left, const std::function<void()>& Action);
+
 // HelpPageWarning = 1, so a new window opens on Interactive.
 void StoreFirstRunDone();
 
