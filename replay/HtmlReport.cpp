@@ -53,8 +53,11 @@ const char kStyle[] =
     "h1{font-size:1.4em;margin:0 0 .5em}h2{font-size:1.1em;margin:0;display:inline}"
     "table{border-collapse:collapse}td,th{padding:.2em .6em;text-align:left;vertical-align:top}"
     "#summary td,#summary th{border:1px solid #bbb;font-size:1.1em}"
-    ".passed .status,.ok .status{color:#176317}.failed .status{color:#b00020}.error .status{color:#8a4b00}"
-    ".skipped .status{color:#666}"
+    // The row's own status wins over its section's: a section that failed has ok rows.
+    "section.passed h2 .status,tr.ok td.status{color:#176317}"
+    "section.failed h2 .status,tr.failed td.status,li.failed .status{color:#b00020}"
+    "section.error h2 .status,tr.error td.status,li.error .status{color:#8a4b00}"
+    "section.skipped h2 .status{color:#666}figure{margin:0}"
     "section.script{margin:1em 0;border-left:4px solid #bbb;padding-left:.6em}"
     "section.failed{border-color:#b00020}section.error{border-color:#8a4b00}section.passed{border-color:#176317}"
     "table.rows td{border-top:1px solid #eee;font-family:monospace;font-size:.9em}"
