@@ -438,7 +438,7 @@ bool TFailureArtefacts::Keep(const TScriptLine& Line, const AnsiString& Kind, co
                 R.PictureHeight = Height;
                 if (Halvings)
                     R.Notes.push_back("the picture is shrunk to 1/" + IntToStr(1 << Halvings) +
-                                      " of its size to fit in the bound of a line");
+                                      " of its width and height to fit in the bound of a line");
                 Room -= Png.size();
             }
             // The whole screen, when there is a display to show: without one it is a

@@ -394,7 +394,8 @@ TEST(ReplayPackage, LoadedLikeAnyOtherItAddsItsMenuItemAndOptions)
     std::vector<AnsiString> Names;
     for (const TCommandLineOption& O : CommandLineOptions())
         Names.push_back(O.Name);
-    EXPECT_EQ((std::vector<AnsiString>{"--replay", "--timeout", "--screenshots", "--junit", "--export-cpp"}),
+    EXPECT_EQ((std::vector<AnsiString>{"--replay", "--timeout", "--screenshots", "--junit", "--report", "--trace",
+                                       "--export-cpp"}),
               Names);
 
     const char* Good = "replay_package_good.txt";
@@ -410,6 +411,7 @@ TEST(ReplayPackage, LoadedLikeAnyOtherItAddsItsMenuItemAndOptions)
     EXPECT_EQ(2, RunOptions({"--export-cpp", "replay_package_missing.txt"}));
     EXPECT_EQ(2, RunOptions({"--replay", Bad})) << "a bad script runs nothing, not even the loop";
     EXPECT_EQ(2, RunOptions({"--replay", Good, "--timeout", "0"})) << "a bad --timeout";
+    EXPECT_EQ(2, RunOptions({"--replay", Good, "--trace", "all:"})) << "a --trace with no folder after its colon";
     remove(Good);
     remove(Bad);
 
