@@ -365,14 +365,16 @@ bool TFailureArtefacts::Keep(const TScriptLine& Line, const AnsiString& Kind, co
         R.Line = Line.Number;
         R.Kind = Kind;
         R.Text = Bounded(Line.Text, B.ValueChars);
-        // A command whose path names what it needs and that still answered false
-        // (a check box that puts its old state back) has no reason in its row.
-        R.Reason = Bounded(Reason.empty() && !Before ? AnsiString("the command answered false") : Reason,
-                           B.ValueChars);
+        R.Reason = Bounded(Reason, B.ValueChars);
         R.Seconds = (GetTickCount64() - FStartTicks) / 1000.0;
         R.Target = Bounded(Line.Path, B.ValueChars);
         if (!Before)
             ExpectedAndActual(Line, B.ValueChars, R);
+        // A command whose path names what it needs and that still answered false
+        // (a check box that puts its old state back) has no reason in its row.
+        if (R.Reason.empty() && !Before)
+            R.Reason = R.Actual.empty() ? AnsiString("the command answered false")
+                                        : "the line set " + R.Expected + ", the control holds " + R.Actual;
 
         const bool Spent = FBytes >= B.RunBytes;
         TComponent* Marked = nullptr;

@@ -16,9 +16,8 @@ src="$2"
 work="$3"
 cd "$src"
 
-browser="$(command -v chromium || true)"
-if [[ -z "$browser" ]]; then
-    echo "skipped: no chromium on this machine (scripts/bootstrap.sh installs the chromium package)"
+if ! command -v chromium >/dev/null; then
+    bash scripts/chromium-headless.sh
     exit 77
 fi
 
@@ -38,15 +37,9 @@ fail() {
 ((code == 1)) || fail "the suite ended with exit code $code, expected 1"
 [[ -s "$report/index.html" ]] || fail "no page $report/index.html"
 
-# The browser, from disk, with nothing of its own to fetch; the sandbox needs a
-# user who is not root.
-profile="$(mktemp -d)"
-trap 'rm -rf "$profile"' EXIT
-sandbox=()
-(($(id -u) == 0)) && sandbox=(--no-sandbox)
+# The browser, from disk (scripts/chromium-headless.sh).
 chromium_run() {
-    timeout 120 "$browser" --headless --disable-gpu --no-first-run --disable-background-networking \
-        --disable-component-update --disable-sync --user-data-dir="$profile" "${sandbox[@]}" "$@" 2>>"$work/browser.err"
+    bash scripts/chromium-headless.sh "$@" 2>>"$work/browser.err"
 }
 chromium_run --dump-dom "file://$(cd "$report" && pwd)/index.html" >"$work/dom.html"
 [[ -s "$work/dom.html" ]] || fail "chromium gave no DOM (see $work/browser.err)"

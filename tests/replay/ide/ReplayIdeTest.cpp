@@ -412,6 +412,8 @@ TEST(ReplayPackage, LoadedLikeAnyOtherItAddsItsMenuItemAndOptions)
     EXPECT_EQ(2, RunOptions({"--replay", Bad})) << "a bad script runs nothing, not even the loop";
     EXPECT_EQ(2, RunOptions({"--replay", Good, "--timeout", "0"})) << "a bad --timeout";
     EXPECT_EQ(2, RunOptions({"--replay", Good, "--trace", "all:"})) << "a --trace with no folder after its colon";
+    EXPECT_EQ(2, RunOptions({"--replay", Good, "--report", AnsiString(Good) + "\\report"}))
+        << "a report folder that cannot be made (a file is in its way) runs nothing";
     remove(Good);
     remove(Bad);
 
