@@ -6,7 +6,8 @@
 #include "Quorvel_nav.h"
 #include "Quorvel_nav_explain.h"
 #include "ReplayCommand.h"
-#include "ScriptCheck.h"
+#include "ScriptCommands.h"
+#include "ScriptControls.h"
 #include "TypInfo.h"
 
 #include <algorithm>
@@ -216,32 +217,34 @@ std::vector<TComponent*> ChainTo(TComponent* Root, TComponent* Marked)
     return {};
 }
 
-// What the line wanted and what the control holds now, for the lines that
-// carry a value: a setter's value is what its check would expect.
+// What the line wanted and what the control holds now, for the commands that
+// carry a value (a setter's value is what its check would expect), as the
+// command table says the value is written.
 void ExpectedAndActual(const TScriptLine& L, size_t ValueChars, TArtefactRecord& R)
 {
-    TScriptLine Check = L;
-    switch (L.Command) {
-    case scSetEditText: Check.Command = scCheckEditText; break;
-    case scSetCheckBox: Check.Command = scCheckCheckBox; break;
-    case scSetActivePage: Check.Command = scCheckActivePage; break;
-    case scCheckEditText:
-    case scCheckCheckBox:
-    case scCheckActivePage: break;
-    default: return;
+    const TCommandRow* Row = CommandRow(L.Command);
+    if (!Row || Row->Value == vkNone || (Row->Role != crSet && Row->Role != crCheck))
+        return;
+    auto Shown = [&](const AnsiString& Text, bool State) {
+        switch (Row->Value) {
+        case vkState: return AnsiString(BoolText(State));
+        case vkText: return CppStringLiteral(Text);
+        default: return Text;
+        }
+    };
+    R.Expected = Bounded(Shown(L.Value, L.Checked), ValueChars);
+    AnsiString Text;
+    bool State = false;
+    TComponent* Control = nullptr;
+    try {
+        Control = CommandControl(*Row, L.Path);
+    } catch (...) {
     }
-    const bool Bool = Check.Command == scCheckCheckBox;
-    R.Expected = Bool ? AnsiString(BoolText(L.Checked))
-                      : Check.Command == scCheckEditText ? CppStringLiteral(L.Value) : L.Value;
-    AnsiString Actual;
-    if (!ReadCheckedValue(Check, Actual)) {
-        R.Actual = Bool ? "the path names no check box"
-                        : Check.Command == scCheckEditText ? "the path names no edit" : "the path names no page control";
+    if (!Control || !ReadControlValue(*Row, Control, Text, State)) {
+        R.Actual = AnsiString("the path names no ") + ControlNoun(Row->Control);
         return;
     }
-    R.Actual = Check.Command == scCheckEditText ? CppStringLiteral(Actual) : Actual;
-    R.Expected = Bounded(R.Expected, ValueChars);
-    R.Actual = Bounded(R.Actual, ValueChars);
+    R.Actual = Bounded(Shown(Text, State), ValueChars);
 }
 
 } // namespace
@@ -378,8 +381,10 @@ bool TFailureArtefacts::Keep(const TScriptLine& Line, const AnsiString& Kind, co
 
         const bool Spent = FBytes >= B.RunBytes;
         TComponent* Marked = nullptr;
-        if (!Line.Path.empty()) {
-            const TPathExplanation E = ExplainPath(Line.Path);
+        // The line's target, as its row of the command table names it: the
+        // component its path names (of whatever class), or where the path stopped.
+        if (const TCommandRow* Row = CommandRow(Line.Command)) {
+            const TPathExplanation E = ExplainPath(Line.Path, ControlClass(Row->Control));
             Marked = E.Found ? E.Found : E.StoppedAt;
         }
         if (Marked)

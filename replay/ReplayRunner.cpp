@@ -78,6 +78,25 @@ TReplayTally TReplayRunner::Tally() const
     return T;
 }
 
+int TReplayRunner::RunningCommand(bool& Async) const
+{
+    Async = false;
+    if (FRunning.empty())
+        return -1;
+    Async = FLines[FRunning.back()].Async;
+    return static_cast<int>(FRunning.back());
+}
+
+void TReplayRunner::UnhandledDialog(const AnsiString& What)
+{
+    if (FEnded || FStopped || FRunning.empty())
+        return;
+    const size_t Index = FRunning.back();
+    if (FLines[Index].Async || FState[Index] != lsNotRun)
+        return;
+    ReportError(Index, What);
+}
+
 void TReplayRunner::Start()
 {
     if (FStarted)

@@ -145,6 +145,14 @@ public:
     int StillRunning() const { return static_cast<int>(FRunning.size()); }
     // The rows so far, counted.
     TReplayTally Tally() const;
+    // The innermost command still running (-1 when none), as an index of the
+    // script's lines, and whether it is an *async* click.
+    int RunningCommand(bool& Async) const;
+    // The running command's modal loop waits for input and the line is not marked
+    // *async* (What says which dialog, ModalWatch.h): its row is an error with What,
+    // and the replay stops, as at any error. Nothing when the innermost running
+    // command is an *async* click or the replay has stopped.
+    void UnhandledDialog(const AnsiString& What);
 
 private:
     void RunFrom(size_t Index);

@@ -182,6 +182,20 @@ TEST_F(Artefacts, FailingLinePicturesTheDialogAndNamesItsTarget)
         << "more than half of the picture is the dialog's face colour";
 }
 
+TEST_F(Artefacts, DialogThatNobodyHandledIsPicturedBeforeItCloses)
+{
+    // Not marked *async*: the dialog waits for input and the line ends in an error.
+    EXPECT_EQ(rcFailed, Replay("ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\");\n"));
+    const auto Files = FilesIn(Folder);
+    const TArtefactRecord R = Record(Files, "script-1.txt");
+    EXPECT_EQ("error", R.Kind);
+    EXPECT_NE(AnsiString::npos, R.Reason.find("Project Options")) << R.Reason;
+    EXPECT_EQ("Project Options", R.Window) << "the picture is of the dialog, still open";
+    ASSERT_TRUE(Files.count("script-1.png"));
+    EXPECT_EQ("", ReadPng(Files.at("script-1.png")).Error);
+    EXPECT_EQ("ProjectOptions[TProjectOptionsForm]", R.Tree.empty() ? AnsiString() : R.Tree[0].Label);
+}
+
 TEST_F(Artefacts, PassingRunKeepsNothingUnlessEveryLineIsTraced)
 {
     const AnsiString Script = kOpen + Line("SetEditText", "TitleEdit[TEdit]", "\"Tour\"") +
