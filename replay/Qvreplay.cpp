@@ -4,6 +4,7 @@
 #include "CommandLineIntf.h"
 #include "Forms.h"
 #include "ReplayCommand.h"
+#include "ReplayExpert.h"
 #include "ReplayForm.h"
 #include "ReplaySession.h"
 #include "SuiteSession.h"
@@ -132,6 +133,7 @@ void AddOption(const char* Name, const char* Value, const char* Help, const char
 void Qvreplay::Register()
 {
     Given() = TReplayCommandLine();
+    RegisterLibraryExpert(new TReplayExpert());
     AddMenuItem();
     AddOption("--replay", "FILE",
               "then replay the script FILE, print a row per line and a\n"

@@ -5,6 +5,7 @@
 #include "Quorvel_nav_explain.h"
 #include "ModalWatch.h"
 #include "ReplayScreenshot.h"
+#include "ReplayTree.h"
 #include "ScriptCheck.h"
 #include "ScriptControls.h"
 
@@ -201,6 +202,11 @@ public:
 
     void Comment(const TScriptLine& Line) override
     {
+        AnsiString TreePath;
+        if (ParseTreeComment(Line.Path, TreePath)) {
+            Tree(Line.Number, TreePath);
+            return;
+        }
         if (FSession.ScreenshotFolder.empty())
             return;
         AnsiString Name, Path, Error;
@@ -227,6 +233,25 @@ public:
     }
 
 private:
+    // "// tree [PATH]": the rows of the tree at PATH, or of the active form (the
+    // modal dialog that runs, or the window the user last worked in).
+    void Tree(int Number, AnsiString Path)
+    {
+        if (Path.empty()) {
+            TCustomForm* Form = dynamic_cast<TCustomForm*>(TControl::FindControl(GetActiveWindow()));
+            if (!Form && Application)
+                Form = Application->GetMainForm();
+            Path = Form ? PathOfComponent(Form) : AnsiString(kPathRoot);
+        }
+        try {
+            for (const AnsiString& Row : TreeCommentRows(Number, Path))
+                Output(Row);
+        } catch (...) {
+            // A getter of the IDE that raises: one row says so, the replay goes on.
+            Output(IntToStr(Number) + ": tree: " + EscapeControls(Path) + " // a property of it could not be read");
+        }
+    }
+
     // What the application caught while the line ran, as the line's own error.
     bool Checked(bool Answer)
     {
