@@ -191,6 +191,17 @@ public:
         return true;
     }
 
+    void BeforeLine(const TScriptLine& Line) override
+    {
+        if (FSession.FArtefacts && FSession.FArtefacts->EveryLine())
+            FSession.FArtefacts->CaptureBefore(Line);
+    }
+    void LineFailed(const TScriptLine& Line, bool Error, const AnsiString& Reason) override
+    {
+        if (FSession.FArtefacts)
+            FSession.FArtefacts->Capture(Line, Error ? "error" : "failed", Reason);
+    }
+
     void Comment(const TScriptLine& Line) override
     {
         AnsiString TreePath;
@@ -339,6 +350,8 @@ bool TReplaySession::Start()
     SetWindowLongPtrA(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     FTarget->CatchApplicationExceptions();
     FStartTicks = GetTickCount64();
+    if (!ArtefactSettings.Folder.empty())
+        FArtefacts = std::make_unique<TFailureArtefacts>(ArtefactSettings, FStartTicks);
     SetTimer(FWindow, kWatchdogTimer, static_cast<UINT>(FTimeoutSeconds) * 1000u, nullptr);
     FWatch = std::make_unique<TModalWatch>();
     SetTimer(FWindow, kModalTimer, kModalWatchTickMs, nullptr);
