@@ -164,8 +164,8 @@ TEST_F(ReplayIde, CheckBoxThatPutsItsStateBackFails)
     EXPECT_EQ(rcFailed, Replay(Script));
     ASSERT_EQ(3u, Rows.size());
     EXPECT_EQ("2: failed: SetCheckBox(\"" + OptionsPath("RuntimePackagesCheck[TCheckBox]") +
-                  "\",false);",
-              Rows[1]);
+                  "\",false); // its handler put it back: still checked",
+              Rows[1]) << "the row says what the box holds now";
     EXPECT_TRUE(FIde->Project().RuntimePackages);
 }
 
