@@ -19,6 +19,7 @@
 // line's --replay and the replay window (ReplayForm.h) run their replays here.
 #pragma once
 
+#include "FailureArtefacts.h"
 #include "ReplayCommand.h"
 #include "ReplayRunner.h"
 
@@ -55,6 +56,13 @@ public:
     // Where "// screenshot ..." comments save their pictures (ReplayScreenshot.h);
     // empty, as it is unless the IDE runs with --screenshots, leaves them comments.
     AnsiString ScreenshotFolder;
+    // Where the failure artefacts go (FailureArtefacts.h); an empty folder, as it
+    // is unless the IDE runs with --report, --junit or --trace DIR, keeps none.
+    // Set before Start.
+    TArtefactSettings ArtefactSettings;
+    // The artefacts of this replay once it has started with a folder, else null:
+    // whoever meets a failure of a line outside the runner keeps its artefacts there.
+    TFailureArtefacts* Artefacts() const { return FArtefacts.get(); }
 
 private:
     friend class TIdeTarget;
@@ -68,6 +76,7 @@ private:
     std::unique_ptr<TModalWatch> FWatch;
     int FWatchedLine = -1; // the running command the watch counts for
     std::unique_ptr<TReplayRunner> FRunner;
+    std::unique_ptr<TFailureArtefacts> FArtefacts;
     TRowSink FOutput;
     int FTimeoutSeconds;
     ULONGLONG FStartTicks = 0; // when Start set the watchdog

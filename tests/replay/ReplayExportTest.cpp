@@ -1,6 +1,7 @@
 // The C++ export: every literal it writes, read back by a decoder of C++ literal
-// syntax, is the original text; and the shape of an exported body. The native
-// build also compiles an exported body (ReplayCompiledTest.cpp).
+// syntax, is the original text. What an exported body does is checked by compiling
+// and running one (ReplayCompiledTest.cpp natively, the exported example in the
+// IDE in ReplayIdeTest.cpp), not by restating its text here.
 #include "NastyValues.h"
 #include "ScriptExport.h"
 
@@ -99,166 +100,25 @@ TEST(ReplayExport, LiteralsStayReadable)
     EXPECT_EQ("\"\"", CppStringLiteral(""));
 }
 
-TEST(ReplayExport, BodyOfEveryForm)
-{
-    auto Lines = ParseScript("// Options dialog\n"
-                             "ClickMenuItem(\"A->Options1[TMenuItem]\");\n"
-                             "SetEditText(\"A->Edit1[TEdit]\",\"C:\\dir \"x\"\");\n"
-                             "\n"
-                             "SetCheckBox(\"A->Box[TCheckBox]\",true);\n"
-                             "SetCheckBox(\"A->Box[TCheckBox]\",false);\n"
-                             "SetActivePage(\"A->Pages[TPageControl]\",\"A->Tab2[TTabSheet]\");\n"
-                             "val=GetEditText(\"A->Edit1[TEdit]\");\n"
-                             "b=GetCheckBox(\"A->Box[TCheckBox]\");\n"
-                             "CheckEditText(\"A->Edit1[TEdit]\",\"C:\\dir \"x\"\");\n"
-                             "CheckCheckBox(\"A->Box[TCheckBox]\",false);\n"
-                             "CheckActivePage(\"A->Pages[TPageControl]\",\"A->Tab2[TTabSheet]\");\n"
-                             "ClickButton(\"A->bOK[TButton]\");\n");
-    EXPECT_EQ("{\n"
-              "    AnsiString val;\n"
-              "    (void)val;\n"
-              "    bool b = false;\n"
-              "    (void)b;\n"
-              "    // Options dialog\n"
-              "    { TNoDialogExpected Watch(2); ClickMenuItem(\"A->Options1[TMenuItem]\"); }\n"
-              "    SetEditText(\"A->Edit1[TEdit]\",\"C:\\\\dir \\\"x\\\"\");\n"
-              "\n"
-              "    SetCheckBox(\"A->Box[TCheckBox]\",true);\n"
-              "    SetCheckBox(\"A->Box[TCheckBox]\",false);\n"
-              "    SetActivePage(\"A->Pages[TPageControl]\",\"A->Tab2[TTabSheet]\");\n"
-              "    val=GetEditText(\"A->Edit1[TEdit]\");\n"
-              "    b=GetCheckBox(\"A->Box[TCheckBox]\");\n"
-              "    CheckEditText(\"A->Edit1[TEdit]\",\"C:\\\\dir \\\"x\\\"\");\n"
-              "    CheckCheckBox(\"A->Box[TCheckBox]\",false);\n"
-              "    CheckActivePage(\"A->Pages[TPageControl]\",\"A->Tab2[TTabSheet]\");\n"
-              "    { TNoDialogExpected Watch(13); ClickButton(\"A->bOK[TButton]\"); }\n"
-              "}\n",
-              ExportCpp(Lines));
-}
-
-// Asynchronous clicks: the lines before the first run at once, the first click
-// comes from a deferred step of its own, and each later one posts what follows
-// it before it clicks. Each step keeps the number of the line it runs, for the
-// report of an exception that line raises.
-TEST(ReplayExport, AsyncClicksBecomeDeferredSteps)
-{
-    auto Lines = ParseScript("SetEditText(\"A->E[TEdit]\",\"before\");\n"
-                             "ClickMenuItem(\"A->Options[TMenuItem]\"); *async*\n"
-                             "val=GetEditText(\"A->D->E[TEdit]\");\n"
-                             "// OK\n"
-                             "ClickButton(\"A->D->OK[TButton]\"); *async*\n"
-                             "CheckEditText(\"A->E[TEdit]\",\"before\");\n");
-    EXPECT_EQ("{\n"
-              "    // Each click marked *async* is made after the rest of the script has been\n"
-              "    // posted as a deferred call, which its modal loop runs; the first one is made\n"
-              "    // from a deferred call too, so this function returns before that loop starts.\n"
-              "    struct TScriptSteps : TObject {\n"
-              "        AnsiString val;\n"
-              "        // Steps on the stack now: the one that made an asynchronous click runs on\n"
-              "        // while the steps after it run inside the click's modal loop.\n"
-              "        int Running = 0;\n"
-              "        // The script has ended (its last line has run, or it stopped): nothing of\n"
-              "        // it is pending, and the object goes when the outermost step returns.\n"
-              "        bool Done = false;\n"
-              "\n"
-              "        // Posts the next step; when that is refused the script stops here.\n"
-              "        bool Post(void (TScriptSteps::*Step)(void*), int Line)\n"
-              "        {\n"
-              "            if (PostDeferredCall(MakeDeferredMethod(this, Step)))\n"
-              "                return true;\n"
-              "            ScriptStopped(Line, \"the deferred call was refused: another one is pending\");\n"
-              "            Done = true;\n"
-              "            return false;\n"
-              "        }\n"
-              "\n"
-              "        // Line raised the exception being handled: the script stops there, as the\n"
-              "        // replay does. The stop is kept for TakeScriptFailures(), and the step that\n"
-              "        // an asynchronous click posted before it raised is withdrawn unrun.\n"
-              "        void Raised(int Line)\n"
-              "        {\n"
-              "            AnsiString What = \"an exception that is no std::exception\";\n"
-              "            try {\n"
-              "                throw;\n"
-              "            } catch (const std::exception& E) {\n"
-              "                What = E.what();\n"
-              "            } catch (...) {\n"
-              "            }\n"
-              "            ScriptStopped(Line, \"the line raised: \" + What);\n"
-              "            CancelDeferredCall(this);\n"
-              "            Done = true;\n"
-              "        }\n"
-              "\n"
-              "        void Leave()\n"
-              "        {\n"
-              "            if (--Running == 0 && Done)\n"
-              "                delete this;\n"
-              "        }\n"
-              "\n"
-              "        void Step0(void*)\n"
-              "        {\n"
-              "            int Line = 0;\n"
-              "            ++Running;\n"
-              "            try {\n"
-              "                Line = 1; SetEditText(\"A->E[TEdit]\",\"before\");\n"
-              "                Post(&TScriptSteps::Click1, 2);\n"
-              "            } catch (...) {\n"
-              "                Raised(Line);\n"
-              "            }\n"
-              "            Leave();\n"
-              "        }\n"
-              "\n"
-              "        void Click1(void*)\n"
-              "        {\n"
-              "            int Line = 0;\n"
-              "            ++Running;\n"
-              "            try {\n"
-              "                Line = 2;\n"
-              "                if (Post(&TScriptSteps::Step1, Line))\n"
-              "                    ClickMenuItem(\"A->Options[TMenuItem]\"); // *async*\n"
-              "            } catch (...) {\n"
-              "                Raised(Line);\n"
-              "            }\n"
-              "            Leave();\n"
-              "        }\n"
-              "\n"
-              "        void Step1(void*)\n"
-              "        {\n"
-              "            int Line = 0;\n"
-              "            ++Running;\n"
-              "            try {\n"
-              "                Line = 3; val=GetEditText(\"A->D->E[TEdit]\");\n"
-              "                // OK\n"
-              "                Line = 5;\n"
-              "                if (Post(&TScriptSteps::Step2, Line))\n"
-              "                    ClickButton(\"A->D->OK[TButton]\"); // *async*\n"
-              "            } catch (...) {\n"
-              "                Raised(Line);\n"
-              "            }\n"
-              "            Leave();\n"
-              "        }\n"
-              "\n"
-              "        void Step2(void*)\n"
-              "        {\n"
-              "            int Line = 0;\n"
-              "            ++Running;\n"
-              "            try {\n"
-              "                Line = 6; CheckEditText(\"A->E[TEdit]\",\"before\");\n"
-              "                Done = true;\n"
-              "            } catch (...) {\n"
-              "                Raised(Line);\n"
-              "            }\n"
-              "            Leave();\n"
-              "        }\n"
-              "    };\n"
-              "    (new TScriptSteps)->Step0(nullptr);\n"
-              "}\n",
-              ExportCpp(Lines));
-}
-
+// A body declares val and b only when a getter assigns to them; the rest of its
+// shape is checked by compiling and running it (ReplayCompiledTest.cpp, and the
+// exported example run in the IDE beside its replay, ReplayIdeTest.cpp).
 TEST(ReplayExport, VariablesOnlyWhenRead)
 {
-    EXPECT_EQ("{\n    { TNoDialogExpected Watch(1); ClickButton(\"b\"); }\n}\n", ExportCpp(ParseScript("ClickButton(\"b\");")));
-    EXPECT_EQ("{\n}\n", ExportCpp({}));
+    const struct {
+        const char* Script;
+        bool Val, B;
+    } kCases[] = {
+        {"ClickButton(\"b\");", false, false},
+        {"val=GetEditText(\"e\");", true, false},
+        {"b=GetCheckBox(\"c\");\nClickButton(\"b\"); *async*", false, true},
+        {"", false, false},
+    };
+    for (const auto& C : kCases) {
+        const AnsiString Body = ExportCpp(ParseScript(C.Script));
+        EXPECT_EQ(C.Val, Body.find("AnsiString val;") != AnsiString::npos) << C.Script << "\n" << Body;
+        EXPECT_EQ(C.B, Body.find("bool b = false;") != AnsiString::npos) << C.Script << "\n" << Body;
+    }
 }
 
 TEST(ReplayExport, CommentsCannotSwallowTheNextLine)

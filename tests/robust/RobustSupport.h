@@ -7,6 +7,7 @@
 #include "F_script.h"
 
 #include "Menus.h"
+#include "tests/support/Actions.h"
 #include "tests/support/FakeIde.h"
 
 #include <windows.h>
@@ -77,8 +78,6 @@ bool Owns(TComponent* Owner, TComponent* Component);
 // occurrence number.
 AnsiString PathOf(TScriptForm* Window);
 
-// A person pressing the button: BM_CLICK, through the button's own handling.
-void Press(TButton* Button);
 
 // Runs Action with the stack left (StackLeft) just below Left: each frame of the
 // descent takes about a kilobyte, so the stack left is within that of Left. A

@@ -15,7 +15,8 @@
 #include "ScriptCheck.h"
 #include "ScriptExport.h"
 #include "StdCtrls.h"
-#include "tests/ide/IdeSupport.h"
+#include "tests/support/Actions.h"
+#include "tests/support/IdeSupport.h"
 #include "tests/support/Make.h"
 #include "tests/support/Pump.h"
 
@@ -72,15 +73,6 @@ protected:
             << "the replay did not end";
         Application->ProcessMessages();
         return FSession->ExitCode();
-    }
-
-    static TCustomForm* ModalForm()
-    {
-        for (int I = 0; I < Application->ComponentCount(); ++I)
-            if (auto* F = dynamic_cast<TCustomForm*>(Application->GetComponent(I)))
-                if (F->IsModal())
-                    return F;
-        return nullptr;
     }
 
     // The lines' rows in Rows, the summary that ends every replay in Summary.
@@ -227,8 +219,8 @@ TEST_F(ReplayIde, CheckBoxThatPutsItsStateBackFails)
     EXPECT_EQ(rcFailed, Replay(Script));
     ASSERT_EQ(3u, Rows.size());
     EXPECT_EQ("2: failed: SetCheckBox(\"" + OptionsPath("RuntimePackagesCheck[TCheckBox]") +
-                  "\",false);",
-              Rows[1]);
+                  "\",false); // its handler put it back: still checked",
+              Rows[1]) << "the row says what the box holds now";
     EXPECT_TRUE(FIde->Project().RuntimePackages);
 }
 
@@ -524,7 +516,8 @@ TEST(ReplayPackage, LoadedLikeAnyOtherItAddsItsMenuItemAndOptions)
     std::vector<AnsiString> Names;
     for (const TCommandLineOption& O : CommandLineOptions())
         Names.push_back(O.Name);
-    EXPECT_EQ((std::vector<AnsiString>{"--replay", "--timeout", "--screenshots", "--junit", "--export-cpp"}),
+    EXPECT_EQ((std::vector<AnsiString>{"--replay", "--timeout", "--screenshots", "--junit", "--report", "--trace",
+                                       "--export-cpp"}),
               Names);
 
     const char* Good = "replay_package_good.txt";
@@ -540,6 +533,9 @@ TEST(ReplayPackage, LoadedLikeAnyOtherItAddsItsMenuItemAndOptions)
     EXPECT_EQ(2, RunOptions({"--export-cpp", "replay_package_missing.txt"}));
     EXPECT_EQ(2, RunOptions({"--replay", Bad})) << "a bad script runs nothing, not even the loop";
     EXPECT_EQ(2, RunOptions({"--replay", Good, "--timeout", "0"})) << "a bad --timeout";
+    EXPECT_EQ(2, RunOptions({"--replay", Good, "--trace", "all:"})) << "a --trace with no folder after its colon";
+    EXPECT_EQ(2, RunOptions({"--replay", Good, "--report", AnsiString(Good) + "\\report"}))
+        << "a report folder that cannot be made (a file is in its way) runs nothing";
     remove(Good);
     remove(Bad);
 
