@@ -164,7 +164,14 @@ bool TReplayDebugger::Continue()
 
 bool TReplayDebugger::Retry()
 {
-    return Hold() != hkNone && FSession->Runner().Retry();
+    // The person sees how the line went this time before the replay goes on.
+    if (Hold() == hkNone)
+        return false;
+    FStepping = true;
+    if (FSession->Runner().Retry())
+        return true;
+    FStepping = false;
+    return false;
 }
 
 bool TReplayDebugger::Skip()

@@ -518,9 +518,47 @@ void TReplayForm::bRecordHereClick(TObject*)
     StatusLabel->SetCaption("Record Here needs the inspector (qvinspect.bpl), which is not loaded.");
 }
 
+namespace {
+
+// The letter after '&' in a caption, in capitals; 0 when it has none.
+char AcceleratorOf(const AnsiString& Caption)
+{
+    const size_t At = Caption.find('&');
+    if (At == AnsiString::npos || At + 1 >= Caption.size())
+        return 0;
+    const char C = Caption[At + 1];
+    return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C;
+}
+
+} // namespace
+
+bool TReplayForm::PressAccelerator(Word Key)
+{
+    for (int I = 0; I < ComponentCount(); ++I) {
+        TComponent* C = GetComponent(I);
+        if (auto* Button = dynamic_cast<TButton*>(C)) {
+            if (AcceleratorOf(Button->GetCaption()) == static_cast<char>(Key) && Button->GetEnabled()) {
+                Button->Click();
+                return true;
+            }
+        }
+    }
+    if (AcceleratorOf(LineLabel->GetCaption()) == static_cast<char>(Key)) {
+        LineEdit->SetFocus();
+        return true;
+    }
+    return false;
+}
+
 void TReplayForm::FormKeyDown(TObject*, Word& Key, TShiftState Shift)
 {
     const bool Ctrl = Shift.Contains(ssCtrl);
+    // Alt and the underlined letter of a button's caption press it, as in a dialog.
+    if (Shift.Contains(ssAlt) && !Ctrl && ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9'))) {
+        if (PressAccelerator(Key))
+            Key = 0;
+        return;
+    }
     switch (Key) {
     case VK_F9: bRunClick(nullptr); break;
     case VK_F8: bStepClick(nullptr); break;

@@ -81,6 +81,8 @@ protected:
 
 private:
     void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    // Alt+Key: the button whose caption underlines Key, or the line's edit.
+    bool PressAccelerator(Word Key);
     void AddRow(const AnsiString& Row);
     void ReplayEnded(int ExitCode);
     // The script's lines, marks and states into the list, the hold into the labels.
