@@ -600,7 +600,7 @@ void TQuorvelInspector::bAddCheckClick(TObject*)
         return;
     }
     TScriptForm* Target = TargetScriptWindow(C);
-    if (!Target || !Target->ScriptMemo) {
+    if (!Target) {
         SetStatus("No script window is open (File|New..., Quorvel) to add the check to.");
         return;
     }
@@ -609,8 +609,7 @@ void TQuorvelInspector::bAddCheckClick(TObject*)
         SetStatus("No check added: " + Reason + ".");
         return;
     }
-    // Appended as the window's own buttons append their lines.
-    Target->ScriptMemo->GetLines()->Add(Line);
+    Target->AppendScriptLine(Line);
     SetStatus("Check added to " + Target->GetName() + "'s Script page.");
 }
 

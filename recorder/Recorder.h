@@ -97,7 +97,8 @@ private:
 
     void InputMessage(MSG& Msg);
     void KeyDown(MSG& Msg, TWinControl* Control, TCustomForm* Form);
-    void BeginClick(TComponent* Clicked, TScriptCommand Command, TCustomForm* Form);
+    // The click of Clicked, as the command whose row clicks its kind of control.
+    void BeginClick(TComponent* Clicked, TCustomForm* Form);
     void EndClick();
     // Writes the pending click's line and forgets the click.
     void WriteClick(bool Async);

@@ -3,7 +3,8 @@
 // of events around asynchronous clicks is the same here as in the IDE.
 //
 // Output, one row per command line (blank and comment lines print nothing, but
-// count for N, the line's number in the script):
+// count for N, the line's number in the script; a "// tree" comment prints the
+// rows of ReplayTree.h):
 //   N: ok: LINE
 //   N: ok: LINE => VALUE      getters: a C++ string literal (CppStringLiteral), or
 //                             true/false
@@ -88,9 +89,10 @@ public:
     virtual AnsiString FailureReason(const TScriptLine& Line) { return AnsiString(); }
 
     // A comment line, when the replay reaches it: after the lines above it have
-    // run, inside the modal loop of an *async* click above it. It prints no row and
-    // must not raise. The IDE's side takes "// screenshot ..." comments as requests
-    // for pictures when it was asked to take them (ReplayScreenshot.h).
+    // run, inside the modal loop of an *async* click above it. It counts for no
+    // command and must not raise. The IDE's side takes "// screenshot ..." comments
+    // as requests for pictures when it was asked to take them (ReplayScreenshot.h),
+    // and prints the rows of a "// tree [PATH]" comment (ReplayTree.h).
     virtual void Comment(const TScriptLine& Line) {}
 
     // Whether the replay's time is up, asked before each command line; true with

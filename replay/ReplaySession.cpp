@@ -1,14 +1,13 @@
 #include "ReplaySession.h"
 
 #include "Forms.h"
-#include "Menus.h"
-#include "ComCtrls.h"
 #include "Quorvel_nav.h"
 #include "Quorvel_nav_explain.h"
 #include "ModalWatch.h"
 #include "ReplayScreenshot.h"
+#include "ReplayTree.h"
 #include "ScriptCheck.h"
-#include "StdCtrls.h"
+#include "ScriptControls.h"
 
 #include <cstdio>
 #include <cstring>
@@ -126,14 +125,14 @@ public:
     bool ClickButton(const AnsiString& Path) override { return Checked(::ClickButton(Path)); }
     bool GetEditText(const AnsiString& Path, AnsiString& Text) override
     {
-        if (!dynamic_cast<TEdit*>(ComponentFromPath(Path)))
+        if (!CommandControl(*CommandRow(scGetEditText), Path))
             return false;
         Text = ::GetEditText(Path);
         return Checked(true);
     }
     bool GetCheckBox(const AnsiString& Path, bool& Value) override
     {
-        if (!dynamic_cast<TCheckBox*>(ComponentFromPath(Path)))
+        if (!CommandControl(*CommandRow(scGetCheckBox), Path))
             return false;
         Value = ::GetCheckBox(Path);
         return Checked(true);
@@ -152,24 +151,16 @@ public:
     }
     AnsiString FailureReason(const TScriptLine& L) override
     {
-        TClass Kind = nullptr;
-        switch (L.Command) {
-        case scClickMenuItem: Kind = &TMenuItem::StaticClass(); break;
-        case scClickButton: Kind = &TButton::StaticClass(); break;
-        case scGetEditText:
-        case scSetEditText: Kind = &TEdit::StaticClass(); break;
-        case scGetCheckBox:
-        case scSetCheckBox: Kind = &TCheckBox::StaticClass(); break;
-        case scSetActivePage: Kind = &TPageControl::StaticClass(); break;
-        default: return AnsiString();
-        }
-        const TPathExplanation Page = ExplainPath(L.Path, Kind);
-        if (Page.Verdict != pvResolved)
-            return ExplainLine(Page);
-        if (L.Command != scSetActivePage)
+        const TCommandRow* Row = CommandRow(L.Command);
+        if (!Row || Row->Role == crCheck)
             return AnsiString();
-        const TPathExplanation Sheet = ExplainPath(L.Value, &TTabSheet::StaticClass());
-        return Sheet.Verdict != pvResolved ? "the sheet: " + ExplainLine(Sheet) : AnsiString();
+        const TPathExplanation Target = ExplainPath(L.Path, ControlClass(Row->Control));
+        if (Target.Verdict != pvResolved)
+            return ExplainLine(Target);
+        if (ValueControl(*Row) == ckNone)
+            return AnsiString();
+        const TPathExplanation Value = ExplainPath(L.Value, ControlClass(ValueControl(*Row)));
+        return Value.Verdict != pvResolved ? "the sheet: " + ExplainLine(Value) : AnsiString();
     }
     bool GetActivePage(const AnsiString& PagePath, AnsiString& SheetPath) override
     {
@@ -215,6 +206,11 @@ public:
 
     void Comment(const TScriptLine& Line) override
     {
+        AnsiString TreePath;
+        if (ParseTreeComment(Line.Path, TreePath)) {
+            Tree(Line.Number, TreePath);
+            return;
+        }
         if (FSession.ScreenshotFolder.empty())
             return;
         AnsiString Name, Path, Error;
@@ -223,7 +219,7 @@ public:
         try {
             HWND Window = nullptr;
             if (Error.empty() && !Path.empty()) {
-                auto* Control = dynamic_cast<TControl*>(ComponentFromPath(Path));
+                auto* Control = ControlAt<TControl>(Path);
                 if (Control && Control->HandleAllocated())
                     Window = Control->GetHandle();
                 else
@@ -241,6 +237,25 @@ public:
     }
 
 private:
+    // "// tree [PATH]": the rows of the tree at PATH, or of the active form (the
+    // modal dialog that runs, or the window the user last worked in).
+    void Tree(int Number, AnsiString Path)
+    {
+        if (Path.empty()) {
+            TCustomForm* Form = dynamic_cast<TCustomForm*>(TControl::FindControl(GetActiveWindow()));
+            if (!Form && Application)
+                Form = Application->GetMainForm();
+            Path = Form ? PathOfComponent(Form) : AnsiString(kPathRoot);
+        }
+        try {
+            for (const AnsiString& Row : TreeCommentRows(Number, Path))
+                Output(Row);
+        } catch (...) {
+            // A getter of the IDE that raises: one row says so, the replay goes on.
+            Output(IntToStr(Number) + ": tree: " + EscapeControls(Path) + " // a property of it could not be read");
+        }
+    }
+
     // What the application caught while the line ran, as the line's own error.
     bool Checked(bool Answer)
     {

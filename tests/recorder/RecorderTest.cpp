@@ -34,15 +34,10 @@ const AnsiString kEditor = "Application->CodeEditor[TEditorForm]";
 
 AnsiString InOptions(const char* Child) { return kOptions + "->" + Child; }
 
-template <class T>
-T* Find(const AnsiString& Path)
-{
-    return dynamic_cast<T*>(ComponentFromPath(Path));
-}
 
 HWND Handle(const AnsiString& Path)
 {
-    auto* C = Find<TControl>(Path);
+    auto* C = ControlAt<TControl>(Path);
     return C && C->HandleAllocated() ? C->GetHandle() : nullptr;
 }
 

@@ -116,6 +116,7 @@ TEST(ReplayExport, BodyOfEveryForm)
                              "ClickButton(\"A->bOK[TButton]\");\n");
     EXPECT_EQ("{\n"
               "    AnsiString val;\n"
+              "    (void)val;\n"
               "    bool b = false;\n"
               "    (void)b;\n"
               "    // Options dialog\n"

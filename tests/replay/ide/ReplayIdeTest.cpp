@@ -130,8 +130,8 @@ TEST_F(ReplayIde, EveryLineFormOnTheIdeTree)
         "ObjectInspector[TInspectorForm]",
     };
     EXPECT_EQ(Expected, Rows);
-    auto* Sheet = dynamic_cast<TTabSheet*>(ComponentFromPath(Events));
-    auto* Control = dynamic_cast<TPageControl*>(ComponentFromPath(Pages));
+    auto* Sheet = ControlAt<TTabSheet>(Events);
+    auto* Control = ControlAt<TPageControl>(Pages);
     ASSERT_TRUE(Sheet && Control);
     EXPECT_EQ(Sheet, Control->GetActivePage());
     EXPECT_EQ(nullptr, ModalForm()) << "clicking a button as a menu item opened nothing";
@@ -490,13 +490,13 @@ TEST(ReplayPackage, LoadedLikeAnyOtherItAddsItsMenuItemAndOptions)
 
     // The item is the main form's, under Tools, and a click by path opens the window.
     const AnsiString Item = "Application->MainForm[TMainForm]->ToolsReplayItem[TMenuItem]";
-    auto* Menu = dynamic_cast<TMenuItem*>(ComponentFromPath(Item));
+    auto* Menu = ControlAt<TMenuItem>(Item);
     ASSERT_TRUE(Menu);
     ASSERT_TRUE(Menu->GetParent());
     EXPECT_EQ("ToolsMenu", Menu->GetParent()->GetName());
     EXPECT_EQ("&Replay Script...", Menu->GetCaption());
     EXPECT_TRUE(ClickMenuItem(Item));
-    auto* Form = dynamic_cast<TReplayForm*>(ComponentFromPath("Application->ReplayForm[TReplayForm]"));
+    auto* Form = ControlAt<TReplayForm>("Application->ReplayForm[TReplayForm]");
     ASSERT_TRUE(Form);
     EXPECT_TRUE(Form->GetVisible());
     Ide.Shutdown();
