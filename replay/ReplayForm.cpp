@@ -265,6 +265,43 @@ void TReplayForm::FrameHeldTarget()
     RECT R;
     GetWindowRect(Control->GetHandle(), &R);
     FFrame->Flash(R, kHeldFrameMs);
+    MoveOffTarget(Control->GetHandle());
+}
+
+void TReplayForm::MoveOffTarget(HWND Target)
+{
+    // Coming to the front, this window must not hide what it frames: it goes beside
+    // the target's window (a dialog), or else anywhere on the screen off the target.
+    RECT Own, Aim, Dialog, Area;
+    GetWindowRect(GetHandle(), &Own);
+    GetWindowRect(Target, &Aim);
+    GetWindowRect(GetAncestor(Target, GA_ROOT), &Dialog);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &Area, 0);
+    RECT Overlap;
+    if (!IntersectRect(&Overlap, &Own, &Aim))
+        return;
+    const int W = Own.right - Own.left, H = Own.bottom - Own.top;
+    const POINT Candidates[] = {
+        {Dialog.right, Dialog.top}, {Dialog.left - W, Dialog.top}, {Dialog.left, Dialog.bottom},
+        {Dialog.left, Dialog.top - H}, {Area.left, Aim.bottom}, {Area.left, Aim.top - H},
+        {Area.right - W, Area.bottom - H}, {Area.left, Area.top},
+    };
+    for (const POINT& P : Candidates) {
+        RECT Place{P.x, P.y, P.x + W, P.y + H};
+        // Kept on the screen, at the cost of covering some of the dialog.
+        if (Place.right > Area.right)
+            OffsetRect(&Place, Area.right - Place.right, 0);
+        if (Place.left < Area.left)
+            OffsetRect(&Place, Area.left - Place.left, 0);
+        if (Place.bottom > Area.bottom)
+            OffsetRect(&Place, 0, Area.bottom - Place.bottom);
+        if (Place.top < Area.top)
+            OffsetRect(&Place, 0, Area.top - Place.top);
+        if (IntersectRect(&Overlap, &Place, &Aim))
+            continue;
+        SetWindowPos(GetHandle(), nullptr, Place.left, Place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
 }
 
 bool TReplayForm::Replay(const AnsiString& Text, const AnsiString& FromFile)

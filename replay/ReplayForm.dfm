@@ -4,7 +4,7 @@ object ReplayForm: TReplayForm
   BorderStyle = bsSizeable
   Caption = 'Replay Script'
   ClientWidth = 560
-  ClientHeight = 440
+  ClientHeight = 350
   Position = poScreenCenter
   KeyPreview = True
   Font.Name = 'MS Sans Serif'
@@ -122,20 +122,20 @@ object ReplayForm: TReplayForm
     Left = 8
     Top = 98
     Width = 544
-    Height = 150
+    Height = 100
     TabOrder = 10
     OnClick = LinesClick
   end
   object LineLabel: TLabel
     Left = 8
-    Top = 258
+    Top = 208
     Width = 32
     Height = 13
     Caption = '&Line:'
   end
   object LineEdit: TEdit
     Left = 44
-    Top = 254
+    Top = 204
     Width = 508
     Height = 21
     TabOrder = 11
@@ -143,7 +143,7 @@ object ReplayForm: TReplayForm
   end
   object bRetry: TButton
     Left = 8
-    Top = 282
+    Top = 232
     Width = 64
     Height = 23
     Caption = 'Retr&y'
@@ -152,7 +152,7 @@ object ReplayForm: TReplayForm
   end
   object bSkip: TButton
     Left = 76
-    Top = 282
+    Top = 232
     Width = 64
     Height = 23
     Caption = 'S&kip'
@@ -161,7 +161,7 @@ object ReplayForm: TReplayForm
   end
   object bContinue: TButton
     Left = 144
-    Top = 282
+    Top = 232
     Width = 72
     Height = 23
     Caption = 'Co&ntinue'
@@ -170,7 +170,7 @@ object ReplayForm: TReplayForm
   end
   object bSave: TButton
     Left = 220
-    Top = 282
+    Top = 232
     Width = 64
     Height = 23
     Caption = 'Sa&ve'
@@ -179,7 +179,7 @@ object ReplayForm: TReplayForm
   end
   object bRecordHere: TButton
     Left = 288
-    Top = 282
+    Top = 232
     Width = 100
     Height = 23
     Caption = 'Record &Here'
@@ -188,7 +188,7 @@ object ReplayForm: TReplayForm
   end
   object HeldLabel: TLabel
     Left = 8
-    Top = 312
+    Top = 262
     Width = 544
     Height = 28
     AutoSize = False
@@ -197,9 +197,9 @@ object ReplayForm: TReplayForm
   end
   object Results: TMemo
     Left = 8
-    Top = 344
+    Top = 294
     Width = 544
-    Height = 88
+    Height = 50
     ReadOnly = True
     ScrollBars = ssBoth
     WordWrap = False

@@ -94,6 +94,7 @@ private:
     // status) for a line that does not read.
     bool ApplyEdit();
     void FrameHeldTarget();
+    void MoveOffTarget(HWND Target);
     int Cursor() const;
 
     TReplayDebugger FDebugger;
