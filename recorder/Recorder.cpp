@@ -1,6 +1,7 @@
 #include "Recorder.h"
 
 #include "ComCtrls.h"
+#include "ExptIntf.h"
 #include "F_script.h"
 #include "Forms.h"
 #include "Menus.h"
@@ -55,6 +56,25 @@ public:
 private:
     bool& FFlag;
 };
+
+// A companion of the tool registers an expert whose ID string begins with this,
+// of a class its own module defines (ReplayExpert.h, InspectorExpert.h).
+const char kCompanionIdPrefix[] = "VORSKAL.QUORVEL.";
+
+// Whether Module is a companion's, by the IDE's list of experts. An expert class
+// without type information of its own answers the class library's module, which
+// is never a companion's.
+bool IsCompanionModule(const void* Module)
+{
+    const void* Library = TObject::StaticClass().Module;
+    if (Module == Library)
+        return false;
+    for (TIExpert* Expert : LibraryExperts())
+        if (Expert && Expert->ClassType()->Module == Module &&
+            Expert->GetIDString().compare(0, sizeof kCompanionIdPrefix - 1, kCompanionIdPrefix) == 0)
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -198,18 +218,10 @@ bool TRecorder::IsToolForm(TCustomForm* Form) const
     auto Known = FModuleIsTool.find(Module);
     if (Known != FModuleIsTool.end())
         return Known->second;
-    // Asked once per module: a module's name costs Windows far more than a look-up here.
-    bool Tool = Module == TScriptForm::StaticClass().Module;
+    // Asked once per module, and again after each Start (modules come and go).
+    bool Tool = Module == TScriptForm::StaticClass().Module || IsCompanionModule(Module);
     for (const void* M : FToolModules)
         Tool = Tool || M == Module;
-    char Name[MAX_PATH];
-    const DWORD N = GetModuleFileNameA(static_cast<HMODULE>(const_cast<void*>(Module)), Name, sizeof(Name));
-    if (!Tool && N > 0 && N < sizeof(Name)) {
-        const char* Base = Name + N;
-        while (Base > Name && Base[-1] != '\\' && Base[-1] != '/')
-            --Base;
-        Tool = lstrcmpiA(Base, "qvreplay.bpl") == 0;
-    }
     FModuleIsTool[Module] = Tool;
     return Tool;
 }

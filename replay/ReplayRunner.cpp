@@ -147,6 +147,7 @@ void TReplayRunner::RunFrom(size_t Index)
             return;
         }
         FLastStarted = Index;
+        FTarget.BeforeLine(L);
         if (L.Async) {
             // The rest of the script belongs to the deferred call from here on.
             RunAsyncClick(Index);
@@ -438,14 +439,21 @@ void TReplayRunner::Report(size_t Index, bool Ok, const AnsiString& Tail)
     const TScriptLine& L = FLines[Index];
     FState[Index] = Ok ? lsOk : lsFailed;
     AnsiString Row = IntToStr(L.Number) + (Ok ? ": ok: " : ": failed: ") + EscapeControls(L.Text) + Tail;
-    // The reason follows as a C++ comment, so the row still reads as the line it ran.
-    if (!Ok) {
-        const AnsiString Why = FTarget.FailureReason(L);
-        if (!Why.empty())
-            Row += " // " + MessageText(Why);
+    if (Ok) {
+        FRows[Index] = Row;
+        FTarget.Output(Row);
+        return;
     }
+    // The reason follows as a C++ comment, so the row still reads as the line it ran.
+    const AnsiString Why = FTarget.FailureReason(L);
+    if (!Why.empty())
+        Row += " // " + MessageText(Why);
     FRows[Index] = Row;
     FTarget.Output(Row);
+    AnsiString Reason = Tail.compare(0, 2, ": ") == 0 ? Tail.substr(2) : Tail;
+    if (!Why.empty())
+        Reason += (Reason.empty() ? "" : "; ") + MessageText(Why);
+    FTarget.LineFailed(L, false, Reason);
 }
 
 void TReplayRunner::ReportError(size_t Index, const AnsiString& Message)
@@ -457,6 +465,7 @@ void TReplayRunner::ReportError(size_t Index, const AnsiString& Message)
         FState[Index] = lsError;
         FRows[Index] = IntToStr(L.Number) + ": error: " + EscapeControls(L.Text) + ": " + MessageText(Message);
         FTarget.Output(FRows[Index]);
+        FTarget.LineFailed(L, true, MessageText(Message));
         // The debugger holds here instead; a dialog that the line does not handle
         // stays open, its command still running.
         if (FTarget.HoldOnFailure()) {
@@ -488,8 +497,9 @@ void TReplayRunner::TimedOut(int Seconds)
         const TScriptLine& L = FLines[Stuck];
         if (FState[Stuck] == lsNotRun) {
             FState[Stuck] = lsError;
-            FTarget.Output(IntToStr(L.Number) + ": error: " + EscapeControls(L.Text) + ": " + After +
-                           ": the modal loop that this line started did not end");
+            const AnsiString Reason = After + ": the modal loop that this line started did not end";
+            FTarget.Output(IntToStr(L.Number) + ": error: " + EscapeControls(L.Text) + ": " + Reason);
+            FTarget.LineFailed(L, true, Reason);
         } else {
             FTarget.Output("replay: " + After + ": the modal loop that line " + IntToStr(L.Number) +
                            " started did not end");

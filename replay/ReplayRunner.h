@@ -95,6 +95,16 @@ public:
     // and prints the rows of a "// tree [PATH]" comment (ReplayTree.h).
     virtual void Comment(const TScriptLine& Line) {}
 
+    // Before each command line runs (once the time-out has been asked about), for
+    // a picture of every step (--trace all). Must not raise.
+    virtual void BeforeLine(const TScriptLine& Line) {}
+
+    // A line whose row says failed or error, as soon as that row is out: still
+    // inside the modal loop the line ran in, so that the IDE shows what made it
+    // fail (FailureArtefacts.h). Reason is what the row says after the line. Must
+    // not raise.
+    virtual void LineFailed(const TScriptLine& Line, bool Error, const AnsiString& Reason) {}
+
     // Whether the replay's time is up, asked before each command line; true with
     // the time-out's length in Seconds.
     virtual bool TimeIsUp(int& Seconds) { return false; }

@@ -19,6 +19,7 @@
 // line's --replay and the replay window (ReplayForm.h) run their replays here.
 #pragma once
 
+#include "FailureArtefacts.h"
 #include "ReplayCommand.h"
 #include "ReplayRunner.h"
 
@@ -65,6 +66,13 @@ public:
     // Where "// screenshot ..." comments save their pictures (ReplayScreenshot.h);
     // empty, as it is unless the IDE runs with --screenshots, leaves them comments.
     AnsiString ScreenshotFolder;
+    // Where the failure artefacts go (FailureArtefacts.h); an empty folder, as it
+    // is unless the IDE runs with --report, --junit or --trace DIR, keeps none.
+    // Set before Start.
+    TArtefactSettings ArtefactSettings;
+    // The artefacts of this replay once it has started with a folder, else null:
+    // whoever meets a failure of a line outside the runner keeps its artefacts there.
+    TFailureArtefacts* Artefacts() const { return FArtefacts.get(); }
 
 private:
     friend class TIdeTarget;
@@ -81,6 +89,7 @@ private:
     HWND FUnhandled = nullptr; // the dialog of the line an interactive replay holds in
     std::function<void()> FResume; // posted to the window, run from the next loop
     std::unique_ptr<TReplayRunner> FRunner;
+    std::unique_ptr<TFailureArtefacts> FArtefacts;
     TRowSink FOutput;
     int FTimeoutSeconds;
     ULONGLONG FStartTicks = 0; // when Start set the watchdog

@@ -14,6 +14,7 @@
 #include "QuorvelInspector.h"
 #include "Quorvel_nav.h"
 #include "RecordToggle.h"
+#include "ReplayExpert.h"
 #include "ReplayForm.h"
 #include "StdCtrls.h"
 #include "tests/support/TestSupport.h"
@@ -118,6 +119,9 @@ protected:
     {
         FIde = std::make_unique<TIde>(false);
         FIde->Start({}, true);
+        // The replay's package is linked into the test, not loaded by the IDE: its
+        // expert is what tells the recorder that its windows are the tool's own.
+        RegisterLibraryExpert(new TReplayExpert());
         Script = new TScriptForm(Application);
         Script->Show();
         Application->ProcessMessages();

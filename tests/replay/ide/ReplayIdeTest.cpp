@@ -172,8 +172,8 @@ TEST_F(ReplayIde, CheckBoxThatPutsItsStateBackFails)
     EXPECT_EQ(rcFailed, Replay(Script));
     ASSERT_EQ(3u, Rows.size());
     EXPECT_EQ("2: failed: SetCheckBox(\"" + OptionsPath("RuntimePackagesCheck[TCheckBox]") +
-                  "\",false);",
-              Rows[1]);
+                  "\",false); // its handler put it back: still checked",
+              Rows[1]) << "the row says what the box holds now";
     EXPECT_TRUE(FIde->Project().RuntimePackages);
 }
 
@@ -469,7 +469,8 @@ TEST(ReplayPackage, LoadedLikeAnyOtherItAddsItsMenuItemAndOptions)
     std::vector<AnsiString> Names;
     for (const TCommandLineOption& O : CommandLineOptions())
         Names.push_back(O.Name);
-    EXPECT_EQ((std::vector<AnsiString>{"--replay", "--timeout", "--screenshots", "--junit", "--export-cpp"}),
+    EXPECT_EQ((std::vector<AnsiString>{"--replay", "--timeout", "--screenshots", "--junit", "--report", "--trace",
+                                       "--export-cpp"}),
               Names);
 
     const char* Good = "replay_package_good.txt";
@@ -485,6 +486,9 @@ TEST(ReplayPackage, LoadedLikeAnyOtherItAddsItsMenuItemAndOptions)
     EXPECT_EQ(2, RunOptions({"--export-cpp", "replay_package_missing.txt"}));
     EXPECT_EQ(2, RunOptions({"--replay", Bad})) << "a bad script runs nothing, not even the loop";
     EXPECT_EQ(2, RunOptions({"--replay", Good, "--timeout", "0"})) << "a bad --timeout";
+    EXPECT_EQ(2, RunOptions({"--replay", Good, "--trace", "all:"})) << "a --trace with no folder after its colon";
+    EXPECT_EQ(2, RunOptions({"--replay", Good, "--report", AnsiString(Good) + "\\report"}))
+        << "a report folder that cannot be made (a file is in its way) runs nothing";
     remove(Good);
     remove(Bad);
 
