@@ -15,7 +15,8 @@
 #include "ScriptCheck.h"
 #include "ScriptExport.h"
 #include "StdCtrls.h"
-#include "tests/ide/IdeSupport.h"
+#include "tests/support/Actions.h"
+#include "tests/support/IdeSupport.h"
 #include "tests/support/Make.h"
 #include "tests/support/Pump.h"
 
@@ -72,15 +73,6 @@ protected:
             << "the replay did not end";
         Application->ProcessMessages();
         return FSession->ExitCode();
-    }
-
-    static TCustomForm* ModalForm()
-    {
-        for (int I = 0; I < Application->ComponentCount(); ++I)
-            if (auto* F = dynamic_cast<TCustomForm*>(Application->GetComponent(I)))
-                if (F->IsModal())
-                    return F;
-        return nullptr;
     }
 
     // The lines' rows in Rows, the summary that ends every replay in Summary.
