@@ -9,9 +9,10 @@
 #include "Forms.h"
 #include "HighlightFrame.h"
 #include "Ide.h"
-#include "IdeSupport.h"
 #include "Quorvel_nav.h"
 #include "StdCtrls.h"
+#include "tests/support/Actions.h"
+#include "tests/support/IdeSupport.h"
 #include "tests/support/Input.h"
 #include "tests/support/Pump.h"
 
@@ -28,15 +29,6 @@ const AnsiString kSearch = "Application->CodeEditor[TEditorForm]->SearchEdit[TEd
 const AnsiString kOptionsItem = "Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]";
 
 AnsiString InOptions(const char* Child) { return kOptions + "->" + Child; }
-
-TCustomForm* ModalForm()
-{
-    for (int I = 0; I < Application->ComponentCount(); ++I)
-        if (auto* F = dynamic_cast<TCustomForm*>(Application->GetComponent(I)))
-            if (F->IsModal() && F->Showing())
-                return F;
-    return nullptr;
-}
 
 void WriteFile(const std::string& Path, const AnsiString& Text)
 {
