@@ -203,7 +203,7 @@ TCaseVerdict JudgeCase(const TSuiteCase& Case)
                     ReplaySummaryRow(T) + "\"";
         V.Details = Both(Case);
     }
-    if (V.Message.empty())
+    if (V.Kind != ckPassed && V.Message.empty())
         V.Message = "the IDE ended with exit code " + IntToStr(Case.ExitCode);
     if (V.Kind == ckError && V.Details.empty())
         V.Details = V.Message + "\n";
