@@ -6,7 +6,12 @@
 #include "ReplayForm.h"
 #include "ReplaySession.h"
 #include "SuiteSession.h"
+#include "ReplayRunner.h"
 #include "ToolIntf.h"
+
+#include <windows.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,6 +41,13 @@ int ReplayFile(const TReplayCommandLine& G, const AnsiString& FileName, int Seco
     std::vector<TScriptLine> Lines;
     if (!LoadScript(FileName, Lines, StderrRow))
         return rcScriptError;
+    // Nothing to run is no pass: a script emptied by mistake must not pass a CI.
+    if (std::none_of(Lines.begin(), Lines.end(),
+                     [](const TScriptLine& L) { return L.Command != scBlank && L.Command != scComment; })) {
+        StdoutRow(ReplaySummaryRow(TReplayTally()));
+        StderrRow("replay: " + EscapeControls(FileName) + " has no command lines: nothing ran");
+        return rcFailed;
+    }
     if (!Application) {
         StderrRow("replay: the IDE has no Application");
         return rcFailed;
@@ -62,15 +74,12 @@ int Replay(const TReplayCommandLine& G)
                   IntToStr(kMaxTimeoutSeconds) + ", not '" + G.Timeout + "'");
         return rcScriptError;
     }
-    std::vector<AnsiString> Files;
-    AnsiString Error;
-    if (!ExpandScripts(G.ReplayFiles, Files, Error)) {
-        StderrRow(Error);
-        return rcScriptError;
-    }
-    if (Files.size() == 1 && Files[0] == G.ReplayFiles[0] && G.JUnitFile.empty())
-        return ReplayFile(G, Files[0], Seconds);
-    return RunSuite(Files, G.JUnitFile, Seconds);
+    TSuiteOptions Options;
+    SuiteArguments(G.ReplayFiles, G.JUnitFile, G.ScreenshotFolder, Options);
+    if (IsLoneScript(Options))
+        return ReplayFile(G, G.ReplayFiles[0], Seconds);
+    Options.TimeoutSeconds = Seconds;
+    return RunSuite(Options);
 }
 
 // --export-cpp FILE: the script as a C++ function body on standard output; 0, or 2

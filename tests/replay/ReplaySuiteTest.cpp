@@ -92,8 +92,9 @@ TEST(ReplaySuite, EachScriptJudgedByItsRowsThenItsCode)
         EXPECT_EQ(C.Kind, V.Kind) << C.Shows;
         EXPECT_EQ(C.Type, V.Type) << C.Shows;
         EXPECT_EQ(C.Message, V.Message) << C.Shows;
-        if (V.Kind == ckError)
+        if (V.Kind == ckError) {
             EXPECT_FALSE(V.Details.empty()) << C.Shows << ": an error carries what happened";
+        }
     }
 }
 
