@@ -905,7 +905,9 @@ bool IsLoneScript(const TSuiteOptions& Options)
 {
     AnsiString Ansi;
     return Options.Given.size() == 1 && Options.JUnitFile.empty() && !IsFolder(Options.Given[0]) &&
-           ExactlyInAnsi(Options.Given[0], Ansi) && LongForm(Options.Given[0]).size() - 4 < MAX_PATH - 1;
+           ExactlyInAnsi(Options.Given[0], Ansi) &&
+           // A suite hands its IDE a long path in the "\\?\" form, which that IDE opens.
+           (Options.Given[0].compare(0, 4, L"\\\\?\\") == 0 || LongForm(Options.Given[0]).size() - 4 < MAX_PATH - 1);
 }
 
 int RunSuite(const TSuiteOptions& Options)
