@@ -1,8 +1,10 @@
 #include "Qvreplay.h"
 
+#include "ArtefactRecord.h"
 #include "CommandLineIntf.h"
 #include "Forms.h"
 #include "ReplayCommand.h"
+#include "ReplayExpert.h"
 #include "ReplayForm.h"
 #include "ReplaySession.h"
 #include "SuiteSession.h"
@@ -23,6 +25,8 @@ struct TReplayCommandLine {
     bool TimeoutGiven = false;
     AnsiString ScreenshotFolder;
     AnsiString ExportFile;
+    AnsiString ReportFolder;
+    AnsiString Trace;
 };
 
 TReplayCommandLine& Given()
@@ -36,7 +40,8 @@ TReplayCommandLine& Given()
 // its loop and answers the replay's exit code once the loop has returned. The rows
 // and the summary go to standard output, every diagnostic (a script that does not
 // read, a bad --timeout) to standard error.
-int ReplayFile(const TReplayCommandLine& G, const AnsiString& FileName, int Seconds)
+int ReplayFile(const TReplayCommandLine& G, const AnsiString& FileName, int Seconds,
+               const TSuiteArtefacts& Artefacts)
 {
     std::vector<TScriptLine> Lines;
     if (!LoadScript(FileName, Lines, StderrRow))
@@ -54,6 +59,9 @@ int ReplayFile(const TReplayCommandLine& G, const AnsiString& FileName, int Seco
     }
     TReplaySession Session(std::move(Lines), Seconds, StdoutRow, true);
     Session.ScreenshotFolder = G.ScreenshotFolder;
+    Session.ArtefactSettings.Folder = Artefacts.Folder;
+    Session.ArtefactSettings.EveryLine = Artefacts.EveryLine;
+    Session.ArtefactSettings.Stem = ArtefactStem(FileName);
     if (!Session.Start())
         return rcFailed;
     Application->Run();
@@ -74,11 +82,23 @@ int Replay(const TReplayCommandLine& G)
                   IntToStr(kMaxTimeoutSeconds) + ", not '" + G.Timeout + "'");
         return rcScriptError;
     }
+    TSuiteArtefacts Artefacts;
+    AnsiString TraceFolder;
+    if (!G.Trace.empty() && !ParseTraceOption(G.Trace, Artefacts.EveryLine, TraceFolder)) {
+        StderrRow("replay: --trace takes failures, all, a folder, or failures:DIR or all:DIR, not '" + G.Trace + "'");
+        return rcScriptError;
+    }
+    Artefacts.Folder = ArtefactFolderFor(G.ReportFolder, G.JUnitFile, TraceFolder);
+    if (!G.Trace.empty() && Artefacts.Folder.empty())
+        StderrRow("replay: --trace " + G.Trace + " keeps nothing without a folder: give --report DIR, "
+                  "--junit FILE or --trace " + (Artefacts.EveryLine ? "all" : "failures") + ":DIR");
+    Artefacts.ReportFolder = G.ReportFolder;
     TSuiteOptions Options;
     SuiteArguments(G.ReplayFiles, G.JUnitFile, G.ScreenshotFolder, Options);
-    if (IsLoneScript(Options))
-        return ReplayFile(G, G.ReplayFiles[0], Seconds);
+    if (IsLoneScript(Options) && G.ReportFolder.empty())
+        return ReplayFile(G, G.ReplayFiles[0], Seconds, Artefacts);
     Options.TimeoutSeconds = Seconds;
+    Options.Artefacts = Artefacts;
     return RunSuite(Options);
 }
 
@@ -126,6 +146,7 @@ void AddOption(const char* Name, const char* Value, const char* Help, const char
 void Qvreplay::Register()
 {
     Given() = TReplayCommandLine();
+    RegisterLibraryExpert(new TReplayExpert());
     AddMenuItem();
     AddOption("--replay", "FILE",
               "then replay the script FILE, print a row per line and a\n"
@@ -157,6 +178,21 @@ void Qvreplay::Register()
               "script (the scripts run as a suite); exit code 2 when FILE\n"
               "cannot be written",
               "--replay", [](const AnsiString& V) { Given().JUnitFile = V; });
+    AddOption("--report", "DIR",
+              "also write the run's report to DIR/index.html, one page\n"
+              "that opens in a browser from disk, with the failure\n"
+              "artefacts of each failed or error line beside it and in\n"
+              "it (the scripts run as a suite); exit code 2 when DIR\n"
+              "cannot be written",
+              "--replay", [](const AnsiString& V) { Given().ReportFolder = V; });
+    AddOption("--trace", "WHAT",
+              "which lines keep artefacts: failures (the default: a picture\n"
+              "of the active window, the component tree and the target's\n"
+              "properties for each failed or error line) or all (also a\n"
+              "picture and properties before every line); they go to\n"
+              "the --report folder, else beside the --junit file, else to\n"
+              "the folder given as DIR, failures:DIR or all:DIR",
+              "--replay", [](const AnsiString& V) { Given().Trace = V; });
     AddOption("--export-cpp", "FILE",
               "print the script FILE as a C++ function body and exit\n"
               "with 0, 2 or 4 as --replay does; only C++ goes to\n"

@@ -269,7 +269,10 @@ AnsiString JUnitXml(const TSuiteReport& Report, const std::function<AnsiString(c
             Cases += "    <" + AnsiString(Element) + " type=\"" + Attr(V.Type) + "\" message=\"" +
                      Attr(V.Message) + "\">" + Text(V.Details) + "</" + Element + ">\n";
         }
-        Cases += "    <system-out>" + Text(C.Out) + "</system-out>\n";
+        Cases += "    <system-out>" + Text(C.Out);
+        for (const AnsiString& A : C.Attachments)
+            Cases += "[[ATTACHMENT|" + Text(A) + "]]\n";
+        Cases += "</system-out>\n";
         if (!C.Err.empty())
             Cases += "    <system-err>" + Text(C.Err) + "</system-err>\n";
         Cases += "  </testcase>\n";

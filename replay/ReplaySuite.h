@@ -48,6 +48,9 @@ struct TSuiteCase {
     double Seconds = 0;
     AnsiString Out;           // its rows, each ended by "\n"
     AnsiString Err;           // what it printed on standard error
+    // Its failure artefacts (FailureArtefacts.h), each as a path relative to the
+    // JUnit report's folder with '/' between its parts.
+    std::vector<AnsiString> Attachments;
 };
 
 enum TCaseKind {
@@ -87,7 +90,8 @@ struct TSuiteReport {
 // The report as one <testsuite> document in UTF-8: its properties (none), one
 // <testcase> per case (TestName, ClassName; Name when they are empty) with a
 // <failure>, <error> (type, message, and the rows as text) or <skipped> when it
-// did not pass, and its rows and standard error as its own <system-out> and
-// <system-err>. ToUtf8 converts the IDE's ANSI texts (TestName and ClassName are
+// did not pass, and its rows, then its attachments (one "[[ATTACHMENT|PATH]]" a
+// line, as CI plugins read them), and its standard error as its own <system-out>
+// and <system-err>. ToUtf8 converts the IDE's ANSI texts (TestName and ClassName are
 // UTF-8 already); control characters that XML 1.0 cannot carry are written as \xHH.
 AnsiString JUnitXml(const TSuiteReport& Report, const std::function<AnsiString(const AnsiString&)>& ToUtf8);

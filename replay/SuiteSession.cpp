@@ -1,6 +1,8 @@
 #include "SuiteSession.h"
 
 #include "CommandLineIntf.h"
+#include "FailureArtefacts.h"
+#include "HtmlReport.h"
 #include "ReplayCommand.h"
 #include "ReplayRunner.h"
 #include "SystemProc.h"
@@ -346,7 +348,7 @@ bool TakesValue(const std::wstring& Name)
 bool SuiteOnly(const std::wstring& Name)
 {
     return Name == L"--replay" || Name == L"--junit" || Name == L"--screenshots" || Name == L"--workers" ||
-           Name == L"--shard" || Name == L"--max-failures";
+           Name == L"--shard" || Name == L"--max-failures" || Name == L"--report" || Name == L"--trace";
 }
 
 // One argument as CommandLineToArgvW and the C runtime read it back.
@@ -374,7 +376,20 @@ std::wstring Quoted(const std::wstring& A)
     return R + L"\"";
 }
 
-std::wstring ChildCommandLine(const std::wstring& Script, const std::wstring& Screenshots)
+std::wstring FullPathOf(const std::wstring& Path)
+{
+    DWORD N = GetFullPathNameW(Path.c_str(), 0, nullptr, nullptr);
+    if (N == 0)
+        return Path;
+    std::wstring Full(N, L'\0');
+    Full.resize(GetFullPathNameW(Path.c_str(), N, &Full[0], nullptr));
+    return Full;
+}
+
+// Where the script's IDE keeps its failure artefacts goes in place of the suite's
+// own --report and --trace.
+std::wstring ChildCommandLine(const std::wstring& Script, const std::wstring& Screenshots,
+                              const TSuiteArtefacts& Artefacts)
 {
     std::wstring Exe(MAX_PATH, L'\0');
     for (;;) {
@@ -399,6 +414,9 @@ std::wstring ChildCommandLine(const std::wstring& Script, const std::wstring& Sc
     }
     if (!Screenshots.empty())
         Line += L" --screenshots " + Quoted(Screenshots);
+    if (!Artefacts.Folder.empty())
+        Line += L" --trace " +
+                Quoted((Artefacts.EveryLine ? L"all:" : L"failures:") + FullPathOf(Widened(Artefacts.Folder)));
     return Line + L" --replay " + Quoted(Script);
 }
 
@@ -619,8 +637,10 @@ private:
     void PrintReady();
     void StartNext();
     void Interrupted();
+    void CaseEnded(size_t Index);
 
     const TSuiteOptions& FOptions;
+    std::vector<TCaseArtefacts> FFound;
     std::vector<TScript> FScripts;
     TSuiteReport FReport;
     std::vector<bool> FDone;
@@ -727,11 +747,30 @@ void TSuiteRun::StartNext()
     const std::wstring Given = Long.size() - 4 >= MAX_PATH - 1 ? Long : S.Path;
     TRunning R;
     R.Index = Index;
-    if (!Start(ChildCommandLine(Given, Pictures), R, Case, FOptions.TimeoutSeconds)) {
+    if (!Start(ChildCommandLine(Given, Pictures, FOptions.Artefacts), R, Case, FOptions.TimeoutSeconds)) {
         FDone[Index] = true;
         return;
     }
     FRunning.push_back(std::move(R));
+}
+
+// A script's IDE has ended: its failure artefacts, named in the report.
+void TSuiteRun::CaseEnded(size_t Index)
+{
+    FDone[Index] = true;
+    const TSuiteArtefacts& A = FOptions.Artefacts;
+    if (A.Folder.empty())
+        return;
+    TSuiteCase& Case = FReport.Cases[Index];
+    FFound[Index] = ReadCaseArtefacts(Case, A.Folder);
+    if (FOptions.JUnitFile.empty())
+        return;
+    AnsiString JUnitFolder = InCodePage(FullPathOf(FOptions.JUnitFile), CP_ACP);
+    const size_t Cut = JUnitFolder.find_last_of("/\\");
+    JUnitFolder.resize(Cut == AnsiString::npos ? 0 : Cut);
+    for (const AnsiString& F : FailureFiles(FFound[Index]))
+        Case.Attachments.push_back(
+            RelativePath(JUnitFolder, InCodePage(FullPathOf(Widened(FileInFolder(A.Folder, F))), CP_ACP)));
 }
 
 void TSuiteRun::Interrupted()
@@ -761,6 +800,13 @@ int TSuiteRun::Run()
         StderrRow(Error);
         return rcScriptError;
     }
+    const AnsiString& PageFolder = FOptions.Artefacts.ReportFolder;
+    const AnsiString Page = PageFolder.empty() ? AnsiString() : ReportPageFile(PageFolder);
+    AnsiString Reason;
+    if (!Page.empty() && (!MakeFolders(PageFolder) || !WriteFileWhole(Widened(Page), AnsiString(), Reason))) {
+        StderrRow("replay: cannot write the report " + Page + ": " + (Reason.empty() ? "cannot make the folder" : Reason));
+        return rcScriptError;
+    }
     const std::wstring& Report = FOptions.JUnitFile;
     if (!Report.empty()) {
         DWORD Why_ = 0;
@@ -788,6 +834,7 @@ int TSuiteRun::Run()
         FReport.Cases.push_back(C);
     }
     FDone.assign(FScripts.size(), false);
+    FFound.assign(FScripts.size(), TCaseArtefacts());
     FBegan = GetTickCount();
     // Made at once, so that a report that has nowhere to go costs no run.
     if (!WriteReport(false))
@@ -849,7 +896,7 @@ int TSuiteRun::Run()
                 continue;
             }
             Finish(R, FReport.Cases[R.Index], Late);
-            FDone[R.Index] = true;
+            CaseEnded(R.Index);
             FRunning.erase(FRunning.begin() + static_cast<std::ptrdiff_t>(I));
             Ended = true;
         }
@@ -862,6 +909,11 @@ int TSuiteRun::Run()
     int Code = SuiteExitCode(FReport.Cases);
     if (!WriteReport(true))
         Code = std::max(Code, static_cast<int>(rcScriptError));
+    if (!Page.empty() &&
+        !WriteFileWhole(Widened(Page), HtmlReport(FReport, FFound, FOptions.Artefacts.Folder, AnsiToUtf8), Reason)) {
+        StderrRow("replay: cannot write the report " + Page + ": " + Reason);
+        Code = std::max(Code, static_cast<int>(rcScriptError));
+    }
     return Code;
 }
 
@@ -899,6 +951,11 @@ void SuiteArguments(const std::vector<AnsiString>& AnsiReplay, const AnsiString&
     Options.Given = Replay;
     Options.JUnitFile = JUnit;
     Options.ScreenshotFolder = Screenshots;
+}
+
+AnsiString ReportPageFile(const AnsiString& ReportFolder)
+{
+    return FileInFolder(ReportFolder, "index.html");
 }
 
 bool IsLoneScript(const TSuiteOptions& Options)

@@ -41,6 +41,18 @@
 
 #include <string>
 
+// Artefacts.Folder, when given, is handed to each script's IDE as "--trace
+// MODE:FOLDER" (in place of the suite's own --report and --trace), which keeps its
+// failure artefacts there (FailureArtefacts.h); each failing case of the JUnit
+// report then names its files as attachments, and with a ReportFolder the page of
+// the run (HtmlReport.h) is written there as index.html. A report folder that
+// cannot be made or written is refused at the start like a JUnit file.
+struct TSuiteArtefacts {
+    AnsiString Folder;
+    bool EveryLine = false;
+    AnsiString ReportFolder;
+};
+
 struct TSuiteOptions {
     // The scripts and folders as given, and the report's file (none: empty).
     std::vector<std::wstring> Given;
@@ -48,6 +60,7 @@ struct TSuiteOptions {
     int TimeoutSeconds = 60;   // each script's, which its IDE keeps itself
     std::wstring ScreenshotFolder;
     int Workers = 1;           // scripts at a time
+    TSuiteArtefacts Artefacts;
 };
 
 // The --replay and --junit values of this process's command line, read wide; the
@@ -66,3 +79,6 @@ bool IsLoneScript(const TSuiteOptions& Options);
 // file's identity, so through links too), nor when a folder holds no script. An
 // IDE still running 40 seconds after its script's time-out is ended from here.
 int RunSuite(const TSuiteOptions& Options);
+
+// The file of the page in a report folder.
+AnsiString ReportPageFile(const AnsiString& ReportFolder);

@@ -9,11 +9,12 @@
 #include "F_script.h"
 #include "Forms.h"
 #include "Ide.h"
-#include "IdeSupport.h"
+#include "tests/support/IdeSupport.h"
 #include "MainForm.h"
 #include "QuorvelInspector.h"
 #include "Quorvel_nav.h"
 #include "RecordToggle.h"
+#include "ReplayExpert.h"
 #include "ReplayForm.h"
 #include "StdCtrls.h"
 #include "tests/support/TestSupport.h"
@@ -34,15 +35,10 @@ const AnsiString kEditor = "Application->CodeEditor[TEditorForm]";
 
 AnsiString InOptions(const char* Child) { return kOptions + "->" + Child; }
 
-template <class T>
-T* Find(const AnsiString& Path)
-{
-    return dynamic_cast<T*>(ComponentFromPath(Path));
-}
 
 HWND Handle(const AnsiString& Path)
 {
-    auto* C = Find<TControl>(Path);
+    auto* C = ControlAt<TControl>(Path);
     return C && C->HandleAllocated() ? C->GetHandle() : nullptr;
 }
 
@@ -53,15 +49,6 @@ std::vector<AnsiString> MemoLines(TMemo* Memo)
     for (int I = 0; I < S->Count(); ++I)
         L.push_back(S->Get(I));
     return L;
-}
-
-TCustomForm* ModalForm()
-{
-    for (int I = 0; I < Application->ComponentCount(); ++I)
-        if (auto* F = dynamic_cast<TCustomForm*>(Application->GetComponent(I)))
-            if (F->IsModal() && F->Showing())
-                return F;
-    return nullptr;
 }
 
 // Steps of a person's session, run one per tick of a timer, so that they go on
@@ -123,6 +110,9 @@ protected:
     {
         FIde = std::make_unique<TIde>(false);
         FIde->Start({}, true);
+        // The replay's package is linked into the test, not loaded by the IDE: its
+        // expert is what tells the recorder that its windows are the tool's own.
+        RegisterLibraryExpert(new TReplayExpert());
         Script = new TScriptForm(Application);
         Script->Show();
         Application->ProcessMessages();
