@@ -37,7 +37,7 @@ echo "Machine: $(nproc) cores (${cpu:-unknown CPU}), load average $(cut -d' ' -f
 echo
 echo "| what | figure | baseline (same run) | ratio | target |"
 echo "| --- | --- | --- | --- | --- |"
-build/bench/bin/bench_paths --benchmark_color=false 2>>"$log" | rows
+build/bench/bin/bench_paths 2>>"$log" | rows
 "${wine_run[@]}" build/win32/bin/bench_navigate_win32.exe 2>>"$log" | rows
 "${wine_run[@]}" build/win32/bin/bench_deferred_delay.exe 2>>"$log" | rows
 "${wine_run[@]}" --env bash bench/ide_start.sh "$root/build/win32/bin" 9 2>>"$log" | rows
