@@ -1,19 +1,24 @@
 # The modules. vcl35 and quorvel are declared before their folders, so each folder
 # adds its own sources to them (target_sources) and an absent folder is skipped.
 
-# Quorvel::rtl and Quorvel::nav name "the portable code" the same way in every
-# preset: the static libraries natively, the DLLs that hold that code on Win32.
+# Quorvel::rtl, Quorvel::nav and Quorvel::script name "the portable code" the
+# same way in every preset: the static libraries natively, the DLLs that hold that
+# code on Win32.
 function(quorvel_declare_link_targets)
     add_library(quorvel_link_rtl INTERFACE)
     add_library(Quorvel::rtl ALIAS quorvel_link_rtl)
     add_library(quorvel_link_nav INTERFACE)
     add_library(Quorvel::nav ALIAS quorvel_link_nav)
+    add_library(quorvel_link_script INTERFACE)
+    add_library(Quorvel::script ALIAS quorvel_link_script)
     if(QUORVEL_WIN32)
         target_link_libraries(quorvel_link_rtl INTERFACE vcl35)
         target_link_libraries(quorvel_link_nav INTERFACE quorvel)
+        target_link_libraries(quorvel_link_script INTERFACE quorvel)
     else()
         target_link_libraries(quorvel_link_rtl INTERFACE rtl)
         target_link_libraries(quorvel_link_nav INTERFACE quorvel_nav)
+        target_link_libraries(quorvel_link_script INTERFACE quorvel_script)
     endif()
 endfunction()
 
@@ -56,12 +61,13 @@ function(quorvel_declare_vcl35)
     target_link_libraries(vcl35 PUBLIC user32 gdi32 comctl32 advapi32 version)
 endfunction()
 
-# bin/quorvel.bpl: the package (nav, script_form, expert).
+# bin/quorvel.bpl: the package (nav, script, script_form, expert).
 function(quorvel_declare_package)
     add_library(quorvel SHARED ${QUORVEL_EMPTY_SOURCE})
     quorvel_package_dll(quorvel)
     target_include_directories(quorvel PUBLIC
         ${PROJECT_SOURCE_DIR}/nav
+        ${PROJECT_SOURCE_DIR}/script
         ${PROJECT_SOURCE_DIR}/script_form
         ${PROJECT_SOURCE_DIR}/expert)
     target_link_libraries(quorvel PUBLIC vcl35 user32 advapi32)

@@ -21,6 +21,12 @@
 //     left edge, in the form's client coordinates) is left for other tools' controls:
 //     make them children of the form at Top = ToolRowTop with Height 25.
 //   - OnSelect: told after the selection changed (null when the selection went).
+//
+// The class's code is in files by role: QuorvelInspector.cpp (the window, its
+// messages and the selection), InspectorTree.cpp (the tree), InspectorPick.cpp
+// (the finder, the highlight and the menu-pick hook), InspectorHandOff.cpp (the
+// path to the clipboard or a script window, Add Check), InspectorSearch.cpp
+// (search and explain).
 #pragma once
 
 #include "ComCtrls.h"

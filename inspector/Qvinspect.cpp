@@ -1,10 +1,12 @@
 #include "Qvinspect.h"
 
+#include "InspectorExpert.h"
 #include "QuorvelInspector.h"
 #include "ToolIntf.h"
 
 void Qvinspect::Register()
 {
+    RegisterLibraryExpert(new TInspectorExpert());
     TIMainMenuIntf* Menu = ToolServices ? ToolServices->GetMainMenu() : nullptr;
     if (!Menu)
         return;

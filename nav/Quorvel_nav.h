@@ -31,6 +31,15 @@ AnsiString NextPathSegment(const AnsiString& Path, size_t& Pos);
 // The empty path names the root.
 TComponent* ComponentFromPath(const AnsiString& Path);
 
+// The component Path names when it is a T (or of a class derived from T): the
+// class-kind test is the checked downcast, so it is on T itself, not on T's bases.
+// Null when the path names nothing or something else.
+template <class T>
+T* ControlAt(const AnsiString& Path)
+{
+    return dynamic_cast<T*>(ComponentFromPath(Path));
+}
+
 // The browser's lenient walk: follows Path (the empty path is the root) as far as
 // its segments resolve, and answers the component reached before the first one
 // that does not (the root when none is reached; null when no root is installed),

@@ -11,14 +11,6 @@
 
 namespace {
 
-// The kind test is on the named classes themselves: an edit or a check box of some
-// other family does not qualify, even if it has text or a checked state.
-template <class T>
-T* Resolve(const AnsiString& Path)
-{
-    return dynamic_cast<T*>(ComponentFromPath(Path));
-}
-
 // How deep the clicks that ClickMenuItem and ClickButton start are nested right
 // now: a click whose IDE code (a modal dialog's loop included) leads to another.
 int ClickDepth = 0;
@@ -60,7 +52,7 @@ private:
 
 bool ClickMenuItem(const AnsiString& Path)
 {
-    TMenuItem* Item = Resolve<TMenuItem>(Path);
+    TMenuItem* Item = ControlAt<TMenuItem>(Path);
     if (!Item || ClickDepth >= MaxNestedClicks)
         return false;
     TClickLevel Level;
@@ -71,7 +63,7 @@ bool ClickMenuItem(const AnsiString& Path)
 
 bool ClickButton(const AnsiString& Path)
 {
-    TButton* Button = Resolve<TButton>(Path);
+    TButton* Button = ControlAt<TButton>(Path);
     if (!Button || ClickDepth >= MaxNestedClicks)
         return false;
     TClickLevel Level;
@@ -81,7 +73,7 @@ bool ClickButton(const AnsiString& Path)
 
 AnsiString GetEditText(const AnsiString& Path)
 {
-    TEdit* Edit = Resolve<TEdit>(Path);
+    TEdit* Edit = ControlAt<TEdit>(Path);
     if (!Edit)
         return AnsiString();
     return Edit->GetText();
@@ -89,7 +81,7 @@ AnsiString GetEditText(const AnsiString& Path)
 
 bool SetEditText(const AnsiString& Path, const AnsiString& Text)
 {
-    TEdit* Edit = Resolve<TEdit>(Path);
+    TEdit* Edit = ControlAt<TEdit>(Path);
     if (!Edit)
         return false;
     Edit->SetText(Text);
@@ -98,7 +90,7 @@ bool SetEditText(const AnsiString& Path, const AnsiString& Text)
 
 bool GetCheckBox(const AnsiString& Path)
 {
-    TCheckBox* Box = Resolve<TCheckBox>(Path);
+    TCheckBox* Box = ControlAt<TCheckBox>(Path);
     if (!Box)
         return false;
     return Box->GetChecked();
@@ -106,7 +98,7 @@ bool GetCheckBox(const AnsiString& Path)
 
 bool SetCheckBox(const AnsiString& Path, bool Checked)
 {
-    TCheckBox* Box = Resolve<TCheckBox>(Path);
+    TCheckBox* Box = ControlAt<TCheckBox>(Path);
     if (!Box)
         return false;
     if (Box->GetChecked() == Checked)
@@ -125,8 +117,8 @@ bool SetActivePage(const AnsiString& PagePath, const AnsiString& SheetPath)
 {
     // Both paths are resolved before either is tested, so a malformed sheet path
     // raises its conversion error even when the page control path names nothing.
-    TPageControl* Pages = Resolve<TPageControl>(PagePath);
-    TTabSheet* Sheet = Resolve<TTabSheet>(SheetPath);
+    TPageControl* Pages = ControlAt<TPageControl>(PagePath);
+    TTabSheet* Sheet = ControlAt<TTabSheet>(SheetPath);
     if (!Pages || !Sheet)
         return false;
     // Whether a sheet of another page control is shown is the page control's rule.

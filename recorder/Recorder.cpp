@@ -1,10 +1,13 @@
 #include "Recorder.h"
 
 #include "ComCtrls.h"
+#include "ExptIntf.h"
 #include "F_script.h"
 #include "Forms.h"
 #include "Menus.h"
 #include "Quorvel_nav.h"
+#include "ScriptCheck.h"
+#include "ScriptControls.h"
 #include "StdCtrls.h"
 
 #include <cstring>
@@ -53,6 +56,25 @@ public:
 private:
     bool& FFlag;
 };
+
+// A companion of the tool registers an expert whose ID string begins with this,
+// of a class its own module defines (ReplayExpert.h, InspectorExpert.h).
+const char kCompanionIdPrefix[] = "VORSKAL.QUORVEL.";
+
+// Whether Module is a companion's, by the IDE's list of experts. An expert class
+// without type information of its own answers the class library's module, which
+// is never a companion's.
+bool IsCompanionModule(const void* Module)
+{
+    const void* Library = TObject::StaticClass().Module;
+    if (Module == Library)
+        return false;
+    for (TIExpert* Expert : LibraryExperts())
+        if (Expert && Expert->ClassType()->Module == Module &&
+            Expert->GetIDString().compare(0, sizeof kCompanionIdPrefix - 1, kCompanionIdPrefix) == 0)
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -196,18 +218,10 @@ bool TRecorder::IsToolForm(TCustomForm* Form) const
     auto Known = FModuleIsTool.find(Module);
     if (Known != FModuleIsTool.end())
         return Known->second;
-    // Asked once per module: a module's name costs Windows far more than a look-up here.
-    bool Tool = Module == TScriptForm::StaticClass().Module;
+    // Asked once per module, and again after each Start (modules come and go).
+    bool Tool = Module == TScriptForm::StaticClass().Module || IsCompanionModule(Module);
     for (const void* M : FToolModules)
         Tool = Tool || M == Module;
-    char Name[MAX_PATH];
-    const DWORD N = GetModuleFileNameA(static_cast<HMODULE>(const_cast<void*>(Module)), Name, sizeof(Name));
-    if (!Tool && N > 0 && N < sizeof(Name)) {
-        const char* Base = Name + N;
-        while (Base > Name && Base[-1] != '\\' && Base[-1] != '/')
-            --Base;
-        Tool = lstrcmpiA(Base, "qvreplay.bpl") == 0;
-    }
     FModuleIsTool[Module] = Tool;
     return Tool;
 }
@@ -261,7 +275,7 @@ void TRecorder::MessageTaken(MSG& Msg)
         TMenuItem* Item = Form->GetMenu()->FindItem(LOWORD(Msg.wParam));
         if (Item && Item != Form->GetMenu()->GetItems() && Item->GetEnabled()) {
             FIdeInput = true;
-            BeginClick(Item, scClickMenuItem, Form);
+            BeginClick(Item, Form);
         }
         return;
     }
@@ -300,7 +314,7 @@ void TRecorder::KeyDown(MSG& Msg, TWinControl* Control, TCustomForm* Form)
         if ((Msg.lParam & 0x20000000) || GetKeyState(VK_MENU) < 0)
             ShortCut |= scAlt;
         if (TMenuItem* Item = Form->GetMenu()->GetItems()->FindByShortCut(ShortCut)) {
-            BeginClick(Item, scClickMenuItem, Form);
+            BeginClick(Item, Form);
             return;
         }
     }
@@ -314,7 +328,7 @@ void TRecorder::KeyDown(MSG& Msg, TWinControl* Control, TCustomForm* Form)
     if (!Button)
         Button = Form->FindButton(Key == VK_RETURN);
     if (Button)
-        BeginClick(Button, scClickButton, Form);
+        BeginClick(Button, Form);
 }
 
 void TRecorder::MessageSent(const CWPSTRUCT& Sent)
@@ -327,7 +341,7 @@ void TRecorder::MessageSent(const CWPSTRUCT& Sent)
         HWND From = reinterpret_cast<HWND>(Sent.lParam);
         TControl* C = IdeControl(From);
         if (auto* Button = dynamic_cast<TButton*>(C)) {
-            BeginClick(Button, scClickButton, GetParentForm(Button));
+            BeginClick(Button, GetParentForm(Button));
         } else if (dynamic_cast<TCheckBox*>(C)) {
             FToggle = From;
             PostEndMark();
@@ -363,17 +377,18 @@ void TRecorder::MessageSent(const CWPSTRUCT& Sent)
 
 // ---- Actions ----
 
-void TRecorder::BeginClick(TComponent* Clicked, TScriptCommand Command, TCustomForm* Form)
+void TRecorder::BeginClick(TComponent* Clicked, TCustomForm* Form)
 {
     // A click inside a click is the outer click's handler at work.
     if (FClick.Active)
         return;
+    const TCommandRow* Row = RowForControl(Clicked, crClick);
     const AnsiString Path = PathOfComponent(Clicked);
-    if (Path.empty())
+    if (!Row || Path.empty())
         return;
     FClick = TPendingClick();
     FClick.Active = true;
-    FClick.Command = Command;
+    FClick.Command = Row->Command;
     FClick.Path = Path;
     FClick.Form = Form;
     FClick.FormWasModal = Form && Form->IsModal();
@@ -414,13 +429,12 @@ void TRecorder::EndToggle()
     HWND Toggled = FToggle;
     FToggle = nullptr;
     // Read once the box's own handlers have run: the state it ends in.
-    auto* Box = dynamic_cast<TCheckBox*>(Toggled ? IdeControl(Toggled) : nullptr);
-    if (!Box)
+    TControl* Box = Toggled ? IdeControl(Toggled) : nullptr;
+    TScriptLine Line;
+    AnsiString Reason;
+    if (!Box || !StateLineFor(Box, crSet, Line, Reason))
         return;
-    const AnsiString Path = PathOfComponent(Box);
-    if (Path.empty())
-        return;
-    Emit(WriteScriptLine(ScriptCommand(scSetCheckBox, Path, AnsiString(), Box->GetChecked())));
+    Emit(WriteScriptLine(Line));
     FActionRecorded = true;
 }
 
@@ -445,14 +459,15 @@ void TRecorder::CommitEdit(HWND Window)
     if (Text == FEditText || !IsWindowVisible(GetAncestor(Window, GA_ROOT)))
         return;
     FEditText = Text;
-    const AnsiString Path = PathOfComponent(Edit);
-    if (Path.empty())
+    TScriptLine Line;
+    AnsiString Reason;
+    if (!StateLineFor(Edit, crSet, Line, Reason))
         return;
     // A line break would cut the line in two and leave the script unreadable.
-    if (HasLineBreak(Text))
-        Emit("// not recorded: the text of " + Path + " holds a line break");
+    if (HasLineBreak(Line.Value))
+        Emit("// not recorded: the text of " + Line.Path + " holds a line break");
     else
-        Emit(WriteScriptLine(ScriptCommand(scSetEditText, Path, Text)));
+        Emit(WriteScriptLine(Line));
 }
 
 void TRecorder::SnapshotPages(TCustomForm* Form)
@@ -476,19 +491,19 @@ void TRecorder::ComparePages()
         auto* Pages = dynamic_cast<TPageControl*>(IdeControl(State.PageControl));
         if (!Pages || !Pages->GetActivePage() || Pages->GetActivePage() == State.ActivePage)
             continue;
-        const AnsiString PagesPath = PathOfComponent(Pages);
-        const AnsiString SheetPath = PathOfComponent(Pages->GetActivePage());
-        if (!PagesPath.empty() && !SheetPath.empty())
-            Emit(WriteScriptLine(ScriptCommand(scSetActivePage, PagesPath, SheetPath)));
+        TScriptLine Line;
+        AnsiString Reason;
+        if (StateLineFor(Pages, crSet, Line, Reason))
+            Emit(WriteScriptLine(Line));
     }
 }
 
 void TRecorder::Emit(const AnsiString& Line)
 {
     // A window on its way out has freed its memo already.
-    if (!FTarget || FTarget->IsDestroying() || !FTarget->ScriptMemo)
+    if (!FTarget || FTarget->IsDestroying())
         return;
     // Appending sends the memo messages of its own; none of them is the person's.
     TFlagGuard Guard(FEmitting);
-    FTarget->ScriptMemo->GetLines()->Add(Line);
+    FTarget->AppendScriptLine(Line);
 }

@@ -22,9 +22,9 @@
 // WH_CALLWNDPROCRET is needed, which would add a call to every sent message. Each
 // window is mapped back to its control with the class library's own lookup. Only input that reaches the
 // IDE's own windows counts: forms whose class a tool module defines (quorvel.bpl,
-// qvreplay.bpl, and any module added with AddToolModule), and the message boxes
-// they own, are never recorded, and neither is what a replay or a command button
-// does.
+// each companion that the IDE's list of experts names as one, and any module added
+// with AddToolModule), and the message boxes they own, are never recorded, and
+// neither is what a replay or a command button does.
 //
 // One recorder records at a time in the process. It does not own its script window;
 // when the window is destroyed, recording stops and OnStop runs.
@@ -97,7 +97,8 @@ private:
 
     void InputMessage(MSG& Msg);
     void KeyDown(MSG& Msg, TWinControl* Control, TCustomForm* Form);
-    void BeginClick(TComponent* Clicked, TScriptCommand Command, TCustomForm* Form);
+    // The click of Clicked, as the command whose row clicks its kind of control.
+    void BeginClick(TComponent* Clicked, TCustomForm* Form);
     void EndClick();
     // Writes the pending click's line and forgets the click.
     void WriteClick(bool Async);

@@ -1,5 +1,6 @@
 #include "CompiledScript.h"
 
+#include "ModalWatch.h"
 #include "ScriptCheck.h"
 
 namespace {
@@ -37,6 +38,47 @@ bool CheckCheckBox(const AnsiString& Path, bool Expected)
 bool CheckActivePage(const AnsiString& PagePath, const AnsiString& SheetPath)
 {
     return Judge(ScriptCommand(scCheckActivePage, PagePath, SheetPath));
+}
+
+// The watch of the innermost click that runs, for the thread timer, which has no
+// argument of its own; an outer one is put back when the inner one ends.
+struct TNoDialogExpected::TState {
+    int Line;
+    UINT_PTR Timer;
+    TModalWatch Watch;
+    TState* Outer;
+};
+
+namespace {
+
+TNoDialogExpected::TState* Innermost = nullptr;
+
+void CALLBACK WatchTick(HWND, UINT, UINT_PTR, DWORD)
+{
+    TNoDialogExpected::TState* S = Innermost;
+    if (!S || !S->Watch.Tick())
+        return;
+    const HWND Dialog = WaitingDialog();
+    Failures().push_back("line " + IntToStr(S->Line) + ": error: " + UnhandledDialogText(Dialog));
+    CloseAsItsCloseBox(Dialog);
+    S->Watch.Reset();
+}
+
+} // namespace
+
+TNoDialogExpected::TNoDialogExpected(int Line) : FState(new TState{Line, 0, {}, Innermost})
+{
+    Innermost = FState;
+    // A thread timer: it comes to whatever loop the click runs.
+    FState->Timer = SetTimer(nullptr, 0, kModalWatchTickMs, WatchTick);
+}
+
+TNoDialogExpected::~TNoDialogExpected()
+{
+    if (FState->Timer)
+        KillTimer(nullptr, FState->Timer);
+    Innermost = FState->Outer;
+    delete FState;
 }
 
 void ScriptStopped(int Line, const AnsiString& Why)

@@ -20,6 +20,26 @@ bool CheckEditText(const AnsiString& Path, const AnsiString& Expected);
 bool CheckCheckBox(const AnsiString& Path, bool Expected);
 bool CheckActivePage(const AnsiString& PagePath, const AnsiString& SheetPath);
 
+// Made around a click that is not marked *async*: when the click opens a dialog
+// (or a message box) that waits for input for a second, as the replay notices it
+// (ModalWatch.h), the dialog is closed as its close box would close it, so that
+// the click returns, and the failure is kept:
+//   line 8: error: opened the modal dialog "Project Options"
+//   (Application->ProjectOptions[TProjectOptionsForm]) but the line is not marked *async*
+// The script's later lines still run; the code that ran it fails on the failure.
+class TNoDialogExpected {
+public:
+    explicit TNoDialogExpected(int Line);
+    ~TNoDialogExpected();
+    TNoDialogExpected(const TNoDialogExpected&) = delete;
+    TNoDialogExpected& operator=(const TNoDialogExpected&) = delete;
+
+    struct TState;
+
+private:
+    TState* FState;
+};
+
 // A compiled script could not go on after its line Line.
 void ScriptStopped(int Line, const AnsiString& Why);
 

@@ -1,8 +1,10 @@
 #include "Qvreplay.h"
 
+#include "ArtefactRecord.h"
 #include "CommandLineIntf.h"
 #include "Forms.h"
 #include "ReplayCommand.h"
+#include "ReplayExpert.h"
 #include "ReplayForm.h"
 #include "ReplaySession.h"
 #include "SuiteSession.h"
@@ -18,6 +20,8 @@ struct TReplayCommandLine {
     bool TimeoutGiven = false;
     AnsiString ScreenshotFolder;
     AnsiString ExportFile;
+    AnsiString ReportFolder;
+    AnsiString Trace;
 };
 
 TReplayCommandLine& Given()
@@ -31,7 +35,8 @@ TReplayCommandLine& Given()
 // its loop and answers the replay's exit code once the loop has returned. The rows
 // and the summary go to standard output, every diagnostic (a script that does not
 // read, a bad --timeout) to standard error.
-int ReplayFile(const TReplayCommandLine& G, const AnsiString& FileName, int Seconds)
+int ReplayFile(const TReplayCommandLine& G, const AnsiString& FileName, int Seconds,
+               const TSuiteArtefacts& Artefacts)
 {
     std::vector<TScriptLine> Lines;
     if (!LoadScript(FileName, Lines, StderrRow))
@@ -42,6 +47,9 @@ int ReplayFile(const TReplayCommandLine& G, const AnsiString& FileName, int Seco
     }
     TReplaySession Session(std::move(Lines), Seconds, StdoutRow, true);
     Session.ScreenshotFolder = G.ScreenshotFolder;
+    Session.ArtefactSettings.Folder = Artefacts.Folder;
+    Session.ArtefactSettings.EveryLine = Artefacts.EveryLine;
+    Session.ArtefactSettings.Stem = ArtefactStem(FileName);
     if (!Session.Start())
         return rcFailed;
     Application->Run();
@@ -62,15 +70,23 @@ int Replay(const TReplayCommandLine& G)
                   IntToStr(kMaxTimeoutSeconds) + ", not '" + G.Timeout + "'");
         return rcScriptError;
     }
+    TSuiteArtefacts Artefacts;
+    AnsiString TraceFolder;
+    if (!G.Trace.empty() && !ParseTraceOption(G.Trace, Artefacts.EveryLine, TraceFolder)) {
+        StderrRow("replay: --trace takes failures, all, a folder, or failures:DIR or all:DIR, not '" + G.Trace + "'");
+        return rcScriptError;
+    }
+    Artefacts.Folder = ArtefactFolderFor(G.ReportFolder, G.JUnitFile, TraceFolder);
+    Artefacts.ReportFolder = G.ReportFolder;
     std::vector<AnsiString> Files;
     AnsiString Error;
     if (!ExpandScripts(G.ReplayFiles, Files, Error)) {
         StderrRow(Error);
         return rcScriptError;
     }
-    if (Files.size() == 1 && Files[0] == G.ReplayFiles[0] && G.JUnitFile.empty())
-        return ReplayFile(G, Files[0], Seconds);
-    return RunSuite(Files, G.JUnitFile, Seconds);
+    if (Files.size() == 1 && Files[0] == G.ReplayFiles[0] && G.JUnitFile.empty() && G.ReportFolder.empty())
+        return ReplayFile(G, Files[0], Seconds, Artefacts);
+    return RunSuite(Files, G.JUnitFile, Seconds, Artefacts);
 }
 
 // --export-cpp FILE: the script as a C++ function body on standard output; 0, or 2
@@ -117,6 +133,7 @@ void AddOption(const char* Name, const char* Value, const char* Help, const char
 void Qvreplay::Register()
 {
     Given() = TReplayCommandLine();
+    RegisterLibraryExpert(new TReplayExpert());
     AddMenuItem();
     AddOption("--replay", "FILE",
               "then replay the script FILE, print a row per line and a\n"
@@ -148,6 +165,21 @@ void Qvreplay::Register()
               "script (the scripts run as a suite); exit code 2 when FILE\n"
               "cannot be written",
               "--replay", [](const AnsiString& V) { Given().JUnitFile = V; });
+    AddOption("--report", "DIR",
+              "also write the run's report to DIR/index.html, one page\n"
+              "that opens in a browser from disk, with the failure\n"
+              "artefacts of each failed or error line beside it and in\n"
+              "it (the scripts run as a suite); exit code 2 when DIR\n"
+              "cannot be written",
+              "--replay", [](const AnsiString& V) { Given().ReportFolder = V; });
+    AddOption("--trace", "WHAT",
+              "which lines keep artefacts: failures (the default: a picture\n"
+              "of the active window, the component tree and the target's\n"
+              "properties for each failed or error line) or all (also a\n"
+              "picture and properties before every line); they go to\n"
+              "the --report folder, else beside the --junit file, else to\n"
+              "the folder given as DIR, failures:DIR or all:DIR",
+              "--replay", [](const AnsiString& V) { Given().Trace = V; });
     AddOption("--export-cpp", "FILE",
               "print the script FILE as a C++ function body and exit\n"
               "with 0, 2 or 4 as --replay does; only C++ goes to\n"

@@ -181,3 +181,35 @@ void StderrRow(const AnsiString& Row)
 {
     WriteStd(stderr, Row + "\n");
 }
+
+bool ParseTraceOption(const AnsiString& Value, bool& EveryLine, AnsiString& Folder)
+{
+    EveryLine = false;
+    Folder.clear();
+    for (const char* Mode : {"failures", "all"}) {
+        const AnsiString M = Mode;
+        if (Value == M || Value.compare(0, M.size() + 1, M + ":") == 0) {
+            EveryLine = M == "all";
+            if (Value.size() == M.size())
+                return true;
+            Folder = Value.substr(M.size() + 1);
+            return !Folder.empty();
+        }
+    }
+    Folder = Value;
+    return !Folder.empty();
+}
+
+AnsiString ArtefactFolderFor(const AnsiString& ReportFolder, const AnsiString& JUnitFile,
+                             const AnsiString& TraceFolder)
+{
+    if (!ReportFolder.empty())
+        return ReportFolder;
+    if (!JUnitFile.empty()) {
+        const size_t Slash = JUnitFile.find_last_of("/\\");
+        const size_t Dot = JUnitFile.rfind('.');
+        const bool Extension = Dot != AnsiString::npos && (Slash == AnsiString::npos || Dot > Slash + 1);
+        return Extension ? JUnitFile.substr(0, Dot) : JUnitFile + ".artefacts";
+    }
+    return TraceFolder;
+}

@@ -49,3 +49,15 @@ int ExportCppCommand(const AnsiString& FileName, const TRowSink& Out, const TRow
 // when NAME is not 1 to 64 letters, digits, '-' and '_' (a file name anywhere).
 bool ParseScreenshotComment(const AnsiString& Comment, AnsiString& Name, AnsiString& Path,
                             AnsiString& Error);
+
+// --trace VALUE: "failures" (the default: artefacts of the failed and error lines),
+// "all" (a picture and the target's properties before every line as well), either
+// followed by ":DIR", or a folder DIR alone (failures, into DIR). False for an
+// empty folder after the colon.
+bool ParseTraceOption(const AnsiString& Value, bool& EveryLine, AnsiString& Folder);
+
+// Where the failure artefacts of a run go: the --report folder, else a folder
+// beside the --junit file named after it (build/suite.xml: build/suite), else the
+// folder --trace names; empty: none are kept.
+AnsiString ArtefactFolderFor(const AnsiString& ReportFolder, const AnsiString& JUnitFile,
+                             const AnsiString& TraceFolder);

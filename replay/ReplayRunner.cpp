@@ -78,6 +78,25 @@ TReplayTally TReplayRunner::Tally() const
     return T;
 }
 
+int TReplayRunner::RunningCommand(bool& Async) const
+{
+    Async = false;
+    if (FRunning.empty())
+        return -1;
+    Async = FLines[FRunning.back()].Async;
+    return static_cast<int>(FRunning.back());
+}
+
+void TReplayRunner::UnhandledDialog(const AnsiString& What)
+{
+    if (FEnded || FStopped || FRunning.empty())
+        return;
+    const size_t Index = FRunning.back();
+    if (FLines[Index].Async || FState[Index] != lsNotRun)
+        return;
+    ReportError(Index, What);
+}
+
 void TReplayRunner::Start()
 {
     if (FStarted)
@@ -102,6 +121,7 @@ void TReplayRunner::RunFrom(size_t Index)
             return;
         }
         FLastStarted = Index;
+        FTarget.BeforeLine(L);
         if (L.Async) {
             // The rest of the script belongs to the deferred call from here on.
             RunAsyncClick(Index);
@@ -233,13 +253,19 @@ void TReplayRunner::Report(size_t Index, bool Ok, const AnsiString& Tail)
     if (!Ok)
         FAnyFailed = true;
     AnsiString Row = IntToStr(L.Number) + (Ok ? ": ok: " : ": failed: ") + EscapeControls(L.Text) + Tail;
-    // The reason follows as a C++ comment, so the row still reads as the line it ran.
-    if (!Ok) {
-        const AnsiString Why = FTarget.FailureReason(L);
-        if (!Why.empty())
-            Row += " // " + MessageText(Why);
+    if (Ok) {
+        FTarget.Output(Row);
+        return;
     }
+    // The reason follows as a C++ comment, so the row still reads as the line it ran.
+    const AnsiString Why = FTarget.FailureReason(L);
+    if (!Why.empty())
+        Row += " // " + MessageText(Why);
     FTarget.Output(Row);
+    AnsiString Reason = Tail.compare(0, 2, ": ") == 0 ? Tail.substr(2) : Tail;
+    if (!Why.empty())
+        Reason += (Reason.empty() ? "" : "; ") + MessageText(Why);
+    FTarget.LineFailed(L, false, Reason);
 }
 
 void TReplayRunner::ReportError(size_t Index, const AnsiString& Message)
@@ -250,6 +276,7 @@ void TReplayRunner::ReportError(size_t Index, const AnsiString& Message)
     if (FState[Index] == lsNotRun) {
         FState[Index] = lsError;
         FTarget.Output(IntToStr(L.Number) + ": error: " + EscapeControls(L.Text) + ": " + MessageText(Message));
+        FTarget.LineFailed(L, true, MessageText(Message));
     } else {
         // The line has its row: the rows of the lines after it are out already.
         FTarget.Output("replay: line " + IntToStr(L.Number) +
@@ -274,8 +301,9 @@ void TReplayRunner::TimedOut(int Seconds)
         const TScriptLine& L = FLines[Stuck];
         if (FState[Stuck] == lsNotRun) {
             FState[Stuck] = lsError;
-            FTarget.Output(IntToStr(L.Number) + ": error: " + EscapeControls(L.Text) + ": " + After +
-                           ": the modal loop that this line started did not end");
+            const AnsiString Reason = After + ": the modal loop that this line started did not end";
+            FTarget.Output(IntToStr(L.Number) + ": error: " + EscapeControls(L.Text) + ": " + Reason);
+            FTarget.LineFailed(L, true, Reason);
         } else {
             FTarget.Output("replay: " + After + ": the modal loop that line " + IntToStr(L.Number) +
                            " started did not end");

@@ -3,7 +3,8 @@
 // of events around asynchronous clicks is the same here as in the IDE.
 //
 // Output, one row per command line (blank and comment lines print nothing, but
-// count for N, the line's number in the script):
+// count for N, the line's number in the script; a "// tree" comment prints the
+// rows of ReplayTree.h):
 //   N: ok: LINE
 //   N: ok: LINE => VALUE      getters: a C++ string literal (CppStringLiteral), or
 //                             true/false
@@ -88,10 +89,21 @@ public:
     virtual AnsiString FailureReason(const TScriptLine& Line) { return AnsiString(); }
 
     // A comment line, when the replay reaches it: after the lines above it have
-    // run, inside the modal loop of an *async* click above it. It prints no row and
-    // must not raise. The IDE's side takes "// screenshot ..." comments as requests
-    // for pictures when it was asked to take them (ReplayScreenshot.h).
+    // run, inside the modal loop of an *async* click above it. It counts for no
+    // command and must not raise. The IDE's side takes "// screenshot ..." comments
+    // as requests for pictures when it was asked to take them (ReplayScreenshot.h),
+    // and prints the rows of a "// tree [PATH]" comment (ReplayTree.h).
     virtual void Comment(const TScriptLine& Line) {}
+
+    // Before each command line runs (once the time-out has been asked about), for
+    // a picture of every step (--trace all). Must not raise.
+    virtual void BeforeLine(const TScriptLine& Line) {}
+
+    // A line whose row says failed or error, as soon as that row is out: still
+    // inside the modal loop the line ran in, so that the IDE shows what made it
+    // fail (FailureArtefacts.h). Reason is what the row says after the line. Must
+    // not raise.
+    virtual void LineFailed(const TScriptLine& Line, bool Error, const AnsiString& Reason) {}
 
     // Whether the replay's time is up, asked before each command line; true with
     // the time-out's length in Seconds.
@@ -135,6 +147,14 @@ public:
     int StillRunning() const { return static_cast<int>(FRunning.size()); }
     // The rows so far, counted.
     TReplayTally Tally() const;
+    // The innermost command still running (-1 when none), as an index of the
+    // script's lines, and whether it is an *async* click.
+    int RunningCommand(bool& Async) const;
+    // The running command's modal loop waits for input and the line is not marked
+    // *async* (What says which dialog, ModalWatch.h): its row is an error with What,
+    // and the replay stops, as at any error. Nothing when the innermost running
+    // command is an *async* click or the replay has stopped.
+    void UnhandledDialog(const AnsiString& What);
 
 private:
     void RunFrom(size_t Index);

@@ -1,13 +1,13 @@
 #include "ReplaySession.h"
 
 #include "Forms.h"
-#include "Menus.h"
-#include "ComCtrls.h"
 #include "Quorvel_nav.h"
 #include "Quorvel_nav_explain.h"
+#include "ModalWatch.h"
 #include "ReplayScreenshot.h"
+#include "ReplayTree.h"
 #include "ScriptCheck.h"
-#include "StdCtrls.h"
+#include "ScriptControls.h"
 
 #include <cstdio>
 #include <cstring>
@@ -18,6 +18,7 @@ const char kWindowClass[] = "QuorvelReplayWindow";
 // Private to the session's own window class.
 const UINT WM_REPLAY_START = WM_USER + 1;
 const UINT_PTR kWatchdogTimer = 1;
+const UINT_PTR kModalTimer = 2;
 // After the time-out, how long the IDE has to end its modal loops and return from
 // Application->Run before the process is ended from outside the UI thread.
 const DWORD kGraceSeconds = 10;
@@ -30,13 +31,13 @@ HINSTANCE ThisModule()
 BOOL CALLBACK EndLoopOf(HWND Handle, LPARAM)
 {
     if (auto* Form = dynamic_cast<TCustomForm*>(TControl::FindControl(Handle))) {
-        if (Form->IsModal() && Form->GetModalResult() == mrNone)
-            Form->SetModalResult(mrCancel);
+        if (Form->IsModal())
+            CloseAsItsCloseBox(Handle);
         return TRUE;
     }
     char Class[16];
     if (GetClassNameA(Handle, Class, sizeof Class) && std::strcmp(Class, "#32770") == 0)
-        PostMessageA(Handle, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        CloseAsItsCloseBox(Handle);
     return TRUE;
 }
 
@@ -123,14 +124,14 @@ public:
     bool ClickButton(const AnsiString& Path) override { return Checked(::ClickButton(Path)); }
     bool GetEditText(const AnsiString& Path, AnsiString& Text) override
     {
-        if (!dynamic_cast<TEdit*>(ComponentFromPath(Path)))
+        if (!CommandControl(*CommandRow(scGetEditText), Path))
             return false;
         Text = ::GetEditText(Path);
         return Checked(true);
     }
     bool GetCheckBox(const AnsiString& Path, bool& Value) override
     {
-        if (!dynamic_cast<TCheckBox*>(ComponentFromPath(Path)))
+        if (!CommandControl(*CommandRow(scGetCheckBox), Path))
             return false;
         Value = ::GetCheckBox(Path);
         return Checked(true);
@@ -149,24 +150,16 @@ public:
     }
     AnsiString FailureReason(const TScriptLine& L) override
     {
-        TClass Kind = nullptr;
-        switch (L.Command) {
-        case scClickMenuItem: Kind = &TMenuItem::StaticClass(); break;
-        case scClickButton: Kind = &TButton::StaticClass(); break;
-        case scGetEditText:
-        case scSetEditText: Kind = &TEdit::StaticClass(); break;
-        case scGetCheckBox:
-        case scSetCheckBox: Kind = &TCheckBox::StaticClass(); break;
-        case scSetActivePage: Kind = &TPageControl::StaticClass(); break;
-        default: return AnsiString();
-        }
-        const TPathExplanation Page = ExplainPath(L.Path, Kind);
-        if (Page.Verdict != pvResolved)
-            return ExplainLine(Page);
-        if (L.Command != scSetActivePage)
+        const TCommandRow* Row = CommandRow(L.Command);
+        if (!Row || Row->Role == crCheck)
             return AnsiString();
-        const TPathExplanation Sheet = ExplainPath(L.Value, &TTabSheet::StaticClass());
-        return Sheet.Verdict != pvResolved ? "the sheet: " + ExplainLine(Sheet) : AnsiString();
+        const TPathExplanation Target = ExplainPath(L.Path, ControlClass(Row->Control));
+        if (Target.Verdict != pvResolved)
+            return ExplainLine(Target);
+        if (ValueControl(*Row) == ckNone)
+            return AnsiString();
+        const TPathExplanation Value = ExplainPath(L.Value, ControlClass(ValueControl(*Row)));
+        return Value.Verdict != pvResolved ? "the sheet: " + ExplainLine(Value) : AnsiString();
     }
     bool GetActivePage(const AnsiString& PagePath, AnsiString& SheetPath) override
     {
@@ -196,8 +189,24 @@ public:
         return true;
     }
 
+    void BeforeLine(const TScriptLine& Line) override
+    {
+        if (FSession.FArtefacts && FSession.FArtefacts->EveryLine())
+            FSession.FArtefacts->CaptureBefore(Line);
+    }
+    void LineFailed(const TScriptLine& Line, bool Error, const AnsiString& Reason) override
+    {
+        if (FSession.FArtefacts)
+            FSession.FArtefacts->Capture(Line, Error ? "error" : "failed", Reason);
+    }
+
     void Comment(const TScriptLine& Line) override
     {
+        AnsiString TreePath;
+        if (ParseTreeComment(Line.Path, TreePath)) {
+            Tree(Line.Number, TreePath);
+            return;
+        }
         if (FSession.ScreenshotFolder.empty())
             return;
         AnsiString Name, Path, Error;
@@ -206,7 +215,7 @@ public:
         try {
             HWND Window = nullptr;
             if (Error.empty() && !Path.empty()) {
-                auto* Control = dynamic_cast<TControl*>(ComponentFromPath(Path));
+                auto* Control = ControlAt<TControl>(Path);
                 if (Control && Control->HandleAllocated())
                     Window = Control->GetHandle();
                 else
@@ -224,6 +233,25 @@ public:
     }
 
 private:
+    // "// tree [PATH]": the rows of the tree at PATH, or of the active form (the
+    // modal dialog that runs, or the window the user last worked in).
+    void Tree(int Number, AnsiString Path)
+    {
+        if (Path.empty()) {
+            TCustomForm* Form = dynamic_cast<TCustomForm*>(TControl::FindControl(GetActiveWindow()));
+            if (!Form && Application)
+                Form = Application->GetMainForm();
+            Path = Form ? PathOfComponent(Form) : AnsiString(kPathRoot);
+        }
+        try {
+            for (const AnsiString& Row : TreeCommentRows(Number, Path))
+                Output(Row);
+        } catch (...) {
+            // A getter of the IDE that raises: one row says so, the replay goes on.
+            Output(IntToStr(Number) + ": tree: " + EscapeControls(Path) + " // a property of it could not be read");
+        }
+    }
+
     // What the application caught while the line ran, as the line's own error.
     bool Checked(bool Answer)
     {
@@ -259,6 +287,7 @@ TReplaySession::~TReplaySession()
 {
     if (FWindow) {
         KillTimer(FWindow, kWatchdogTimer);
+        KillTimer(FWindow, kModalTimer);
         SetWindowLongPtrA(FWindow, GWLP_USERDATA, 0);
         DestroyWindow(FWindow);
     }
@@ -301,7 +330,11 @@ bool TReplaySession::Start()
     SetWindowLongPtrA(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     FTarget->CatchApplicationExceptions();
     FStartTicks = GetTickCount64();
+    if (!ArtefactSettings.Folder.empty())
+        FArtefacts = std::make_unique<TFailureArtefacts>(ArtefactSettings, FStartTicks);
     SetTimer(FWindow, kWatchdogTimer, static_cast<UINT>(FTimeoutSeconds) * 1000u, nullptr);
+    FWatch = std::make_unique<TModalWatch>();
+    SetTimer(FWindow, kModalTimer, kModalWatchTickMs, nullptr);
     if (FEndApplication) {
         FHardStop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
         auto* Stop = new THardStop{FHardStop, (static_cast<DWORD>(FTimeoutSeconds) + kGraceSeconds) * 1000u};
@@ -325,8 +358,10 @@ int TReplaySession::ExitCode() const
 
 void TReplaySession::Ended(int ExitCode, int StillRunning)
 {
-    if (FWindow)
+    if (FWindow) {
         KillTimer(FWindow, kWatchdogTimer);
+        KillTimer(FWindow, kModalTimer);
+    }
     FTarget->ReleaseApplicationExceptions();
     // Each loop ends when control comes back to it: the innermost as soon as
     // this returns, the ones outside it in turn.
@@ -336,6 +371,26 @@ void TReplaySession::Ended(int ExitCode, int StillRunning)
         Application->Terminate();
     if (OnEnded)
         OnEnded(ExitCode);
+}
+
+void TReplaySession::WatchModalLoop()
+{
+    if (!FWatch || FRunner->HasEnded())
+        return;
+    bool Async = false;
+    const int Line = FRunner->RunningCommand(Async);
+    if (Line != FWatchedLine) {
+        FWatchedLine = Line;
+        FWatch->Reset();
+        return;
+    }
+    // Only a loop dispatches this timer: a command still running here runs one.
+    if (Line < 0 || Async || !FWatch->Tick())
+        return;
+    const HWND Dialog = WaitingDialog();
+    const AnsiString What = UnhandledDialogText(Dialog);
+    CloseAsItsCloseBox(Dialog);
+    FRunner->UnhandledDialog(What);
 }
 
 LRESULT CALLBACK TReplaySession::WindowProc(HWND Handle, UINT Message, WPARAM wParam, LPARAM lParam)
@@ -349,6 +404,10 @@ LRESULT CALLBACK TReplaySession::WindowProc(HWND Handle, UINT Message, WPARAM wP
             Session->FRunner->Start();
             return 0;
         case WM_TIMER:
+            if (wParam == kModalTimer) {
+                Session->WatchModalLoop();
+                return 0;
+            }
             if (wParam != kWatchdogTimer)
                 break;
             KillTimer(Handle, kWatchdogTimer);

@@ -2,9 +2,12 @@
 // deferred call carries the rest of a script into a click's modal loop, and a
 // WM_TIMER watchdog ends a replay that a modal loop holds too long. The time-out
 // is for the whole replay, counted from its start, and is also checked before each
-// line (TReplayTarget::TimeIsUp); when it fires, every modal
-// loop of the thread is told to end (modal forms get mrCancel, message boxes an
-// IDCANCEL) and each one ends as control comes back to it, innermost first. For
+// line (TReplayTarget::TimeIsUp). A line not marked *async* whose command opened
+// a dialog that then waits for input ends the replay with an error within a second
+// of that waiting (ModalWatch.h), the dialog closed as its close box would. When
+// the time-out or such an error ends the replay, every modal
+// loop of the thread is told to end (modal forms get mrCancel, message boxes
+// Cancel, No or their one button) and each one ends as control comes back to it, innermost first. For
 // --replay a thread of its own ends the process with code 3 if the IDE is still
 // not back from Application->Run ten seconds later (a UI thread that no longer
 // pumps messages never sees a WM_TIMER).
@@ -16,6 +19,7 @@
 // line's --replay and the replay window (ReplayForm.h) run their replays here.
 #pragma once
 
+#include "FailureArtefacts.h"
 #include "ReplayCommand.h"
 #include "ReplayRunner.h"
 
@@ -25,6 +29,7 @@
 
 class TReplayDeferred;
 class TIdeTarget;
+class TModalWatch;
 
 // One replay in the IDE's process, on its user-interface thread. The caller owns
 // it; it must stay alive until HasEnded() and the message loop that runs the modal
@@ -51,6 +56,13 @@ public:
     // Where "// screenshot ..." comments save their pictures (ReplayScreenshot.h);
     // empty, as it is unless the IDE runs with --screenshots, leaves them comments.
     AnsiString ScreenshotFolder;
+    // Where the failure artefacts go (FailureArtefacts.h); an empty folder, as it
+    // is unless the IDE runs with --report, --junit or --trace DIR, keeps none.
+    // Set before Start.
+    TArtefactSettings ArtefactSettings;
+    // The artefacts of this replay once it has started with a folder, else null:
+    // whoever meets a failure of a line outside the runner keeps its artefacts there.
+    TFailureArtefacts* Artefacts() const { return FArtefacts.get(); }
 
 private:
     friend class TIdeTarget;
@@ -58,8 +70,13 @@ private:
     void Ended(int ExitCode, int StillRunning);
     void EndModalLoops();
 
+    void WatchModalLoop();
+
     std::unique_ptr<TIdeTarget> FTarget;
+    std::unique_ptr<TModalWatch> FWatch;
+    int FWatchedLine = -1; // the running command the watch counts for
     std::unique_ptr<TReplayRunner> FRunner;
+    std::unique_ptr<TFailureArtefacts> FArtefacts;
     TRowSink FOutput;
     int FTimeoutSeconds;
     ULONGLONG FStartTicks = 0; // when Start set the watchdog
@@ -69,6 +86,6 @@ private:
     HANDLE FHardStopThread = nullptr;
 };
 
-// Ends every modal loop of the calling thread: modal forms get mrCancel, Win32
-// dialogs (message boxes) an IDCANCEL. The loops end as soon as each one sees it.
+// Ends every modal loop of the calling thread as their close boxes would
+// (CloseAsItsCloseBox): modal forms get mrCancel, message boxes Cancel, No, or OK. The loops end as soon as each one sees it.
 void EndThreadModalLoops();

@@ -177,7 +177,14 @@ AnsiString JUnitXml(const TSuiteReport& Report, const std::function<AnsiString(c
             const char* Element = V.Kind == ckFailed ? "failure" : "error";
             (V.Kind == ckFailed ? Failures : Errors)++;
             Cases += ">\n    <" + AnsiString(Element) + " type=\"" + Attr(V.Type) + "\" message=\"" +
-                     Attr(V.Message) + "\">" + Text(V.Details) + "</" + Element + ">\n  </testcase>\n";
+                     Attr(V.Message) + "\">" + Text(V.Details) + "</" + Element + ">\n";
+            if (!C.Attachments.empty()) {
+                Cases += "    <system-out>";
+                for (const AnsiString& A : C.Attachments)
+                    Cases += "[[ATTACHMENT|" + Text(A) + "]]\n";
+                Cases += "</system-out>\n";
+            }
+            Cases += "  </testcase>\n";
         }
         Out += "== " + C.Name + "\n" + C.Out;
         if (!C.Err.empty())

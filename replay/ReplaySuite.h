@@ -24,6 +24,9 @@ struct TSuiteCase {
     double Seconds = 0;
     AnsiString Out;           // its rows, each ended by "\n"
     AnsiString Err;           // what it printed on standard error
+    // Its failure artefacts (FailureArtefacts.h), each as a path relative to the
+    // JUnit report's folder with '/' between its parts.
+    std::vector<AnsiString> Attachments;
 };
 
 enum TCaseKind {
@@ -60,7 +63,9 @@ struct TSuiteReport {
 
 // The report as one <testsuite> document in UTF-8: its properties (none), one
 // <testcase> per case with a <failure> or <error> (type, message, and the rows as
-// text) when it did not pass, and the rows and the standard error of every case
+// text) when it did not pass, then its attachments in its own <system-out>, one
+// "[[ATTACHMENT|PATH]]" a line as CI plugins read them, and the rows and the
+// standard error of every case
 // as <system-out> and <system-err>. ToUtf8 converts the IDE's ANSI texts; control
 // characters that XML 1.0 cannot carry are written as \xHH.
 AnsiString JUnitXml(const TSuiteReport& Report, const std::function<AnsiString(const AnsiString&)>& ToUtf8);

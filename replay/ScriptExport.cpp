@@ -16,19 +16,42 @@ AnsiString ExportComment(const AnsiString& Text)
 }
 
 // A line of the body at Indent: a blank line stays blank, a comment stays a
-// comment, a command becomes its statement.
+// comment, a command becomes its statement; a click not marked *async* is made
+// under a watch for a dialog that it opens and nobody handles (CompiledScript.h).
 AnsiString BodyLine(const TScriptLine& L, const AnsiString& Indent)
 {
     switch (L.Command) {
     case scBlank: return "\n";
     case scComment: return Indent + ExportComment(L.Path) + "\n";
-    default: return Indent + CppScriptStatement(L) + "\n";
+    default: break;
     }
+    const TCommandRow* Row = CommandRow(L.Command);
+    if (Row && Row->Role == crClick && !L.Async)
+        return Indent + "{ TNoDialogExpected Watch(" + IntToStr(L.Number) + "); " + CppScriptStatement(L) + " }\n";
+    return Indent + CppScriptStatement(L) + "\n";
 }
 
 bool IsAsyncClick(const TScriptLine& L)
 {
-    return L.Async && (L.Command == scClickMenuItem || L.Command == scClickButton);
+    const TCommandRow* Row = CommandRow(L.Command);
+    return L.Async && Row && Row->Role == crClick;
+}
+
+// The rows whose statements assign to a variable of the body, each once, in the
+// table's order.
+std::vector<const TCommandRow*> DeclaringRows(const std::vector<TScriptLine>& Lines)
+{
+    std::vector<const TCommandRow*> Rows;
+    for (const TCommandRow& Row : CommandRows()) {
+        if (!Row.ExportDeclares)
+            continue;
+        for (const TScriptLine& L : Lines)
+            if (L.Command == Row.Command) {
+                Rows.push_back(&Row);
+                break;
+            }
+    }
+    return Rows;
 }
 
 // The click of an asynchronous line, without the mark that CppScriptStatement
@@ -50,7 +73,7 @@ AnsiString StepName(size_t K)
 // exported function has returned before the click's modal loop starts. From then
 // on a step runs the lines after one asynchronous click, inside its loop, and at
 // the next one posts the step after it and clicks, as the replay does.
-AnsiString StepsBody(const std::vector<TScriptLine>& Lines, bool UsesVal, bool UsesB)
+AnsiString StepsBody(const std::vector<TScriptLine>& Lines, const std::vector<const TCommandRow*>& Declaring)
 {
     const AnsiString In = "            ";
     AnsiString R = "{\n"
@@ -58,10 +81,8 @@ AnsiString StepsBody(const std::vector<TScriptLine>& Lines, bool UsesVal, bool U
                    "    // posted as a deferred call, which its modal loop runs; the first one is made\n"
                    "    // from a deferred call too, so this function returns before that loop starts.\n"
                    "    struct TScriptSteps : TObject {\n";
-    if (UsesVal)
-        R += "        AnsiString val;\n";
-    if (UsesB)
-        R += "        bool b = false;\n";
+    for (const TCommandRow* Row : Declaring)
+        R += AnsiString("        ") + Row->ExportDeclares + ";\n";
     R += "\n"
          "        // Posts the next step; when that is refused the script stops here.\n"
          "        bool Post(void (TScriptSteps::*Step)(void*), int Line)\n"
@@ -113,21 +134,15 @@ AnsiString StepsBody(const std::vector<TScriptLine>& Lines, bool UsesVal, bool U
 
 AnsiString ExportCpp(const std::vector<TScriptLine>& Lines)
 {
-    bool UsesVal = false, UsesB = false, AnyAsync = false;
-    for (const TScriptLine& L : Lines) {
-        UsesVal = UsesVal || L.Command == scGetEditText;
-        UsesB = UsesB || L.Command == scGetCheckBox;
-        AnyAsync = AnyAsync || IsAsyncClick(L);
-    }
-    if (AnyAsync)
-        return StepsBody(Lines, UsesVal, UsesB);
+    const std::vector<const TCommandRow*> Declaring = DeclaringRows(Lines);
+    for (const TScriptLine& L : Lines)
+        if (IsAsyncClick(L))
+            return StepsBody(Lines, Declaring);
     AnsiString R = "{\n";
-    if (UsesVal)
-        R += "    AnsiString val;\n";
     // Read back by the caller's own code, if at all; the cast keeps the compiler
     // from warning about a variable that is only set.
-    if (UsesB)
-        R += "    bool b = false;\n    (void)b;\n";
+    for (const TCommandRow* Row : Declaring)
+        R += AnsiString("    ") + Row->ExportDeclares + ";\n    (void)" + ResultVariable(*Row) + ";\n";
     for (const TScriptLine& L : Lines)
         R += BodyLine(L, "    ");
     R += "}\n";

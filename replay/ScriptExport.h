@@ -9,7 +9,9 @@
 // comment that ends in a backslash or "??/" gets a "." appended, since the
 // compiler would otherwise join the next line to it.
 //
-// A script without " *async*" becomes plain statements, with `AnsiString val;`
+// A click without " *async*" is made inside a block with a TNoDialogExpected for
+// its line (CompiledScript.h), which ends a dialog that it opens and nobody
+// handles. A script without " *async*" becomes plain statements, with `AnsiString val;`
 // and `bool b` declared at the top when the script reads into them. A script with
 // asynchronous clicks becomes a local class TScriptSteps (val and b its members)
 // whose steps run as deferred calls (PostDeferredCall), as the replay runs it:

@@ -1,6 +1,8 @@
 #include "SuiteSession.h"
 
 #include "CommandLineIntf.h"
+#include "FailureArtefacts.h"
+#include "HtmlReport.h"
 #include "ReplayCommand.h"
 #include "ReplayRunner.h"
 #include "SystemProc.h"
@@ -103,8 +105,11 @@ AnsiString Quoted(const AnsiString& A)
     return R + "\"";
 }
 
-// This IDE's command line for one script: every argument but the suite's own.
-AnsiString ChildCommandLine(const AnsiString& Script)
+AnsiString FullPath(const AnsiString& Name);
+
+// This IDE's command line for one script: every argument but the suite's own,
+// and where its failure artefacts go.
+AnsiString ChildCommandLine(const AnsiString& Script, const TSuiteArtefacts& Artefacts)
 {
     char Exe[MAX_PATH];
     DWORD N = GetModuleFileNameA(nullptr, Exe, sizeof Exe);
@@ -112,7 +117,7 @@ AnsiString ChildCommandLine(const AnsiString& Script)
     const std::vector<AnsiString> Args = OwnArguments();
     for (size_t I = 0; I < Args.size(); ++I) {
         const bool Value = TakesValue(Args[I]) && I + 1 < Args.size();
-        if (Args[I] == "--replay" || Args[I] == "--junit") {
+        if (Args[I] == "--replay" || Args[I] == "--junit" || Args[I] == "--report" || Args[I] == "--trace") {
             I += Value ? 1 : 0;
             continue;
         }
@@ -120,6 +125,8 @@ AnsiString ChildCommandLine(const AnsiString& Script)
         if (Value)
             Line += " " + Quoted(Args[++I]);
     }
+    if (!Artefacts.Folder.empty())
+        Line += " --trace " + Quoted((Artefacts.EveryLine ? "all:" : "failures:") + FullPath(Artefacts.Folder));
     return Line + " --replay " + Quoted(Script);
 }
 
@@ -186,7 +193,7 @@ bool WaitPumping(HANDLE Process, DWORD TimeoutMs)
     }
 }
 
-void RunCase(const AnsiString& Script, int TimeoutSeconds, TSuiteCase& Case)
+void RunCase(const AnsiString& Script, int TimeoutSeconds, const TSuiteArtefacts& Artefacts, TSuiteCase& Case)
 {
     Case.Name = Script;
     TCapture Out, Err;
@@ -195,7 +202,7 @@ void RunCase(const AnsiString& Script, int TimeoutSeconds, TSuiteCase& Case)
         Case.Err = "replay: cannot make a temporary file for the script's output\n";
         return;
     }
-    AnsiString Command = ChildCommandLine(Script);
+    AnsiString Command = ChildCommandLine(Script, Artefacts);
     STARTUPINFOA Start = {};
     Start.cb = sizeof Start;
     Start.dwFlags = STARTF_USESTDHANDLES;
@@ -316,9 +323,20 @@ bool IsOneOf(const AnsiString& File, const std::vector<AnsiString>& Files)
 
 } // namespace
 
-int RunSuite(const std::vector<AnsiString>& Files, const AnsiString& JUnitFile, int TimeoutSeconds)
+AnsiString ReportPageFile(const AnsiString& ReportFolder)
+{
+    return FileInFolder(ReportFolder, "index.html");
+}
+
+int RunSuite(const std::vector<AnsiString>& Files, const AnsiString& JUnitFile, int TimeoutSeconds,
+             const TSuiteArtefacts& Artefacts)
 {
     AnsiString Reason;
+    const AnsiString Page = Artefacts.ReportFolder.empty() ? AnsiString() : ReportPageFile(Artefacts.ReportFolder);
+    if (!Page.empty() && (!MakeFolders(Artefacts.ReportFolder) || !WriteFileWhole(Page, AnsiString(), Reason))) {
+        StderrRow("replay: cannot write the report " + Page + ": " + (Reason.empty() ? "cannot make the folder" : Reason));
+        return rcScriptError;
+    }
     if (!JUnitFile.empty() && IsOneOf(JUnitFile, Files)) {
         StderrRow("replay: the report " + JUnitFile + " would be written over a script of the suite");
         return rcScriptError;
@@ -332,9 +350,16 @@ int RunSuite(const std::vector<AnsiString>& Files, const AnsiString& JUnitFile, 
     Report.Timestamp = Timestamp();
     Report.Hostname = Hostname();
     const DWORD Began = GetTickCount();
+    std::vector<TCaseArtefacts> Found;
+    AnsiString JUnitFolder = FullPath(JUnitFile);
+    JUnitFolder.resize(JUnitFolder.find_last_of("/\\") == AnsiString::npos ? 0 : JUnitFolder.find_last_of("/\\"));
     for (const AnsiString& Script : Files) {
         TSuiteCase Case;
-        RunCase(Script, TimeoutSeconds, Case);
+        RunCase(Script, TimeoutSeconds, Artefacts, Case);
+        Found.push_back(ReadCaseArtefacts(Case, Artefacts.Folder));
+        if (!JUnitFile.empty())
+            for (const AnsiString& F : FailureFiles(Found.back()))
+                Case.Attachments.push_back(RelativePath(JUnitFolder, FullPath(FileInFolder(Artefacts.Folder, F))));
         StdoutRow("== " + Script);
         WriteStd(stdout, Case.Out);
         WriteStd(stderr, Case.Err);
@@ -345,6 +370,10 @@ int RunSuite(const std::vector<AnsiString>& Files, const AnsiString& JUnitFile, 
     int Code = SuiteExitCode(Report.Cases);
     if (!JUnitFile.empty() && !WriteFileWhole(JUnitFile, JUnitXml(Report, AnsiToUtf8), Reason)) {
         StderrRow("replay: cannot write the report " + JUnitFile + ": " + Reason);
+        Code = std::max(Code, static_cast<int>(rcScriptError));
+    }
+    if (!Page.empty() && !WriteFileWhole(Page, HtmlReport(Report, Found, Artefacts.Folder, AnsiToUtf8), Reason)) {
+        StderrRow("replay: cannot write the report " + Page + ": " + Reason);
         Code = std::max(Code, static_cast<int>(rcScriptError));
     }
     return Code;

@@ -29,4 +29,20 @@ bool ExpandScripts(const std::vector<AnsiString>& Given, std::vector<AnsiString>
 // cannot be created at the start, or is one of the scripts. TimeoutSeconds is
 // each script's, which its IDE keeps itself; an IDE still running 40 seconds
 // after that is ended from here.
-int RunSuite(const std::vector<AnsiString>& Files, const AnsiString& JUnitFile, int TimeoutSeconds);
+//
+// Artefacts.Folder, when given, is handed to each script's IDE as "--trace
+// MODE:FOLDER" (in place of the suite's own --report and --trace), which keeps its
+// failure artefacts there (FailureArtefacts.h); each failing case of the JUnit
+// report then names its files as attachments, and with a ReportFolder the page of
+// the run (HtmlReport.h) is written there as index.html. A report folder that
+// cannot be made or written is refused at the start like a JUnit file.
+struct TSuiteArtefacts {
+    AnsiString Folder;
+    bool EveryLine = false;
+    AnsiString ReportFolder;
+};
+int RunSuite(const std::vector<AnsiString>& Files, const AnsiString& JUnitFile, int TimeoutSeconds,
+             const TSuiteArtefacts& Artefacts = TSuiteArtefacts());
+
+// The file of the page in a report folder.
+AnsiString ReportPageFile(const AnsiString& ReportFolder);

@@ -1,6 +1,7 @@
 #include "F_script.h"
 
 #include "Quorvel_nav.h"
+#include "ScriptControls.h"
 #include "ScriptLine.h"
 
 #include <windows.h>
@@ -147,9 +148,23 @@ void TScriptForm::bRedrawClick(TObject*)
 
 // ---- Command buttons ----
 
-void TScriptForm::Record(const AnsiString& Line)
+void TScriptForm::AppendScriptLine(const AnsiString& Line)
 {
-    ScriptMemo->GetLines()->Add(Line);
+    // A window on its way out has freed its memo already.
+    if (ScriptMemo)
+        ScriptMemo->GetLines()->Add(Line);
+}
+
+bool TScriptForm::Accepts(TScriptCommand Command)
+{
+    const TCommandRow& Row = *CommandRow(Command);
+    // A value that is a path is looked up too; both lookups run before either
+    // answer is looked at.
+    const AnsiString ValuePath = ValueControl(Row) != ckNone ? Value->GetText() : AnsiString();
+    if (CommandAccepts(Row, Path->GetText(), ValuePath))
+        return true;
+    ShowFailed();
+    return false;
 }
 
 void TScriptForm::ShowFailed()
@@ -174,12 +189,10 @@ void TScriptForm::ReShow(void*)
 
 void TScriptForm::ClickMenuItemClick(TObject*)
 {
-    if (!dynamic_cast<TMenuItem*>(ComponentFromPath(Path->GetText()))) {
-        ShowFailed();
+    if (!Accepts(scClickMenuItem))
         return;
-    }
-    Record(WriteScriptLine(ScriptCommand(scClickMenuItem, Path->GetText(), "", false,
-                                         Asynchronous->GetChecked())));
+    AppendScriptLine(WriteScriptLine(ScriptCommand(scClickMenuItem, Path->GetText(), "", false,
+                                                    Asynchronous->GetChecked())));
     if (Asynchronous->GetChecked())
         GoAsynchronous();
     ::ClickMenuItem(Path->GetText());
@@ -187,12 +200,10 @@ void TScriptForm::ClickMenuItemClick(TObject*)
 
 void TScriptForm::ClickButtonClick(TObject*)
 {
-    if (!dynamic_cast<TButton*>(ComponentFromPath(Path->GetText()))) {
-        ShowFailed();
+    if (!Accepts(scClickButton))
         return;
-    }
-    Record(WriteScriptLine(ScriptCommand(scClickButton, Path->GetText(), "", false,
-                                         Asynchronous->GetChecked())));
+    AppendScriptLine(WriteScriptLine(ScriptCommand(scClickButton, Path->GetText(), "", false,
+                                                    Asynchronous->GetChecked())));
     if (Asynchronous->GetChecked())
         GoAsynchronous();
     ::ClickButton(Path->GetText());
@@ -200,58 +211,45 @@ void TScriptForm::ClickButtonClick(TObject*)
 
 void TScriptForm::GetEditTextClick(TObject*)
 {
-    if (!dynamic_cast<TEdit*>(ComponentFromPath(Path->GetText()))) {
-        ShowFailed();
+    if (!Accepts(scGetEditText))
         return;
-    }
-    Record(WriteScriptLine(ScriptCommand(scGetEditText, Path->GetText())));
+    AppendScriptLine(WriteScriptLine(ScriptCommand(scGetEditText, Path->GetText())));
     Value->SetText(::GetEditText(Path->GetText()));
 }
 
 void TScriptForm::GetCheckboxClick(TObject*)
 {
-    if (!dynamic_cast<TCheckBox*>(ComponentFromPath(Path->GetText()))) {
-        ShowFailed();
+    if (!Accepts(scGetCheckBox))
         return;
-    }
-    Record(WriteScriptLine(ScriptCommand(scGetCheckBox, Path->GetText())));
+    AppendScriptLine(WriteScriptLine(ScriptCommand(scGetCheckBox, Path->GetText())));
     Value->SetText(::GetCheckBox(Path->GetText()) ? "true" : "false");
 }
 
 void TScriptForm::SetEditTextClick(TObject*)
 {
-    if (!dynamic_cast<TEdit*>(ComponentFromPath(Path->GetText()))) {
-        ShowFailed();
+    if (!Accepts(scSetEditText))
         return;
-    }
     const AnsiString V = Value->GetText();
-    Record(WriteScriptLine(ScriptCommand(scSetEditText, Path->GetText(), V)));
+    AppendScriptLine(WriteScriptLine(ScriptCommand(scSetEditText, Path->GetText(), V)));
     ::SetEditText(Path->GetText(), V);
 }
 
 void TScriptForm::SetCheckboxClick(TObject*)
 {
-    if (!dynamic_cast<TCheckBox*>(ComponentFromPath(Path->GetText()))) {
-        ShowFailed();
+    if (!Accepts(scSetCheckBox))
         return;
-    }
     const AnsiString Lowered = AnsiLowerCase(Value->GetText());
     const bool Wanted =
         Lowered == "true" || Lowered == "t" || Lowered == "1" || Lowered == "checked" || Lowered == "x";
-    Record(WriteScriptLine(ScriptCommand(scSetCheckBox, Path->GetText(), "", Wanted)));
+    AppendScriptLine(WriteScriptLine(ScriptCommand(scSetCheckBox, Path->GetText(), "", Wanted)));
     ::SetCheckBox(Path->GetText(), Wanted);
 }
 
 void TScriptForm::SetActivePageClick(TObject*)
 {
-    // Both lookups run before either answer is looked at.
-    TComponent* Page = ComponentFromPath(Path->GetText());
-    TComponent* Sheet = ComponentFromPath(Value->GetText());
-    if (!dynamic_cast<TPageControl*>(Page) || !dynamic_cast<TTabSheet*>(Sheet)) {
-        ShowFailed();
+    if (!Accepts(scSetActivePage))
         return;
-    }
-    Record(WriteScriptLine(ScriptCommand(scSetActivePage, Path->GetText(), Value->GetText())));
+    AppendScriptLine(WriteScriptLine(ScriptCommand(scSetActivePage, Path->GetText(), Value->GetText())));
     ::SetActivePage(Path->GetText(), Value->GetText());
 }
 

@@ -10,6 +10,8 @@
 #include "Menus.h"
 #include "StdCtrls.h"
 
+#include "ScriptCommands.h"
+
 class TIToolServices;
 
 class TScriptForm : public TForm {
@@ -82,9 +84,16 @@ public:
     void ScriptMemoKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
     void ScriptMemoKeyPress(TObject* Sender, char& Key);
 
+    // Appends Line as the new last line of the Script page, as the command buttons
+    // record theirs: the way other tools (the recorder, the inspector) add lines.
+    void AppendScriptLine(const AnsiString& Line);
+
     // Slots of the property list's buffer.
     static constexpr int PropertySlots = 1000;
 
 private:
-    void Record(const AnsiString& Line);
+    // A command button's check: the Path (and, for a command whose value is a
+    // path, the Value) names what the command's row needs; otherwise the
+    // "Failed" box, and false.
+    bool Accepts(TScriptCommand Command);
 };

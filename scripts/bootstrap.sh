@@ -37,6 +37,12 @@ REQUIRED=(
     "util-linux|/usr/bin/flock"
     # xmllint: the tour test validates the suite's JUnit report with it.
     "libxml2-utils|/usr/bin/xmllint"
+    # zlib under the failure pictures' PNG files: the cross compiler's static one
+    # for qvreplay.bpl, the machine's for the native tests.
+    "libz-mingw-w64-dev|/usr/i686-w64-mingw32/lib/libz.a"
+    "zlib1g-dev|/usr/include/zlib.h"
+    # The browser that opens the replay report in report_browser and for the tour's picture.
+    "chromium|/usr/bin/chromium"
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

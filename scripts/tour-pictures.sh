@@ -6,7 +6,8 @@
 #
 #   tour-pictures.sh [--prefix DIR] DEMOIDE.EXE PICTURES [IDE OPTIONS...]
 #
-# The replay's rows go to standard output, the IDE's errors to standard error, and
+# Then report.png, the report of examples/suite as chromium shows it. The
+# replay's rows go to standard output, the IDE's errors to standard error, and
 # then one line per picture that could not be made. PICTURES is emptied first. The
 # exit code is the replay's; 1 when the replay passed but a picture is missing, 77
 # when there is no Xvfb or no ImageMagick (said on standard output).
@@ -52,7 +53,30 @@ if ((code == 77)); then
     exit 77
 fi
 
+# Last, the report of examples/suite (--report) as a browser shows it: the summary,
+# and the failing line of 2-locked-option.txt opened with its picture, tree and
+# properties. Its own picture, report.png, is chromium's (scripts/chromium-headless.sh).
+report_picture() {
+    local run ide_file
+    run="$(cd "$pictures" && pwd)/report-run"
+    ide_file="$(cd "$(dirname "$ide")" && pwd)/$(basename "$ide")"
+    # From the source folder, so that the page names the scripts as the README does.
+    (cd "$root" && bash scripts/with-xvfb.sh "${prefix[@]}" cmake/wine-run.sh "${prefix[@]}" "$ide_file" \
+        --replay examples/suite --report "$run" >/dev/null 2>&1 </dev/null)
+    [[ -s "$run/index.html" ]] &&
+        bash "$root/scripts/chromium-headless.sh" --window-size=1000,1250 --hide-scrollbars \
+            --screenshot="$pictures/report.png" "file://$(cd "$run" && pwd)/index.html" >/dev/null 2>&1 &&
+        [[ -s "$pictures/report.png" ]]
+    local made=$?
+    rm -rf "$run"
+    return "$made"
+}
+
 missing=0
+if ! report_picture; then
+    echo "tour-pictures: no picture report (the suite's report in chromium)" >&2
+    missing=1
+fi
 while read -r name; do
     if [[ -f "$pictures/bmp/$name.bmp" ]] &&
         convert "$pictures/bmp/$name.bmp" -strip "$pictures/$name.png"; then

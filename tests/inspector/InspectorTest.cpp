@@ -170,7 +170,7 @@ protected:
             Act(Dialog);
             Dialog->SetModalResult(mrCancel);
         });
-        TMenuItem* Item = dynamic_cast<TMenuItem*>(ComponentFromPath(AnsiString(kMain) + "->ProjectOptionsItem[TMenuItem]"));
+        TMenuItem* Item = ControlAt<TMenuItem>(AnsiString(kMain) + "->ProjectOptionsItem[TMenuItem]");
         PostMessageA(FIde->MainForm()->GetHandle(), WM_COMMAND, MAKEWPARAM(Item->GetCommand(), 0), 0);
         return PumpUntil([&] { return Soon.Done() && !ModalForm(); }, 60000);
     }
@@ -263,7 +263,7 @@ TEST_F(InspectorTest, PickMenuModeSelectsTheItemPickedWithoutRunningIt)
     for (const Row& R : Rows) {
         SCOPED_TRACE(R.What);
         TWatchdog Dog(20000, R.What);
-        auto* Item = dynamic_cast<TMenuItem*>(ComponentFromPath(R.Path));
+        auto* Item = ControlAt<TMenuItem>(R.Path);
         ASSERT_TRUE(Item);
         SendMessageA(Inspector->bPickMenu->GetHandle(), BM_CLICK, 0, 0);
         ASSERT_TRUE(Inspector->PickingMenu());
@@ -315,7 +315,7 @@ TEST_F(InspectorTest, TheFrameShowsAtTheControlForAboutASecond)
         HWND Frame = Inspector->Frame().Handle();
         ASSERT_TRUE(Frame && IsWindowVisible(Frame)) << "the frame shows";
         EXPECT_TRUE(GetWindowLongA(Frame, GWL_EXSTYLE) & WS_EX_TOPMOST);
-        RECT Want = WindowRect(dynamic_cast<TControl*>(ComponentFromPath(R.Marked))->GetHandle());
+        RECT Want = WindowRect(ControlAt<TControl>(R.Marked)->GetHandle());
         InflateRect(&Want, THighlightFrame::Thickness, THighlightFrame::Thickness);
         const RECT Got = WindowRect(Frame);
         EXPECT_EQ(Want.left, Got.left);
@@ -372,7 +372,7 @@ TEST_F(InspectorTest, APathGoesToAScriptWindowSearchFindsAndAFailedOneIsExplaine
     // The window on another page than the one with its edits, and behind the inspector.
     const AnsiString ScriptPages = "Application->ScriptForm[TScriptForm]->PageControl[TPageControl]";
     ASSERT_TRUE(SetActivePage(ScriptPages, "Application->ScriptForm[TScriptForm]->About[TTabSheet]"));
-    auto* ScriptWindow = dynamic_cast<TCustomForm*>(ComponentFromPath("Application->ScriptForm[TScriptForm]"));
+    auto* ScriptWindow = ControlAt<TCustomForm>("Application->ScriptForm[TScriptForm]");
     SetWindowPos(Inspector->GetHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     const AnsiString Target = "Application->ObjectInspector[TInspectorForm]->InspectorPages[TPageControl]";
     Inspector->Select(ComponentFromPath(Target));
@@ -381,13 +381,13 @@ TEST_F(InspectorTest, APathGoesToAScriptWindowSearchFindsAndAFailedOneIsExplaine
     EXPECT_EQ(Target, GetEditText("Application->ScriptForm[TScriptForm]->Path[TEdit]"))
         << "the script window's Path holds it, and Redraw went there";
     EXPECT_EQ(ComponentFromPath("Application->ScriptForm[TScriptForm]->Interactive[TTabSheet]"),
-              dynamic_cast<TPageControl*>(ComponentFromPath(ScriptPages))->GetActivePage())
+              ControlAt<TPageControl>(ScriptPages)->GetActivePage())
         << "the path is shown where it went, not left behind the About page";
     bool ScriptAbove = false;
     for (HWND W = GetTopWindow(nullptr); W && W != Inspector->GetHandle(); W = GetWindow(W, GW_HWNDNEXT))
         ScriptAbove = ScriptAbove || W == ScriptWindow->GetHandle();
     EXPECT_TRUE(ScriptAbove) << "the script window comes up in front of the inspector";
-    EXPECT_NE(AnsiString::npos, dynamic_cast<TControl*>(ComponentFromPath("Application->ScriptForm[TScriptForm]"))->GetCaption().find("InspectorPages"))
+    EXPECT_NE(AnsiString::npos, ControlAt<TControl>("Application->ScriptForm[TScriptForm]")->GetCaption().find("InspectorPages"))
         << "its caption names the component";
 
     const AnsiString Sheet = "Application->ObjectInspector[TInspectorForm]->EventsPage[TTabSheet]";
@@ -397,7 +397,7 @@ TEST_F(InspectorTest, APathGoesToAScriptWindowSearchFindsAndAFailedOneIsExplaine
     // And acted on there: the script window's own SetActivePage button.
     EXPECT_TRUE(ClickButton("Application->ScriptForm[TScriptForm]->SetActivePage[TButton]"));
     EXPECT_EQ(ComponentFromPath(Sheet),
-              dynamic_cast<TPageControl*>(ComponentFromPath(Target))->GetActivePage());
+              ControlAt<TPageControl>(Target)->GetActivePage());
 
     // Search: a part of a name or of a class, any case; the results are paths.
     struct Row {
@@ -480,7 +480,7 @@ TEST_F(InspectorTest, AddCheckWritesWhatAControlHoldsAndTheReplayHoldsIt)
 
     ASSERT_TRUE(FIde->ExecuteExpert("Quorvel"));
     PumpPending();
-    auto* Script = dynamic_cast<TScriptForm*>(ComponentFromPath("Application->ScriptForm[TScriptForm]"));
+    auto* Script = ControlAt<TScriptForm>("Application->ScriptForm[TScriptForm]");
     ASSERT_TRUE(Script);
     const int LinesBefore = Script->ScriptMemo->GetLines()->Count();
 
@@ -500,14 +500,14 @@ TEST_F(InspectorTest, AddCheckWritesWhatAControlHoldsAndTheReplayHoldsIt)
         ASSERT_TRUE(SetEditText(InOptions("TitleEdit[TEdit]"), Title));
         ASSERT_TRUE(SetCheckBox(InOptions("AutoCreateCheck[TCheckBox]"), false));
         for (const char* Child : {"TitleEdit[TEdit]", "AutoCreateCheck[TCheckBox]"}) {
-            ASSERT_TRUE(DragOnto(dynamic_cast<TWinControl*>(ComponentFromPath(InOptions(Child))))) << Child;
+            ASSERT_TRUE(DragOnto(ControlAt<TWinControl>(InOptions(Child)))) << Child;
             Statuses.push_back(PressAddCheck());
         }
-        ASSERT_TRUE(DragOnto(dynamic_cast<TWinControl*>(ComponentFromPath(InOptions("CancelButton[TButton]")))));
+        ASSERT_TRUE(DragOnto(ControlAt<TWinControl>(InOptions("CancelButton[TButton]"))));
         ButtonStatus = PressAddCheck();
         ASSERT_TRUE(SetActivePage(InOptions("OptionPages[TPageControl]"), InOptions("CompilerPage[TTabSheet]")));
         PumpPending();
-        ASSERT_TRUE(DragOnto(dynamic_cast<TWinControl*>(ComponentFromPath(InOptions("OptionPages[TPageControl]")))));
+        ASSERT_TRUE(DragOnto(ControlAt<TWinControl>(InOptions("OptionPages[TPageControl]"))));
         Statuses.push_back(PressAddCheck());
     }));
 

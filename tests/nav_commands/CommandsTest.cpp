@@ -497,7 +497,7 @@ class TDialogCloser : public TObject {
 public:
     void Run(void*)
     {
-        Dialog = dynamic_cast<TForm*>(ComponentFromPath(kDialog));
+        Dialog = ControlAt<TForm>(kDialog);
         WasModal = Dialog && Dialog->IsModal();
         Clicked = ClickButton(kDialog + "->OK1[TButton]");
     }

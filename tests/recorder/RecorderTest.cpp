@@ -14,6 +14,7 @@
 #include "QuorvelInspector.h"
 #include "Quorvel_nav.h"
 #include "RecordToggle.h"
+#include "ReplayExpert.h"
 #include "ReplayForm.h"
 #include "StdCtrls.h"
 #include "tests/support/TestSupport.h"
@@ -34,15 +35,10 @@ const AnsiString kEditor = "Application->CodeEditor[TEditorForm]";
 
 AnsiString InOptions(const char* Child) { return kOptions + "->" + Child; }
 
-template <class T>
-T* Find(const AnsiString& Path)
-{
-    return dynamic_cast<T*>(ComponentFromPath(Path));
-}
 
 HWND Handle(const AnsiString& Path)
 {
-    auto* C = Find<TControl>(Path);
+    auto* C = ControlAt<TControl>(Path);
     return C && C->HandleAllocated() ? C->GetHandle() : nullptr;
 }
 
@@ -123,6 +119,9 @@ protected:
     {
         FIde = std::make_unique<TIde>(false);
         FIde->Start({}, true);
+        // The replay's package is linked into the test, not loaded by the IDE: its
+        // expert is what tells the recorder that its windows are the tool's own.
+        RegisterLibraryExpert(new TReplayExpert());
         Script = new TScriptForm(Application);
         Script->Show();
         Application->ProcessMessages();

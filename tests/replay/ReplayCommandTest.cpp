@@ -61,7 +61,7 @@ TEST(ReplayCommand, ExportWritesTheBodyOfTheFile)
     EXPECT_TRUE(Errors.empty());
     ASSERT_EQ(1u, Out.size());
     EXPECT_EQ("{\n    bool b = false;\n    (void)b;\n    SetEditText(\"p\",\"\\032\\377\");\n"
-              "    ClickButton(\"b\");\n    b=GetCheckBox(\"c\");\n}\n",
+              "    { TNoDialogExpected Watch(2); ClickButton(\"b\"); }\n    b=GetCheckBox(\"c\");\n}\n",
               Out[0]);
 }
 

@@ -21,7 +21,14 @@ struct TCompiledLiteral {
 
 std::vector<AnsiString> Calls;
 
-bool ClickButton(const AnsiString& P) { Calls.push_back("ClickButton " + P); return true; }
+// Around each click not marked *async*; what it watches needs a message loop.
+int Watching = 0;
+struct TNoDialogExpected {
+    explicit TNoDialogExpected(int) { ++Watching; }
+    ~TNoDialogExpected() { --Watching; }
+};
+
+bool ClickButton(const AnsiString& P) { Calls.push_back(Watching ? "ClickButton " + P : "unwatched ClickButton"); return true; }
 bool ClickMenuItem(const AnsiString& P) { Calls.push_back("ClickMenuItem " + P); return true; }
 bool SetEditText(const AnsiString& P, const AnsiString& V)
 {

@@ -116,10 +116,11 @@ TEST(ReplayExport, BodyOfEveryForm)
                              "ClickButton(\"A->bOK[TButton]\");\n");
     EXPECT_EQ("{\n"
               "    AnsiString val;\n"
+              "    (void)val;\n"
               "    bool b = false;\n"
               "    (void)b;\n"
               "    // Options dialog\n"
-              "    ClickMenuItem(\"A->Options1[TMenuItem]\");\n"
+              "    { TNoDialogExpected Watch(2); ClickMenuItem(\"A->Options1[TMenuItem]\"); }\n"
               "    SetEditText(\"A->Edit1[TEdit]\",\"C:\\\\dir \\\"x\\\"\");\n"
               "\n"
               "    SetCheckBox(\"A->Box[TCheckBox]\",true);\n"
@@ -130,7 +131,7 @@ TEST(ReplayExport, BodyOfEveryForm)
               "    CheckEditText(\"A->Edit1[TEdit]\",\"C:\\\\dir \\\"x\\\"\");\n"
               "    CheckCheckBox(\"A->Box[TCheckBox]\",false);\n"
               "    CheckActivePage(\"A->Pages[TPageControl]\",\"A->Tab2[TTabSheet]\");\n"
-              "    ClickButton(\"A->bOK[TButton]\");\n"
+              "    { TNoDialogExpected Watch(13); ClickButton(\"A->bOK[TButton]\"); }\n"
               "}\n",
               ExportCpp(Lines));
 }
@@ -196,7 +197,7 @@ TEST(ReplayExport, AsyncClicksBecomeDeferredSteps)
 
 TEST(ReplayExport, VariablesOnlyWhenRead)
 {
-    EXPECT_EQ("{\n    ClickButton(\"b\");\n}\n", ExportCpp(ParseScript("ClickButton(\"b\");")));
+    EXPECT_EQ("{\n    { TNoDialogExpected Watch(1); ClickButton(\"b\"); }\n}\n", ExportCpp(ParseScript("ClickButton(\"b\");")));
     EXPECT_EQ("{\n}\n", ExportCpp({}));
 }
 

@@ -451,6 +451,48 @@ TEST_F(ScriptWindow, CommandButtonsRecordOrFail)
     EXPECT_EQ(Tree->Sheet2, Tree->Pages->GetActivePage());
 }
 
+// The seven line formats the window records, spelled out letter by letter here and
+// taken from nothing of the script language (its command table, its writer): a row
+// changed there for the replay or the export must not change what the window writes.
+TEST_F(ScriptWindow, RecordedLineFormatsAreTheWindowsOwn)
+{
+    const AnsiString Item = At("PlainItem[TMenuItem]"), Button = At("Button1[TButton]");
+    const AnsiString Edit = At("Edit1[TEdit]"), Box = At("Check1[TCheckBox]");
+    const AnsiString Pages = At("Pages[TPageControl]"), Sheet = At("Sheet2[TTabSheet]");
+    struct {
+        TButton* TScriptForm::*Button;
+        AnsiString Path, Value;
+        bool Async;
+    } Presses[] = {
+        {&TScriptForm::ClickMenuItem, Item, "", false}, {&TScriptForm::ClickMenuItem, Item, "", true},
+        {&TScriptForm::ClickButton, Button, "", false}, {&TScriptForm::ClickButton, Button, "", true},
+        {&TScriptForm::GetEditText, Edit, "", false},   {&TScriptForm::GetCheckbox, Box, "", false},
+        {&TScriptForm::SetEditText, Edit, "a \"b\" \\c", false},
+        {&TScriptForm::SetCheckbox, Box, "Checked", false}, {&TScriptForm::SetCheckbox, Box, "no", false},
+        {&TScriptForm::SetActivePage, Pages, Sheet, false},
+    };
+    TWatchdog Dog(10000, "the seven buttons");
+    for (const auto& P : Presses) {
+        if (W->Asynchronous->GetChecked() != P.Async)
+            SendMessageA(W->Asynchronous->GetHandle(), BM_CLICK, 0, 0);
+        W->Path->SetText(P.Path);
+        W->Value->SetText(P.Value);
+        Press(W->*P.Button);
+        ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(W->GetHandle()) != 0; })) << "shown again";
+    }
+    EXPECT_EQ("ClickMenuItem(\"" + Item + "\");\r\n"
+              "ClickMenuItem(\"" + Item + "\"); *async*\r\n"
+              "ClickButton(\"" + Button + "\");\r\n"
+              "ClickButton(\"" + Button + "\"); *async*\r\n"
+              "val=GetEditText(\"" + Edit + "\");\r\n"
+              "b=GetCheckBox(\"" + Box + "\");\r\n"
+              "SetEditText(\"" + Edit + "\",\"a \"b\" \\c\");\r\n"
+              "SetCheckBox(\"" + Box + "\",true);\r\n"
+              "SetCheckBox(\"" + Box + "\",false);\r\n"
+              "SetActivePage(\"" + Pages + "\",\"" + Sheet + "\");\r\n",
+              MemoText(W));
+}
+
 TEST_F(ScriptWindow, GettersWriteWhatTheyReadIntoValue)
 {
     W->Path->SetText(Self(W) + "->Path[TEdit]");

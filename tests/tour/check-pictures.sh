@@ -3,7 +3,8 @@
 # The rows must be the headless ones (pictures change nothing the replay does);
 # every picture the tour asks for must be there, the whole screen at the server's
 # size and each window smaller, not of one colour; and docs/tour must hold exactly
-# these pictures (see match_docs).
+# these pictures (see match_docs), and the picture of the suite's report in a
+# browser, by its size.
 #
 #   check-pictures.sh DEMOIDE.EXE SOURCE_DIR WORK_DIR      exit 77: no Xvfb or ImageMagick
 set -uo pipefail
@@ -94,7 +95,23 @@ while read -r name path; do
     echo "ok   $name: $w x $h, $colours colours${path:+ (window $path)}"
     match_docs "$name" "$file" "$w" "$h" || failures=$((failures + 1))
 done < <(sed -n 's|^[[:blank:]]*//[[:blank:]]*screenshot[[:blank:]]\{1,\}\(.*\)$|\1|p' "$tour")
-if ((${#taken[@]} == 0)); then
+# The report of examples/suite as chromium shows it (scripts/tour-pictures.sh):
+# a browser's fonts change with its updates, so it is compared with docs/tour by
+# its presence and size only.
+report_size="1000 1250"
+taken+=(report)
+read -r w h < <(identify -format '%w %h\n' "$work/png/report.png" 2>/dev/null) || true
+read -r dw dh < <(identify -format '%w %h\n' "$docs/report.png" 2>/dev/null) || true
+if [[ "$w $h" != "$report_size" ]]; then
+    echo "FAIL report: ${w:-no picture} x ${h:-?}, expected ${report_size/ / x }"
+    failures=$((failures + 1))
+elif [[ "$dw $dh" != "$report_size" ]]; then
+    echo "FAIL report: $docs/report.png is ${dw:-missing} x ${dh:-?} (scripts/run-ide.sh --docs puts it there)"
+    failures=$((failures + 1))
+else
+    echo "ok   report: $w x $h, as $docs/report.png"
+fi
+if ((${#taken[@]} == 1)); then
     echo "FAIL: found no '// screenshot' line in $tour"
     failures=$((failures + 1))
 fi

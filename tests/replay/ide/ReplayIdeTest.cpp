@@ -130,8 +130,8 @@ TEST_F(ReplayIde, EveryLineFormOnTheIdeTree)
         "ObjectInspector[TInspectorForm]",
     };
     EXPECT_EQ(Expected, Rows);
-    auto* Sheet = dynamic_cast<TTabSheet*>(ComponentFromPath(Events));
-    auto* Control = dynamic_cast<TPageControl*>(ComponentFromPath(Pages));
+    auto* Sheet = ControlAt<TTabSheet>(Events);
+    auto* Control = ControlAt<TPageControl>(Pages);
     ASSERT_TRUE(Sheet && Control);
     EXPECT_EQ(Sheet, Control->GetActivePage());
     EXPECT_EQ(nullptr, ModalForm()) << "clicking a button as a menu item opened nothing";
@@ -194,14 +194,89 @@ TEST_F(ReplayIde, DialogThatNeverClosesTimesOut)
     EXPECT_EQ("Project1", FIde->Project().Title) << "ended as by Cancel";
 }
 
-TEST_F(ReplayIde, SynchronousClickIntoADialogTimesOut)
+// A line not marked *async* whose click opens a dialog that then waits: its row
+// names the dialog within a second of the waiting, the dialog is closed as its
+// close box would close it (nothing saved), and the replay stops; never the time-out.
+TEST_F(ReplayIde, DialogThatALineDoesNotHandleEndsItAtOnce)
 {
-    const AnsiString Item = MainPath("HelpAboutItem[TMenuItem]");
-    EXPECT_EQ(rcTimedOut, Replay("ClickMenuItem(\"" + Item + "\");\nClickMenuItem(\"" + Item + "\");\n", 1));
-    EXPECT_EQ(std::vector<AnsiString>{"1: error: ClickMenuItem(\"" + Item + "\");: timed out after 1 "
-                                      "seconds: the modal loop that this line started did not end"},
-              Rows);
-    EXPECT_EQ(nullptr, ModalForm());
+    const AnsiString Options = MainPath("ProjectOptionsItem[TMenuItem]");
+    const AnsiString About = MainPath("HelpAboutItem[TMenuItem]");
+    const AnsiString Help = "Application->ObjectRepository[TRepositoryForm]->HelpButton[TButton]";
+    const AnsiString Title = "SetEditText(\"" + OptionsPath("TitleEdit[TEdit]") + "\",\"lost\");";
+    struct TCase {
+        const char* Shows;
+        AnsiString Script;
+        AnsiString Row;
+        int NotRun;
+    } Cases[] = {
+        {"a modal form opened by a menu item",
+         "ClickMenuItem(\"" + Options + "\");\n" + Title + "\n",
+         "1: error: ClickMenuItem(\"" + Options + "\");: opened the modal dialog \"Project Options\" "
+         "(Application->ProjectOptions[TProjectOptionsForm]) but the line is not marked *async*",
+         1},
+        {"the same line twice: the first one stops the replay",
+         "ClickMenuItem(\"" + About + "\");\nClickMenuItem(\"" + About + "\");\n",
+         "1: error: ClickMenuItem(\"" + About + "\");: opened the modal dialog \"About Quorvel Demo IDE\" "
+         "(Application->AboutBox[TAboutForm]) but the line is not marked *async*",
+         1},
+        {"a message box that an IDE handler opens inside an *async* dialog",
+         "ClickMenuItem(\"" + MainPath("FileNewItem[TMenuItem]") + "\"); *async*\nClickButton(\"" + Help + "\");\n",
+         "2: error: ClickButton(\"" + Help + "\");: opened the message box \"New Items\" (\"Pick an item and "
+         "press OK, or double-click it, to create it with its expert.\") but the line is not marked *async*",
+         0},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Shows);
+        RestartIde();
+        const DWORD Start = GetTickCount();
+        EXPECT_EQ(rcFailed, Replay(C.Script, 60));
+        const DWORD Took = GetTickCount() - Start;
+        std::printf("[replay] %s: ended after %lu ms under a 60 s time-out\n", C.Shows,
+                    static_cast<unsigned long>(Took));
+        ASSERT_FALSE(Rows.empty());
+        EXPECT_EQ(C.Row, Rows.back());
+        EXPECT_NE(AnsiString::npos, Summary.find("error 1, not run " + IntToStr(C.NotRun))) << Summary;
+        EXPECT_LT(Took, 30000u) << "ended long before the time-out";
+        EXPECT_EQ(nullptr, ModalForm()) << "the dialog was closed";
+        EXPECT_EQ("Project1", FIde->Project().Title) << "closed as by Cancel, nothing saved";
+    }
+}
+
+// A dialog that works and then closes itself is not waiting for input: its
+// handler pumps messages while it computes, for longer than the watch's second.
+TForm* Progress = nullptr;
+
+// From the progress window's own loop: work for 1.5 s, then close.
+void CALLBACK ProgressWork(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    KillTimer(nullptr, Id);
+    const DWORD Begin = GetTickCount();
+    volatile unsigned Sum = 0;
+    while (GetTickCount() - Begin < 1500) {
+        for (unsigned I = 0; I < 100000; ++I)
+            Sum = Sum + I;
+        Application->ProcessMessages();
+    }
+    Progress->SetModalResult(mrOk);
+}
+
+TEST_F(ReplayIde, BusyDialogThatClosesItselfIsLeftAlone)
+{
+    auto* Form = Make<TForm>(Application, "Probe");
+    auto* Start = Make<TButton>(Form, Form, "Start");
+    Progress = new TForm(Application);
+    Progress->SetName("Progress");
+    Start->OnClick = [](TObject*) {
+        SetTimer(nullptr, 0, 10, ProgressWork);
+        Progress->ShowModal();
+    };
+    Form->Show();
+    const AnsiString Path = "Application->Probe[TForm]->Start[TButton]";
+    EXPECT_EQ(rcOk, Replay("ClickButton(\"" + Path + "\");\n", 60));
+    EXPECT_EQ(std::vector<AnsiString>{"1: ok: ClickButton(\"" + Path + "\");"}, Rows);
+    delete Progress;
+    Progress = nullptr;
+    delete Form;
 }
 
 struct TNoop : TObject {
@@ -394,7 +469,8 @@ TEST(ReplayPackage, LoadedLikeAnyOtherItAddsItsMenuItemAndOptions)
     std::vector<AnsiString> Names;
     for (const TCommandLineOption& O : CommandLineOptions())
         Names.push_back(O.Name);
-    EXPECT_EQ((std::vector<AnsiString>{"--replay", "--timeout", "--screenshots", "--junit", "--export-cpp"}),
+    EXPECT_EQ((std::vector<AnsiString>{"--replay", "--timeout", "--screenshots", "--junit", "--report", "--trace",
+                                       "--export-cpp"}),
               Names);
 
     const char* Good = "replay_package_good.txt";
@@ -410,18 +486,21 @@ TEST(ReplayPackage, LoadedLikeAnyOtherItAddsItsMenuItemAndOptions)
     EXPECT_EQ(2, RunOptions({"--export-cpp", "replay_package_missing.txt"}));
     EXPECT_EQ(2, RunOptions({"--replay", Bad})) << "a bad script runs nothing, not even the loop";
     EXPECT_EQ(2, RunOptions({"--replay", Good, "--timeout", "0"})) << "a bad --timeout";
+    EXPECT_EQ(2, RunOptions({"--replay", Good, "--trace", "all:"})) << "a --trace with no folder after its colon";
+    EXPECT_EQ(2, RunOptions({"--replay", Good, "--report", AnsiString(Good) + "\\report"}))
+        << "a report folder that cannot be made (a file is in its way) runs nothing";
     remove(Good);
     remove(Bad);
 
     // The item is the main form's, under Tools, and a click by path opens the window.
     const AnsiString Item = "Application->MainForm[TMainForm]->ToolsReplayItem[TMenuItem]";
-    auto* Menu = dynamic_cast<TMenuItem*>(ComponentFromPath(Item));
+    auto* Menu = ControlAt<TMenuItem>(Item);
     ASSERT_TRUE(Menu);
     ASSERT_TRUE(Menu->GetParent());
     EXPECT_EQ("ToolsMenu", Menu->GetParent()->GetName());
     EXPECT_EQ("&Replay Script...", Menu->GetCaption());
     EXPECT_TRUE(ClickMenuItem(Item));
-    auto* Form = dynamic_cast<TReplayForm*>(ComponentFromPath("Application->ReplayForm[TReplayForm]"));
+    auto* Form = ControlAt<TReplayForm>("Application->ReplayForm[TReplayForm]");
     ASSERT_TRUE(Form);
     EXPECT_TRUE(Form->GetVisible());
     Ide.Shutdown();
@@ -465,6 +544,25 @@ TEST(ReplayCommandLine, DialogLeftOpenEndsWithCodeThree)
               Run.Out)
         << "one row for line 1";
     EXPECT_LT(GetTickCount() - Start, 30000u) << "ended by the watchdog, not by the hard stop";
+}
+
+TEST(ReplayCommandLine, DialogNobodyHandlesEndsWithCodeOneAtOnce)
+{
+    const std::string Item = "Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]";
+    TScriptFile Script("replay_cl_unhandled.txt",
+                       "ClickMenuItem(\"" + Item + "\");\n"
+                       "SetEditText(\"Application->ProjectOptions[TProjectOptionsForm]->TitleEdit[TEdit]\",\"x\");\n");
+    const DWORD Start = GetTickCount();
+    TChildRun Run = RunDemoIde("--replay replay_cl_unhandled.txt --timeout 60");
+    const DWORD Took = GetTickCount() - Start;
+    std::printf("[replay] demoide --replay, a dialog nobody handles: exit after %lu ms under --timeout 60\n",
+                static_cast<unsigned long>(Took));
+    EXPECT_EQ(1u, Run.ExitCode) << Run.Out;
+    EXPECT_EQ("1: error: ClickMenuItem(\"" + Item + "\");: opened the modal dialog \"Project Options\" "
+              "(Application->ProjectOptions[TProjectOptionsForm]) but the line is not marked *async*\n"
+              "summary: run 1, ok 0, failed 0, error 1, not run 1\n",
+              Run.Out);
+    EXPECT_LT(Took, 30000u) << "ended long before the time-out";
 }
 
 TEST(ReplayCommandLine, ScriptErrorsRunNothing)
@@ -571,6 +669,25 @@ TEST_F(ReplayIde, ExportedAsyncScriptRunsInAModuleToTheReplaysEnd)
     EXPECT_EQ(std::vector<AnsiString>{"CheckEditText(\"" + Search + "\",\"x\"): expected \"x\", actual \"\""},
               TakeScriptFailures());
     FreeLibrary(Module);
+}
+
+// The export's click that is not marked *async*, as --export-cpp writes it: a
+// dialog that it opens and nobody handles is closed, and kept as a failure.
+TEST_F(ReplayIde, ExportedClickIntoADialogKeepsTheFailure)
+{
+    TakeScriptFailures();
+    const AnsiString Item = MainPath("ProjectOptionsItem[TMenuItem]");
+    {
+        TWatchdog Dog(20000, "the exported click");
+        { TNoDialogExpected Watch(8); ClickMenuItem(Item); }
+        EXPECT_FALSE(Dog.Fired());
+    }
+    EXPECT_EQ(std::vector<AnsiString>{"line 8: error: opened the modal dialog \"Project Options\" "
+                                      "(Application->ProjectOptions[TProjectOptionsForm]) but the line is not "
+                                      "marked *async*"},
+              TakeScriptFailures());
+    EXPECT_EQ(nullptr, ModalForm());
+    EXPECT_EQ("Project1", FIde->Project().Title) << "closed as by Cancel";
 }
 
 // Files that are no scripts: one line on standard error that says what the file

@@ -87,50 +87,22 @@ bool OneText(const AnsiString& Inner, const AnsiString& Name, TScriptLine& Out, 
     return true;
 }
 
-// One command form: the call as a line starts it, and the function's name.
-struct TLineForm {
-    TScriptCommand Command;
-    const char* Call;
-    const char* Name;
-};
-
-// The reader matches Call followed by ("; no such start is a prefix of another.
-const TLineForm kForms[] = {
-    {scClickMenuItem, "ClickMenuItem", "ClickMenuItem"}, {scClickButton, "ClickButton", "ClickButton"},
-    {scGetEditText, "val=GetEditText", "GetEditText"},   {scGetCheckBox, "b=GetCheckBox", "GetCheckBox"},
-    {scSetEditText, "SetEditText", "SetEditText"},       {scSetCheckBox, "SetCheckBox", "SetCheckBox"},
-    {scSetActivePage, "SetActivePage", "SetActivePage"},
-    {scCheckEditText, "CheckEditText", "CheckEditText"}, {scCheckCheckBox, "CheckCheckBox", "CheckCheckBox"},
-    {scCheckActivePage, "CheckActivePage", "CheckActivePage"},
-};
-
-const TLineForm* FormOf(TScriptCommand C)
-{
-    for (const TLineForm& F : kForms)
-        if (F.Command == C)
-            return &F;
-    return nullptr;
-}
-
 // The call of a command line with each text put in by Quote; AsyncMark after an
 // asynchronous click.
 AnsiString Call(const TScriptLine& L, AnsiString (*Quote)(const AnsiString&), const char* AsyncMark)
 {
-    const TLineForm* Form = FormOf(L.Command);
-    if (!Form)
+    const TCommandRow* Row = CommandRow(L.Command);
+    if (!Row)
         return AnsiString();
-    AnsiString R = AnsiString(Form->Call) + "(" + Quote(L.Path);
-    switch (L.Command) {
-    case scSetEditText:
-    case scSetActivePage:
-    case scCheckEditText:
-    case scCheckActivePage: R += "," + Quote(L.Value); break;
-    case scSetCheckBox:
-    case scCheckCheckBox: R += AnsiString(",") + BoolText(L.Checked); break;
-    default: break;
+    AnsiString R = AnsiString(Row->Call) + "(" + Quote(L.Path);
+    switch (Row->Value) {
+    case vkText:
+    case vkSheet: R += "," + Quote(L.Value); break;
+    case vkState: R += AnsiString(",") + BoolText(L.Checked); break;
+    case vkNone: break;
     }
     R += ");";
-    if (L.Async && (L.Command == scClickMenuItem || L.Command == scClickButton))
+    if (L.Async && Row->Role == crClick)
         R += AsyncMark;
     return R;
 }
@@ -145,23 +117,22 @@ AnsiString Verbatim(const AnsiString& Text)
 // that starts like none.
 bool MatchCommand(const AnsiString& Line, TScriptLine& Out, AnsiString& Reason)
 {
-    const TLineForm* Form = nullptr;
+    // No row's start is a prefix of another's, so at most one matches.
+    const TCommandRow* Row = nullptr;
     AnsiString Start;
-    for (const TLineForm& F : kForms) {
-        const AnsiString S = AnsiString(F.Call) + "(\"";
+    for (const TCommandRow& R : CommandRows()) {
+        const AnsiString S = AnsiString(R.Call) + "(\"";
         if (StartsWith(Line, S.c_str())) {
-            Form = &F;
+            Row = &R;
             Start = S;
         }
     }
-    if (!Form)
+    if (!Row)
         return false;
-    Out.Command = Form->Command;
-    AnsiString Name = Form->Name;
+    Out.Command = Row->Command;
+    const AnsiString Name = CommandName(*Row);
     AnsiString Inner;
-    switch (Form->Command) {
-    case scClickMenuItem:
-    case scClickButton: {
+    if (Row->Role == crClick) {
         // Asynchronous first: a line ending in "*async*" cannot end in "\");". The
         // blanks before the marker are like the blanks around a line: any number
         // of them (the writer puts one).
@@ -175,14 +146,13 @@ bool MatchCommand(const AnsiString& Line, TScriptLine& Out, AnsiString& Reason)
         Reason = Name + " must end in \"); or in \"); *async*";
         return false;
     }
-    case scGetEditText:
-    case scGetCheckBox:
+    switch (Row->Value) {
+    case vkNone:
         if (Between(Line, Start.c_str(), "\");", Inner))
             return OneText(Inner, Name, Out, Reason);
         Reason = Name + " must end in \");";
         return false;
-    case scSetCheckBox:
-    case scCheckCheckBox:
+    case vkState:
         if (Between(Line, Start.c_str(), "\",true);", Inner)) {
             Out.Checked = true;
             return OneText(Inner, Name, Out, Reason);
@@ -191,10 +161,8 @@ bool MatchCommand(const AnsiString& Line, TScriptLine& Out, AnsiString& Reason)
             return OneText(Inner, Name, Out, Reason);
         Reason = Name + " must end in \",true); or in \",false);";
         return false;
-    case scSetEditText:
-    case scSetActivePage:
-    case scCheckEditText:
-    case scCheckActivePage: {
+    case vkText:
+    case vkSheet: {
         if (!Between(Line, Start.c_str(), "\");", Inner)) {
             Reason = Name + " must end in \");";
             return false;
@@ -212,9 +180,8 @@ bool MatchCommand(const AnsiString& Line, TScriptLine& Out, AnsiString& Reason)
         Out.Value = Inner.substr(Sep + 3);
         return true;
     }
-    default:
-        return false;
     }
+    return false;
 }
 
 // Checks one line (line end removed); false with Reason when it is bad.
@@ -468,12 +435,13 @@ AnsiString CppScriptStatement(const TScriptLine& Line)
 
 AnsiString CheckFailure(const TScriptLine& Check, bool Found, const AnsiString& Actual)
 {
-    const bool Bool = Check.Command == scCheckCheckBox;
+    const TCommandRow* Row = CommandRow(Check.Command);
+    if (!Row || Row->Role != crCheck)
+        return AnsiString();
+    const bool Bool = Row->Value == vkState;
     const AnsiString Expected = Bool ? AnsiString(BoolText(Check.Checked)) : CppStringLiteral(Check.Value);
-    if (!Found) {
-        const char* Kind = Bool ? "check box" : Check.Command == scCheckEditText ? "edit" : "page control";
-        return "expected " + Expected + ", but the path names no " + Kind;
-    }
+    if (!Found)
+        return "expected " + Expected + ", but the path names no " + ControlNoun(Row->Control);
     if (Bool ? Actual == BoolText(Check.Checked) : Actual == Check.Value)
         return AnsiString();
     return "expected " + Expected + ", actual " + (Bool ? Actual : CppStringLiteral(Actual));

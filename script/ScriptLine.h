@@ -1,8 +1,10 @@
 // ScriptLine: the recorded script line, in one place: the seven command forms, the
 // three checks and " *async*", writing a line (as the script window records it,
 // and as the C++ export states it) and reading lines back (the replay's parser).
-// Portable: no <windows.h>. Part of quorvel.bpl, where the script window writes
-// lines, and used from there by qvreplay.bpl; natively part of quorvel_nav.
+// Each form is its command's row of the table (ScriptCommands.h): the call text,
+// the arguments and what follows the path. Portable: no <windows.h>. Part of
+// quorvel.bpl, where the script window writes lines, and used from there by
+// qvreplay.bpl; natively the library quorvel_script.
 //
 // The recorder inserts the Path and Value texts verbatim, without any escaping,
 // so a line is read by its fixed pieces only, never by scanning for quotes:
@@ -54,24 +56,11 @@
 // hold of it in memory grows with it.
 #pragma once
 
+#include "ScriptCommands.h"
 #include "System.h"
 
 #include <vector>
 
-enum TScriptCommand {
-    scBlank,
-    scComment,
-    scClickMenuItem,
-    scClickButton,
-    scGetEditText,
-    scGetCheckBox,
-    scSetEditText,
-    scSetCheckBox,
-    scSetActivePage,
-    scCheckEditText,
-    scCheckCheckBox,
-    scCheckActivePage,
-};
 
 // One line of a checked script.
 struct TScriptLine {

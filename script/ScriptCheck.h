@@ -1,7 +1,9 @@
 // ScriptCheck: the check lines of a script (ScriptLine.h) against the live
-// controls: what a check compares, read now, and the check line that states what
-// a control holds now, for a tool that adds checks for the control it shows (the
-// inspector). Win32: part of quorvel.bpl beside the control commands.
+// controls: what a check compares, read now, and the line that states what a
+// control holds now, for a tool that adds checks for the control it shows (the
+// inspector) or records what a person set (the recorder). Both go by the command
+// table's rows (ScriptControls.h). Win32: part of quorvel.bpl beside the control
+// commands.
 #pragma once
 
 #include "ScriptLine.h"
@@ -27,3 +29,10 @@ AnsiString EvaluateCheck(const TScriptLine& Check);
 // its texts cannot stand in a line that reads back as the same check (a line end
 // in the text, or `","` that would make the two texts ambiguous).
 bool CheckLineFor(TComponent* C, AnsiString& Line, AnsiString& Reason);
+
+// The line of the command of Role (crSet or crCheck) for C's kind that states what
+// C holds now, by C's strict path: SetEditText or CheckEditText with an edit's
+// text, and so on. False, with Reason, when C is of no such command's kind, has no
+// path from the root, or is a page control that shows no sheet. The texts are as
+// they stand; whether they can be written in a line is the caller's question.
+bool StateLineFor(TComponent* C, TCommandRole Role, TScriptLine& Line, AnsiString& Reason);

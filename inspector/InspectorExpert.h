@@ -1,0 +1,24 @@
+// TInspectorExpert: qvinspect.bpl's expert. An add-in (esAddIn), so the IDE lists it
+// on no repository page; executing it (--expert "Quorvel Inspector") opens the
+// inspector, as Tools|Quorvel Inspector... does. Its ID string begins with the
+// companions' "VORSKAL.QUORVEL.", and its class is defined by this module, so the
+// recorder knows this package's windows as the tool's own (Recorder.h). The IDE
+// owns it once registered.
+#pragma once
+
+#include "ExptIntf.h"
+
+class TInspectorExpert : public TIExpert {
+    DECLARE_CLASS(TInspectorExpert)
+public:
+    AnsiString GetName() override { return "Quorvel Inspector"; }
+    AnsiString GetAuthor() override { return "Tamsel Vorskal"; }
+    AnsiString GetComment() override { return "Point at a control and see its path"; }
+    AnsiString GetPage() override { return AnsiString(); }
+    HICON GetGlyph() override { return nullptr; }
+    TExpertStyle GetStyle() override { return esAddIn; }
+    TExpertState GetState() override { return TExpertState(); }
+    AnsiString GetIDString() override { return "VORSKAL.QUORVEL.INSPECTOR"; }
+    AnsiString GetMenuText() override { return AnsiString(); }
+    void Execute() override;
+};

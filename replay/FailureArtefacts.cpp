@@ -1,0 +1,492 @@
+#include "FailureArtefacts.h"
+
+#include "Controls.h"
+#include "Forms.h"
+#include "PngWriter.h"
+#include "Quorvel_nav.h"
+#include "Quorvel_nav_explain.h"
+#include "ReplayCommand.h"
+#include "ScriptCommands.h"
+#include "ScriptControls.h"
+#include "TypInfo.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool IsShownTopLevel(HWND W)
+{
+    return W && IsWindow(W) && IsWindowVisible(W) && GetAncestor(W, GA_ROOT) == W;
+}
+
+BOOL CALLBACK FirstShown(HWND W, LPARAM Result)
+{
+    // EnumThreadWindows goes from the top of the z-order down.
+    if (IsWindowVisible(W) && IsWindowEnabled(W)) {
+        *reinterpret_cast<HWND*>(Result) = W;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The window that shows C: its own, or that of the nearest parent with one.
+HWND WindowOf(TComponent* C)
+{
+    for (auto* Control = dynamic_cast<TControl*>(C); Control; Control = Control->GetParent())
+        if (Control->HandleAllocated())
+            return GetAncestor(Control->GetHandle(), GA_ROOT);
+    return nullptr;
+}
+
+AnsiString Caption(HWND W)
+{
+    char Text[256];
+    const int N = GetWindowTextA(W, Text, sizeof Text);
+    return N > 0 ? AnsiString(Text, static_cast<size_t>(N)) : AnsiString();
+}
+
+// A value cut to its bound, saying how long it was.
+AnsiString Bounded(const AnsiString& Value, size_t Most)
+{
+    if (Value.size() <= Most)
+        return Value;
+    return Value.substr(0, Most) + "... (" + IntToStr(static_cast<int64_t>(Value.size())) + " characters)";
+}
+
+// The pixels of the screen's Area; false when the screen cannot be read.
+bool PictureOfScreen(const RECT& Area, std::vector<unsigned char>& Rgb);
+
+struct TDib {
+    HDC Memory = nullptr;
+    HBITMAP Bitmap = nullptr;
+    HGDIOBJ Old = nullptr;
+    unsigned char* Bits = nullptr;
+    size_t Stride = 0;
+
+    bool Make(HDC Like, int Width, int Height)
+    {
+        BITMAPINFO Info = {};
+        Info.bmiHeader.biSize = sizeof Info.bmiHeader;
+        Info.bmiHeader.biWidth = Width;
+        Info.bmiHeader.biHeight = -Height; // rows from the top, as PNG has them
+        Info.bmiHeader.biPlanes = 1;
+        Info.bmiHeader.biBitCount = 24;
+        Info.bmiHeader.biCompression = BI_RGB;
+        void* P = nullptr;
+        Bitmap = CreateDIBSection(Like, &Info, DIB_RGB_COLORS, &P, nullptr, 0);
+        Memory = Bitmap ? CreateCompatibleDC(Like) : nullptr;
+        if (!Memory)
+            return false;
+        Old = SelectObject(Memory, Bitmap);
+        Bits = static_cast<unsigned char*>(P);
+        Stride = (static_cast<size_t>(Width) * 3 + 3) & ~static_cast<size_t>(3);
+        return true;
+    }
+    // The DIB's BGR rows as tight RGB rows.
+    void CopyRgb(int Width, int Height, std::vector<unsigned char>& Rgb) const
+    {
+        GdiFlush();
+        const size_t Row = static_cast<size_t>(Width) * 3;
+        Rgb.resize(Row * static_cast<size_t>(Height));
+        for (int Y = 0; Y < Height; ++Y) {
+            const unsigned char* From = Bits + Stride * static_cast<size_t>(Y);
+            unsigned char* To = Rgb.data() + Row * static_cast<size_t>(Y);
+            for (size_t X = 0; X < Row; X += 3) {
+                To[X] = From[X + 2];
+                To[X + 1] = From[X + 1];
+                To[X + 2] = From[X];
+            }
+        }
+    }
+    ~TDib()
+    {
+        if (Memory) {
+            SelectObject(Memory, Old);
+            DeleteDC(Memory);
+        }
+        if (Bitmap)
+            DeleteObject(Bitmap);
+    }
+};
+
+bool PictureOfScreen(const RECT& Area, std::vector<unsigned char>& Rgb)
+{
+    const int Width = Area.right - Area.left, Height = Area.bottom - Area.top;
+    if (Width <= 0 || Height <= 0)
+        return false;
+    HDC Screen = GetDC(nullptr);
+    if (!Screen)
+        return false;
+    bool Ok = false;
+    {
+        TDib Dib;
+        if (Dib.Make(Screen, Width, Height) &&
+            BitBlt(Dib.Memory, 0, 0, Width, Height, Screen, Area.left, Area.top, SRCCOPY | CAPTUREBLT)) {
+            Dib.CopyRgb(Width, Height, Rgb);
+            Ok = true;
+        }
+    }
+    ReleaseDC(nullptr, Screen);
+    return Ok;
+}
+
+bool OneColour(const std::vector<unsigned char>& Rgb)
+{
+    for (size_t I = 3; I + 2 < Rgb.size(); I += 3)
+        if (std::memcmp(&Rgb[I], &Rgb[0], 3) != 0)
+            return false;
+    return true;
+}
+
+// Half the size, each pixel the mean of four.
+void Halve(int& Width, int& Height, std::vector<unsigned char>& Rgb)
+{
+    const int W = Width / 2, H = Height / 2;
+    std::vector<unsigned char> Half(static_cast<size_t>(W) * static_cast<size_t>(H) * 3);
+    const size_t From = static_cast<size_t>(Width) * 3;
+    for (int Y = 0; Y < H; ++Y)
+        for (int X = 0; X < W; ++X)
+            for (int C = 0; C < 3; ++C) {
+                const size_t P = (static_cast<size_t>(2 * Y) * From) + static_cast<size_t>(2 * X) * 3 + C;
+                const unsigned Sum = Rgb[P] + Rgb[P + 3] + Rgb[P + From] + Rgb[P + From + 3];
+                Half[(static_cast<size_t>(Y) * W + X) * 3 + C] = static_cast<unsigned char>((Sum + 2) / 4);
+            }
+    Width = W;
+    Height = H;
+    Rgb.swap(Half);
+}
+
+// A picture as PNG within Room bytes, halved as often as that takes (down to 32
+// pixels a side); empty when it does not fit even then.
+AnsiString PngWithin(int& Width, int& Height, std::vector<unsigned char>& Rgb, size_t Room, int& Halvings)
+{
+    Halvings = 0;
+    for (;;) {
+        AnsiString Png = EncodePng(Width, Height, Rgb.data(), static_cast<size_t>(Width) * 3);
+        if (!Png.empty() && Png.size() <= Room)
+            return Png;
+        if (Width < 64 || Height < 64)
+            return AnsiString();
+        Halve(Width, Height, Rgb);
+        ++Halvings;
+    }
+}
+
+void AddProperties(TComponent* C, size_t ValueChars, TArtefactRecord& R)
+{
+    const int Count = GetPropCount(C->ClassInfo());
+    std::vector<PPropInfo> Props(static_cast<size_t>(std::max(Count, 0)));
+    const int Got = Count > 0 ? GetPropInfos(C->ClassInfo(), Props.data(), Count) : 0;
+    for (int I = 0; I < Got; ++I) {
+        TArtefactProperty P;
+        P.Name = Props[static_cast<size_t>(I)]->Name;
+        try {
+            P.Value = Bounded(GetStrProp(C, Props[static_cast<size_t>(I)]), ValueChars);
+        } catch (const Exception& E) {
+            P.Value = "(cannot be read: " + E.Message() + ")";
+        } catch (...) {
+            P.Value = "(cannot be read)";
+        }
+        R.Properties.push_back(P);
+    }
+}
+
+void AddTree(TComponent* C, int Depth, TComponent* Marked, const AnsiString& Label, size_t Most,
+             TArtefactRecord& R, size_t& Left)
+{
+    if (R.Tree.size() >= Most) {
+        ++Left;
+        return;
+    }
+    R.Tree.push_back({Depth, Label, C == Marked});
+    const std::vector<AnsiString> Labels = LabelsOfChildren(C);
+    for (int I = 0; I < C->ComponentCount(); ++I)
+        AddTree(C->GetComponent(I), Depth + 1, Marked, Labels[static_cast<size_t>(I)], Most, R, Left);
+}
+
+// The marked component and its owners up to Root, outermost first.
+std::vector<TComponent*> ChainTo(TComponent* Root, TComponent* Marked)
+{
+    std::vector<TComponent*> Chain;
+    for (TComponent* C = Marked; C; C = C->GetOwner()) {
+        Chain.insert(Chain.begin(), C);
+        if (C == Root)
+            return Chain;
+    }
+    return {};
+}
+
+// What the line wanted and what the control holds now, for the commands that
+// carry a value (a setter's value is what its check would expect), as the
+// command table says the value is written.
+void ExpectedAndActual(const TScriptLine& L, size_t ValueChars, TArtefactRecord& R)
+{
+    const TCommandRow* Row = CommandRow(L.Command);
+    if (!Row || Row->Value == vkNone || (Row->Role != crSet && Row->Role != crCheck))
+        return;
+    auto Shown = [&](const AnsiString& Text, bool State) {
+        switch (Row->Value) {
+        case vkState: return AnsiString(BoolText(State));
+        case vkText: return CppStringLiteral(Text);
+        default: return Text;
+        }
+    };
+    R.Expected = Bounded(Shown(L.Value, L.Checked), ValueChars);
+    AnsiString Text;
+    bool State = false;
+    TComponent* Control = nullptr;
+    try {
+        Control = CommandControl(*Row, L.Path);
+    } catch (...) {
+    }
+    if (!Control || !ReadControlValue(*Row, Control, Text, State)) {
+        R.Actual = AnsiString("the path names no ") + ControlNoun(Row->Control);
+        return;
+    }
+    R.Actual = Bounded(Shown(Text, State), ValueChars);
+}
+
+} // namespace
+
+bool MakeFolders(const AnsiString& Folder)
+{
+    for (size_t I = 1; I <= Folder.size(); ++I) {
+        if (I < Folder.size() && Folder[I] != '\\' && Folder[I] != '/')
+            continue;
+        const AnsiString Part = Folder.substr(0, I);
+        if (Part.size() == 2 && Part[1] == ':')
+            continue;
+        CreateDirectoryA(Part.c_str(), nullptr);
+    }
+    const DWORD A = GetFileAttributesA(Folder.c_str());
+    return A != INVALID_FILE_ATTRIBUTES && (A & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+namespace {
+
+// "STEM-<digits>[-before|-screen].(png|txt)", the names this script's artefacts have.
+bool IsArtefactOf(const AnsiString& Stem, const AnsiString& Name)
+{
+    if (Name.size() <= Stem.size() + 1 || Name.compare(0, Stem.size(), Stem) != 0 || Name[Stem.size()] != '-')
+        return false;
+    size_t I = Stem.size() + 1, Digits = 0;
+    while (I < Name.size() && Name[I] >= '0' && Name[I] <= '9')
+        ++I, ++Digits;
+    if (!Digits)
+        return false;
+    AnsiString Rest = Name.substr(I);
+    for (const char* Tail : {".png", ".txt", "-before.png", "-before.txt", "-screen.png", "-before-screen.png"})
+        if (Rest == Tail)
+            return true;
+    return false;
+}
+
+} // namespace
+
+HWND ArtefactWindow(TComponent* Near)
+{
+    HWND Active = GetActiveWindow();
+    if (IsShownTopLevel(Active))
+        return Active;
+    HWND Own = WindowOf(Near);
+    if (IsShownTopLevel(Own))
+        return Own;
+    HWND First = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FirstShown, reinterpret_cast<LPARAM>(&First));
+    return First;
+}
+
+bool PictureOfWindow(HWND Window, int& Width, int& Height, std::vector<unsigned char>& Rgb)
+{
+    RECT Frame;
+    if (!Window || !GetWindowRect(Window, &Frame))
+        return false;
+    Width = Frame.right - Frame.left;
+    Height = Frame.bottom - Frame.top;
+    if (Width <= 0 || Height <= 0)
+        return false;
+    // A line that fails inside a modal loop may come before the dialog's first paint.
+    RedrawWindow(Window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    HDC Dc = GetWindowDC(Window);
+    if (!Dc)
+        return false;
+    bool Ok = false;
+    {
+        TDib Dib;
+        if (Dib.Make(Dc, Width, Height) && BitBlt(Dib.Memory, 0, 0, Width, Height, Dc, 0, 0, SRCCOPY)) {
+            Dib.CopyRgb(Width, Height, Rgb);
+            Ok = true;
+        }
+    }
+    ReleaseDC(Window, Dc);
+    return Ok;
+}
+
+TFailureArtefacts::TFailureArtefacts(TArtefactSettings Settings, ULONGLONG StartTicks)
+    : FSettings(std::move(Settings)), FStartTicks(StartTicks)
+{
+    if (FSettings.Folder.empty())
+        return;
+    WIN32_FIND_DATAA Found;
+    HANDLE Find = FindFirstFileA(FileInFolder(FSettings.Folder, FSettings.Stem + "-*").c_str(), &Found);
+    if (Find == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (!(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsArtefactOf(FSettings.Stem, Found.cFileName))
+            DeleteFileA(FileInFolder(FSettings.Folder, Found.cFileName).c_str());
+    } while (FindNextFileA(Find, &Found));
+    FindClose(Find);
+}
+
+bool TFailureArtefacts::Capture(const TScriptLine& Line, const AnsiString& Kind, const AnsiString& Reason)
+{
+    return Keep(Line, Kind, Reason);
+}
+
+bool TFailureArtefacts::CaptureBefore(const TScriptLine& Line)
+{
+    return FSettings.EveryLine && Keep(Line, "before", AnsiString());
+}
+
+bool TFailureArtefacts::Keep(const TScriptLine& Line, const AnsiString& Kind, const AnsiString& Reason)
+{
+    if (FSettings.Folder.empty())
+        return false;
+    const TArtefactBounds& B = FSettings.Bounds;
+    const bool Before = Kind == "before";
+    const AnsiString Name = ArtefactName(FSettings.Stem, Line.Number, Before);
+    AnsiString Problem;
+    try {
+        if (!FFolderMade && !(FFolderMade = MakeFolders(FSettings.Folder))) {
+            StderrRow("replay: line " + IntToStr(Line.Number) + ": no failure artefacts: cannot make the folder " +
+                      FSettings.Folder);
+            return false;
+        }
+        TArtefactRecord R;
+        R.Script = FSettings.Stem;
+        R.Line = Line.Number;
+        R.Kind = Kind;
+        R.Text = Bounded(Line.Text, B.ValueChars);
+        R.Reason = Bounded(Reason, B.ValueChars);
+        R.Seconds = (GetTickCount64() - FStartTicks) / 1000.0;
+        R.Target = Bounded(Line.Path, B.ValueChars);
+        if (!Before)
+            ExpectedAndActual(Line, B.ValueChars, R);
+        // A command whose path names what it needs and that still answered false
+        // (a check box that puts its old state back) has no reason in its row.
+        if (R.Reason.empty() && !Before)
+            R.Reason = R.Actual.empty() ? AnsiString("the command answered false")
+                                        : "the line set " + R.Expected + ", the control holds " + R.Actual;
+
+        const bool Spent = FBytes >= B.RunBytes;
+        TComponent* Marked = nullptr;
+        // The line's target, as its row of the command table names it: the
+        // component its path names (of whatever class), or where the path stopped.
+        if (const TCommandRow* Row = CommandRow(Line.Command)) {
+            const TPathExplanation E = ExplainPath(Line.Path, ControlClass(Row->Control));
+            Marked = E.Found ? E.Found : E.StoppedAt;
+        }
+        if (Marked)
+            R.Marked = PathOfComponent(Marked);
+        HWND Window = ArtefactWindow(Marked);
+        if (Window)
+            R.Window = Caption(Window);
+
+        AnsiString Png, ScreenPng;
+        if (Spent) {
+            R.Notes.push_back("the pictures, the tree and the properties are left out: this replay's artefacts "
+                              "have reached the bound of " + IntToStr(static_cast<int64_t>(B.RunBytes >> 20)) + " MB");
+        } else {
+            if (Marked)
+                AddProperties(Marked, B.ValueChars, R);
+            auto* Form = dynamic_cast<TCustomForm*>(TControl::FindControl(Window));
+            TComponent* Root = Form ? static_cast<TComponent*>(Form) : nullptr;
+            if (!Root && Marked) {
+                // No form of ours is active (a message box): the target's own form.
+                Root = Marked;
+                while (Root->GetOwner() && Root->GetOwner() != Application)
+                    Root = Root->GetOwner();
+            }
+            if (Root && !Before) {
+                size_t Left = 0;
+                AddTree(Root, 0, Marked, Root->GetOwner() ? LabelOfChild(Root->GetOwner(), Root) : Root->GetName(),
+                        B.TreeRows, R, Left);
+                if (Left) {
+                    R.Notes.push_back("the tree is cut after " + IntToStr(static_cast<int64_t>(B.TreeRows)) +
+                                      " components, " + IntToStr(static_cast<int64_t>(Left)) + " more");
+                    bool Shown = false;
+                    for (const TArtefactNode& N : R.Tree)
+                        Shown = Shown || N.Marked;
+                    const std::vector<TComponent*> Chain = ChainTo(Root, Marked);
+                    for (size_t I = 1; !Shown && I < Chain.size(); ++I)
+                        R.Tree.push_back({static_cast<int>(I), LabelOfChild(Chain[I]->GetOwner(), Chain[I]),
+                                          Chain[I] == Marked});
+                }
+                if (Marked && ChainTo(Root, Marked).empty())
+                    R.Notes.push_back("the marked component is not on the active form: " + R.Marked);
+            }
+
+            // What is left of the line's bound once its record is written.
+            const size_t RecordBytes = WriteArtefactRecord(R).size() + 512;
+            size_t Room = B.LineBytes > RecordBytes ? B.LineBytes - RecordBytes : 0;
+            Room = std::min(Room, B.RunBytes - FBytes);
+            int Width = 0, Height = 0, Halvings = 0;
+            std::vector<unsigned char> Rgb;
+            if (!Window)
+                R.Notes.push_back("no picture: no window is shown");
+            else if (!PictureOfWindow(Window, Width, Height, Rgb))
+                R.Notes.push_back("no picture: the window cannot be drawn");
+            else if ((Png = PngWithin(Width, Height, Rgb, Room, Halvings)).empty())
+                R.Notes.push_back("no picture: it does not fit in the bound of a line");
+            if (!Png.empty()) {
+                R.Picture = Name + ".png";
+                R.PictureWidth = Width;
+                R.PictureHeight = Height;
+                if (Halvings)
+                    R.Notes.push_back("the picture is shrunk to 1/" + IntToStr(1 << Halvings) +
+                                      " of its width and height to fit in the bound of a line");
+                Room -= Png.size();
+            }
+            // The whole screen, when there is a display to show: without one it is a
+            // single colour and says nothing.
+            RECT Area;
+            Area.left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+            Area.top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+            Area.right = Area.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+            Area.bottom = Area.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+            std::vector<unsigned char> Screen;
+            if (!Before && PictureOfScreen(Area, Screen) && !OneColour(Screen)) {
+                int SW = Area.right - Area.left, SH = Area.bottom - Area.top, SHalvings = 0;
+                ScreenPng = PngWithin(SW, SH, Screen, Room, SHalvings);
+                if (ScreenPng.empty()) {
+                    R.Notes.push_back("the whole screen is left out: it does not fit in the bound of a line");
+                } else {
+                    R.Screen = Name + "-screen.png";
+                    R.ScreenWidth = SW;
+                    R.ScreenHeight = SH;
+                }
+            }
+        }
+
+        AnsiString Why;
+        if (!Png.empty() && !WriteBinaryFile(FileInFolder(FSettings.Folder, R.Picture), Png, Why))
+            Problem = R.Picture + ": " + Why;
+        if (!ScreenPng.empty() && !WriteBinaryFile(FileInFolder(FSettings.Folder, R.Screen), ScreenPng, Why))
+            Problem = R.Screen + ": " + Why;
+        const AnsiString Text = WriteArtefactRecord(R);
+        if (!WriteBinaryFile(FileInFolder(FSettings.Folder, Name + ".txt"), Text, Why))
+            Problem = Name + ".txt: " + Why;
+        FBytes += Png.size() + ScreenPng.size() + Text.size();
+    } catch (const Exception& E) {
+        Problem = E.Message();
+    } catch (const std::exception& E) {
+        Problem = E.what();
+    } catch (...) {
+        Problem = "unknown exception";
+    }
+    if (Problem.empty())
+        return true;
+    StderrRow("replay: line " + IntToStr(Line.Number) + ": failure artefacts not kept: " + Problem);
+    return false;
+}

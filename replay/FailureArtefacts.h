@@ -1,0 +1,80 @@
+// The failure artefacts of a replay in the IDE's process: for each failed or
+// error line, at the moment its row is written (inside the modal loop the line
+// ran in), a picture of the active window, one of the whole screen when there is
+// a display, the active form's component tree with the line's target (or the
+// component where its path stopped) marked, that component's published
+// properties, and the line, its reason, expected and actual and the time since
+// the replay began (ArtefactRecord.h). With --trace all, also a picture and the
+// target's properties before every command line.
+//
+// Files, in Folder, named after the script and the line (ArtefactName):
+//   NAME.png          the active window, frame included
+//   NAME-screen.png   the whole screen, when it shows more than one colour
+//   NAME.txt          the record
+// The window's picture is drawn from its own device context (GetWindowDC) after
+// the window has been redrawn, so it needs no display: under Wine's null driver
+// the window's surface holds what it shows. The sizes are bounded
+// (TArtefactBounds): what a bound leaves out is named in the record's notes.
+//
+// The replay session owns one (ReplaySession.h) when artefacts are kept; another
+// part of the replay that meets a failure of its own (a dialog nobody handled)
+// calls Capture with its line and reason.
+#pragma once
+
+#include "ArtefactRecord.h"
+#include "Classes.h"
+#include "ScriptLine.h"
+
+#include <windows.h>
+
+#include <vector>
+
+struct TArtefactSettings {
+    AnsiString Folder;       // where the files go; created when missing
+    AnsiString Stem;         // ArtefactStem of the script
+    bool EveryLine = false;  // --trace all
+    TArtefactBounds Bounds;
+};
+
+class TFailureArtefacts {
+public:
+    // Removes what an earlier run left in Folder under this script's names, so
+    // that the folder holds this run's artefacts only. StartTicks is when the
+    // replay began (GetTickCount64).
+    TFailureArtefacts(TArtefactSettings Settings, ULONGLONG StartTicks);
+    TFailureArtefacts(const TFailureArtefacts&) = delete;
+    TFailureArtefacts& operator=(const TFailureArtefacts&) = delete;
+
+    // Keeps the artefacts of Line now; Kind is "failed" or "error", Reason what
+    // the line's row says after the line. Never raises; false when nothing could
+    // be written, with a row on standard error saying why.
+    bool Capture(const TScriptLine& Line, const AnsiString& Kind, const AnsiString& Reason);
+    // --trace all: the picture and the target's properties before Line runs.
+    bool CaptureBefore(const TScriptLine& Line);
+
+    bool EveryLine() const { return FSettings.EveryLine; }
+    // The bytes of every file written so far.
+    size_t BytesWritten() const { return FBytes; }
+
+private:
+    bool Keep(const TScriptLine& Line, const AnsiString& Kind, const AnsiString& Reason);
+
+    TArtefactSettings FSettings;
+    ULONGLONG FStartTicks;
+    size_t FBytes = 0;
+    bool FFolderMade = false;
+};
+
+// The top-level window a person would call active: this thread's active window,
+// else the window of Near (or of the control that holds it), else this thread's
+// topmost visible enabled top-level window; null when there is none.
+HWND ArtefactWindow(TComponent* Near);
+
+// The pixels of Window (frame included) as drawn in its own device context, after
+// redrawing it: Width x Height, rows from the top, RGB. False when it has no size
+// or GDI refuses.
+bool PictureOfWindow(HWND Window, int& Width, int& Height, std::vector<unsigned char>& Rgb);
+
+// Makes Folder and the folders above it that are missing; false when it is not a
+// folder afterwards.
+bool MakeFolders(const AnsiString& Folder);

@@ -1,0 +1,405 @@
+#include "HtmlReport.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+std::vector<AnsiString> RowsOf(const AnsiString& Text)
+{
+    std::vector<AnsiString> Rows;
+    size_t Pos = 0;
+    while (Pos < Text.size()) {
+        size_t End = Text.find('\n', Pos);
+        if (End == AnsiString::npos)
+            End = Text.size();
+        AnsiString Row = Text.substr(Pos, End - Pos);
+        if (!Row.empty() && Row.back() == '\r')
+            Row.pop_back();
+        Rows.push_back(Row);
+        Pos = End + 1;
+    }
+    return Rows;
+}
+
+// "N: STATUS: REST" -> N, STATUS, REST; false for the rows that are no line's.
+bool LineRow(const AnsiString& Row, int& Line, AnsiString& Status, AnsiString& Rest)
+{
+    size_t Digits = 0;
+    while (Digits < Row.size() && Row[Digits] >= '0' && Row[Digits] <= '9')
+        ++Digits;
+    if (Digits == 0 || Digits > 9 || Row.compare(Digits, 2, ": ") != 0)
+        return false;
+    const size_t Colon = Row.find(": ", Digits + 2);
+    if (Colon == AnsiString::npos)
+        return false;
+    Status = Row.substr(Digits + 2, Colon - Digits - 2);
+    if (Status != "ok" && Status != "failed" && Status != "error")
+        return false;
+    Line = std::atoi(Row.c_str());
+    Rest = Row.substr(Colon + 2);
+    return true;
+}
+
+AnsiString Seconds(double S)
+{
+    char Buffer[32];
+    std::snprintf(Buffer, sizeof Buffer, "%.3f", S < 0 ? 0.0 : S);
+    return Buffer;
+}
+
+const char kStyle[] =
+    "body{font-family:sans-serif;margin:1.5em;color:#222;background:#fff}"
+    "h1{font-size:1.4em;margin:0 0 .5em}h2{font-size:1.1em;margin:0;display:inline}"
+    "table{border-collapse:collapse}td,th{padding:.2em .6em;text-align:left;vertical-align:top}"
+    "#summary td,#summary th{border:1px solid #bbb;font-size:1.1em}"
+    // The row's own status wins over its section's: a section that failed has ok rows.
+    "section.passed h2 .status,tr.ok td.status{color:#176317}"
+    "section.failed h2 .status,tr.failed td.status,li.failed .status{color:#b00020}"
+    "section.error h2 .status,tr.error td.status,li.error .status{color:#8a4b00}"
+    "section.skipped h2 .status{color:#666}figure{margin:0}"
+    "section.script{margin:1em 0;border-left:4px solid #bbb;padding-left:.6em}"
+    "section.failed{border-color:#b00020}section.error{border-color:#8a4b00}section.passed{border-color:#176317}"
+    "table.rows td{border-top:1px solid #eee;font-family:monospace;font-size:.9em}"
+    "td.text{white-space:pre-wrap;word-break:break-all}"
+    ".artefact{font-family:sans-serif;font-size:1em;margin:.4em 0 .8em;white-space:normal}"
+    ".artefact dl{display:grid;grid-template-columns:max-content 1fr;gap:.1em .8em;margin:.3em 0}"
+    ".artefact dt{font-weight:bold}.artefact dd{margin:0;font-family:monospace;white-space:pre-wrap}"
+    ".artefact img{border:1px solid #888;max-width:100%;image-rendering:pixelated}"
+    ".parts{display:flex;flex-wrap:wrap;gap:1.2em;align-items:flex-start}"
+    "ol.tree{list-style:none;padding:0;margin:0;font-family:monospace;font-size:.9em}"
+    "ol.tree li.marked{background:#ffe08a;font-weight:bold}"
+    "table.properties td{font-family:monospace;font-size:.9em;border-top:1px solid #eee}"
+    ".note{color:#555;font-style:italic}summary{cursor:pointer}";
+
+// Once the page has loaded, each picture's natural width on its element: 0 for
+// one that did not decode.
+const char kScript[] =
+    "window.addEventListener('load',function(){"
+    "var p=document.querySelectorAll('img');"
+    "for(var i=0;i<p.length;i++)p[i].setAttribute('data-natural-width',String(p[i].naturalWidth));"
+    "document.body.setAttribute('data-loaded','true');});";
+
+class TPage {
+public:
+    TPage(const AnsiString& Folder, const TToUtf8& ToUtf8) : FFolder(Folder), FToUtf8(ToUtf8) {}
+
+    AnsiString T(const AnsiString& Ansi) const { return HtmlEscaped(FToUtf8(Ansi)); }
+
+    AnsiString Picture(const AnsiString& File, int Width, int Height, const char* Class, const AnsiString& Alt)
+    {
+        AnsiString Bytes, Src;
+        if (FEmbedded < kMaxEmbeddedBytes &&
+            ReadWholeFile(FileInFolder(FFolder, File), kMaxEmbeddedBytes - FEmbedded, Bytes) && !Bytes.empty()) {
+            FEmbedded += Bytes.size();
+            Src = "data:image/png;base64," + Base64(Bytes);
+        } else {
+            Src = T(File);
+        }
+        return AnsiString("<img class=\"") + Class + "\" src=\"" + Src + "\" width=\"" + IntToStr(Width) +
+               "\" height=\"" + IntToStr(Height) + "\" alt=\"" + Alt + "\">";
+    }
+
+    AnsiString Artefact(const TArtefactRecord& R)
+    {
+        const bool Before = R.Kind == "before";
+        AnsiString H = "<div class=\"artefact\" data-kind=\"" + T(R.Kind) + "\">";
+        H += "<dl>";
+        auto Item = [&](const char* Name, const AnsiString& Value) {
+            if (!Value.empty())
+                H += AnsiString("<dt>") + Name + "</dt><dd class=\"" + Name + "\">" + T(Value) + "</dd>";
+        };
+        if (!Before) {
+            Item("reason", R.Reason);
+            Item("expected", R.Expected);
+            Item("actual", R.Actual);
+        }
+        Item("time", Seconds(R.Seconds) + " s since the replay began");
+        Item("window", R.Window);
+        Item("marked", R.Marked);
+        H += "</dl>";
+        for (const AnsiString& N : R.Notes)
+            H += "<p class=\"note\">" + T(N) + "</p>";
+        H += "<div class=\"parts\">";
+        if (!R.Picture.empty())
+            H += "<figure>" +
+                 Picture(R.Picture, R.PictureWidth, R.PictureHeight, "picture",
+                         "the window " + T(R.Window) + (Before ? " before line " : " at line ") + IntToStr(R.Line)) +
+                 "<figcaption>" + T(R.Picture) + "</figcaption></figure>";
+        if (!R.Tree.empty()) {
+            H += "<div><b>Component tree</b><ol class=\"tree\">";
+            for (const TArtefactNode& N : R.Tree)
+                H += AnsiString("<li") + (N.Marked ? " class=\"marked\"" : "") + " style=\"padding-left:" +
+                     IntToStr(N.Depth < 30 ? N.Depth : 30) + "em\">" + (N.Marked ? "&#9658; " : "") +
+                     T(N.Label) + "</li>";
+            H += "</ol></div>";
+        }
+        if (!R.Properties.empty()) {
+            H += "<div><b>Properties</b><table class=\"properties\">";
+            for (const TArtefactProperty& P : R.Properties)
+                H += "<tr><td>" + T(P.Name) + "</td><td>" + T(P.Value) + "</td></tr>";
+            H += "</table></div>";
+        }
+        H += "</div>";
+        if (!R.Screen.empty())
+            H += "<details><summary>The whole screen</summary>" +
+                 Picture(R.Screen, R.ScreenWidth, R.ScreenHeight, "screen", "the whole screen") + "</details>";
+        return H + "</div>";
+    }
+
+private:
+    AnsiString FFolder;
+    const TToUtf8& FToUtf8;
+    size_t FEmbedded = 0;
+};
+
+const char* KindWord(TCaseKind K)
+{
+    switch (K) {
+    case ckPassed: return "passed";
+    case ckFailed: return "failed";
+    default: return "error";
+    }
+}
+
+} // namespace
+
+const TArtefactRecord* TCaseArtefacts::Find(int Line, bool Before) const
+{
+    for (const TArtefactRecord& R : Records)
+        if (R.Line == Line && (R.Kind == "before") == Before)
+            return &R;
+    return nullptr;
+}
+
+TCaseArtefacts ReadCaseArtefacts(const TSuiteCase& Case, const AnsiString& ArtefactFolder)
+{
+    TCaseArtefacts A;
+    if (ArtefactFolder.empty())
+        return A;
+    const AnsiString Stem = ArtefactStem(Case.Name);
+    for (const AnsiString& Row : RowsOf(Case.Out)) {
+        int Line = 0;
+        AnsiString Status, Rest;
+        if (!LineRow(Row, Line, Status, Rest))
+            continue;
+        for (int Before = 0; Before < 2; ++Before) {
+            if (!Before && Status == "ok")
+                continue;
+            AnsiString Text;
+            TArtefactRecord R;
+            if (ReadWholeFile(FileInFolder(ArtefactFolder, ArtefactName(Stem, Line, Before != 0) + ".txt"),
+                              4u << 20, Text) &&
+                ReadArtefactRecord(Text, R) && R.Line == Line && (R.Kind == "before") == (Before != 0))
+                A.Records.push_back(std::move(R));
+        }
+    }
+    return A;
+}
+
+std::vector<AnsiString> FailureFiles(const TCaseArtefacts& Artefacts)
+{
+    std::vector<AnsiString> Files, Records;
+    for (const TArtefactRecord& R : Artefacts.Records) {
+        if (R.Kind == "before")
+            continue;
+        if (!R.Picture.empty())
+            Files.push_back(R.Picture);
+        if (!R.Screen.empty())
+            Files.push_back(R.Screen);
+        Records.push_back(ArtefactName(R.Script, R.Line, false) + ".txt");
+    }
+    Files.insert(Files.end(), Records.begin(), Records.end());
+    return Files;
+}
+
+AnsiString HtmlReport(const TSuiteReport& Report, const std::vector<TCaseArtefacts>& Artefacts,
+                      const AnsiString& ArtefactFolder, const TToUtf8& ToUtf8)
+{
+    TPage Page(ArtefactFolder, ToUtf8);
+    int Count[3] = {0, 0, 0};
+    std::vector<TCaseVerdict> Verdicts;
+    for (const TSuiteCase& C : Report.Cases) {
+        Verdicts.push_back(JudgeCase(C));
+        ++Count[Verdicts.back().Kind];
+    }
+    const int Skipped = 0;
+
+    AnsiString Failing, Sections;
+    for (size_t I = 0; I < Report.Cases.size(); ++I) {
+        const TSuiteCase& C = Report.Cases[I];
+        const TCaseVerdict& V = Verdicts[I];
+        const TCaseArtefacts* A = I < Artefacts.size() ? &Artefacts[I] : nullptr;
+        const AnsiString Id = "s" + IntToStr(static_cast<int64_t>(I + 1));
+        const char* Kind = KindWord(V.Kind);
+        AnsiString Rows;
+        for (const AnsiString& Row : RowsOf(C.Out)) {
+            int Line = 0;
+            AnsiString Status, Rest;
+            if (!LineRow(Row, Line, Status, Rest)) {
+                Rows += "<tr class=\"other\"><td></td><td></td><td class=\"text\">" + Page.T(Row) + "</td></tr>";
+                continue;
+            }
+            const AnsiString RowId = Id + "-l" + IntToStr(Line);
+            const TArtefactRecord* Failure = A && Status != "ok" ? A->Find(Line, false) : nullptr;
+            const TArtefactRecord* Before = A ? A->Find(Line, true) : nullptr;
+            AnsiString Cell = Page.T(Rest);
+            if (Failure || Before) {
+                AnsiString Inside;
+                if (Failure)
+                    Inside += Page.Artefact(*Failure);
+                if (Before)
+                    Inside += "<details class=\"before\"><summary>Before the line ran</summary>" +
+                              Page.Artefact(*Before) + "</details>";
+                Cell = AnsiString("<details") + (Failure ? " open" : "") + "><summary>" + Cell + "</summary>" +
+                       Inside + "</details>";
+            }
+            Rows += "<tr class=\"row " + Page.T(Status) + "\" id=\"" + RowId + "\" data-line=\"" + IntToStr(Line) +
+                    "\" data-status=\"" + Page.T(Status) + "\"><td class=\"line\">" + IntToStr(Line) +
+                    "</td><td class=\"status\">" + Page.T(Status) + "</td><td class=\"text\">" + Cell + "</td></tr>";
+            if (Status != "ok")
+                Failing += "<li class=\"" + Page.T(Status) + "\"><a href=\"#" + RowId + "\">" + Page.T(C.Name) +
+                           ", line " + IntToStr(Line) + "</a>: <span class=\"status\">" + Page.T(Status) +
+                           "</span> " + Page.T(Failure && !Failure->Reason.empty() ? Failure->Reason : Rest) + "</li>";
+        }
+        AnsiString S = "<section class=\"script " + AnsiString(Kind) + "\" id=\"" + Id + "\" data-script=\"" +
+                       Page.T(C.Name) + "\" data-verdict=\"" + Kind + "\">";
+        S += AnsiString("<details") + (V.Kind == ckPassed ? "" : " open") + "><summary><h2><span class=\"status\">" +
+             Kind + "</span> " + Page.T(C.Name) + "</h2> <span class=\"time\">" + Seconds(C.Seconds) +
+             " s</span></summary>";
+        if (V.Kind != ckPassed)
+            S += "<p class=\"message\">" + Page.T(V.Type) + ": " + Page.T(V.Message) + "</p>";
+        S += "<table class=\"rows\">" + Rows + "</table>";
+        if (!C.Err.empty())
+            S += "<details><summary>Standard error</summary><pre>" + Page.T(C.Err) + "</pre></details>";
+        Sections += S + "</details></section>\n";
+    }
+
+    const int N = static_cast<int>(Report.Cases.size());
+    AnsiString H = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+                   "<title>Replay report</title><style>" + AnsiString(kStyle) + "</style></head>\n<body>\n";
+    H += "<h1>Replay report</h1>\n<table id=\"summary\"><tr><th>scripts</th><th>passed</th><th>failed</th>"
+         "<th>errors</th><th>skipped</th><th>time</th></tr><tr><td class=\"scripts\">" + IntToStr(N) +
+         "</td><td class=\"passed\">" + IntToStr(Count[ckPassed]) + "</td><td class=\"failed\">" +
+         IntToStr(Count[ckFailed]) + "</td><td class=\"errors\">" + IntToStr(Count[ckError]) +
+         "</td><td class=\"skipped\">" + IntToStr(Skipped) + "</td><td class=\"time\">" + Seconds(Report.Seconds) +
+         " s</td></tr></table>\n";
+    H += "<p class=\"when\">" + Page.T(Report.Timestamp) + (Report.Hostname.empty() ? "" : " on ") +
+         Page.T(Report.Hostname) + "</p>\n";
+    if (!Failing.empty())
+        H += "<h2>Failing lines</h2><ul id=\"failing\">" + Failing + "</ul>\n";
+    H += Sections;
+    H += "<script>" + AnsiString(kScript) + "</script>\n</body></html>\n";
+    return H;
+}
+
+AnsiString HtmlEscaped(const AnsiString& Utf8)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    AnsiString R;
+    R.reserve(Utf8.size());
+    for (char Ch : Utf8) {
+        const unsigned char C = static_cast<unsigned char>(Ch);
+        switch (C) {
+        case '&': R += "&amp;"; break;
+        case '<': R += "&lt;"; break;
+        case '>': R += "&gt;"; break;
+        case '"': R += "&quot;"; break;
+        case '\'': R += "&#39;"; break;
+        case '\n':
+        case '\t': R += Ch; break;
+        default:
+            if (C < 0x20 || C == 0x7F) {
+                R += "\\x";
+                R += kHex[C >> 4];
+                R += kHex[C & 15];
+            } else {
+                R += Ch;
+            }
+        }
+    }
+    return R;
+}
+
+AnsiString Base64(const AnsiString& Bytes)
+{
+    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    AnsiString R;
+    R.reserve((Bytes.size() + 2) / 3 * 4);
+    size_t I = 0;
+    for (; I + 2 < Bytes.size(); I += 3) {
+        const unsigned V = static_cast<unsigned char>(Bytes[I]) << 16 | static_cast<unsigned char>(Bytes[I + 1]) << 8 |
+                           static_cast<unsigned char>(Bytes[I + 2]);
+        R += kDigits[V >> 18];
+        R += kDigits[(V >> 12) & 63];
+        R += kDigits[(V >> 6) & 63];
+        R += kDigits[V & 63];
+    }
+    if (I < Bytes.size()) {
+        const bool Two = I + 1 < Bytes.size();
+        const unsigned V = static_cast<unsigned char>(Bytes[I]) << 16 |
+                           (Two ? static_cast<unsigned char>(Bytes[I + 1]) << 8 : 0);
+        R += kDigits[V >> 18];
+        R += kDigits[(V >> 12) & 63];
+        R += Two ? kDigits[(V >> 6) & 63] : '=';
+        R += '=';
+    }
+    return R;
+}
+
+namespace {
+
+std::vector<AnsiString> PartsOf(const AnsiString& Path)
+{
+    std::vector<AnsiString> Parts;
+    AnsiString Part;
+    for (char C : Path) {
+        if (C == '/' || C == '\\') {
+            if (!Part.empty())
+                Parts.push_back(Part);
+            Part.clear();
+        } else {
+            Part += C;
+        }
+    }
+    if (!Part.empty())
+        Parts.push_back(Part);
+    return Parts;
+}
+
+bool SameName(const AnsiString& A, const AnsiString& B)
+{
+    if (A.size() != B.size())
+        return false;
+    for (size_t I = 0; I < A.size(); ++I) {
+        char X = A[I], Y = B[I];
+        if (X >= 'A' && X <= 'Z')
+            X = static_cast<char>(X - 'A' + 'a');
+        if (Y >= 'A' && Y <= 'Z')
+            Y = static_cast<char>(Y - 'A' + 'a');
+        if (X != Y)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+AnsiString RelativePath(const AnsiString& From, const AnsiString& To)
+{
+    const std::vector<AnsiString> F = PartsOf(From), T = PartsOf(To);
+    size_t Common = 0;
+    while (Common < F.size() && Common < T.size() && SameName(F[Common], T[Common]))
+        ++Common;
+    AnsiString R;
+    if (Common == 0) {
+        for (char C : To)
+            R += C == '\\' ? '/' : C;
+        return R;
+    }
+    for (size_t I = Common; I < F.size(); ++I)
+        R += "../";
+    for (size_t I = Common; I < T.size(); ++I)
+        R += T[I] + (I + 1 < T.size() ? "/" : "");
+    return R;
+}

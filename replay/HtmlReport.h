@@ -1,0 +1,54 @@
+// The report of a replay run as one self-contained HTML page that opens from disk
+// with no network: the summary first (scripts passed, failed, errors, skipped, the
+// time, and each failing line named with a link to it), then a section per script
+// with its rows. A failed or error row opens with its artefacts (ArtefactRecord.h):
+// the picture of the active window, the component tree with the marked component,
+// its properties, reason, expected and actual; every other row, and every script
+// that passed, is folded. Pictures are embedded as data: URLs, so the page needs
+// no other file, up to kMaxEmbeddedBytes in all; past that they are linked by
+// their file names beside the page. Every text from the IDE or a script is
+// escaped for HTML, so a caption or an edit that holds "<script>" shows as text.
+// A small inline script writes each picture's natural width into its element
+// (data-natural-width) once the page has loaded, so that a test in a browser
+// can see that the pictures decoded. Portable.
+//
+// One script and a suite give the same page (a run of one script is a suite of one).
+#pragma once
+
+#include "ArtefactRecord.h"
+#include "ReplaySuite.h"
+
+#include <functional>
+
+constexpr size_t kMaxEmbeddedBytes = 64u << 20;
+
+using TToUtf8 = std::function<AnsiString(const AnsiString&)>;
+
+// The artefact records of one case, read from ArtefactFolder: for each of its
+// failed and error rows the record of that line, and for each row the record of
+// --trace all, when there is one. A record that cannot be read is left out.
+struct TCaseArtefacts {
+    std::vector<TArtefactRecord> Records;
+    const TArtefactRecord* Find(int Line, bool Before) const;
+};
+TCaseArtefacts ReadCaseArtefacts(const TSuiteCase& Case, const AnsiString& ArtefactFolder);
+
+// The file names of a case's failure artefacts (pictures first, then records),
+// for the JUnit report's attachments.
+std::vector<AnsiString> FailureFiles(const TCaseArtefacts& Artefacts);
+
+// The page. ArtefactFolder is where the records and pictures are; pictures are
+// read from there to be embedded.
+AnsiString HtmlReport(const TSuiteReport& Report, const std::vector<TCaseArtefacts>& Artefacts,
+                      const AnsiString& ArtefactFolder, const TToUtf8& ToUtf8);
+
+// Text for HTML, element or attribute: & < > " ' as references, control characters
+// as \xHH.
+AnsiString HtmlEscaped(const AnsiString& Utf8);
+
+AnsiString Base64(const AnsiString& Bytes);
+
+// The path of To relative to the folder From, with '/' between its parts; both
+// are full paths, compared without regard to case. To itself (with '/') when the
+// two have no root in common.
+AnsiString RelativePath(const AnsiString& From, const AnsiString& To);

@@ -1,0 +1,178 @@
+#include "ModalWatch.h"
+
+#include "Forms.h"
+#include "Quorvel_nav.h"
+
+#include <cstring>
+
+namespace {
+
+// The thread's one message hook, shared by every watch alive on it.
+HHOOK Hook = nullptr;
+int HookUsers = 0;
+ULONGLONG LastActivity = 0;
+
+// Paint and timers come to a loop that waits as well as to one that works; the
+// system's own timers (a caret's blink) too.
+bool IsIdleMessage(UINT Message)
+{
+    return Message == WM_PAINT || Message == WM_NCPAINT || Message == WM_TIMER || Message == 0x0118 ||
+           Message == WM_NULL;
+}
+
+LRESULT CALLBACK GetMessageHook(int Code, WPARAM wParam, LPARAM lParam)
+{
+    if (Code == HC_ACTION && lParam) {
+        const MSG* M = reinterpret_cast<const MSG*>(lParam);
+        if (!IsIdleMessage(M->message))
+            LastActivity = GetTickCount64();
+    }
+    return CallNextHookEx(Hook, Code, wParam, lParam);
+}
+
+// The processor time the thread has used, in milliseconds.
+ULONGLONG ThreadCpuMs()
+{
+    FILETIME Created, Exited, Kernel, User;
+    if (!GetThreadTimes(GetCurrentThread(), &Created, &Exited, &Kernel, &User))
+        return 0;
+    const auto Ms = [](const FILETIME& T) {
+        return ((static_cast<ULONGLONG>(T.dwHighDateTime) << 32) | T.dwLowDateTime) / 10000u;
+    };
+    return Ms(Kernel) + Ms(User);
+}
+
+bool IsDialogBox(HWND Window)
+{
+    char Class[16];
+    return GetClassNameA(Window, Class, sizeof Class) && std::strcmp(Class, "#32770") == 0;
+}
+
+TCustomForm* ModalFormOf(HWND Window)
+{
+    auto* Form = dynamic_cast<TCustomForm*>(TControl::FindControl(Window));
+    return Form && Form->IsModal() ? Form : nullptr;
+}
+
+struct TSearch {
+    HWND Active;
+    HWND Box = nullptr;  // an enabled Win32 dialog
+    HWND Form = nullptr; // an enabled modal form
+};
+
+BOOL CALLBACK FindWaiting(HWND Window, LPARAM Parameter)
+{
+    auto* S = reinterpret_cast<TSearch*>(Parameter);
+    if (!IsWindowVisible(Window) || !IsWindowEnabled(Window))
+        return TRUE;
+    if (IsDialogBox(Window)) {
+        if (!S->Box || Window == S->Active)
+            S->Box = Window;
+    } else if (ModalFormOf(Window)) {
+        if (!S->Form || Window == S->Active)
+            S->Form = Window;
+    }
+    return TRUE;
+}
+
+AnsiString WindowText(HWND Window)
+{
+    char Text[1024] = "";
+    GetWindowTextA(Window, Text, sizeof Text);
+    return Text;
+}
+
+// A message box's text is its static control of id 0xFFFF.
+const int kMessageBoxText = 0xFFFF;
+
+void Press(HWND Box, int Id)
+{
+    PostMessageA(Box, WM_COMMAND, MAKEWPARAM(Id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(Box, Id)));
+}
+
+} // namespace
+
+TModalWatch::TModalWatch()
+{
+    if (HookUsers++ == 0)
+        Hook = SetWindowsHookExA(WH_GETMESSAGE, GetMessageHook, nullptr, GetCurrentThreadId());
+    Reset();
+}
+
+TModalWatch::~TModalWatch()
+{
+    if (--HookUsers == 0 && Hook) {
+        UnhookWindowsHookEx(Hook);
+        Hook = nullptr;
+    }
+}
+
+void TModalWatch::Reset()
+{
+    FLastTick = FIdleSince = GetTickCount64();
+    FLastCpu = ThreadCpuMs();
+}
+
+bool TModalWatch::Tick()
+{
+    const ULONGLONG Now = GetTickCount64();
+    const ULONGLONG Cpu = ThreadCpuMs();
+    // Working half the time since the last tick is no waiting.
+    const bool Busy = LastActivity > FLastTick || (Cpu - FLastCpu) * 2 > Now - FLastTick;
+    if (Busy)
+        FIdleSince = Now;
+    FLastTick = Now;
+    FLastCpu = Cpu;
+    return Now - FIdleSince >= kModalWatchIdleMs;
+}
+
+HWND WaitingDialog()
+{
+    TSearch S{GetActiveWindow()};
+    EnumThreadWindows(GetCurrentThreadId(), FindWaiting, reinterpret_cast<LPARAM>(&S));
+    // A message box over a form disables the form, so the box comes first.
+    return S.Box ? S.Box : S.Form;
+}
+
+AnsiString DescribeDialog(HWND Dialog)
+{
+    if (!Dialog || !IsWindow(Dialog))
+        return "a modal loop with no dialog of its own";
+    if (TCustomForm* Form = ModalFormOf(Dialog)) {
+        const AnsiString Path = PathOfComponent(Form);
+        return "the modal dialog \"" + WindowText(Dialog) + "\"" + (Path.empty() ? AnsiString() : " (" + Path + ")");
+    }
+    char Text[2048] = "";
+    GetDlgItemTextA(Dialog, kMessageBoxText, Text, sizeof Text);
+    return "the message box \"" + WindowText(Dialog) + "\" (\"" + Text + "\")";
+}
+
+AnsiString UnhandledDialogText(HWND Dialog)
+{
+    return "opened " + DescribeDialog(Dialog) + " but the line is not marked *async*";
+}
+
+void CloseAsItsCloseBox(HWND Dialog)
+{
+    if (!Dialog || !IsWindow(Dialog)) {
+        EndMenu();
+        return;
+    }
+    if (TCustomForm* Form = ModalFormOf(Dialog)) {
+        if (Form->GetModalResult() == mrNone)
+            Form->SetModalResult(mrCancel);
+        // The loop looks at the result when it next takes a message.
+        PostMessageA(Dialog, WM_NULL, 0, 0);
+        return;
+    }
+    if (!IsDialogBox(Dialog))
+        return;
+    if (GetDlgItem(Dialog, IDCANCEL))
+        Press(Dialog, IDCANCEL);
+    else if (GetDlgItem(Dialog, IDNO))
+        Press(Dialog, IDNO);
+    else if (GetDlgItem(Dialog, IDOK))
+        Press(Dialog, IDOK);
+    else
+        PostMessageA(Dialog, WM_CLOSE, 0, 0);
+}

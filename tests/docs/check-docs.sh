@@ -1,0 +1,121 @@
+#!/bin/bash
+# What the README and docs/ promise, tried with the real demoide.exe, headless, from
+# the source folder as a user would:
+#
+#   check-docs.sh tree DEMOIDE.EXE SOURCE_DIR
+#       "// tree" inside Project Options, opened asynchronously, lists every edit
+#       and check box of the dialog's layout (host/ide/app/ProjectOptionsForm.dfm),
+#       with what each holds at that moment.
+#   check-docs.sh paths DEMOIDE.EXE SOURCE_DIR
+#       docs/paths.md is what scripts/paths-page.sh makes from this IDE now.
+#   check-docs.sh export DEMOIDE.EXE SOURCE_DIR BUILD_DIR
+#       examples/export-package: its options-check.cpp is the export of its script;
+#       the package builds, loads into the IDE and reports its failing check
+#       through TakeScriptFailures(), exit code 1.
+set -uo pipefail
+
+what="$1" ide="$2" src="$3" build="${4:-}"
+shift 3
+cd "$src"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL $*"
+    failures=$((failures + 1))
+}
+
+# run CODE IDE_ARGS...: demoide.exe's standard output in $work/out, its code checked.
+run() {
+    local want_code="$1"
+    shift
+    "$src/cmake/wine-run.sh" "$ide" "$@" >"$work/out" 2>"$work/err" </dev/null
+    local code=$?
+    if ((code != want_code)); then
+        fail "demoide $*: exit code $code, expected $want_code; standard error:"
+        cat "$work/err"
+    fi
+}
+
+check_tree() {
+    run 0 --replay tests/docs/tree-in-options.txt
+    local form='Application->ProjectOptions[TProjectOptionsForm]'
+    # The dialog's edits and check boxes, read from its layout, not from the IDE.
+    local controls
+    controls="$(sed -n 's/^ *object \([A-Za-z0-9_]*\): \(TEdit\|TCheckBox\)$/\1[\2]/p' \
+        host/ide/app/ProjectOptionsForm.dfm)"
+    if [[ -z "$controls" ]]; then
+        fail "no edits or check boxes found in ProjectOptionsForm.dfm"
+    fi
+    local c
+    for c in $controls; do
+        # Line 4 is "// tree" with no path: the active form, the dialog.
+        grep -qF -- "4: tree: $form->$c " "$work/out" || fail "'// tree' does not list $c"
+        grep -qF -- "7: tree: $form->$c " "$work/out" || fail "'// tree $form' does not list $c"
+    done
+    local want
+    for want in \
+        "4: tree: $form \"Project Options\"" \
+        "4: tree: $form->TitleEdit[TEdit] text \"Project1\"" \
+        "4: tree: $form->OptimizeCheck[TCheckBox] \"Optimize for speed\" unchecked" \
+        "7: tree: $form->OptimizeCheck[TCheckBox] \"Optimize for speed\" checked" \
+        "7: tree: $form->DefinesEdit[TEdit] text \"TREE\"" \
+        "8: tree: $form->OptimizeCheck[TCheckBox] \"Optimize for speed\" checked" \
+        "summary: run 4, ok 4, failed 0, error 0, not run 0"; do
+        grep -qxF -- "$want" "$work/out" || fail "no row: $want"
+    done
+    [[ "$(grep -c '^8: tree: ' "$work/out")" == 1 ]] || fail "'// tree' of a check box is its one row"
+    grep -F -- "9: tree: $form->OptimiseCheck[TCheckBox] // " "$work/out" | grep -qF "nearest: OptimizeCheck[TCheckBox]" ||
+        fail "a path that names nothing: one row with the nearest labels"
+    if ((failures)); then
+        echo "---- standard output:"
+        cat "$work/out"
+    else
+        echo "ok   '// tree' inside Project Options lists its edits and check boxes"
+    fi
+}
+
+check_paths() {
+    if ! scripts/paths-page.sh "$ide" >"$work/paths.md"; then
+        fail "scripts/paths-page.sh could not make the page"
+        return
+    fi
+    if diff -u --label "docs/paths.md (committed)" --label "the page this IDE makes" docs/paths.md "$work/paths.md"; then
+        echo "ok   docs/paths.md is the page the IDE makes"
+    else
+        fail "docs/paths.md is stale (above); make it again with: scripts/paths-page.sh --write"
+    fi
+}
+
+check_export() {
+    local dir=examples/export-package
+    run 0 --export-cpp $dir/options-check.txt
+    diff -u --label "$dir/options-check.cpp" --label "--export-cpp $dir/options-check.txt" \
+        $dir/options-check.cpp "$work/out" || fail "$dir/options-check.cpp is not the script's export (above)"
+    if ! cmake --build "$build" --target optionscheck >"$work/build" 2>&1; then
+        cat "$work/build"
+        fail "the package does not build"
+        return
+    fi
+    local bin
+    bin="$(dirname "$ide")"
+    run 1 --package "$bin/quorvel.bpl" --package "$bin/qvreplay.bpl" --package "$bin/optionscheck.bpl" --options-check
+    printf '%s\n' \
+        'options-check: CheckCheckBox("Application->ProjectOptions[TProjectOptionsForm]->RuntimePackagesCheck[TCheckBox]",false): expected false, actual true' \
+        'options-check: 1 failed' >"$work/want"
+    diff -u --label expected --label "demoide --options-check" "$work/want" "$work/out" ||
+        fail "the package's report (above)"
+    ((failures)) || echo "ok   the export example builds, loads and reports its failing check"
+}
+
+case "$what" in
+tree) check_tree ;;
+paths) check_paths ;;
+export) check_export ;;
+*)
+    echo "check-docs.sh: unknown check $what" >&2
+    exit 2
+    ;;
+esac
+exit $((failures ? 1 : 0))
