@@ -57,17 +57,18 @@ header() {
 misses() {
     echo
     echo "Load average $(cut -d' ' -f1-3 /proc/loadavg) at the end."
-    awk -F' [|] ' '
+    awk -F'|' '
+        function trim(t) { gsub(/^[ \t]+|[ \t\r]+$/, "", t); return t }
         function ms(t) { return t ~ / s$/ ? t * 1000 : t ~ / us$/ ? t / 1000 : t ~ / ns$/ ? t / 1e6 : t + 0 }
         {
-            target = $5; sub(/ *[|] *$/, "", target)
-            if (target ~ /^<= /) { limit = substr(target, 4) + 0; if ($4 + 0 > limit) bad[++n] = $1 " ... (" $4 " against " target ")" }
-            else if (target ~ /^< /) { limit = ms(substr(target, 3)); if (ms($2) >= limit) bad[++n] = $1 " ... (" $2 " against " target ")" }
+            what = trim($2); figure = trim($3); ratio = trim($5); target = trim($6)
+            if (target ~ /^<= /) { if (ratio + 0 > substr(target, 4) + 0) bad[++n] = what " (" ratio " against " target ")" }
+            else if (target ~ /^< /) { if (ms(figure) >= ms(substr(target, 3))) bad[++n] = what " (" figure " against " target ")" }
         }
         END {
             if (!n) { print "Every target holds in this run."; exit }
             print "Targets that do not hold in this run:"
-            for (i = 1; i <= n; i++) { sub(/^[|] /, "", bad[i]); print "- " bad[i] }
+            for (i = 1; i <= n; i++) print "- " bad[i]
         }' "$rows_file"
 }
 
