@@ -1,10 +1,11 @@
 # Compiler and linker settings per preset.
 
-# An empty translation unit, so a target can be declared before its folder has
-# any source (the tree builds at every stage of its growth).
+# An empty translation unit: vcl35.bpl and quorvel.bpl are declared before the
+# folders that add their sources (target_sources), and a library needs a source
+# when it is declared.
 set(QUORVEL_EMPTY_SOURCE ${PROJECT_BINARY_DIR}/quorvel_empty.cpp)
 if(NOT EXISTS ${QUORVEL_EMPTY_SOURCE})
-    file(WRITE ${QUORVEL_EMPTY_SOURCE} "// Placeholder for a target whose folder has no sources yet.\n")
+    file(WRITE ${QUORVEL_EMPTY_SOURCE} "// The source a library is declared with; its folders add the real ones.\n")
 endif()
 
 if(QUORVEL_WIN32)

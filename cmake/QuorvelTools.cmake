@@ -6,7 +6,7 @@
 include(ExternalProject)
 
 function(quorvel_host_tools)
-    if(NOT QUORVEL_WIN32 OR NOT EXISTS ${PROJECT_SOURCE_DIR}/tools/CMakeLists.txt)
+    if(NOT QUORVEL_WIN32)
         return()
     endif()
     find_program(QUORVEL_HOST_CXX NAMES g++ c++ REQUIRED)
@@ -38,8 +38,8 @@ endfunction()
 # what a custom command running it must depend on.
 function(quorvel_tool name command_var depends_var)
     if(NOT EXISTS ${PROJECT_SOURCE_DIR}/tools/${name}/CMakeLists.txt)
-        message(FATAL_ERROR "This build needs the tool tools/${name}, which is not in the tree yet "
-            "(tools/${name}/CMakeLists.txt is missing).")
+        message(FATAL_ERROR "This build needs the tool tools/${name}: "
+            "tools/${name}/CMakeLists.txt is missing.")
     endif()
     if(QUORVEL_WIN32)
         set(path ${PROJECT_BINARY_DIR}/host-tools/bin/${name})

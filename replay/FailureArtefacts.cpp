@@ -54,9 +54,6 @@ AnsiString Bounded(const AnsiString& Value, size_t Most)
     return Value.substr(0, Most) + "... (" + IntToStr(static_cast<int64_t>(Value.size())) + " characters)";
 }
 
-// The pixels of the screen's Area; false when the screen cannot be read.
-bool PictureOfScreen(const RECT& Area, std::vector<unsigned char>& Rgb);
-
 struct TDib {
     HDC Memory = nullptr;
     HBITMAP Bitmap = nullptr;
@@ -110,6 +107,7 @@ struct TDib {
     }
 };
 
+// The pixels of the screen's Area; false when the screen cannot be read.
 bool PictureOfScreen(const RECT& Area, std::vector<unsigned char>& Rgb)
 {
     const int Width = Area.right - Area.left, Height = Area.bottom - Area.top;

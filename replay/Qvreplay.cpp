@@ -77,6 +77,9 @@ int Replay(const TReplayCommandLine& G)
         return rcScriptError;
     }
     Artefacts.Folder = ArtefactFolderFor(G.ReportFolder, G.JUnitFile, TraceFolder);
+    if (!G.Trace.empty() && Artefacts.Folder.empty())
+        StderrRow("replay: --trace " + G.Trace + " keeps nothing without a folder: give --report DIR, "
+                  "--junit FILE or --trace " + (Artefacts.EveryLine ? "all" : "failures") + ":DIR");
     Artefacts.ReportFolder = G.ReportFolder;
     std::vector<AnsiString> Files;
     AnsiString Error;

@@ -156,10 +156,12 @@ public:
         const TPathExplanation Target = ExplainPath(L.Path, ControlClass(Row->Control));
         if (Target.Verdict != pvResolved)
             return ExplainLine(Target);
-        if (ValueControl(*Row) == ckNone)
-            return AnsiString();
-        const TPathExplanation Value = ExplainPath(L.Value, ControlClass(ValueControl(*Row)));
-        return Value.Verdict != pvResolved ? "the sheet: " + ExplainLine(Value) : AnsiString();
+        if (ValueControl(*Row) != ckNone) {
+            const TPathExplanation Value = ExplainPath(L.Value, ControlClass(ValueControl(*Row)));
+            if (Value.Verdict != pvResolved)
+                return "the sheet: " + ExplainLine(Value);
+        }
+        return ControlsOwnFailure(*Row, Target.Found);
     }
     bool GetActivePage(const AnsiString& PagePath, AnsiString& SheetPath) override
     {
@@ -233,6 +235,24 @@ public:
     }
 
 private:
+    // Why a command whose paths name what it needs answered false: a click refused
+    // at the nesting limit, or a control that does not hold what it was given (a
+    // check box whose own handler puts its old state back).
+    static AnsiString ControlsOwnFailure(const TCommandRow& Row, TComponent* Control)
+    {
+        if (Row.Role == crClick)
+            return IntToStr(MaxNestedClicks) + " clicks were already running one inside the other";
+        AnsiString Text;
+        bool State = false;
+        if (Row.Role != crSet || !ReadControlValue(Row, Control, Text, State))
+            return AnsiString();
+        if (Row.Value != vkState)
+            return "it holds " + CppStringLiteral(Text);
+        const char* Now = State ? "still checked" : "still unchecked";
+        auto* Box = dynamic_cast<TControl*>(Control);
+        return AnsiString(Box && !Box->GetEnabled() ? "it is disabled: " : "its handler put it back: ") + Now;
+    }
+
     // "// tree [PATH]": the rows of the tree at PATH, or of the active form (the
     // modal dialog that runs, or the window the user last worked in).
     void Tree(int Number, AnsiString Path)

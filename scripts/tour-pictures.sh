@@ -63,7 +63,11 @@ report_picture() {
     # From the source folder, so that the page names the scripts as the README does.
     (cd "$root" && bash scripts/with-xvfb.sh "${prefix[@]}" cmake/wine-run.sh "${prefix[@]}" "$ide_file" \
         --replay examples/suite --report "$run" >/dev/null 2>&1 </dev/null)
-    [[ -s "$run/index.html" ]] &&
+    # On a display, a failing line keeps the whole screen too.
+    if [[ ! -s "$run/2-locked-option-7-screen.png" ]]; then
+        echo "tour-pictures: the failing line of 2-locked-option.txt kept no picture of the whole screen" >&2
+    fi
+    [[ -s "$run/index.html" && -s "$run/2-locked-option-7-screen.png" ]] &&
         bash "$root/scripts/chromium-headless.sh" --window-size=1000,1250 --hide-scrollbars \
             --screenshot="$pictures/report.png" "file://$(cd "$run" && pwd)/index.html" >/dev/null 2>&1 &&
         [[ -s "$pictures/report.png" ]]

@@ -12,6 +12,13 @@
 #       examples/export-package: its options-check.cpp is the export of its script;
 #       the package builds, loads into the IDE and reports its failing check
 #       through TakeScriptFailures(), exit code 1.
+#   check-docs.sh readme DEMOIDE.EXE SOURCE_DIR BUILD_DIR
+#       README.md's examples, taken from README.md itself: each fenced block after a
+#       line "<!-- file: NAME -->" is written to NAME, and each one after
+#       "<!-- run -->" is run as it stands, from a folder where cmake/ and
+#       build/win32 are the source's and the build's: every "$ COMMAND" line is a
+#       command, the lines after it what it prints on standard output ("$ echo $?"
+#       prints the exit code of the command before it).
 set -uo pipefail
 
 what="$1" ide="$2" src="$3" build="${4:-}"
@@ -109,10 +116,74 @@ check_export() {
     ((failures)) || echo "ok   the export example builds, loads and reports its failing check"
 }
 
+check_readme() {
+    local here="$work/readme"
+    mkdir -p "$here/build"
+    ln -s "$src/cmake" "$here/cmake"
+    ln -s "$build" "$here/build/win32"
+    # Blocks into files: file.N (a file to write, its name in name.N) and run.N.
+    awk -v dir="$work" '
+        /^<!-- file: [^ ]+ -->$/ { kind = "file"; name = $3; next }
+        /^<!-- run -->$/ { kind = "run"; next }
+        /^```/ {
+            if (inside) {
+                inside = 0
+                close(out)
+                next
+            }
+            if (kind != "") {
+                n++
+                out = dir "/" kind "." n
+                if (kind == "file")
+                    print name > (dir "/name." n)
+                printf "" > out
+                inside = 1
+                kind = ""
+                next
+            }
+        }
+        inside { print > out }
+        kind != "" && !/^$/ && !/^```/ { kind = "" }
+    ' README.md
+    local blocks=0 f n cmd
+    for f in $(ls "$work" | grep -E '^(file|run)\.[0-9]+$' | sort -t. -k2 -n); do
+        n="${f#*.}"
+        blocks=$((blocks + 1))
+        if [[ "$f" == file.* ]]; then
+            cp "$work/$f" "$here/$(cat "$work/name.$n")"
+            continue
+        fi
+        # A run block: commands and what each prints.
+        local last=0 want="" got="" line
+        : >"$work/want.$n"
+        : >"$work/got.$n"
+        while IFS= read -r line; do
+            if [[ "$line" == '$ '* ]]; then
+                cmd="${line#\$ }"
+                echo "$line" >>"$work/want.$n"
+                echo "$line" >>"$work/got.$n"
+                if [[ "$cmd" == 'echo $?' ]]; then
+                    echo "$last" >>"$work/got.$n"
+                else
+                    (cd "$here" && bash -c "$cmd" </dev/null 2>"$work/err.$n") >>"$work/got.$n"
+                    last=$?
+                fi
+            else
+                echo "$line" >>"$work/want.$n"
+            fi
+        done <"$work/$f"
+        diff -u --label "README.md, block $n" --label "what it prints" "$work/want.$n" "$work/got.$n" ||
+            fail "README.md's block $n does not print what the README shows (above)"
+    done
+    ((blocks >= 2)) || fail "README.md has no quick start to try ($blocks marked blocks)"
+    ((failures)) || echo "ok   README.md's $blocks marked blocks print what it shows"
+}
+
 case "$what" in
 tree) check_tree ;;
 paths) check_paths ;;
 export) check_export ;;
+readme) check_readme ;;
 *)
     echo "check-docs.sh: unknown check $what" >&2
     exit 2

@@ -162,7 +162,7 @@ TEST_F(TIdeFixture, AddingAPackageFromInstallPackagesRunsADialogInsideTheDialog)
     });
     TWatchdog Dog(10000, "Install Packages with Add...");
     PostMenuPick(FIde->MainForm()->ComponentInstallItem);
-    ASSERT_TRUE(PumpUntil([&] { return Step == Finished && !FindModalForm(); }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return Step == Finished && !ModalForm(); }, 10000));
     EXPECT_EQ((std::vector<std::string>{"Quorvel IDE test package", "Depends on testexpert"}), Listed)
         << "the list shows the package added";
     EXPECT_EQ(2u, FIde->Packages().Installed().size());
@@ -197,7 +197,7 @@ TEST_F(TIdeFixture, FileOpenAndSaveGoThroughTheEditor)
     SendMessageA(Memo->GetHandle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("changed\r\n"));
     PostMenuPick(FIde->MainForm()->FileSaveItem);
     PumpPending();
-    EXPECT_EQ(nullptr, FindModalForm());
+    EXPECT_EQ(nullptr, ModalForm());
     std::ifstream In(Path, std::ios::binary);
     const std::string Saved((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
     EXPECT_EQ("changed\r\n", Saved);

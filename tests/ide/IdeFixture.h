@@ -1,7 +1,7 @@
 // A demo IDE started in the test's own process, with the test packages at hand.
 #pragma once
 
-#include "IdeSupport.h"
+#include "tests/support/IdeSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include "ExptIntf.h"
@@ -77,22 +77,6 @@ protected:
         return std::find(E.begin(), E.end(), Event) != E.end();
     }
 
-    // The modal form that is up (the outermost one), or null.
-    static TCustomForm* FindModalForm()
-    {
-        for (int I = 0; I < Application->ComponentCount(); ++I)
-            if (auto* Form = dynamic_cast<TCustomForm*>(Application->GetComponent(I)))
-                if (Form->IsModal() && Form->Showing())
-                    return Form;
-        return nullptr;
-    }
-
-    // A button or a check box, clicked as the mouse or the space bar would.
-    static void Press(TWinControl* Button)
-    {
-        SendMessageA(Button->GetHandle(), BM_CLICK, 0, 0);
-    }
-
     // Runs Act on the modal form once it is up, after Pick was posted; answers whether
     // the form came and went.
     static bool WhileModal(const std::function<void(TCustomForm*)>& Act, const std::function<void()>& Pick,
@@ -100,7 +84,7 @@ protected:
     {
         bool Done = false;
         idetest::TTicker Ticker(20, [&] {
-            TCustomForm* Form = FindModalForm();
+            TCustomForm* Form = ModalForm();
             if (Done || !Form)
                 return;
             Done = true;
@@ -108,7 +92,7 @@ protected:
         });
         TWatchdog Dog(10000, What.c_str());
         Pick();
-        return PumpUntil([&] { return Done && !FindModalForm(); }, 10000);
+        return PumpUntil([&] { return Done && !ModalForm(); }, 10000);
     }
 
     std::unique_ptr<TIde> FIde;

@@ -7,7 +7,7 @@
 
 #include "ExptIntf.h"
 #include "Ide.h"
-#include "IdeSupport.h"
+#include "tests/support/IdeSupport.h"
 #include "EditorForm.h"
 #include "InspectorForm.h"
 #include "F_script.h"
@@ -148,15 +148,6 @@ protected:
             EXPECT_EQ(C, ComponentFromPath(Inspector->PathEdit->GetText())) << "the path shown resolves back";
         }
         return Checked;
-    }
-
-    static TCustomForm* ModalForm()
-    {
-        for (int I = 0; I < Application->ComponentCount(); ++I)
-            if (auto* F = dynamic_cast<TCustomForm*>(Application->GetComponent(I)))
-                if (F->IsModal() && F->Showing())
-                    return F;
-        return nullptr;
     }
 
     // Opens Project|Options... as the menu does, runs Act inside its modal loop, then

@@ -9,7 +9,7 @@
 #include "F_script.h"
 #include "Forms.h"
 #include "Ide.h"
-#include "IdeSupport.h"
+#include "tests/support/IdeSupport.h"
 #include "MainForm.h"
 #include "QuorvelInspector.h"
 #include "Quorvel_nav.h"
@@ -49,15 +49,6 @@ std::vector<AnsiString> MemoLines(TMemo* Memo)
     for (int I = 0; I < S->Count(); ++I)
         L.push_back(S->Get(I));
     return L;
-}
-
-TCustomForm* ModalForm()
-{
-    for (int I = 0; I < Application->ComponentCount(); ++I)
-        if (auto* F = dynamic_cast<TCustomForm*>(Application->GetComponent(I)))
-            if (F->IsModal() && F->Showing())
-                return F;
-    return nullptr;
 }
 
 // Steps of a person's session, run one per tick of a timer, so that they go on

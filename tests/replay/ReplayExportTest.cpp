@@ -1,6 +1,7 @@
 // The C++ export: every literal it writes, read back by a decoder of C++ literal
-// syntax, is the original text; and the shape of an exported body. The native
-// build also compiles an exported body (ReplayCompiledTest.cpp).
+// syntax, is the original text. What an exported body does is checked by compiling
+// and running one (ReplayCompiledTest.cpp natively, the exported example in the
+// IDE in ReplayIdeTest.cpp), not by restating its text here.
 #include "NastyValues.h"
 #include "ScriptExport.h"
 
@@ -99,106 +100,25 @@ TEST(ReplayExport, LiteralsStayReadable)
     EXPECT_EQ("\"\"", CppStringLiteral(""));
 }
 
-TEST(ReplayExport, BodyOfEveryForm)
-{
-    auto Lines = ParseScript("// Options dialog\n"
-                             "ClickMenuItem(\"A->Options1[TMenuItem]\");\n"
-                             "SetEditText(\"A->Edit1[TEdit]\",\"C:\\dir \"x\"\");\n"
-                             "\n"
-                             "SetCheckBox(\"A->Box[TCheckBox]\",true);\n"
-                             "SetCheckBox(\"A->Box[TCheckBox]\",false);\n"
-                             "SetActivePage(\"A->Pages[TPageControl]\",\"A->Tab2[TTabSheet]\");\n"
-                             "val=GetEditText(\"A->Edit1[TEdit]\");\n"
-                             "b=GetCheckBox(\"A->Box[TCheckBox]\");\n"
-                             "CheckEditText(\"A->Edit1[TEdit]\",\"C:\\dir \"x\"\");\n"
-                             "CheckCheckBox(\"A->Box[TCheckBox]\",false);\n"
-                             "CheckActivePage(\"A->Pages[TPageControl]\",\"A->Tab2[TTabSheet]\");\n"
-                             "ClickButton(\"A->bOK[TButton]\");\n");
-    EXPECT_EQ("{\n"
-              "    AnsiString val;\n"
-              "    (void)val;\n"
-              "    bool b = false;\n"
-              "    (void)b;\n"
-              "    // Options dialog\n"
-              "    { TNoDialogExpected Watch(2); ClickMenuItem(\"A->Options1[TMenuItem]\"); }\n"
-              "    SetEditText(\"A->Edit1[TEdit]\",\"C:\\\\dir \\\"x\\\"\");\n"
-              "\n"
-              "    SetCheckBox(\"A->Box[TCheckBox]\",true);\n"
-              "    SetCheckBox(\"A->Box[TCheckBox]\",false);\n"
-              "    SetActivePage(\"A->Pages[TPageControl]\",\"A->Tab2[TTabSheet]\");\n"
-              "    val=GetEditText(\"A->Edit1[TEdit]\");\n"
-              "    b=GetCheckBox(\"A->Box[TCheckBox]\");\n"
-              "    CheckEditText(\"A->Edit1[TEdit]\",\"C:\\\\dir \\\"x\\\"\");\n"
-              "    CheckCheckBox(\"A->Box[TCheckBox]\",false);\n"
-              "    CheckActivePage(\"A->Pages[TPageControl]\",\"A->Tab2[TTabSheet]\");\n"
-              "    { TNoDialogExpected Watch(13); ClickButton(\"A->bOK[TButton]\"); }\n"
-              "}\n",
-              ExportCpp(Lines));
-}
-
-// Asynchronous clicks: the lines before the first run at once, the first click
-// comes from a deferred step of its own, and each later one posts what follows
-// it before it clicks.
-TEST(ReplayExport, AsyncClicksBecomeDeferredSteps)
-{
-    auto Lines = ParseScript("SetEditText(\"A->E[TEdit]\",\"before\");\n"
-                             "ClickMenuItem(\"A->Options[TMenuItem]\"); *async*\n"
-                             "val=GetEditText(\"A->D->E[TEdit]\");\n"
-                             "// OK\n"
-                             "ClickButton(\"A->D->OK[TButton]\"); *async*\n"
-                             "CheckEditText(\"A->E[TEdit]\",\"before\");\n");
-    EXPECT_EQ("{\n"
-              "    // Each click marked *async* is made after the rest of the script has been\n"
-              "    // posted as a deferred call, which its modal loop runs; the first one is made\n"
-              "    // from a deferred call too, so this function returns before that loop starts.\n"
-              "    struct TScriptSteps : TObject {\n"
-              "        AnsiString val;\n"
-              "\n"
-              "        // Posts the next step; when that is refused the script stops here.\n"
-              "        bool Post(void (TScriptSteps::*Step)(void*), int Line)\n"
-              "        {\n"
-              "            if (PostDeferredCall(MakeDeferredMethod(this, Step)))\n"
-              "                return true;\n"
-              "            ScriptStopped(Line, \"the deferred call was refused: another one is pending\");\n"
-              "            delete this;\n"
-              "            return false;\n"
-              "        }\n"
-              "\n"
-              "        void Step0(void*)\n"
-              "        {\n"
-              "            SetEditText(\"A->E[TEdit]\",\"before\");\n"
-              "            Post(&TScriptSteps::Click1, 2);\n"
-              "        }\n"
-              "\n"
-              "        void Click1(void*)\n"
-              "        {\n"
-              "            if (Post(&TScriptSteps::Step1, 2))\n"
-              "                ClickMenuItem(\"A->Options[TMenuItem]\"); // *async*\n"
-              "        }\n"
-              "\n"
-              "        void Step1(void*)\n"
-              "        {\n"
-              "            val=GetEditText(\"A->D->E[TEdit]\");\n"
-              "            // OK\n"
-              "            if (Post(&TScriptSteps::Step2, 5))\n"
-              "                ClickButton(\"A->D->OK[TButton]\"); // *async*\n"
-              "        }\n"
-              "\n"
-              "        void Step2(void*)\n"
-              "        {\n"
-              "            CheckEditText(\"A->E[TEdit]\",\"before\");\n"
-              "            delete this;\n"
-              "        }\n"
-              "    };\n"
-              "    (new TScriptSteps)->Step0(nullptr);\n"
-              "}\n",
-              ExportCpp(Lines));
-}
-
+// A body declares val and b only when a getter assigns to them; the rest of its
+// shape is checked by compiling and running it (ReplayCompiledTest.cpp, and the
+// exported example run in the IDE beside its replay, ReplayIdeTest.cpp).
 TEST(ReplayExport, VariablesOnlyWhenRead)
 {
-    EXPECT_EQ("{\n    { TNoDialogExpected Watch(1); ClickButton(\"b\"); }\n}\n", ExportCpp(ParseScript("ClickButton(\"b\");")));
-    EXPECT_EQ("{\n}\n", ExportCpp({}));
+    const struct {
+        const char* Script;
+        bool Val, B;
+    } kCases[] = {
+        {"ClickButton(\"b\");", false, false},
+        {"val=GetEditText(\"e\");", true, false},
+        {"b=GetCheckBox(\"c\");\nClickButton(\"b\"); *async*", false, true},
+        {"", false, false},
+    };
+    for (const auto& C : kCases) {
+        const AnsiString Body = ExportCpp(ParseScript(C.Script));
+        EXPECT_EQ(C.Val, Body.find("AnsiString val;") != AnsiString::npos) << C.Script << "\n" << Body;
+        EXPECT_EQ(C.B, Body.find("bool b = false;") != AnsiString::npos) << C.Script << "\n" << Body;
+    }
 }
 
 TEST(ReplayExport, CommentsCannotSwallowTheNextLine)

@@ -207,6 +207,13 @@ TEST(HtmlReport, FailingRowsOpenWithTheirArtefactsAndEveryTextIsEscaped)
     ASSERT_TRUE(WriteBinaryFile("./report_test_markup-3.png", Png, Why)) << Why;
     R.Line = 3;
     ASSERT_TRUE(WriteBinaryFile("./report_test_markup-3.txt", WriteArtefactRecord(R), Why)) << Why;
+    // --trace all: the picture before line 2, which passed.
+    TArtefactRecord Before;
+    Before.Script = R.Script;
+    Before.Line = 2;
+    Before.Kind = "before";
+    Before.Window = "Before <2>";
+    ASSERT_TRUE(WriteBinaryFile("./report_test_markup-2-before.txt", WriteArtefactRecord(Before), Why)) << Why;
 
     TSuiteReport Report;
     Report.Timestamp = "2026-01-01T00:00:00";
@@ -225,13 +232,14 @@ TEST(HtmlReport, FailingRowsOpenWithTheirArtefactsAndEveryTextIsEscaped)
     std::vector<TCaseArtefacts> Artefacts;
     for (const TSuiteCase& C : Report.Cases)
         Artefacts.push_back(ReadCaseArtefacts(C, "./"));
-    ASSERT_EQ(1u, Artefacts[1].Records.size()) << "the failed row's record is read";
+    ASSERT_EQ(2u, Artefacts[1].Records.size()) << "the failed row's record and the one before line 2";
     EXPECT_EQ((std::vector<AnsiString>{"report_test_markup-3.png", "report_test_markup-3.txt"}),
               FailureFiles(Artefacts[1]));
 
     const AnsiString Html = HtmlReport(Report, Artefacts, "./", [](const AnsiString& S) { return S; });
     std::remove("report_test_markup-3.png");
     std::remove("report_test_markup-3.txt");
+    std::remove("report_test_markup-2-before.txt");
     EXPECT_EQ(1u, Occurrences(Html, "<script")) << "only the page's own script; every other is text";
     EXPECT_EQ(0u, Occurrences(Html, "<i>")) << "no markup of a record's texts";
     EXPECT_EQ(0u, Occurrences(Html, "<host>"));
@@ -243,6 +251,8 @@ TEST(HtmlReport, FailingRowsOpenWithTheirArtefactsAndEveryTextIsEscaped)
     EXPECT_EQ(2u, Occurrences(Html, "\\x01")) << "a control character of the reason (its row, the failing list), escaped";
     EXPECT_EQ(1u, Occurrences(Html, "<li class=\"marked\""));
     EXPECT_EQ(1u, Occurrences(Html, "<details open><summary>CheckEditText")) << "the failing row is open";
+    EXPECT_EQ(1u, Occurrences(Html, "<details><summary>SetEditText(")) << "a passing row with a picture before it, folded";
+    EXPECT_EQ(1u, Occurrences(Html, "<dd class=\"window\">Before &lt;2&gt;</dd>"));
     EXPECT_EQ(1u, Occurrences(Html, "data-verdict=\"passed\"><details><summary>")) << "the passed script is folded";
     EXPECT_EQ(1u, Occurrences(Html, "data-verdict=\"failed\"><details open>"));
     EXPECT_EQ(1u, Occurrences(Html, "<td class=\"passed\">1</td><td class=\"failed\">1</td><td class=\"errors\">0"));

@@ -137,11 +137,6 @@ AnsiString PathOf(TScriptForm* Window)
     return "Application->" + LabelOfChild(Application, Window);
 }
 
-void Press(TButton* Button)
-{
-    SendMessageA(Button->GetHandle(), BM_CLICK, 0, 0);
-}
-
 void StoreFirstRunDone()
 {
     HKEY Key = nullptr;

@@ -7,6 +7,7 @@
 #include "F_script.h"
 
 #include "Menus.h"
+#include "tests/support/Actions.h"
 #include "tests/support/FakeIde.h"
 
 #include <windows.h>
@@ -77,8 +78,6 @@ bool Owns(TComponent* Owner, TComponent* Component);
 // occurrence number.
 AnsiString PathOf(TScriptForm* Window);
 
-// A person pressing the button: BM_CLICK, through the button's own handling.
-void Press(TButton* Button);
 
 // HelpPageWarning = 1, so a new window opens on Interactive.
 void StoreFirstRunDone();

@@ -158,8 +158,6 @@ protected:
     }
     AnsiString Self(TScriptForm* F) const { return "Application->" + LabelOfChild(Application, F); }
 
-    // What a person does: press the button.
-    static void Press(TButton* B) { SendMessageA(B->GetHandle(), BM_CLICK, 0, 0); }
 
     std::vector<std::string> HierarchyItems(TScriptForm* F) const
     {

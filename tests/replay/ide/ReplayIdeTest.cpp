@@ -15,7 +15,8 @@
 #include "ScriptCheck.h"
 #include "ScriptExport.h"
 #include "StdCtrls.h"
-#include "tests/ide/IdeSupport.h"
+#include "tests/support/Actions.h"
+#include "tests/support/IdeSupport.h"
 #include "tests/support/Make.h"
 #include "tests/support/Pump.h"
 
@@ -72,15 +73,6 @@ protected:
             << "the replay did not end";
         Application->ProcessMessages();
         return FSession->ExitCode();
-    }
-
-    static TCustomForm* ModalForm()
-    {
-        for (int I = 0; I < Application->ComponentCount(); ++I)
-            if (auto* F = dynamic_cast<TCustomForm*>(Application->GetComponent(I)))
-                if (F->IsModal())
-                    return F;
-        return nullptr;
     }
 
     // The lines' rows in Rows, the summary that ends every replay in Summary.
@@ -172,8 +164,8 @@ TEST_F(ReplayIde, CheckBoxThatPutsItsStateBackFails)
     EXPECT_EQ(rcFailed, Replay(Script));
     ASSERT_EQ(3u, Rows.size());
     EXPECT_EQ("2: failed: SetCheckBox(\"" + OptionsPath("RuntimePackagesCheck[TCheckBox]") +
-                  "\",false);",
-              Rows[1]);
+                  "\",false); // its handler put it back: still checked",
+              Rows[1]) << "the row says what the box holds now";
     EXPECT_TRUE(FIde->Project().RuntimePackages);
 }
 

@@ -1,6 +1,6 @@
-// Helpers of the IDE tests beside tests/support: a timer that acts from inside a
-// modal loop, standard error captured, and a child process run with pipes (killed
-// when it takes too long).
+// Helpers of the tests that run the demo IDE (ide, replay_ide, recorder,
+// inspector): a timer that acts from inside a modal loop, standard error captured,
+// and a child process run with pipes (killed when it takes too long).
 #pragma once
 
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "IdeSupport.h"
+#include "tests/support/IdeSupport.h"
 
 #include <psapi.h>
 
