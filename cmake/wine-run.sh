@@ -316,6 +316,20 @@ case "$action" in
         ensure_prefix
         # Reuses the test run's persistent server when there is one.
         start_server -p5 || true
-        exec wine "$@"
+        # Wine delivers no Ctrl+C to a GUI program (demoide.exe ignores SIGINT),
+        # so Ctrl+C and SIGTERM here end the program with SIGTERM: a suite's IDEs
+        # go with it (their job object), and its report is already written.
+        wine "$@" <&0 &
+        pid=$!
+        trap 'kill -TERM "$pid" 2>/dev/null; interrupted=130' INT
+        trap 'kill -TERM "$pid" 2>/dev/null; interrupted=143' TERM
+        interrupted=0
+        code=0
+        wait "$pid" || code=$?
+        while ((interrupted)) && kill -0 "$pid" 2>/dev/null; do
+            wait "$pid" || true
+        done
+        ((interrupted)) && exit "$interrupted"
+        exit "$code"
         ;;
 esac
