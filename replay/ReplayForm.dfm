@@ -5,7 +5,7 @@ object ReplayForm: TReplayForm
   Caption = 'Replay Script'
   ClientWidth = 480
   ClientHeight = 320
-  Position = poScreenCenter
+  Position = poDefaultPosOnly
   Font.Name = 'MS Sans Serif'
   Font.Height = -11
   Font.Color = clWindowText
