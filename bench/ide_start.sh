@@ -1,7 +1,9 @@
 #!/bin/bash
-# The IDE's start to its script window, then its exit, beside a one-window
-# hello-world: both started with wine itself in the same prefix, with its
-# wineserver already up, taking turns; the median of each. Prints one table row.
+# The IDE's start to its script window, then its exit, beside two floors: a
+# one-window hello-world, and a plain Win32 program that makes, shows, paints and
+# destroys the same windows (bench_ide_floor). All started with wine itself in the
+# same prefix, with its wineserver already up, taking turns; the median of each.
+# Prints two table rows.
 #
 #   wine-run.sh --prefix DIR --env bash bench/ide_start.sh BIN_DIR [RUNS]
 set -euo pipefail
@@ -24,14 +26,19 @@ median() {
 
 # One of each first: the files are in the page cache, the services up.
 took wine "$bin/bench_hello_window.exe" >/dev/null
+took wine "$bin/bench_ide_floor.exe" >/dev/null
 took wine "$bin/demoide.exe" --expert Quorvel --replay "$here/ide_start.txt" >/dev/null
-hello=() ide=()
+hello=() floor=() ide=()
 for ((i = 0; i < runs; i++)); do
     hello+=("$(took wine "$bin/bench_hello_window.exe")")
+    floor+=("$(took wine "$bin/bench_ide_floor.exe")")
     ide+=("$(took wine "$bin/demoide.exe" --expert Quorvel --replay "$here/ide_start.txt")")
 done
 h=$(printf '%s\n' "${hello[@]}" | median)
+f=$(printf '%s\n' "${floor[@]}" | median)
 d=$(printf '%s\n' "${ide[@]}" | median)
-awk -v h="$h" -v d="$d" -v n="$runs" 'BEGIN {
-    printf "| IDE start to script window shown, then exit (`--expert Quorvel`, median of %d) | %.0f ms | one-window hello-world, same prefix: %.0f ms | %.2f | <= 2.5 |\n", n, d, h, d / h
+awk -v h="$h" -v f="$f" -v d="$d" -v n="$runs" 'BEGIN {
+    what = sprintf("IDE start to script window shown, then exit (`--expert Quorvel`, median of %d)", n)
+    printf "| %s | %.0f ms | plain Win32 program making, showing, painting and destroying the same windows, same prefix: %.0f ms | %.2f | <= 1.1 |\n", what, d, f, d / f
+    printf "| %s | %.0f ms | one-window hello-world, same prefix: %.0f ms | %.2f | |\n", what, d, h, d / h
 }'

@@ -1,6 +1,7 @@
 // What recording costs the IDE's user-interface thread: the time one message takes
-// with the recorder's hooks in place beside the time without them, in turns in one
-// run. Two kinds, the two ways the hooks are entered:
+// with the recorder's hooks in place beside the time with a bare pair of the same
+// hooks (WH_CALLWNDPROC and WH_GETMESSAGE, each only passing the message on), the
+// floor of any recorder that hooks, in turns in one run. Two kinds, the two ways the hooks are entered:
 //   sent     SendMessage of WM_GETTEXTLENGTH to an edit of an IDE form: the
 //            WH_CALLWNDPROC hook (what every sent message pays)
 //   input    a key release posted to that edit, taken and dispatched: the
@@ -25,8 +26,8 @@
 
 namespace {
 
-const int kDefaultMessages = 20000;
-const int kTurns = 5;
+const int kDefaultMessages = 3000;
+const int kTurns = 9;
 
 double NsPerMessage(const std::function<void()>& Once, int Messages)
 {
@@ -39,6 +40,28 @@ double NsPerMessage(const std::function<void()>& Once, int Messages)
     return 1e9 * static_cast<double>(End.QuadPart - Start.QuadPart) / static_cast<double>(Frequency.QuadPart) /
            Messages;
 }
+
+LRESULT CALLBACK BareHook(int Code, WPARAM W, LPARAM L)
+{
+    return CallNextHookEx(nullptr, Code, W, L);
+}
+
+// The floor: the two hooks the recorder sets, doing nothing.
+struct TBareHooks {
+    HHOOK Hooks[2] = {};
+    bool Start()
+    {
+        Hooks[0] = SetWindowsHookExA(WH_GETMESSAGE, BareHook, nullptr, GetCurrentThreadId());
+        Hooks[1] = SetWindowsHookExA(WH_CALLWNDPROC, BareHook, nullptr, GetCurrentThreadId());
+        return Hooks[0] && Hooks[1];
+    }
+    void Stop()
+    {
+        for (HHOOK& H : Hooks)
+            if (H)
+                UnhookWindowsHookEx(H), H = nullptr;
+    }
+};
 
 double Median(std::vector<double> V)
 {
@@ -70,10 +93,17 @@ int main(int argc, char** argv)
             DispatchMessageA(&Msg);
     };
     TRecorder Recorder;
+    TBareHooks Bare;
+    // 0, 1: sent, bare hooks and recording; 2, 3: input, the same.
     std::vector<double> Figures[4];
     for (int Turn = 0; Turn < kTurns; ++Turn) {
+        if (!Bare.Start()) {
+            fprintf(stderr, "the bare hooks were refused\n");
+            return 1;
+        }
         Figures[0].push_back(NsPerMessage(Sent, Messages));
         Figures[2].push_back(NsPerMessage(Input, Messages));
+        Bare.Stop();
         if (!Recorder.Start(Script)) {
             fprintf(stderr, "the recorder did not start\n");
             return 1;
@@ -82,14 +112,14 @@ int main(int argc, char** argv)
         Figures[3].push_back(NsPerMessage(Input, Messages));
         Recorder.Stop();
     }
-    const double SentPlain = Median(Figures[0]), SentRecording = Median(Figures[1]);
-    const double InputPlain = Median(Figures[2]), InputRecording = Median(Figures[3]);
+    const double SentBare = Median(Figures[0]), SentRecording = Median(Figures[1]);
+    const double InputBare = Median(Figures[2]), InputRecording = Median(Figures[3]);
     bench::Row("a sent message while recording (median, `SendMessage` to an IDE edit)",
-               bench::Duration(SentRecording / 1e3), "not recording", bench::Duration(SentPlain / 1e3),
-               SentRecording / SentPlain, "");
+               bench::Duration(SentRecording / 1e3), "a bare hook pair that only passes it on",
+               bench::Duration(SentBare / 1e3), SentRecording / SentBare, "<= 1.1");
     bench::Row("a key message taken and dispatched while recording (median)",
-               bench::Duration(InputRecording / 1e3), "not recording", bench::Duration(InputPlain / 1e3),
-               InputRecording / InputPlain, "");
+               bench::Duration(InputRecording / 1e3), "a bare hook pair that only passes it on",
+               bench::Duration(InputBare / 1e3), InputRecording / InputBare, "<= 1.1");
     const int Lines = Script->ScriptMemo->GetLines()->Count();
     DoneApplication();
     // Nothing of this is the person's: a line here would be a fault.

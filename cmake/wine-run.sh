@@ -16,8 +16,9 @@
 #                   caller's environment is ignored on purpose: it is usually the
 #                   user's own.
 #   --template DIR  (or $QUORVEL_WINE_TEMPLATE) the prefix is a copy of this one,
-#                   which is made once; a copy takes a fraction of a second,
-#                   making a prefix about 12.
+#                   which is made once, or copied from the machine's cache of
+#                   made prefixes (make_prefix_cached); a copy takes a fraction
+#                   of a second, making a prefix about 12.
 #   --fresh         replace the prefix by a new copy of the template first, so
 #                   that nothing a previous run left in its registry remains.
 #
@@ -163,12 +164,57 @@ make_prefix() {
     prefix_recipe >"$dir/.quorvel-ready"
 }
 
+# Made prefixes are kept between runs on this machine, in the user's cache, one per
+# key: the recipe below and the versions of the Wine and font packages, so a new
+# Wine, new fonts or a changed recipe make a new one. A fresh clone then copies the
+# template in a fraction of a second instead of making it; a fresh machine has no
+# cache and makes it. QUORVEL_WINE_CACHE names another folder, "off" keeps none.
+cache_root="${QUORVEL_WINE_CACHE:-${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}/quorvel/wine}"
+
+cache_key() {
+    { prefix_recipe; dpkg-query -W -f='${Package} ${Version}\n' wine wine32:i386 libwine:i386 fonts-wine 2>/dev/null; } |
+        md5sum | cut -d' ' -f1
+}
+
+# Makes DIR from the cache when it holds a prefix of this key, else makes it and
+# stores a copy. The key's lock is held throughout: runs side by side make it once,
+# the others wait and copy it.
+make_prefix_cached() {
+    local dir="$1" key entry
+    if [[ "$cache_root" == off ]] || ! mkdir -p "$cache_root" 2>/dev/null || [[ ! -w "$cache_root" ]]; then
+        make_prefix "$dir"
+        return
+    fi
+    key="$(cache_key)-$driver"
+    entry="$cache_root/$key"
+    (
+        exec 8>"$entry.lock"
+        flock 8
+        if prefix_ready "$entry"; then
+            echo "wine-run.sh: Wine prefix $dir from the cache ($entry)" >&2
+            copy_prefix "$entry" "$dir" 8>&-
+            return
+        fi
+        make_prefix "$dir" 8>&-
+        # The copy is made beside the entry and renamed, so an entry is whole or absent.
+        rm -rf "$entry" "$entry.new"
+        if copy_prefix "$dir" "$entry.new" 8>&- && mv "$entry.new" "$entry"; then
+            # Older entries of this driver belong to recipes or versions gone by.
+            find "$cache_root" -maxdepth 1 -name "*-$driver" ! -name "$key" -exec rm -rf {} + 2>/dev/null || true
+        else
+            echo "wine-run.sh: could not keep the prefix in $cache_root" >&2
+            rm -rf "$entry.new"
+        fi
+    )
+}
+
 # Wine's version and the two functions above: a prefix made by another Wine would
 # be updated in place on its first run (a prefix made anew is cheaper and leaves
 # the copies' shared files alone, see copy_prefix), and one made by an older
 # recipe lacks what was added to it since.
 prefix_recipe() {
-    { wine --version 2>/dev/null || echo unknown; declare -f add_wine_fonts prefix_extras make_prefix; } | md5sum | cut -d' ' -f1
+    { wine --version 2>/dev/null || echo unknown; echo "$wine_fonts_dir"/*; declare -f add_wine_fonts prefix_extras make_prefix; } |
+        md5sum | cut -d' ' -f1
 }
 
 prefix_ready() {
@@ -181,23 +227,27 @@ prefix_ready() {
 copy_prefix() {
     local from="$1" to="$2" item
     rm -rf "$to"
-    mkdir -p "$to/drive_c/windows"
+    mkdir -p "$to/drive_c/windows" || return 1
     for item in "$from"/* "$from"/.[!.]*; do
         [[ -e "$item" || -L "$item" ]] || continue
         case "$(basename "$item")" in
             # The mark last: a copy cut short is no prefix. The server's own
             # bookkeeping belongs to the template's server.
             drive_c|.quorvel-ready|wineserver) ;;
-            *) cp -a "$item" "$to/" ;;
+            *) cp -a "$item" "$to/" || return 1 ;;
         esac
     done
     for item in "$from"/drive_c/*; do
-        [[ "$(basename "$item")" == windows ]] || cp -a "$item" "$to/drive_c/"
+        [[ "$(basename "$item")" == windows ]] || cp -a "$item" "$to/drive_c/" || return 1
     done
     for item in "$from"/drive_c/windows/*; do
         case "$(basename "$item")" in
-            system32|winsxs) cp -al "$item" "$to/drive_c/windows/" ;;
-            *) cp -a "$item" "$to/drive_c/windows/" ;;
+            # A hard link fails across file systems (a cache elsewhere): a copy then.
+            system32|winsxs)
+                cp -al "$item" "$to/drive_c/windows/" 2>/dev/null ||
+                    { rm -rf "$to/drive_c/windows/$(basename "$item")" && cp -a "$item" "$to/drive_c/windows/"; } ||
+                    return 1 ;;
+            *) cp -a "$item" "$to/drive_c/windows/" || return 1 ;;
         esac
     done
     cp -a "$from/.quorvel-ready" "$to/"
@@ -216,7 +266,7 @@ with_lock() {
 }
 
 make_if_missing() {
-    prefix_ready "$1" || make_prefix "$1"
+    prefix_ready "$1" || make_prefix_cached "$1"
 }
 
 copy_if_needed() {
@@ -266,6 +316,20 @@ case "$action" in
         ensure_prefix
         # Reuses the test run's persistent server when there is one.
         start_server -p5 || true
-        exec wine "$@"
+        # Wine delivers no Ctrl+C to a GUI program (demoide.exe ignores SIGINT),
+        # so Ctrl+C and SIGTERM here end the program with SIGTERM: a suite's IDEs
+        # go with it (their job object), and its report is already written.
+        wine "$@" <&0 &
+        pid=$!
+        trap 'kill -TERM "$pid" 2>/dev/null; interrupted=130' INT
+        trap 'kill -TERM "$pid" 2>/dev/null; interrupted=143' TERM
+        interrupted=0
+        code=0
+        wait "$pid" || code=$?
+        while ((interrupted)) && kill -0 "$pid" 2>/dev/null; do
+            wait "$pid" || true
+        done
+        ((interrupted)) && exit "$interrupted"
+        exit "$code"
         ;;
 esac

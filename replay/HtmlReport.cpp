@@ -158,6 +158,7 @@ const char* KindWord(TCaseKind K)
     switch (K) {
     case ckPassed: return "passed";
     case ckFailed: return "failed";
+    case ckSkipped: return "skipped";
     default: return "error";
     }
 }
@@ -217,13 +218,13 @@ AnsiString HtmlReport(const TSuiteReport& Report, const std::vector<TCaseArtefac
                       const AnsiString& ArtefactFolder, const TToUtf8& ToUtf8)
 {
     TPage Page(ArtefactFolder, ToUtf8);
-    int Count[3] = {0, 0, 0};
+    int Count[4] = {0, 0, 0, 0};
     std::vector<TCaseVerdict> Verdicts;
     for (const TSuiteCase& C : Report.Cases) {
         Verdicts.push_back(JudgeCase(C));
         ++Count[Verdicts.back().Kind];
     }
-    const int Skipped = 0;
+    const int Skipped = Count[ckSkipped];
 
     AnsiString Failing, Sections;
     for (size_t I = 0; I < Report.Cases.size(); ++I) {

@@ -8,7 +8,12 @@
 #include "ReplayForm.h"
 #include "ReplaySession.h"
 #include "SuiteSession.h"
+#include "ReplayRunner.h"
 #include "ToolIntf.h"
+
+#include <windows.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +46,13 @@ int ReplayFile(const TReplayCommandLine& G, const AnsiString& FileName, int Seco
     std::vector<TScriptLine> Lines;
     if (!LoadScript(FileName, Lines, StderrRow))
         return rcScriptError;
+    // Nothing to run is no pass: a script emptied by mistake must not pass a CI.
+    if (std::none_of(Lines.begin(), Lines.end(),
+                     [](const TScriptLine& L) { return L.Command != scBlank && L.Command != scComment; })) {
+        StdoutRow(ReplaySummaryRow(TReplayTally()));
+        StderrRow("replay: " + EscapeControls(FileName) + " has no command lines: nothing ran");
+        return rcFailed;
+    }
     if (!Application) {
         StderrRow("replay: the IDE has no Application");
         return rcFailed;
@@ -81,15 +93,13 @@ int Replay(const TReplayCommandLine& G)
         StderrRow("replay: --trace " + G.Trace + " keeps nothing without a folder: give --report DIR, "
                   "--junit FILE or --trace " + (Artefacts.EveryLine ? "all" : "failures") + ":DIR");
     Artefacts.ReportFolder = G.ReportFolder;
-    std::vector<AnsiString> Files;
-    AnsiString Error;
-    if (!ExpandScripts(G.ReplayFiles, Files, Error)) {
-        StderrRow(Error);
-        return rcScriptError;
-    }
-    if (Files.size() == 1 && Files[0] == G.ReplayFiles[0] && G.JUnitFile.empty() && G.ReportFolder.empty())
-        return ReplayFile(G, Files[0], Seconds, Artefacts);
-    return RunSuite(Files, G.JUnitFile, Seconds, Artefacts);
+    TSuiteOptions Options;
+    SuiteArguments(G.ReplayFiles, G.JUnitFile, G.ScreenshotFolder, Options);
+    if (IsLoneScript(Options) && G.ReportFolder.empty())
+        return ReplayFile(G, G.ReplayFiles[0], Seconds, Artefacts);
+    Options.TimeoutSeconds = Seconds;
+    Options.Artefacts = Artefacts;
+    return RunSuite(Options);
 }
 
 // --export-cpp FILE: the script as a C++ function body on standard output; 0, or 2

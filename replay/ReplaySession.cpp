@@ -17,6 +17,7 @@ namespace {
 const char kWindowClass[] = "QuorvelReplayWindow";
 // Private to the session's own window class.
 const UINT WM_REPLAY_START = WM_USER + 1;
+const UINT WM_REPLAY_RESUME = WM_USER + 2;
 const UINT_PTR kWatchdogTimer = 1;
 const UINT_PTR kModalTimer = 2;
 // After the time-out, how long the IDE has to end its modal loops and return from
@@ -183,6 +184,20 @@ public:
             FSession.FOutput(Row);
     }
     void Ended(int ExitCode, int StillRunning) override { FSession.Ended(ExitCode, StillRunning); }
+    bool HoldBefore(size_t Index) override { return FSession.OnHoldBefore && FSession.OnHoldBefore(Index); }
+    bool HoldOnFailure() override { return FSession.Interactive; }
+    void Holding(size_t Index) override
+    {
+        if (FSession.OnHolding)
+            FSession.OnHolding(Index);
+    }
+    void CloseUnhandledDialog() override
+    {
+        if (FSession.FUnhandled && IsWindow(FSession.FUnhandled))
+            CloseAsItsCloseBox(FSession.FUnhandled);
+        FSession.FUnhandled = nullptr;
+    }
+    bool PostResume(std::function<void()> Call) override { return FSession.PostResume(std::move(Call)); }
     bool TimeIsUp(int& Seconds) override
     {
         if (GetTickCount64() - FSession.FStartTicks < static_cast<ULONGLONG>(FSession.FTimeoutSeconds) * 1000u)
@@ -399,6 +414,11 @@ void TReplaySession::WatchModalLoop()
         return;
     bool Async = false;
     const int Line = FRunner->RunningCommand(Async);
+    if (FRunner->Hold() != hkNone) {
+        // A person looks at it; the second of waiting counts afresh once it goes on.
+        FWatchedLine = -2;
+        return;
+    }
     if (Line != FWatchedLine) {
         FWatchedLine = Line;
         FWatch->Reset();
@@ -409,8 +429,24 @@ void TReplaySession::WatchModalLoop()
         return;
     const HWND Dialog = WaitingDialog();
     const AnsiString What = UnhandledDialogText(Dialog);
-    CloseAsItsCloseBox(Dialog);
+    // The person sees the dialog and chooses (the runner holds); a plain replay
+    // closes it and stops.
+    if (Interactive)
+        FUnhandled = Dialog;
+    else
+        CloseAsItsCloseBox(Dialog);
     FRunner->UnhandledDialog(What);
+}
+
+bool TReplaySession::PostResume(std::function<void()> Call)
+{
+    if (!FWindow || FResume)
+        return false;
+    FResume = std::move(Call);
+    if (PostMessageA(FWindow, WM_REPLAY_RESUME, 0, 0))
+        return true;
+    FResume = nullptr;
+    return false;
 }
 
 LRESULT CALLBACK TReplaySession::WindowProc(HWND Handle, UINT Message, WPARAM wParam, LPARAM lParam)
@@ -423,6 +459,13 @@ LRESULT CALLBACK TReplaySession::WindowProc(HWND Handle, UINT Message, WPARAM wP
         case WM_REPLAY_START:
             Session->FRunner->Start();
             return 0;
+        case WM_REPLAY_RESUME: {
+            std::function<void()> Call = std::move(Session->FResume);
+            Session->FResume = nullptr;
+            if (Call)
+                Call();
+            return 0;
+        }
         case WM_TIMER:
             if (wParam == kModalTimer) {
                 Session->WatchModalLoop();

@@ -65,11 +65,6 @@ AnsiString FirstOtherRow(const std::vector<AnsiString>& Rows)
     return AnsiString();
 }
 
-int Severity(int ExitCode)
-{
-    return ExitCode >= rcOk && ExitCode <= rcTimedOut ? ExitCode : rcFailed;
-}
-
 AnsiString Seconds(double S)
 {
     char Buffer[32];
@@ -108,95 +103,186 @@ AnsiString Escaped(const AnsiString& Utf8, bool Attribute)
 
 } // namespace
 
+namespace {
+
+// The last "summary: run R, ok O, failed F, error E, not run N" row; false when
+// there is none (the IDE ended before its replay did).
+bool SummaryOf(const std::vector<AnsiString>& Rows, int (&N)[5])
+{
+    for (size_t I = Rows.size(); I-- > 0;) {
+        const AnsiString& Row = Rows[I];
+        char Tail = 0;
+        if (std::sscanf(Row.c_str(), "summary: run %d, ok %d, failed %d, error %d, not run %d%c", &N[0], &N[1],
+                        &N[2], &N[3], &N[4], &Tail) == 5)
+            return true;
+    }
+    return false;
+}
+
+// "replay: line N raised ...": an asynchronous click that raised after the
+// lines after it had started; the replay stopped there.
+bool RaisedRow(const std::vector<AnsiString>& Rows, TCaseVerdict& V)
+{
+    for (const AnsiString& Row : Rows)
+        if (Row.compare(0, 13, "replay: line ") == 0 && Row.find(" raised ") != AnsiString::npos) {
+            if (V.Message.empty())
+                V.Message = Row;
+            V.Details += Row + "\n";
+            return true;
+        }
+    return false;
+}
+
+AnsiString Both(const TSuiteCase& Case)
+{
+    return Case.Err + Case.Out;
+}
+
+} // namespace
+
 TCaseVerdict JudgeCase(const TSuiteCase& Case)
 {
     TCaseVerdict V;
+    switch (Case.State) {
+    case csRan: break;
+    case csSkipped:
+        V.Kind = ckSkipped;
+        V.Type = "skipped";
+        V.Message = Case.Reason;
+        return V;
+    case csNotStarted:
+    case csInterrupted:
+        V.Kind = ckError;
+        V.Type = Case.State == csNotStarted ? "not started" : "interrupted";
+        V.Message = Case.Reason;
+        V.Details = Both(Case);
+        if (V.Details.empty())
+            V.Details = Case.Reason + "\n";
+        return V;
+    }
     const std::vector<AnsiString> Rows = RowsOf(Case.Out);
-    switch (Case.ExitCode) {
-    case rcOk: return V;
-    case rcFailed:
-        if (Collect(Rows, "error", V)) {
-            V.Kind = ckError;
-            V.Type = "error";
-            return V;
-        }
+    int Tally[5] = {0, 0, 0, 0, 0};
+    const bool Summary = SummaryOf(Rows, Tally);
+    V.Kind = ckError;
+    if (Case.ExitCode == rcScriptError) {
+        V.Type = "script error";
+        const std::vector<AnsiString> Err = RowsOf(Case.Err);
+        V.Message = !Err.empty() ? Err[0] : FirstOtherRow(Rows);
+        if (Err.size() > 1)
+            V.Message += " (and " + IntToStr(static_cast<int>(Err.size() - 1)) +
+                         (Err.size() > 2 ? " more rows)" : " more row)");
+        V.Details = Both(Case);
+    } else if (!Summary) {
+        V.Type = "ended";
+        V.Message = "ended before its summary (exit code " + IntToStr(Case.ExitCode) + ")";
+        const std::vector<AnsiString> Err = RowsOf(Case.Err);
+        if (!Err.empty())
+            V.Message += ": " + Err[0];
+        V.Details = Both(Case);
+    } else if (Case.ExitCode == rcTimedOut) {
+        V.Type = "timed out";
+        if (!Collect(Rows, "error", V))
+            V.Message = FirstOtherRow(Rows);
+        V.Details = Both(Case);
+    } else if (Collect(Rows, "error", V) || RaisedRow(Rows, V)) {
+        V.Type = "error";
+    } else if (Case.ExitCode == rcOk && Tally[2] == 0 && Tally[3] == 0 && Tally[4] == 0) {
+        V.Kind = ckPassed;
+    } else if (Case.ExitCode == rcFailed && Tally[2] > 0 && Tally[3] == 0 && Collect(Rows, "failed", V)) {
         V.Kind = ckFailed;
         V.Type = "failed";
-        if (!Collect(Rows, "failed", V))
-            V.Message = FirstOtherRow(Rows);
-        return V;
-    case rcScriptError: V.Type = "script error"; break;
-    case rcTimedOut:
-        V.Type = "timed out";
-        Collect(Rows, "error", V);
-        break;
-    default: V.Type = "ended"; break;
+    } else {
+        V.Type = "ended";
+        TReplayTally T;
+        T.Run = Tally[0];
+        T.Ok = Tally[1];
+        T.Failed = Tally[2];
+        T.Error = Tally[3];
+        T.NotRun = Tally[4];
+        V.Message = "the IDE ended with exit code " + IntToStr(Case.ExitCode) + " after the row \"" +
+                    ReplaySummaryRow(T) + "\"";
+        V.Details = Both(Case);
     }
-    V.Kind = ckError;
-    if (V.Message.empty()) {
-        std::vector<AnsiString> Err = RowsOf(Case.Err);
-        V.Message = !Err.empty() ? Err[0] : FirstOtherRow(Rows);
-    }
-    if (V.Message.empty())
+    if (V.Kind != ckPassed && V.Message.empty())
         V.Message = "the IDE ended with exit code " + IntToStr(Case.ExitCode);
+    if (V.Kind == ckError && V.Details.empty())
+        V.Details = V.Message + "\n";
     return V;
 }
+
+namespace {
+
+int Severity(const TCaseVerdict& V)
+{
+    switch (V.Kind) {
+    case ckPassed:
+    case ckSkipped: return rcOk;
+    case ckFailed: return rcFailed;
+    case ckError: break;
+    }
+    return V.Type == "script error" ? rcScriptError : V.Type == "timed out" ? rcTimedOut : rcFailed;
+}
+
+} // namespace
 
 int SuiteExitCode(const std::vector<TSuiteCase>& Cases)
 {
     int Code = rcOk;
-    for (const TSuiteCase& C : Cases)
-        Code = std::max(Code, Severity(C.ExitCode));
-    return Code;
+    bool AnyRan = false;
+    for (const TSuiteCase& C : Cases) {
+        const TCaseVerdict V = JudgeCase(C);
+        Code = std::max(Code, Severity(V));
+        AnyRan = AnyRan || V.Kind != ckSkipped;
+    }
+    return AnyRan ? Code : std::max(Code, static_cast<int>(rcFailed));
 }
 
 AnsiString SuiteSummaryRow(const std::vector<TSuiteCase>& Cases)
 {
-    int Count[3] = {0, 0, 0};
+    int Count[4] = {0, 0, 0, 0};
     for (const TSuiteCase& C : Cases)
         ++Count[JudgeCase(C).Kind];
     const int N = static_cast<int>(Cases.size());
     return "suite: " + IntToStr(N) + (N == 1 ? " script, " : " scripts, ") + IntToStr(Count[ckPassed]) +
            " passed, " + IntToStr(Count[ckFailed]) + " failed, " + IntToStr(Count[ckError]) +
-           (Count[ckError] == 1 ? " error" : " errors");
+           (Count[ckError] == 1 ? " error, " : " errors, ") + IntToStr(Count[ckSkipped]) + " skipped";
 }
 
 AnsiString JUnitXml(const TSuiteReport& Report, const std::function<AnsiString(const AnsiString&)>& ToUtf8)
 {
     auto Attr = [&](const AnsiString& S) { return Escaped(ToUtf8(S), true); };
     auto Text = [&](const AnsiString& S) { return Escaped(ToUtf8(S), false); };
-    int Failures = 0, Errors = 0;
-    AnsiString Cases, Out, Err;
+    int Failures = 0, Errors = 0, Skipped = 0;
+    AnsiString Cases;
     for (const TSuiteCase& C : Report.Cases) {
         const TCaseVerdict V = JudgeCase(C);
-        Cases += "  <testcase name=\"" + Attr(C.Name) + "\" classname=\"" + Attr(Report.Name) +
-                 "\" time=\"" + Seconds(C.Seconds) + "\"";
-        if (V.Kind == ckPassed) {
-            Cases += "/>\n";
-        } else {
+        const AnsiString Name = C.TestName.empty() ? ToUtf8(C.Name) : C.TestName;
+        const AnsiString Class = C.ClassName.empty() ? ToUtf8(Report.Name) : C.ClassName;
+        Cases += "  <testcase name=\"" + Escaped(Name, true) + "\" classname=\"" + Escaped(Class, true) +
+                 "\" time=\"" + Seconds(C.Seconds) + "\">\n";
+        if (V.Kind == ckSkipped) {
+            ++Skipped;
+            Cases += "    <skipped message=\"" + Attr(V.Message) + "\"/>\n";
+        } else if (V.Kind != ckPassed) {
             const char* Element = V.Kind == ckFailed ? "failure" : "error";
             (V.Kind == ckFailed ? Failures : Errors)++;
-            Cases += ">\n    <" + AnsiString(Element) + " type=\"" + Attr(V.Type) + "\" message=\"" +
+            Cases += "    <" + AnsiString(Element) + " type=\"" + Attr(V.Type) + "\" message=\"" +
                      Attr(V.Message) + "\">" + Text(V.Details) + "</" + Element + ">\n";
-            if (!C.Attachments.empty()) {
-                Cases += "    <system-out>";
-                for (const AnsiString& A : C.Attachments)
-                    Cases += "[[ATTACHMENT|" + Text(A) + "]]\n";
-                Cases += "</system-out>\n";
-            }
-            Cases += "  </testcase>\n";
         }
-        Out += "== " + C.Name + "\n" + C.Out;
+        Cases += "    <system-out>" + Text(C.Out);
+        for (const AnsiString& A : C.Attachments)
+            Cases += "[[ATTACHMENT|" + Text(A) + "]]\n";
+        Cases += "</system-out>\n";
         if (!C.Err.empty())
-            Err += "== " + C.Name + "\n" + C.Err;
+            Cases += "    <system-err>" + Text(C.Err) + "</system-err>\n";
+        Cases += "  </testcase>\n";
     }
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<testsuite name=\"" + Attr(Report.Name) + "\" tests=\"" +
            IntToStr(static_cast<int64_t>(Report.Cases.size())) + "\" failures=\"" + IntToStr(Failures) +
-           "\" errors=\"" + IntToStr(Errors) + "\" skipped=\"0\" time=\"" + Seconds(Report.Seconds) +
-           "\" timestamp=\"" + Attr(Report.Timestamp) + "\" hostname=\"" +
+           "\" errors=\"" + IntToStr(Errors) + "\" skipped=\"" + IntToStr(Skipped) + "\" time=\"" +
+           Seconds(Report.Seconds) + "\" timestamp=\"" + Attr(Report.Timestamp) + "\" hostname=\"" +
            Attr(Report.Hostname.empty() ? AnsiString("localhost") : Report.Hostname) + "\">\n"
            "  <properties/>\n" +
-           Cases + "  <system-out>" + Text(Out) + "</system-out>\n  <system-err>" + Text(Err) +
-           "</system-err>\n</testsuite>\n";
+           Cases + "</testsuite>\n";
 }

@@ -2,15 +2,26 @@
 // JUnit XML report of the run. Portable: SuiteSession.h runs the scripts; this
 // judges what each one printed and writes the report.
 //
-// A case is judged by its IDE's exit code and the rows it printed (ReplayRunner.h):
-//   0                       passed
-//   1, no error row         failed: "N: failed: ..." rows (a command, a check)
-//   1 with an error row     error: the replay stopped at an exception
-//   2                       error: script error (unreadable, bad lines)
-//   3                       error: timed out
-//   anything else           error: the IDE ended without a replay's code
-// The run's exit code is the highest of its cases' codes, an IDE that ended with
-// another code counting as 1; so 0 when every case passed.
+// A script that ran is judged by its rows first and its IDE's exit code second
+// (ReplayRunner.h): every replay ends with its summary row, so an IDE that ended
+// without one did not finish, whatever its exit code says (Wine answers 0 for a
+// process ended by a signal).
+//   no summary row                 error "ended": ended before its summary
+//   2                              error "script error" (unreadable, bad lines)
+//   3                              error "timed out"
+//   an error row or a "replay: line N raised" row
+//                                  error "error": the replay stopped
+//   0, summary all ok              passed
+//   1, failed rows, none else      failed
+//   any other code or summary      error "ended": the code and the summary
+//                                  disagree
+// A script that did not run is skipped (no command lines, or never started
+// because the suite stopped before it) or an error (it could not be started,
+// it was running when the suite was interrupted).
+//
+// The run's exit code is the highest of its cases' codes: 0 passed or skipped,
+// 1 failed or an error, 2 a script error, 3 a time-out; and at least 1 when no
+// script ran at all.
 #pragma once
 
 #include "System.h"
@@ -18,8 +29,21 @@
 #include <functional>
 #include <vector>
 
+enum TCaseState {
+    csRan,          // its IDE ran and ended: judged by ExitCode, Out and Err
+    csSkipped,      // never started, for Reason ("no command lines")
+    csNotStarted,   // could not be started: Reason says why
+    csInterrupted,  // running when the suite was interrupted
+};
+
 struct TSuiteCase {
-    AnsiString Name;          // the script's file name as the run was given it
+    AnsiString Name;          // the script as the run was given it (rows: "== NAME")
+    // The test case's identity in the report, in UTF-8: the script's path relative
+    // to the folder it was found in, and that folder.
+    AnsiString TestName;
+    AnsiString ClassName;
+    TCaseState State = csRan;
+    AnsiString Reason;        // for a case that did not run
     int ExitCode = 0;         // its IDE's
     double Seconds = 0;
     AnsiString Out;           // its rows, each ended by "\n"
@@ -33,15 +57,17 @@ enum TCaseKind {
     ckPassed,
     ckFailed,
     ckError,
+    ckSkipped,
 };
 
 struct TCaseVerdict {
     TCaseKind Kind = ckPassed;
-    AnsiString Type;          // failed, error, script error, timed out, ended
+    AnsiString Type;          // failed, error, script error, timed out, ended, not started, interrupted, skipped
     // One line: the first row that made the verdict, as "line N: LINE: WHY", and
     // how many more rows of its kind there are.
     AnsiString Message;
-    // Every row of that kind (failed and error rows), each ended by "\n".
+    // Every row of that kind (failed and error rows), or the diagnostics and rows
+    // that tell what happened, each ended by "\n".
     AnsiString Details;
 };
 
@@ -50,7 +76,7 @@ TCaseVerdict JudgeCase(const TSuiteCase& Case);
 // The exit code of a run of these cases (above).
 int SuiteExitCode(const std::vector<TSuiteCase>& Cases);
 
-// The run's last row: "suite: 3 scripts, 2 passed, 1 failed, 0 errors".
+// The run's last row: "suite: 3 scripts, 2 passed, 1 failed, 0 errors, 0 skipped".
 AnsiString SuiteSummaryRow(const std::vector<TSuiteCase>& Cases);
 
 struct TSuiteReport {
@@ -62,10 +88,10 @@ struct TSuiteReport {
 };
 
 // The report as one <testsuite> document in UTF-8: its properties (none), one
-// <testcase> per case with a <failure> or <error> (type, message, and the rows as
-// text) when it did not pass, then its attachments in its own <system-out>, one
-// "[[ATTACHMENT|PATH]]" a line as CI plugins read them, and the rows and the
-// standard error of every case
-// as <system-out> and <system-err>. ToUtf8 converts the IDE's ANSI texts; control
-// characters that XML 1.0 cannot carry are written as \xHH.
+// <testcase> per case (TestName, ClassName; Name when they are empty) with a
+// <failure>, <error> (type, message, and the rows as text) or <skipped> when it
+// did not pass, and its rows, then its attachments (one "[[ATTACHMENT|PATH]]" a
+// line, as CI plugins read them), and its standard error as its own <system-out>
+// and <system-err>. ToUtf8 converts the IDE's ANSI texts (TestName and ClassName are
+// UTF-8 already); control characters that XML 1.0 cannot carry are written as \xHH.
 AnsiString JUnitXml(const TSuiteReport& Report, const std::function<AnsiString(const AnsiString&)>& ToUtf8);

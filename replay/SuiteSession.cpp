@@ -10,9 +10,11 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
+#include <cwctype>
+#include <memory>
 
 namespace {
 
@@ -20,42 +22,304 @@ namespace {
 // replay's hard stop); this much more is for starting and ending the process.
 const DWORD kChildGraceSeconds = 40;
 
-bool EndsWith(const AnsiString& S, const char* Suffix)
+// What one MsgWaitForMultipleObjects can wait for, the interrupt among them.
+const int kMaxWorkers = MAXIMUM_WAIT_OBJECTS - 2;
+
+// ---- names ----------------------------------------------------------------
+
+std::wstring Widened(const AnsiString& S)
 {
-    size_t N = std::strlen(Suffix);
-    return S.size() >= N && S.compare(S.size() - N, N, Suffix) == 0;
+    if (S.empty())
+        return std::wstring();
+    int N = MultiByteToWideChar(CP_ACP, 0, S.data(), static_cast<int>(S.size()), nullptr, 0);
+    std::wstring W(static_cast<size_t>(N), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, S.data(), static_cast<int>(S.size()), &W[0], N);
+    return W;
 }
 
-bool IsFolder(const AnsiString& Path)
+AnsiString InCodePage(const std::wstring& W, UINT CodePage)
 {
-    DWORD A = GetFileAttributesA(Path.c_str());
-    return A != INVALID_FILE_ATTRIBUTES && (A & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-AnsiString FromWide(const wchar_t* W, UINT CodePage)
-{
-    int N = WideCharToMultiByte(CodePage, 0, W, -1, nullptr, 0, nullptr, nullptr);
-    if (N <= 1)
+    if (W.empty())
         return AnsiString();
-    AnsiString S(static_cast<size_t>(N - 1), '\0');
-    WideCharToMultiByte(CodePage, 0, W, -1, &S[0], N, nullptr, nullptr);
+    int N = WideCharToMultiByte(CodePage, 0, W.data(), static_cast<int>(W.size()), nullptr, 0, nullptr, nullptr);
+    AnsiString S(static_cast<size_t>(N), '\0');
+    WideCharToMultiByte(CodePage, 0, W.data(), static_cast<int>(W.size()), &S[0], N, nullptr, nullptr);
     return S;
+}
+
+AnsiString Utf8(const std::wstring& W)
+{
+    return InCodePage(W, CP_UTF8);
 }
 
 AnsiString AnsiToUtf8(const AnsiString& S)
 {
-    if (S.empty())
-        return S;
-    int N = MultiByteToWideChar(CP_ACP, 0, S.data(), static_cast<int>(S.size()), nullptr, 0);
-    std::wstring W(static_cast<size_t>(N), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, S.data(), static_cast<int>(S.size()), &W[0], N);
-    return FromWide(W.c_str(), CP_UTF8);
+    return Utf8(Widened(S));
 }
 
-// This process's arguments after the program's name, as its C runtime split them.
-std::vector<AnsiString> OwnArguments()
+// W in the ANSI code page exactly, or false when the code page cannot hold it
+// (no best-fit letters: "αlpha" must not become another file's "alpha").
+bool ExactlyInAnsi(const std::wstring& W, AnsiString& A)
 {
-    std::vector<AnsiString> Args;
+    BOOL Lost = FALSE;
+    const int N = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, W.data(), static_cast<int>(W.size()), nullptr,
+                                      0, nullptr, &Lost);
+    if (Lost || (N == 0 && !W.empty()))
+        return false;
+    A = InCodePage(W, CP_ACP);
+    return Widened(A) == W;
+}
+
+// A name for rows and messages: as given, each character the code page cannot
+// hold as \uXXXX, control characters escaped as the rows escape them.
+AnsiString Shown(const std::wstring& W)
+{
+    AnsiString R;
+    for (size_t I = 0; I < W.size(); ++I) {
+        AnsiString A;
+        const bool Pair = W[I] >= 0xD800 && W[I] < 0xDC00 && I + 1 < W.size();
+        const std::wstring One = W.substr(I, Pair ? 2 : 1);
+        if (ExactlyInAnsi(One, A)) {
+            R += A;
+        } else {
+            unsigned Code = W[I];
+            if (Pair)
+                Code = 0x10000 + ((Code - 0xD800) << 10) + (W[I + 1] - 0xDC00);
+            char Buffer[16];
+            std::snprintf(Buffer, sizeof Buffer, Code > 0xFFFF ? "\\U%08X" : "\\u%04X", Code);
+            R += Buffer;
+        }
+        I += Pair ? 1 : 0;
+    }
+    return EscapeControls(R);
+}
+
+bool IsSeparator(wchar_t C)
+{
+    return C == L'\\' || C == L'/';
+}
+
+// The full path in the "\\?\" form, which the wide file functions take beyond
+// MAX_PATH characters.
+std::wstring LongForm(const std::wstring& Path)
+{
+    if (Path.compare(0, 4, L"\\\\?\\") == 0)
+        return Path;
+    DWORD N = GetFullPathNameW(Path.c_str(), 0, nullptr, nullptr);
+    if (N == 0)
+        return Path;
+    std::wstring Full(N, L'\0');
+    N = GetFullPathNameW(Path.c_str(), N, &Full[0], nullptr);
+    Full.resize(N);
+    for (wchar_t& C : Full)
+        if (C == L'/')
+            C = L'\\';
+    if (Full.compare(0, 2, L"\\\\") == 0)
+        return L"\\\\?\\UNC\\" + Full.substr(2);
+    return L"\\\\?\\" + Full;
+}
+
+// Why a file function failed, in words.
+AnsiString Why(DWORD Error)
+{
+    switch (Error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return "No such file or directory";
+    case ERROR_ACCESS_DENIED: return "Permission denied";
+    case ERROR_CANT_RESOLVE_FILENAME: return "it is a link that leads back to itself (a loop of links)";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return "No space left on device";
+    default: break;
+    }
+    wchar_t* Text = nullptr;
+    AnsiString R;
+    if (FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, Error, 0, reinterpret_cast<wchar_t*>(&Text), 0, nullptr) &&
+        Text) {
+        std::wstring W = Text;
+        while (!W.empty() && (W.back() == L'\n' || W.back() == L'\r' || W.back() == L'.' || W.back() == L' '))
+            W.pop_back();
+        R = Shown(W);
+        LocalFree(Text);
+    }
+    return (R.empty() ? AnsiString("error") : R) + " (error " + IntToStr(static_cast<int>(Error)) + ")";
+}
+
+DWORD Attributes(const std::wstring& Path, DWORD& Error)
+{
+    const DWORD A = GetFileAttributesW(LongForm(Path).c_str());
+    Error = A == INVALID_FILE_ATTRIBUTES ? GetLastError() : 0;
+    return A;
+}
+
+bool IsFolder(const std::wstring& Path)
+{
+    DWORD Error;
+    const DWORD A = Attributes(Path, Error);
+    return A != INVALID_FILE_ATTRIBUTES && (A & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The file's identity (its volume and index), whatever links lead to it.
+bool Identity(const std::wstring& Path, unsigned long long& Id)
+{
+    HANDLE H = CreateFileW(LongForm(Path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (H == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION I;
+    const bool Ok = GetFileInformationByHandle(H, &I) != 0;
+    CloseHandle(H);
+    Id = (static_cast<unsigned long long>(I.dwVolumeSerialNumber) << 48) ^
+         (static_cast<unsigned long long>(I.nFileIndexHigh) << 32) ^ I.nFileIndexLow;
+    return Ok;
+}
+
+std::wstring WorkingFolder()
+{
+    DWORD N = GetCurrentDirectoryW(0, nullptr);
+    std::wstring W(N, L'\0');
+    W.resize(GetCurrentDirectoryW(N, &W[0]));
+    return W;
+}
+
+// Path relative to Folder when it lies in it (compared as full paths), else Path.
+std::wstring Relative(const std::wstring& Path, const std::wstring& Folder)
+{
+    std::wstring F = Folder;
+    while (!F.empty() && IsSeparator(F.back()))
+        F.pop_back();
+    std::wstring Full = LongForm(Path);
+    if (Full.compare(0, 4, L"\\\\?\\") == 0)
+        Full = Full.substr(4);
+    auto Same = [](wchar_t A, wchar_t B) { return (IsSeparator(A) && IsSeparator(B)) || towlower(A) == towlower(B); };
+    if (!F.empty() && Full.size() > F.size() + 1 && IsSeparator(Full[F.size()]) &&
+        std::equal(F.begin(), F.end(), Full.begin(), Same))
+        return Full.substr(F.size() + 1);
+    return Path;
+}
+
+std::wstring Slashed(std::wstring P)
+{
+    for (wchar_t& C : P)
+        if (C == L'\\')
+            C = L'/';
+    return P;
+}
+
+// ---- the scripts ----------------------------------------------------------
+
+struct TScript {
+    std::wstring Path;        // as given, or the folder as given and the name
+    AnsiString Shown;         // Path for rows and messages
+    AnsiString TestName;      // UTF-8: relative to the folder it was found in
+    AnsiString ClassName;     // UTF-8: that folder
+};
+
+bool EndsWithTxt(const std::wstring& Name)
+{
+    return Name.size() > 4 && _wcsicmp(Name.c_str() + Name.size() - 4, L".txt") == 0;
+}
+
+bool Expand(const std::vector<std::wstring>& Given, std::vector<TScript>& Scripts, AnsiString& Error)
+{
+    const std::wstring Here = WorkingFolder();
+    for (const std::wstring& G : Given) {
+        if (!IsFolder(G)) {
+            TScript S;
+            S.Path = G;
+            S.Shown = Shown(G);
+            // A path of the workspace would put the workspace into each test's identity.
+            const std::wstring Name = Slashed(Relative(G, Here));
+            const size_t Cut = Name.find_last_of(L'/');
+            S.TestName = Utf8(Name);
+            S.ClassName = Cut == std::wstring::npos ? AnsiString(".") : Utf8(Name.substr(0, Cut));
+            Scripts.push_back(S);
+            continue;
+        }
+        const bool Slash = G.find(L'/') != std::wstring::npos && G.find(L'\\') == std::wstring::npos;
+        const std::wstring Prefix = IsSeparator(G.back()) ? G : G + (Slash ? L"/" : L"\\");
+        std::vector<std::wstring> Names;
+        WIN32_FIND_DATAW Found;
+        HANDLE Find = FindFirstFileW((LongForm(G) + L"\\*").c_str(), &Found);
+        if (Find != INVALID_HANDLE_VALUE) {
+            do {
+                const std::wstring Name = Found.cFileName;
+                if (!(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && EndsWithTxt(Name))
+                    Names.push_back(Name);
+            } while (FindNextFileW(Find, &Found));
+            FindClose(Find);
+        }
+        if (Names.empty()) {
+            Error = "replay: no scripts (files named *.txt) in the folder " + Shown(G);
+            return false;
+        }
+        std::sort(Names.begin(), Names.end());
+        std::wstring Class = Slashed(G);
+        while (Class.size() > 1 && Class.back() == L'/')
+            Class.pop_back();
+        for (const std::wstring& Name : Names) {
+            TScript S;
+            S.Path = Prefix + Name;
+            S.Shown = Shown(S.Path);
+            S.TestName = Utf8(Name);
+            S.ClassName = Utf8(Class);
+            Scripts.push_back(S);
+        }
+    }
+    return true;
+}
+
+// The script's lines, read here: false with the rows of a script error.
+bool ReadScript(const TScript& S, std::vector<TScriptLine>& Lines, AnsiString& Errors)
+{
+    const std::wstring Long = LongForm(S.Path);
+    HANDLE H = CreateFileW(Long.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    AnsiString Text, Reason;
+    if (H == INVALID_HANDLE_VALUE) {
+        Reason = Why(GetLastError());
+    } else {
+        BY_HANDLE_FILE_INFORMATION I;
+        if (GetFileInformationByHandle(H, &I) && (I.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            Reason = "it is a folder, not a script file";
+        } else {
+            char Buffer[65536];
+            DWORD Read = 0;
+            while (Reason.empty() && ReadFile(H, Buffer, sizeof Buffer, &Read, nullptr) && Read > 0) {
+                Text.append(Buffer, Read);
+                if (Text.size() > kMaxScriptBytes)
+                    Reason = "it is larger than " + IntToStr(static_cast<int64_t>(kMaxScriptBytes)) +
+                             " bytes, too big to be a script";
+            }
+        }
+        CloseHandle(H);
+    }
+    if (!Reason.empty()) {
+        Errors = "replay: cannot read " + S.Shown + ": " + Reason + "\n";
+        return false;
+    }
+    try {
+        Lines = ParseScript(Text);
+    } catch (const EScriptError& E) {
+        ReportScriptError(E, [&](const AnsiString& Row) { Errors += Row + "\n"; });
+        return false;
+    }
+    return true;
+}
+
+bool HasCommandLines(const std::vector<TScriptLine>& Lines)
+{
+    for (const TScriptLine& L : Lines)
+        if (L.Command != scBlank && L.Command != scComment)
+            return true;
+    return false;
+}
+
+// ---- the IDE of one script ------------------------------------------------
+
+std::vector<std::wstring> OwnArguments()
+{
+    std::vector<std::wstring> Args;
     // Not linked: the IDE starts without shell32.
     using TCommandLineToArgvW = LPWSTR*(WINAPI*)(LPCWSTR, int*);
     static const auto Split = SystemProc<TCommandLineToArgvW>("shell32.dll", "CommandLineToArgvW");
@@ -64,91 +328,127 @@ std::vector<AnsiString> OwnArguments()
     if (!Wide)
         return Args;
     for (int I = 1; I < Count; ++I)
-        Args.push_back(FromWide(Wide[I], CP_ACP));
+        Args.push_back(Wide[I]);
     LocalFree(Wide);
     return Args;
 }
 
 // Whether the argument after Name is Name's value, as the IDE's reader takes it.
-bool TakesValue(const AnsiString& Name)
+bool TakesValue(const std::wstring& Name)
 {
-    if (Name == "--package" || Name == "--expert")
+    if (Name == L"--package" || Name == L"--expert")
         return true;
     for (const TCommandLineOption& O : CommandLineOptions())
-        if (O.Name == Name)
+        if (Widened(O.Name) == Name)
             return !O.Value.empty();
     return false;
 }
 
-// One argument as CommandLineToArgvW and the C runtime read it back.
-AnsiString Quoted(const AnsiString& A)
+// The suite's own options, which no script's IDE gets.
+bool SuiteOnly(const std::wstring& Name)
 {
-    if (!A.empty() && A.find_first_of(" \t\n\v\"") == AnsiString::npos)
+    return Name == L"--replay" || Name == L"--junit" || Name == L"--screenshots" || Name == L"--workers" ||
+           Name == L"--shard" || Name == L"--max-failures" || Name == L"--report" || Name == L"--trace";
+}
+
+// One argument as CommandLineToArgvW and the C runtime read it back.
+std::wstring Quoted(const std::wstring& A)
+{
+    if (!A.empty() && A.find_first_of(L" \t\n\v\"") == std::wstring::npos)
         return A;
-    AnsiString R = "\"";
+    std::wstring R = L"\"";
     for (size_t I = 0;; ++I) {
         size_t Slashes = 0;
-        while (I < A.size() && A[I] == '\\') {
+        while (I < A.size() && A[I] == L'\\') {
             ++Slashes;
             ++I;
         }
         if (I == A.size()) {
-            R.append(Slashes * 2, '\\');
+            R.append(Slashes * 2, L'\\');
             break;
         }
-        if (A[I] == '"')
-            R.append(Slashes * 2 + 1, '\\');
+        if (A[I] == L'"')
+            R.append(Slashes * 2 + 1, L'\\');
         else
-            R.append(Slashes, '\\');
+            R.append(Slashes, L'\\');
         R += A[I];
     }
-    return R + "\"";
+    return R + L"\"";
 }
 
-AnsiString FullPath(const AnsiString& Name);
-
-// This IDE's command line for one script: every argument but the suite's own,
-// and where its failure artefacts go.
-AnsiString ChildCommandLine(const AnsiString& Script, const TSuiteArtefacts& Artefacts)
+std::wstring FullPathOf(const std::wstring& Path)
 {
-    char Exe[MAX_PATH];
-    DWORD N = GetModuleFileNameA(nullptr, Exe, sizeof Exe);
-    AnsiString Line = Quoted(AnsiString(Exe, N));
-    const std::vector<AnsiString> Args = OwnArguments();
+    DWORD N = GetFullPathNameW(Path.c_str(), 0, nullptr, nullptr);
+    if (N == 0)
+        return Path;
+    std::wstring Full(N, L'\0');
+    Full.resize(GetFullPathNameW(Path.c_str(), N, &Full[0], nullptr));
+    return Full;
+}
+
+// Where the script's IDE keeps its failure artefacts goes in place of the suite's
+// own --report and --trace.
+std::wstring ChildCommandLine(const std::wstring& Script, const std::wstring& Screenshots,
+                              const TSuiteArtefacts& Artefacts)
+{
+    std::wstring Exe(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD N = GetModuleFileNameW(nullptr, &Exe[0], static_cast<DWORD>(Exe.size()));
+        if (N < Exe.size()) {
+            Exe.resize(N);
+            break;
+        }
+        Exe.resize(Exe.size() * 2);
+    }
+    std::wstring Line = Quoted(Exe);
+    const std::vector<std::wstring> Args = OwnArguments();
     for (size_t I = 0; I < Args.size(); ++I) {
         const bool Value = TakesValue(Args[I]) && I + 1 < Args.size();
-        if (Args[I] == "--replay" || Args[I] == "--junit" || Args[I] == "--report" || Args[I] == "--trace") {
+        if (SuiteOnly(Args[I])) {
             I += Value ? 1 : 0;
             continue;
         }
-        Line += " " + Quoted(Args[I]);
+        Line += L" " + Quoted(Args[I]);
         if (Value)
-            Line += " " + Quoted(Args[++I]);
+            Line += L" " + Quoted(Args[++I]);
     }
+    if (!Screenshots.empty())
+        Line += L" --screenshots " + Quoted(Screenshots);
     if (!Artefacts.Folder.empty())
-        Line += " --trace " + Quoted((Artefacts.EveryLine ? "all:" : "failures:") + FullPath(Artefacts.Folder));
-    return Line + " --replay " + Quoted(Script);
+        Line += L" --trace " +
+                Quoted((Artefacts.EveryLine ? L"all:" : L"failures:") + FullPathOf(Widened(Artefacts.Folder)));
+    return Line + L" --replay " + Quoted(Script);
 }
 
-// A temporary file that a child writes through its inherited handle.
+// A temporary file that a child writes through its inherited handle, deleted by
+// the system when its last handle closes (so also when this process is killed).
 class TCapture {
 public:
-    TCapture()
+    explicit TCapture(DWORD& Error)
     {
-        char Folder[MAX_PATH], Name[MAX_PATH];
-        if (!GetTempPathA(sizeof Folder, Folder) || !GetTempFileNameA(Folder, "qvr", 0, Name))
+        wchar_t Folder[MAX_PATH + 1];
+        if (!GetTempPathW(MAX_PATH + 1, Folder)) {
+            Error = GetLastError();
             return;
-        FName = Name;
+        }
+        static LONG Serial = 0;
         SECURITY_ATTRIBUTES Inherit = {sizeof Inherit, nullptr, TRUE};
-        FHandle = CreateFileA(Name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              &Inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+        for (int Try = 0; Try < 100 && FHandle == INVALID_HANDLE_VALUE; ++Try) {
+            wchar_t Name[64];
+            std::swprintf(Name, 64, L"qvr%lx-%lx-%lx.tmp", GetCurrentProcessId(), GetTickCount(),
+                          static_cast<unsigned long>(InterlockedIncrement(&Serial)));
+            FHandle = CreateFileW((std::wstring(Folder) + Name).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &Inherit, CREATE_NEW,
+                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+            Error = FHandle == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+            if (Error != ERROR_FILE_EXISTS && Error != ERROR_ALREADY_EXISTS)
+                break;
+        }
     }
     ~TCapture()
     {
         if (FHandle != INVALID_HANDLE_VALUE)
             CloseHandle(FHandle);
-        if (!FName.empty())
-            DeleteFileA(FName.c_str());
     }
     TCapture(const TCapture&) = delete;
     TCapture& operator=(const TCapture&) = delete;
@@ -167,74 +467,121 @@ public:
     }
 
 private:
-    AnsiString FName;
     HANDLE FHandle = INVALID_HANDLE_VALUE;
 };
 
-// Waits for Process while this thread's messages are delivered, so that the
-// IDE's windows keep answering (a child may send to every top-level window).
-bool WaitPumping(HANDLE Process, DWORD TimeoutMs)
+// One script's IDE while it runs.
+struct TRunning {
+    size_t Index = 0;
+    std::unique_ptr<TCapture> Out, Err;
+    HANDLE Job = nullptr;
+    HANDLE Process = nullptr;
+    DWORD Began = 0;
+    DWORD Limit = 0;
+};
+
+// Ends every process of the script's IDE (a debugger that a crash started, say)
+// and closes what it used.
+void Close(TRunning& R)
 {
-    const DWORD Start = GetTickCount();
-    for (;;) {
-        DWORD Spent = GetTickCount() - Start;
-        if (Spent >= TimeoutMs)
-            return false;
-        DWORD R = MsgWaitForMultipleObjects(1, &Process, FALSE, TimeoutMs - Spent, QS_ALLINPUT);
-        if (R == WAIT_OBJECT_0)
-            return true;
-        if (R != WAIT_OBJECT_0 + 1)
-            return false;
-        MSG Msg;
-        while (PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&Msg);
-            DispatchMessageA(&Msg);
-        }
+    if (R.Job) {
+        TerminateJobObject(R.Job, rcFailed);
+        CloseHandle(R.Job);
+        R.Job = nullptr;
+    }
+    if (R.Process) {
+        CloseHandle(R.Process);
+        R.Process = nullptr;
     }
 }
 
-void RunCase(const AnsiString& Script, int TimeoutSeconds, const TSuiteArtefacts& Artefacts, TSuiteCase& Case)
+// Starts the IDE of Script; false with Case set when it could not be started.
+bool Start(const std::wstring& Command, TRunning& R, TSuiteCase& Case, int TimeoutSeconds)
 {
-    Case.Name = Script;
-    TCapture Out, Err;
-    if (Out.Handle() == INVALID_HANDLE_VALUE || Err.Handle() == INVALID_HANDLE_VALUE) {
-        Case.ExitCode = rcFailed;
-        Case.Err = "replay: cannot make a temporary file for the script's output\n";
-        return;
+    DWORD Error = 0;
+    R.Out.reset(new TCapture(Error));
+    if (Error == 0)
+        R.Err.reset(new TCapture(Error));
+    if (Error) {
+        Case.State = csNotStarted;
+        Case.Reason = "replay: cannot make a temporary file for the script's output: " + Why(Error);
+        return false;
     }
-    AnsiString Command = ChildCommandLine(Script, Artefacts);
-    STARTUPINFOA Start = {};
-    Start.cb = sizeof Start;
-    Start.dwFlags = STARTF_USESTDHANDLES;
-    Start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    Start.hStdOutput = Out.Handle();
-    Start.hStdError = Err.Handle();
+    // Its processes end with the job's last handle: with this suite, however it ends.
+    R.Job = CreateJobObjectW(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION Limit = {};
+    Limit.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!R.Job || !SetInformationJobObject(R.Job, JobObjectExtendedLimitInformation, &Limit, sizeof Limit)) {
+        Case.State = csNotStarted;
+        Case.Reason = "replay: cannot make a job object for the script's IDE: " + Why(GetLastError());
+        Close(R);
+        return false;
+    }
+    STARTUPINFOW Info = {};
+    Info.cb = sizeof Info;
+    Info.dwFlags = STARTF_USESTDHANDLES;
+    Info.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    Info.hStdOutput = R.Out->Handle();
+    Info.hStdError = R.Err->Handle();
     PROCESS_INFORMATION Process = {};
-    const DWORD Began = GetTickCount();
-    if (!CreateProcessA(nullptr, &Command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &Start, &Process)) {
-        Case.ExitCode = rcFailed;
-        Case.Err = "replay: cannot start " + Command + ": error " + IntToStr(static_cast<int>(GetLastError())) + "\n";
-        return;
+    std::wstring Line = Command;
+    if (!CreateProcessW(nullptr, &Line[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr, &Info,
+                        &Process)) {
+        Case.State = csNotStarted;
+        Case.Reason = "replay: cannot start " + Shown(Command) + ": " + Why(GetLastError());
+        Close(R);
+        return false;
     }
-    const DWORD Limit = (static_cast<DWORD>(TimeoutSeconds) + kChildGraceSeconds) * 1000u;
-    AnsiString Ended;
-    if (!WaitPumping(Process.hProcess, Limit)) {
-        TerminateProcess(Process.hProcess, rcTimedOut);
-        WaitForSingleObject(Process.hProcess, 5000);
-        Ended = "replay: the IDE of " + Script + " did not end " + IntToStr(static_cast<int>(Limit / 1000)) +
-                " seconds after it started; ended\n";
+    if (!AssignProcessToJobObject(R.Job, Process.hProcess)) {
+        const DWORD E = GetLastError();
+        TerminateProcess(Process.hProcess, rcFailed);
+        CloseHandle(Process.hThread);
+        CloseHandle(Process.hProcess);
+        Case.State = csNotStarted;
+        Case.Reason = "replay: cannot put the script's IDE into a job object: " + Why(E);
+        Close(R);
+        return false;
     }
-    DWORD Code = rcFailed;
-    GetExitCodeProcess(Process.hProcess, &Code);
+    ResumeThread(Process.hThread);
     CloseHandle(Process.hThread);
-    CloseHandle(Process.hProcess);
-    Case.Seconds = (GetTickCount() - Began) / 1000.0;
+    R.Process = Process.hProcess;
+    R.Began = GetTickCount();
+    R.Limit = (static_cast<DWORD>(TimeoutSeconds) + kChildGraceSeconds) * 1000u;
+    return true;
+}
+
+void Finish(TRunning& R, TSuiteCase& Case, const AnsiString& Ended)
+{
+    DWORD Code = rcFailed;
+    GetExitCodeProcess(R.Process, &Code);
+    Close(R);
+    Case.Seconds = (GetTickCount() - R.Began) / 1000.0;
     Case.ExitCode = Ended.empty() ? static_cast<int>(Code) : rcTimedOut;
-    Case.Out = Out.Text();
+    Case.Out = R.Out->Text();
     if (!Case.Out.empty() && Case.Out.back() != '\n')
         Case.Out += '\n';
-    Case.Err = Err.Text() + Ended;
+    Case.Err = R.Err->Text() + Ended;
+    R.Out.reset();
+    R.Err.reset();
 }
+
+// ---- interrupts -----------------------------------------------------------
+
+HANDLE InterruptEvent()
+{
+    static const HANDLE Event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    return Event;
+}
+
+BOOL WINAPI OnConsoleControl(DWORD Event)
+{
+    if (Event != CTRL_C_EVENT && Event != CTRL_BREAK_EVENT && Event != CTRL_CLOSE_EVENT)
+        return FALSE;
+    SetEvent(InterruptEvent());
+    return TRUE;
+}
+
+// ---- the report -----------------------------------------------------------
 
 AnsiString Timestamp()
 {
@@ -253,128 +600,375 @@ AnsiString Hostname()
     return GetComputerNameA(Name, &Size) ? AnsiString(Name, Size) : AnsiString();
 }
 
-bool WriteFileWhole(const AnsiString& FileName, const AnsiString& Text, AnsiString& Reason)
+// Every byte written, each write checked: a device that is full fails here.
+bool WriteFileWhole(const std::wstring& FileName, const AnsiString& Text, AnsiString& Reason)
 {
-    std::FILE* F = std::fopen(FileName.c_str(), "wb");
-    if (!F) {
-        Reason = std::strerror(errno);
+    HANDLE H = CreateFileW(LongForm(FileName).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (H == INVALID_HANDLE_VALUE) {
+        Reason = Why(GetLastError());
         return false;
     }
-    bool Ok = std::fwrite(Text.data(), 1, Text.size(), F) == Text.size();
-    Ok = std::fclose(F) == 0 && Ok;
-    if (!Ok)
-        Reason = "write error";
+    size_t Done = 0;
+    bool Ok = true;
+    while (Ok && Done < Text.size()) {
+        DWORD Wrote = 0;
+        const DWORD Chunk = static_cast<DWORD>(std::min<size_t>(Text.size() - Done, 1u << 20));
+        Ok = WriteFile(H, Text.data() + Done, Chunk, &Wrote, nullptr) && Wrote == Chunk;
+        if (!Ok)
+            Reason = Why(GetLastError());
+        Done += Wrote;
+    }
+    if (!CloseHandle(H) && Ok) {
+        Reason = Why(GetLastError());
+        Ok = false;
+    }
     return Ok;
 }
 
-} // namespace
+class TSuiteRun {
+public:
+    explicit TSuiteRun(const TSuiteOptions& O) : FOptions(O) {}
+    int Run();
 
-bool ExpandScripts(const std::vector<AnsiString>& Given, std::vector<AnsiString>& Files, AnsiString& Error)
+private:
+    bool Prepare(std::vector<TScriptLine>& Lines, size_t Index);
+    bool WriteReport(bool Final);
+    void PrintReady();
+    void StartNext();
+    void Interrupted();
+    void CaseEnded(size_t Index);
+
+    const TSuiteOptions& FOptions;
+    std::vector<TCaseArtefacts> FFound;
+    std::vector<TScript> FScripts;
+    TSuiteReport FReport;
+    std::vector<bool> FDone;
+    std::vector<TRunning> FRunning;
+    size_t FNext = 0;         // the next script to start
+    size_t FPrinted = 0;      // the scripts whose rows are out
+    std::vector<std::wstring> FPictureNames;
+    bool FReportFailed = false;
+    DWORD FBegan = 0;
+};
+
+bool TSuiteRun::WriteReport(bool Final)
 {
-    Files.clear();
-    for (const AnsiString& G : Given) {
-        if (!IsFolder(G)) {
-            Files.push_back(G);
+    if (FOptions.JUnitFile.empty() || FReportFailed)
+        return !FReportFailed;
+    TSuiteReport R = FReport;
+    for (size_t I = 0; I < R.Cases.size(); ++I) {
+        if (FDone[I])
             continue;
-        }
-        const bool Slash = G.find('/') != AnsiString::npos && G.find('\\') == AnsiString::npos;
-        const AnsiString Prefix = EndsWith(G, "/") || EndsWith(G, "\\") ? G : G + (Slash ? "/" : "\\");
-        std::vector<AnsiString> Names;
-        WIN32_FIND_DATAA Found;
-        HANDLE Find = FindFirstFileA((Prefix + "*").c_str(), &Found);
-        if (Find != INVALID_HANDLE_VALUE) {
-            do {
-                AnsiString Name = Found.cFileName;
-                if (!(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && EndsWith(Name, ".txt"))
-                    Names.push_back(Name);
-            } while (FindNextFileA(Find, &Found));
-            FindClose(Find);
-        }
-        if (Names.empty()) {
-            Error = "replay: no scripts (files named *.txt) in the folder " + G;
-            return false;
-        }
-        std::sort(Names.begin(), Names.end());
-        for (const AnsiString& Name : Names)
-            Files.push_back(Prefix + Name);
+        TSuiteCase& C = R.Cases[I];
+        C.State = I < FNext ? csInterrupted : csSkipped;
+        C.Reason = I < FNext ? "interrupted: the suite ended while it ran" : "not run: the suite ended before it";
+    }
+    R.Seconds = (GetTickCount() - FBegan) / 1000.0;
+    AnsiString Reason;
+    if (WriteFileWhole(FOptions.JUnitFile, JUnitXml(R, AnsiToUtf8), Reason))
+        return true;
+    StderrRow("replay: cannot write the report " + Shown(FOptions.JUnitFile) + ": " + Reason);
+    FReportFailed = true;
+    (void)Final;
+    return false;
+}
+
+void TSuiteRun::PrintReady()
+{
+    while (FPrinted < FScripts.size() && FDone[FPrinted]) {
+        const TSuiteCase& C = FReport.Cases[FPrinted];
+        StdoutRow("== " + C.Name);
+        WriteStd(stdout, C.Out);
+        WriteStd(stderr, C.Err);
+        if (C.State != csRan && !C.Reason.empty())
+            StderrRow(C.Reason.compare(0, 8, "replay: ") == 0 ? C.Reason : "replay: " + C.Name + ": " + C.Reason);
+        ++FPrinted;
+    }
+}
+
+// What a script needs before its IDE starts; false when it is judged without one.
+bool TSuiteRun::Prepare(std::vector<TScriptLine>& Lines, size_t Index)
+{
+    const TScript& S = FScripts[Index];
+    TSuiteCase& Case = FReport.Cases[Index];
+    AnsiString Ansi, Errors;
+    if (!ExactlyInAnsi(S.Path, Ansi)) {
+        Case.State = csNotStarted;
+        Case.Reason = "replay: cannot replay " + S.Shown + ": its name holds characters that the ANSI code page (" +
+                      IntToStr(static_cast<int>(GetACP())) + ") cannot hold, and the script's IDE reads its name in it";
+        return false;
+    }
+    if (!ReadScript(S, Lines, Errors)) {
+        Case.ExitCode = rcScriptError;
+        Case.Err = Errors;
+        return false;
+    }
+    if (!HasCommandLines(Lines)) {
+        Case.State = csSkipped;
+        Case.Reason = "no command lines";
+        return false;
     }
     return true;
 }
 
-namespace {
-
-AnsiString FullPath(const AnsiString& Name)
+void TSuiteRun::StartNext()
 {
-    char Full[MAX_PATH];
-    DWORD N = GetFullPathNameA(Name.c_str(), sizeof Full, Full, nullptr);
-    return N > 0 && N < sizeof Full ? AnsiString(Full, N) : Name;
+    const size_t Index = FNext++;
+    const TScript& S = FScripts[Index];
+    TSuiteCase& Case = FReport.Cases[Index];
+    std::vector<TScriptLine> Lines;
+    if (!Prepare(Lines, Index)) {
+        FDone[Index] = true;
+        return;
+    }
+    std::wstring Pictures;
+    if (!FOptions.ScreenshotFolder.empty()) {
+        // Each script's pictures in a folder of its own, named after the script.
+        const size_t Cut = S.Path.find_last_of(L"\\/");
+        std::wstring Name = S.Path.substr(Cut == std::wstring::npos ? 0 : Cut + 1);
+        if (EndsWithTxt(Name))
+            Name.resize(Name.size() - 4);
+        std::wstring Unique = Name;
+        for (int N = 2; std::find_if(FPictureNames.begin(), FPictureNames.end(), [&](const std::wstring& W) {
+                            return _wcsicmp(W.c_str(), Unique.c_str()) == 0;
+                        }) != FPictureNames.end();
+             ++N)
+            Unique = Name + L"-" + std::to_wstring(N);
+        FPictureNames.push_back(Unique);
+        const std::wstring& F = FOptions.ScreenshotFolder;
+        Pictures = F + (IsSeparator(F.back()) ? L"" : L"\\") + Unique;
+        CreateDirectoryW(LongForm(F).c_str(), nullptr);
+        CreateDirectoryW(LongForm(Pictures).c_str(), nullptr);
+    }
+    // The IDE reads its name in the ANSI code page, and its C runtime takes a
+    // path longer than MAX_PATH only in the "\\?\" form.
+    const std::wstring Long = LongForm(S.Path);
+    const std::wstring Given = Long.size() - 4 >= MAX_PATH - 1 ? Long : S.Path;
+    TRunning R;
+    R.Index = Index;
+    if (!Start(ChildCommandLine(Given, Pictures, FOptions.Artefacts), R, Case, FOptions.TimeoutSeconds)) {
+        FDone[Index] = true;
+        return;
+    }
+    FRunning.push_back(std::move(R));
 }
 
-// Whether the report would be written over one of the scripts (file names are
-// compared as the file system does, without regard to case).
-bool IsOneOf(const AnsiString& File, const std::vector<AnsiString>& Files)
+// A script's IDE has ended: its failure artefacts, named in the report.
+void TSuiteRun::CaseEnded(size_t Index)
 {
-    const AnsiString Full = FullPath(File);
-    for (const AnsiString& F : Files)
-        if (lstrcmpiA(FullPath(F).c_str(), Full.c_str()) == 0)
-            return true;
-    return false;
+    FDone[Index] = true;
+    const TSuiteArtefacts& A = FOptions.Artefacts;
+    if (A.Folder.empty())
+        return;
+    TSuiteCase& Case = FReport.Cases[Index];
+    FFound[Index] = ReadCaseArtefacts(Case, A.Folder);
+    if (FOptions.JUnitFile.empty())
+        return;
+    AnsiString JUnitFolder = InCodePage(FullPathOf(FOptions.JUnitFile), CP_ACP);
+    const size_t Cut = JUnitFolder.find_last_of("/\\");
+    JUnitFolder.resize(Cut == AnsiString::npos ? 0 : Cut);
+    for (const AnsiString& F : FailureFiles(FFound[Index]))
+        Case.Attachments.push_back(
+            RelativePath(JUnitFolder, InCodePage(FullPathOf(Widened(FileInFolder(A.Folder, F))), CP_ACP)));
+}
+
+void TSuiteRun::Interrupted()
+{
+    for (TRunning& R : FRunning) {
+        TSuiteCase& Case = FReport.Cases[R.Index];
+        TerminateJobObject(R.Job, rcFailed);
+        WaitForSingleObject(R.Process, 2000);
+        Finish(R, Case, AnsiString());
+        Case.State = csInterrupted;
+        Case.Reason = "interrupted";
+        FDone[R.Index] = true;
+    }
+    FRunning.clear();
+    for (size_t I = FNext; I < FScripts.size(); ++I) {
+        FReport.Cases[I].State = csSkipped;
+        FReport.Cases[I].Reason = "not run: the suite was interrupted";
+        FDone[I] = true;
+    }
+    FNext = FScripts.size();
+}
+
+int TSuiteRun::Run()
+{
+    AnsiString Error;
+    if (!Expand(FOptions.Given, FScripts, Error)) {
+        StderrRow(Error);
+        return rcScriptError;
+    }
+    const AnsiString& PageFolder = FOptions.Artefacts.ReportFolder;
+    const AnsiString Page = PageFolder.empty() ? AnsiString() : ReportPageFile(PageFolder);
+    AnsiString Reason;
+    if (!Page.empty() && (!MakeFolders(PageFolder) || !WriteFileWhole(Widened(Page), AnsiString(), Reason))) {
+        StderrRow("replay: cannot write the report " + Page + ": " + (Reason.empty() ? "cannot make the folder" : Reason));
+        return rcScriptError;
+    }
+    const std::wstring& Report = FOptions.JUnitFile;
+    if (!Report.empty()) {
+        DWORD Why_ = 0;
+        const DWORD A = Attributes(Report, Why_);
+        if (A != INVALID_FILE_ATTRIBUTES && (A & FILE_ATTRIBUTE_DIRECTORY)) {
+            StderrRow("replay: cannot write the report " + Shown(Report) + ": it is a folder");
+            return rcScriptError;
+        }
+        unsigned long long Id = 0, Other = 0;
+        if (Identity(Report, Id))
+            for (const TScript& S : FScripts)
+                if (Identity(S.Path, Other) && Other == Id) {
+                    StderrRow("replay: the report " + Shown(Report) + " would be written over a script of the suite (" +
+                              S.Shown + ")");
+                    return rcScriptError;
+                }
+    }
+    FReport.Timestamp = Timestamp();
+    FReport.Hostname = Hostname();
+    for (const TScript& S : FScripts) {
+        TSuiteCase C;
+        C.Name = S.Shown;
+        C.TestName = S.TestName;
+        C.ClassName = S.ClassName;
+        FReport.Cases.push_back(C);
+    }
+    FDone.assign(FScripts.size(), false);
+    FFound.assign(FScripts.size(), TCaseArtefacts());
+    FBegan = GetTickCount();
+    // Made at once, so that a report that has nowhere to go costs no run.
+    if (!WriteReport(false))
+        return rcScriptError;
+    SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+    const int Workers = std::max(1, std::min(FOptions.Workers, kMaxWorkers));
+    bool Stopped = false;
+    while (FPrinted < FScripts.size()) {
+        bool Started = false;
+        while (!Stopped && FNext < FScripts.size() && static_cast<int>(FRunning.size()) < Workers) {
+            StartNext();
+            Started = true;
+        }
+        if (Started)
+            WriteReport(false);
+        PrintReady();
+        if (FRunning.empty())
+            continue;
+        std::vector<HANDLE> Handles;
+        Handles.push_back(InterruptEvent());
+        DWORD Wait = INFINITE;
+        const DWORD Now = GetTickCount();
+        for (const TRunning& R : FRunning) {
+            Handles.push_back(R.Process);
+            const DWORD Spent = Now - R.Began;
+            Wait = std::min(Wait, Spent >= R.Limit ? 0 : R.Limit - Spent);
+        }
+        const DWORD W = MsgWaitForMultipleObjects(static_cast<DWORD>(Handles.size()), Handles.data(), FALSE, Wait,
+                                                  QS_ALLINPUT);
+        if (W == WAIT_OBJECT_0) {
+            Interrupted();
+            Stopped = true;
+            StderrRow("replay: interrupted");
+            continue;
+        }
+        if (W == WAIT_OBJECT_0 + Handles.size()) {
+            // Delivered, so that the IDE's windows keep answering (a child may send
+            // to every top-level window).
+            MSG Msg;
+            while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&Msg);
+                DispatchMessageW(&Msg);
+            }
+            continue;
+        }
+        bool Ended = false;
+        const DWORD Then = GetTickCount();
+        for (size_t I = 0; I < FRunning.size();) {
+            TRunning& R = FRunning[I];
+            AnsiString Late;
+            const bool Gone = WaitForSingleObject(R.Process, 0) == WAIT_OBJECT_0;
+            if (!Gone && Then - R.Began >= R.Limit) {
+                TerminateJobObject(R.Job, rcTimedOut);
+                WaitForSingleObject(R.Process, 5000);
+                Late = "replay: the IDE of " + FScripts[R.Index].Shown + " did not end " +
+                       IntToStr(static_cast<int>(R.Limit / 1000)) + " seconds after it started; ended\n";
+            } else if (!Gone) {
+                ++I;
+                continue;
+            }
+            Finish(R, FReport.Cases[R.Index], Late);
+            CaseEnded(R.Index);
+            FRunning.erase(FRunning.begin() + static_cast<std::ptrdiff_t>(I));
+            Ended = true;
+        }
+        if (Ended)
+            WriteReport(false);
+    }
+    SetConsoleCtrlHandler(OnConsoleControl, FALSE);
+    FReport.Seconds = (GetTickCount() - FBegan) / 1000.0;
+    StdoutRow(SuiteSummaryRow(FReport.Cases));
+    int Code = SuiteExitCode(FReport.Cases);
+    if (!WriteReport(true))
+        Code = std::max(Code, static_cast<int>(rcScriptError));
+    if (!Page.empty() &&
+        !WriteFileWhole(Widened(Page), HtmlReport(FReport, FFound, FOptions.Artefacts.Folder, AnsiToUtf8), Reason)) {
+        StderrRow("replay: cannot write the report " + Page + ": " + Reason);
+        Code = std::max(Code, static_cast<int>(rcScriptError));
+    }
+    return Code;
 }
 
 } // namespace
+
+void SuiteArguments(const std::vector<AnsiString>& AnsiReplay, const AnsiString& AnsiJUnit,
+                    const AnsiString& AnsiScreenshots, TSuiteOptions& Options)
+{
+    std::vector<std::wstring> Replay;
+    std::wstring JUnit, Screenshots;
+    const std::vector<std::wstring> Args = OwnArguments();
+    for (size_t I = 0; I + 1 < Args.size(); ++I) {
+        const bool Value = TakesValue(Args[I]);
+        if (Args[I] == L"--replay")
+            Replay.push_back(Args[I + 1]);
+        else if (Args[I] == L"--junit")
+            JUnit = Args[I + 1];
+        else if (Args[I] == L"--screenshots")
+            Screenshots = Args[I + 1];
+        I += Value ? 1 : 0;
+    }
+    // The wide values are the same arguments unless the reader and the splitter
+    // disagree; then the ANSI ones, which the IDE checked.
+    bool Agree = Replay.size() == AnsiReplay.size() && InCodePage(JUnit, CP_ACP) == AnsiJUnit &&
+                 InCodePage(Screenshots, CP_ACP) == AnsiScreenshots;
+    for (size_t I = 0; Agree && I < Replay.size(); ++I)
+        Agree = InCodePage(Replay[I], CP_ACP) == AnsiReplay[I];
+    if (!Agree) {
+        Replay.clear();
+        for (const AnsiString& A : AnsiReplay)
+            Replay.push_back(Widened(A));
+        JUnit = Widened(AnsiJUnit);
+        Screenshots = Widened(AnsiScreenshots);
+    }
+    Options.Given = Replay;
+    Options.JUnitFile = JUnit;
+    Options.ScreenshotFolder = Screenshots;
+}
 
 AnsiString ReportPageFile(const AnsiString& ReportFolder)
 {
     return FileInFolder(ReportFolder, "index.html");
 }
 
-int RunSuite(const std::vector<AnsiString>& Files, const AnsiString& JUnitFile, int TimeoutSeconds,
-             const TSuiteArtefacts& Artefacts)
+bool IsLoneScript(const TSuiteOptions& Options)
 {
-    AnsiString Reason;
-    const AnsiString Page = Artefacts.ReportFolder.empty() ? AnsiString() : ReportPageFile(Artefacts.ReportFolder);
-    if (!Page.empty() && (!MakeFolders(Artefacts.ReportFolder) || !WriteFileWhole(Page, AnsiString(), Reason))) {
-        StderrRow("replay: cannot write the report " + Page + ": " + (Reason.empty() ? "cannot make the folder" : Reason));
-        return rcScriptError;
-    }
-    if (!JUnitFile.empty() && IsOneOf(JUnitFile, Files)) {
-        StderrRow("replay: the report " + JUnitFile + " would be written over a script of the suite");
-        return rcScriptError;
-    }
-    // Made at once, so that a report that has nowhere to go costs no run.
-    if (!JUnitFile.empty() && !WriteFileWhole(JUnitFile, AnsiString(), Reason)) {
-        StderrRow("replay: cannot write the report " + JUnitFile + ": " + Reason);
-        return rcScriptError;
-    }
-    TSuiteReport Report;
-    Report.Timestamp = Timestamp();
-    Report.Hostname = Hostname();
-    const DWORD Began = GetTickCount();
-    std::vector<TCaseArtefacts> Found;
-    AnsiString JUnitFolder = FullPath(JUnitFile);
-    JUnitFolder.resize(JUnitFolder.find_last_of("/\\") == AnsiString::npos ? 0 : JUnitFolder.find_last_of("/\\"));
-    for (const AnsiString& Script : Files) {
-        TSuiteCase Case;
-        RunCase(Script, TimeoutSeconds, Artefacts, Case);
-        Found.push_back(ReadCaseArtefacts(Case, Artefacts.Folder));
-        if (!JUnitFile.empty())
-            for (const AnsiString& F : FailureFiles(Found.back()))
-                Case.Attachments.push_back(RelativePath(JUnitFolder, FullPath(FileInFolder(Artefacts.Folder, F))));
-        StdoutRow("== " + Script);
-        WriteStd(stdout, Case.Out);
-        WriteStd(stderr, Case.Err);
-        Report.Cases.push_back(std::move(Case));
-    }
-    Report.Seconds = (GetTickCount() - Began) / 1000.0;
-    StdoutRow(SuiteSummaryRow(Report.Cases));
-    int Code = SuiteExitCode(Report.Cases);
-    if (!JUnitFile.empty() && !WriteFileWhole(JUnitFile, JUnitXml(Report, AnsiToUtf8), Reason)) {
-        StderrRow("replay: cannot write the report " + JUnitFile + ": " + Reason);
-        Code = std::max(Code, static_cast<int>(rcScriptError));
-    }
-    if (!Page.empty() && !WriteFileWhole(Page, HtmlReport(Report, Found, Artefacts.Folder, AnsiToUtf8), Reason)) {
-        StderrRow("replay: cannot write the report " + Page + ": " + Reason);
-        Code = std::max(Code, static_cast<int>(rcScriptError));
-    }
-    return Code;
+    AnsiString Ansi;
+    return Options.Given.size() == 1 && Options.JUnitFile.empty() && !IsFolder(Options.Given[0]) &&
+           ExactlyInAnsi(Options.Given[0], Ansi) &&
+           // A suite hands its IDE a long path in the "\\?\" form, which that IDE opens.
+           (Options.Given[0].compare(0, 4, L"\\\\?\\") == 0 || LongForm(Options.Given[0]).size() - 4 < MAX_PATH - 1);
+}
+
+int RunSuite(const TSuiteOptions& Options)
+{
+    TSuiteRun Run(Options);
+    return Run.Run();
 }

@@ -2,34 +2,45 @@
 // times, a folder, or --junit), each replayed as a test case of its own.
 //
 // Each script runs in a fresh IDE: a new process of the same program, started with
-// this one's command line less its scripts and --junit, plus "--replay SCRIPT". So
+// this one's command line less the suite's own options, plus "--replay SCRIPT". So
 // it loads the same packages, executes the same --expert windows and keeps the
-// same --timeout and --screenshots, and starts from the IDE's own state at start-
-// up (the project's default options, no dialog open, nothing left by the scripts
-// before it). What lives outside the process is shared: the files, and the
-// registry (the script window's first-run value among it). The scripts run one
-// after the other, in the order given; a folder gives its files whose names end
-// in ".txt", in byte order of their names, not those of its subfolders.
+// same --timeout; --screenshots DIR becomes DIR/NAME for each script (NAME its
+// file name less ".txt"; "NAME-2" ... for a name met before), so that pictures of
+// the same name never overwrite each other. It starts from the IDE's own state at
+// start-up (the project's default options, no dialog open, nothing left by the
+// scripts before it). What lives outside the process is shared: the files, and
+// the registry (the script window's first-run value among it). A folder gives its
+// files whose names end in ".txt" in any case, in the order of their names, not
+// those of its subfolders.
+//
+// The suite reads its arguments and folders as wide text and the file system
+// through full "\\?\" paths, so long paths and names of any script work here;
+// the script's own IDE reads its command line in the ANSI code page, so a script
+// whose name that code page cannot hold is an error case that says so. Names in
+// rows and messages are shown as given, their control characters escaped as the
+// rows escape them and characters the code page lacks as \uXXXX.
+//
+// A script without command lines is skipped; one that does not read is a script
+// error, both without starting an IDE.
 //
 // Standard output gets, per script, a row "== SCRIPT" and then the rows its
 // replay printed (its summary row last); then the suite's row (SuiteSummaryRow).
 // What a script's IDE printed on standard error goes to standard error.
+//
+// Interrupts: Ctrl+C (and Ctrl+Break, or the console closing) ends every IDE the
+// suite started at once, and the suite reports the running script as an error
+// "interrupted", the rest as skipped. Under Wine a SIGTERM or SIGKILL runs no
+// code of this process, so nothing depends on that: each IDE runs in a job
+// object that ends its processes when its last handle closes (the system closes
+// it with this process), the capture files are deleted when their last handle
+// closes, and the report is rewritten whenever a script starts or ends, each
+// running one in it as "interrupted" and each one not yet started as skipped.
 #pragma once
 
 #include "ReplaySuite.h"
 
-// The script files that Given names, folders expanded. False, with Error, for a
-// folder without any script.
-bool ExpandScripts(const std::vector<AnsiString>& Given, std::vector<AnsiString>& Files,
-                   AnsiString& Error);
+#include <string>
 
-// Runs Files as above and answers the suite's exit code (ReplaySuite.h). With a
-// JUnitFile, writes the report there; a report that cannot be written is said on
-// standard error and makes the exit code at least 2; nothing runs when the file
-// cannot be created at the start, or is one of the scripts. TimeoutSeconds is
-// each script's, which its IDE keeps itself; an IDE still running 40 seconds
-// after that is ended from here.
-//
 // Artefacts.Folder, when given, is handed to each script's IDE as "--trace
 // MODE:FOLDER" (in place of the suite's own --report and --trace), which keeps its
 // failure artefacts there (FailureArtefacts.h); each failing case of the JUnit
@@ -41,8 +52,33 @@ struct TSuiteArtefacts {
     bool EveryLine = false;
     AnsiString ReportFolder;
 };
-int RunSuite(const std::vector<AnsiString>& Files, const AnsiString& JUnitFile, int TimeoutSeconds,
-             const TSuiteArtefacts& Artefacts = TSuiteArtefacts());
+
+struct TSuiteOptions {
+    // The scripts and folders as given, and the report's file (none: empty).
+    std::vector<std::wstring> Given;
+    std::wstring JUnitFile;
+    int TimeoutSeconds = 60;   // each script's, which its IDE keeps itself
+    std::wstring ScreenshotFolder;
+    int Workers = 1;           // scripts at a time
+    TSuiteArtefacts Artefacts;
+};
+
+// The --replay and --junit values of this process's command line, read wide; the
+// ANSI values the IDE's reader took (Ansi*) when the two do not agree.
+void SuiteArguments(const std::vector<AnsiString>& AnsiReplay, const AnsiString& AnsiJUnit,
+                    const AnsiString& AnsiScreenshots, TSuiteOptions& Options);
+
+// Whether Options name one script file, without a report, that the IDE can
+// open by its ANSI name: a replay in this IDE rather than a suite.
+bool IsLoneScript(const TSuiteOptions& Options);
+
+// Runs the suite and answers its exit code (ReplaySuite.h). With a JUnitFile,
+// writes the report there; a report that cannot be written is said on standard
+// error and makes the exit code at least 2; nothing runs when the file cannot be
+// written at the start, is a folder, or is one of the scripts (compared by the
+// file's identity, so through links too), nor when a folder holds no script. An
+// IDE still running 40 seconds after its script's time-out is ended from here.
+int RunSuite(const TSuiteOptions& Options);
 
 // The file of the page in a report folder.
 AnsiString ReportPageFile(const AnsiString& ReportFolder);

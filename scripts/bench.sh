@@ -17,7 +17,9 @@ cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j"$jobs" >/dev/null
 
 log=build/bench/bench.log
+rows_file=build/bench/rows.md
 : >"$log"
+: >"$rows_file"
 # A prefix of its own for the Wine figures, fresh from the tests' template, with
 # its server up throughout so that no figure pays for starting one.
 prefix=build/win32/wine/bench
@@ -25,22 +27,59 @@ wine_run=(cmake/wine-run.sh --prefix "$prefix" --template build/win32/wine/templ
 "${wine_run[@]}" --fresh --server-start
 trap '"${wine_run[@]}" --server-stop' EXIT
 
-# The table's rows of a program's output; all of it, and its errors, go to the log.
+# The table's rows of a program's output, printed and kept for the summary; all of
+# it, and its errors, go to the log.
 rows() {
-    tee -a "$log" | grep '^| '
+    tee -a "$log" | grep '^| ' | tee -a "$rows_file"
 }
 
-cpu="$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)"
-echo "Machine: $(nproc) cores (${cpu:-unknown CPU}), load average $(cut -d' ' -f1-3 /proc/loadavg) at the start;" \
-     "$(wine --version 2>/dev/null || echo 'no Wine'), null display driver; native figures from the optimised" \
-     "\`bench\` preset, Win32 ones from the \`win32\` preset (debug build) under Wine."
-echo
-echo "| what | figure | baseline (same run) | ratio | target |"
-echo "| --- | --- | --- | --- | --- |"
-build/bench/bin/bench_paths --benchmark_color=false 2>>"$log" | rows
-"${wine_run[@]}" build/win32/bin/bench_navigate_win32.exe 2>>"$log" | rows
-"${wine_run[@]}" build/win32/bin/bench_deferred_delay.exe 2>>"$log" | rows
-"${wine_run[@]}" --env bash bench/ide_start.sh "$root/build/win32/bin" 9 2>>"$log" | rows
-"${wine_run[@]}" build/win32/bin/bench_record_overhead.exe 2>>"$log" | rows
-echo
-echo "Load average $(cut -d' ' -f1-3 /proc/loadavg) at the end."
+# One function per benchmark, each printing its rows; add new ones to the list
+# in main below.
+bench_paths() { build/bench/bin/bench_paths 2>>"$log" | rows; }
+bench_navigate() { "${wine_run[@]}" build/win32/bin/bench_navigate_win32.exe 2>>"$log" | rows; }
+bench_deferred_delay() { "${wine_run[@]}" build/win32/bin/bench_deferred_delay.exe 2>>"$log" | rows; }
+bench_ide_start() { "${wine_run[@]}" --env bash bench/ide_start.sh "$root/build/win32/bin" 9 2>>"$log" | rows; }
+bench_record_overhead() { "${wine_run[@]}" build/win32/bin/bench_record_overhead.exe 2>>"$log" | rows; }
+
+header() {
+    local cpu
+    cpu="$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)"
+    echo "Machine: $(nproc) cores (${cpu:-unknown CPU}), load average $(cut -d' ' -f1-3 /proc/loadavg) at the start;" \
+         "$(wine --version 2>/dev/null || echo 'no Wine'), null display driver; native figures from the optimised" \
+         "\`bench\` preset, Win32 ones from the \`win32\` preset (debug build) under Wine."
+    echo
+    echo "| what | figure | baseline (same run) | ratio | target |"
+    echo "| --- | --- | --- | --- | --- |"
+}
+
+# The rows whose target does not hold in this run: a ratio above "<= R", or a
+# figure not below "< T s".
+misses() {
+    echo
+    echo "Load average $(cut -d' ' -f1-3 /proc/loadavg) at the end."
+    awk -F'|' '
+        function trim(t) { gsub(/^[ \t]+|[ \t\r]+$/, "", t); return t }
+        function ms(t) { return t ~ / s$/ ? t * 1000 : t ~ / us$/ ? t / 1000 : t ~ / ns$/ ? t / 1e6 : t + 0 }
+        {
+            what = trim($2); figure = trim($3); ratio = trim($5); target = trim($6)
+            if (target ~ /^<= /) { if (ratio + 0 > substr(target, 4) + 0) bad[++n] = what " (" ratio " against " target ")" }
+            else if (target ~ /^< /) { if (ms(figure) >= ms(substr(target, 3))) bad[++n] = what " (" figure " against " target ")" }
+        }
+        END {
+            if (!n) { print "Every target holds in this run."; exit }
+            print "Targets that do not hold in this run:"
+            for (i = 1; i <= n; i++) print "- " bad[i]
+        }' "$rows_file"
+}
+
+main() {
+    header
+    bench_paths
+    bench_navigate
+    bench_deferred_delay
+    bench_ide_start
+    bench_record_overhead
+    misses
+}
+
+main

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Every test: bootstrap, then configure, build and test each preset (native,
-# win32), then run each fuzz target for a bounded time. Fails on any failure,
-# after printing a summary of every step.
+# win32) and run each fuzz target for a bounded time. The Win32 step, the longest,
+# runs beside the others (native, then fuzz), each line of output marked with its
+# step. Fails on any failure, after printing a summary of every step.
 #
 #   scripts/test-all.sh [step...]     steps: native win32 fuzz (default: all)
 #   QUORVEL_FUZZ_SECONDS=30           how long each fuzz target runs; the targets
@@ -20,9 +21,13 @@ bash scripts/bootstrap.sh || exit 1
 steps=("$@")
 ((${#steps[@]})) || steps=(native win32 fuzz)
 
-declare -A result
-summary=()
 failed=0
+# Each step writes its summary lines, result and time here: the steps run in
+# subshells side by side.
+report="$root/build/test-all"
+rm -rf "$report"
+mkdir -p "$report"
+summary=()
 
 note() { printf '\n=== %s ===\n' "$*"; }
 
@@ -102,32 +107,66 @@ run_fuzz() {
     return "$bad"
 }
 
-declare -A took
-for step in "${steps[@]}"; do
-    started=$SECONDS
+# One step, its output marked "[step] ", its summary lines, result and time kept
+# in $report for the summary.
+run_step() {
+    local step="$1" started=$SECONDS rc
+    summary=()
     case "$step" in
         native) run_preset native "$jobs" ;;
         # Side by side: each Wine test has a prefix, a wineserver and so a
         # keyboard focus of its own.
         win32) run_preset win32 "$jobs" ;;
         fuzz) run_fuzz ;;
-        *) echo "test-all: unknown step '$step' (native, win32, fuzz)" >&2; exit 2 ;;
     esac
     rc=$?
-    took[$step]=$((SECONDS - started))
+    ((${#summary[@]})) && printf '%s\n' "${summary[@]}" >"$report/$step.summary"
     if ((rc)); then
-        result[$step]=FAILED
-        failed=1
+        echo "$step: FAILED ($((SECONDS - started)) s)" >"$report/$step.result"
     else
-        result[$step]=ok
+        echo "$step: ok ($((SECONDS - started)) s)" >"$report/$step.result"
     fi
+    return "$rc"
+}
+
+# The steps of one lane, one after another, each line marked with its step.
+run_lane() {
+    local step
+    for step in "$@"; do
+        run_step "$step" 2>&1 | sed -u "s/^/[$step] /"
+    done
+}
+
+for step in "${steps[@]}"; do
+    case "$step" in
+        native|win32|fuzz) ;;
+        *) echo "test-all: unknown step '$step' (native, win32, fuzz)" >&2; exit 2 ;;
+    esac
+done
+win32_lane=() other_lane=()
+for step in "${steps[@]}"; do
+    if [[ "$step" == win32 ]]; then win32_lane+=("$step"); else other_lane+=("$step"); fi
+done
+started=$SECONDS
+pids=()
+((${#win32_lane[@]})) && { run_lane "${win32_lane[@]}" & pids+=("$!"); }
+((${#other_lane[@]})) && { run_lane "${other_lane[@]}" & pids+=("$!"); }
+for pid in "${pids[@]}"; do
+    wait "$pid"
 done
 
 note "summary"
-for line in "${summary[@]}"; do
-    echo "$line"
+for step in "${steps[@]}"; do
+    [[ -f "$report/$step.summary" ]] && cat "$report/$step.summary"
 done
 for step in "${steps[@]}"; do
-    echo "$step: ${result[$step]} (${took[$step]} s)"
+    if [[ -f "$report/$step.result" ]]; then
+        cat "$report/$step.result"
+        grep -q ': ok ' "$report/$step.result" || failed=1
+    else
+        echo "$step: FAILED (no result)"
+        failed=1
+    fi
 done
+echo "all steps: $((SECONDS - started)) s"
 exit "$failed"

@@ -132,6 +132,11 @@ TEST(IdeCommandLine, UsageListsThePackagesOptions)
     EXPECT_NE(AnsiString::npos, Usage.find("\n  --play FILE     play FILE\n                  and exit\n"))
         << "the help's second line under the first: " << Usage;
     EXPECT_LT(Usage.find("--print FILE  "), Usage.find("  --help")) << "the IDE's --help comes last";
+    EXPECT_NE(AnsiString::npos, Usage.find("a package's run option (--play, --print), a\n"))
+        << "the run options named are the loaded packages' own: " << Usage;
+    const AnsiString Bare = UsageText("demoide", {});
+    EXPECT_NE(AnsiString::npos, Bare.find("a package's run option, a\n")) << Bare;
+    EXPECT_EQ(AnsiString::npos, Bare.find("--replay")) << "no option of a package that is not loaded: " << Bare;
 }
 
 TEST_F(TIdeFixture, TreeDumpNamesEveryComponentOnce)
@@ -206,6 +211,16 @@ TEST(IdeCommandLine, DemoIdeReportsProblemsOnStandardError)
          false},
         {"an expert nobody registered", "--expert \"No Such Expert\" --dump-tree", 4,
          {"No expert named No Such Expert is registered.\n"}, false},
+        // The option is unknown because its package did not load: a missing
+        // package's exit code, not a usage error.
+        {"a package's option when that package did not load", "--package nope.bpl --replay x", 4,
+         {"Cannot load package ", "demoide: unknown option --replay: it may be an option of a package that did not "
+                                  "load (see above); not run\n"},
+         false},
+        {"an unknown option beside a package that did not load", "--package nope.bpl --bogus", 4,
+         {"demoide: unknown option --bogus: it may be an option of a package that did not load"}, false},
+        {"the usage with only the navigation package names no replay option",
+         "--package " + Quoted(Dir + "quorvel.bpl") + " --help", 0, {}, false},
     };
     for (const TRun& R : Runs) {
         SCOPED_TRACE(R.What);
@@ -217,6 +232,8 @@ TEST(IdeCommandLine, DemoIdeReportsProblemsOnStandardError)
             EXPECT_NE(std::string::npos, Run.Err.find(Part)) << "standard error: " << Run.Err;
         if (R.PrintsTree)
             EXPECT_EQ(0u, Run.Out.rfind("Application\n", 0)) << Run.Out;
+        else if (R.ExitCode == 0)
+            EXPECT_EQ(std::string::npos, Run.Out.find("--replay")) << Run.Out;
         else
             EXPECT_EQ("", Run.Out);
     }

@@ -266,11 +266,12 @@ TEST(HtmlReport, JUnitCasesNameTheirAttachments)
     TSuiteCase Failed;
     Failed.Name = "s.txt";
     Failed.ExitCode = 1;
-    Failed.Out = "7: failed: x\n";
+    Failed.Out = "7: failed: x\nsummary: run 1, ok 0, failed 1, error 0, not run 0\n";
     Failed.Attachments = {"suite/s-7.png", "suite/s-7.txt"};
     Report.Cases = {Failed};
     const AnsiString Xml = JUnitXml(Report, [](const AnsiString& S) { return S; });
-    EXPECT_NE(AnsiString::npos, Xml.find("</failure>\n    <system-out>[[ATTACHMENT|suite/s-7.png]]\n"
+    EXPECT_NE(AnsiString::npos, Xml.find("</failure>\n    <system-out>7: failed: x\nsummary: run 1, ok 0, failed 1, "
+                                         "error 0, not run 0\n[[ATTACHMENT|suite/s-7.png]]\n"
                                          "[[ATTACHMENT|suite/s-7.txt]]\n</system-out>\n  </testcase>"))
         << Xml;
 }

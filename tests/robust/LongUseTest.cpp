@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -18,6 +19,8 @@ const int kWindows = 1000;
 const int kWarmUpWindows = 20;
 const int kCommands = 10000;
 const int kWarmUpCommands = 200;
+// Browses (four navigations each) of each browsing part of the soak.
+const int kBrowses = 450;
 
 // GetGuiResources may answer 0 (not reported); a count that is reported may move
 // by a few objects that the system itself makes and keeps (caches, the first
@@ -206,13 +209,18 @@ protected:
         return true;
     }
 
+    void Soak(int Commands, int BrowseEvery);
+
     TScriptForm* W = nullptr;
     int Navigations = 0;
 };
 
-TEST_F(TenThousand, CommandsBrowsedAndRecordedInOneWindow)
+// Commands commands through one window, with a browse (four navigations) before
+// every BrowseEvery-th of them, and everything checked that long use may break.
+void TenThousand::Soak(int Commands, int BrowseEvery)
 {
-    TWatchdog Dog(20 * 60 * 1000, "ten thousand commands");
+    TWatchdog Dog(20 * 60 * 1000, "long use of one window");
+    const int WarmUp = std::min(kWarmUpCommands, Commands / 10);
     const int Live = TComponent::LiveCount();
     const TGuiCounts Start = CountGui();
     std::vector<AnsiString> Lines;
@@ -223,9 +231,9 @@ TEST_F(TenThousand, CommandsBrowsedAndRecordedInOneWindow)
         W->Show();
         PumpPending();
 
-        for (int I = 0; I < kWarmUpCommands; ++I) {
-            if (I % 10 == 0) {
-                ASSERT_TRUE(Browse(I / 10)) << "browsing before command " << I;
+        for (int I = 0; I < WarmUp; ++I) {
+            if (I % BrowseEvery == 0) {
+                ASSERT_TRUE(Browse(I / BrowseEvery)) << "browsing before command " << I;
             }
             ASSERT_TRUE(Run(I, Lines)) << "command " << I;
         }
@@ -234,9 +242,9 @@ TEST_F(TenThousand, CommandsBrowsedAndRecordedInOneWindow)
         const int LiveWarmedUp = TComponent::LiveCount();
 
         const double T0 = NowMs();
-        for (int I = kWarmUpCommands; I < kCommands; ++I) {
-            if (I % 10 == 0) {
-                ASSERT_TRUE(Browse(I / 10)) << "browsing before command " << I;
+        for (int I = WarmUp; I < Commands; ++I) {
+            if (I % BrowseEvery == 0) {
+                ASSERT_TRUE(Browse(I / BrowseEvery)) << "browsing before command " << I;
             }
             ASSERT_TRUE(Run(I, Lines)) << "command " << I;
         }
@@ -254,8 +262,8 @@ TEST_F(TenThousand, CommandsBrowsedAndRecordedInOneWindow)
 
         std::printf("[robust] %d commands (%d navigations between them) in %.0f ms: %.2f ms per "
                     "command with its share of browsing\n",
-                    kCommands - kWarmUpCommands, Navigations, Elapsed,
-                    Elapsed / (kCommands - kWarmUpCommands));
+                    Commands - WarmUp, Navigations, Elapsed,
+                    Elapsed / (Commands - WarmUp));
         std::printf("[robust]   script memo: %d lines, %zu characters, read back in %.0f ms\n", Count,
                     Text.size(), ReadMs);
         std::printf("[robust]   components %d -> %d -> %d; start %s; after warm-up %s; end %s\n", Live,
@@ -264,12 +272,12 @@ TEST_F(TenThousand, CommandsBrowsedAndRecordedInOneWindow)
         std::fflush(stdout);
 
         EXPECT_EQ(LiveWarmedUp, TComponent::LiveCount()) << "browsing and commands make no components";
-        ExpectFlat(WarmedUp, End, "after 10,000 commands");
-        EXPECT_EQ(kCommands, Count) << "one line per command";
-        ASSERT_EQ(static_cast<size_t>(kCommands), Lines.size());
+        ExpectFlat(WarmedUp, End, "after the long use");
+        EXPECT_EQ(Commands, Count) << "one line per command";
+        ASSERT_EQ(static_cast<size_t>(Commands), Lines.size());
         EXPECT_EQ(Lines.front(), W->ScriptMemo->GetLines()->Get(0));
-        EXPECT_EQ(Lines[kCommands / 2], W->ScriptMemo->GetLines()->Get(kCommands / 2));
-        EXPECT_EQ(Lines.back(), W->ScriptMemo->GetLines()->Get(kCommands - 1));
+        EXPECT_EQ(Lines[Commands / 2], W->ScriptMemo->GetLines()->Get(Commands / 2));
+        EXPECT_EQ(Lines.back(), W->ScriptMemo->GetLines()->Get(Commands - 1));
         EXPECT_TRUE(Text == Expected) << "the memo holds every line, in order (" << Text.size() << " of "
                                       << Expected.size() << " characters)";
 
@@ -286,6 +294,29 @@ TEST_F(TenThousand, CommandsBrowsedAndRecordedInOneWindow)
     EXPECT_EQ(Live, TComponent::LiveCount()) << "back to the start once the window and the IDE form are gone";
     EXPECT_EQ(Start.Windows, CountGui().Windows);
     EXPECT_EQ(nullptr, DeferredWindow);
+}
+
+// The soak in three parts that run side by side, each in a process and a window of
+// its own, with the theme a person sees: ten thousand commands recorded in one
+// window (the memo's scale, every line in order), browsing among them; and the
+// navigations of long use in two parts, a command after each browse. Together
+// they make 4,000 navigations and 10,900 commands.
+TEST_F(TenThousand, CommandsBrowsedAndRecordedInOneWindow)
+{
+    Soak(kCommands, 100);
+}
+
+class TenThousandBrowsing1 : public TenThousand {};
+class TenThousandBrowsing2 : public TenThousand {};
+
+TEST_F(TenThousandBrowsing1, NavigationsBetweenCommands)
+{
+    Soak(kBrowses, 1);
+}
+
+TEST_F(TenThousandBrowsing2, NavigationsBetweenCommands)
+{
+    Soak(kBrowses, 1);
 }
 
 } // namespace

@@ -83,16 +83,17 @@ report "the suite's JUnit report" "$work/suite.xml" \
     'string(/testsuite/@tests)' 3 \
     'string(/testsuite/@failures)' 1 \
     'string(/testsuite/@errors)' 0 \
-    "string($failed_case/@name)" examples/suite/2-locked-option.txt \
+    "string($failed_case/@name)" 2-locked-option.txt \
+    "string($failed_case/@classname)" examples/suite \
     "string($failed_case/failure/@type)" failed \
     "starts-with($failed_case/failure/@message, 'line 7: SetCheckBox(')" true \
     "contains($failed_case/failure, '8: failed: CheckCheckBox(\"Application->ProjectOptions[TProjectOptionsForm]->RuntimePackagesCheck[TCheckBox]\",false);: expected false, actual true')" true \
-    'count(/testsuite/testcase[not(*)])' 2
+    'count(/testsuite/testcase[not(failure or error or skipped)])' 2
 
 "$src/cmake/wine-run.sh" "$ide" --replay examples/suite/3-fresh-ide.txt --replay "$work/none.txt" \
     --junit "$work/errors.xml" >"$work/out" 2>"$work/err" </dev/null
 code=$?
-if ((code == 2)) && grep -qx "suite: 2 scripts, 1 passed, 0 failed, 1 error" "$work/out"; then
+if ((code == 2)) && grep -qx "suite: 2 scripts, 1 passed, 0 failed, 1 error, 0 skipped" "$work/out"; then
     echo "ok   a script that cannot be read is an error case, exit 2"
 else
     echo "FAIL a suite with a missing script: exit code $code, standard output:"

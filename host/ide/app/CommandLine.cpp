@@ -90,11 +90,14 @@ bool ParsePackageOptions(const std::vector<TCommandLineOption>& Known, TIdeOptio
 {
     Options.Given.clear();
     Options.Run = nullptr;
+    Options.Unknown.clear();
     const std::vector<AnsiString>& Args = Options.PackageArgs;
     for (size_t I = 0; I < Args.size(); ++I) {
         const AnsiString& A = Args[I];
         const TCommandLineOption* O = IsOption(A) ? Find(Known, A) : nullptr;
         if (!O) {
+            if (IsOption(A))
+                Options.Unknown = A;
             Error = (IsOption(A) ? "unknown option " : "unexpected argument ") + A;
             return false;
         }
@@ -178,9 +181,14 @@ AnsiString UsageText(const AnsiString& Program, const std::vector<TCommandLineOp
     R += HelpLines("--package PATH", "load the package PATH (repeatable); without any, the\n"
                                      "default packages listed beside the program");
     R += HelpLines("--expert NAME", "once the IDE is up, execute the expert called NAME\n(repeatable);");
-    R += HelpLines("", "with --dump-tree or a package's run option (--replay), a\n"
-                       "--package or --expert that cannot be loaded, found or run\n"
-                       "ends the run with exit code 4, and nothing else is done");
+    // Only the loaded packages' run options are named: the others do not exist here.
+    AnsiString Runs;
+    for (const TCommandLineOption& O : Known)
+        if (O.OnRun)
+            Runs += (Runs.empty() ? "" : ", ") + O.Name;
+    R += HelpLines("", "with --dump-tree or a package's run option" + (Runs.empty() ? AnsiString() : " (" + Runs + ")") +
+                           ", a\n--package or --expert that cannot be loaded, found or run\n"
+                           "ends the run with exit code 4, and nothing else is done");
     R += HelpLines("--dump-tree", "then print the path of every component, one per line, and\n"
                                   "exit; messages go to standard error only, no boxes are shown");
     for (const TCommandLineOption& O : Known)

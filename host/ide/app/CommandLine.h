@@ -35,6 +35,8 @@ struct TIdeOptions {
     std::vector<TGivenOption> Given;
     // The given option that takes over the run, or null.
     const TCommandLineOption* Run = nullptr;
+    // The option that ParsePackageOptions did not know, when that was its error.
+    AnsiString Unknown;
 };
 
 // The IDE's own option names, "--package" and the others above.

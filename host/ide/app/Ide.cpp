@@ -318,7 +318,14 @@ int IdeMain(const std::vector<AnsiString>& Args)
         if (!Started) {
             // Reported above.
         } else if (!ParsePackageOptions(CommandLineOptions(), Options, Error)) {
-            ExitCode = UsageError(Error, CommandLineOptions());
+            if (!SetUp && !Options.Unknown.empty()) {
+                // Not known here may mean not loaded: the run would be another IDE's.
+                WriteLine(stderr, AnsiString(kProgram) + ": " + Error +
+                                      ": it may be an option of a package that did not load (see above); not run");
+                ExitCode = ExitSetupFailed;
+            } else {
+                ExitCode = UsageError(Error, CommandLineOptions());
+            }
         } else if (Options.Help) {
             WriteUsage(stdout, CommandLineOptions());
         } else {

@@ -1,0 +1,250 @@
+#!/bin/bash
+# The suite runner as a CI uses it: demoide.exe --replay with several scripts or a
+# folder, its rows, exit code and JUnit report, for the inputs that used to pass
+# what did not pass, lose a script or leave processes and files behind.
+#
+#   check-suite.sh DEMOIDE.EXE SOURCE_DIR     (in a prefix: QUORVEL_WINEPREFIX)
+set -uo pipefail
+
+ide="$1"
+src="$2"
+run="$src/cmake/wine-run.sh"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+temp_dir() { echo "$QUORVEL_WINEPREFIX"/drive_c/users/*/Temp; }
+
+failures=0
+fail() {
+    echo "FAIL $*"
+    failures=$((failures + 1))
+}
+ok() { echo "ok   $*"; }
+
+# suite ARGS...: runs demoide.exe; $code, $work/out, $work/err.
+suite() {
+    "$run" "$ide" "$@" >"$work/out" 2>"$work/err" </dev/null
+    code=$?
+}
+# xpath QUERY: the report's answer.
+xpath() { xmllint --xpath "$1" "$work/r.xml" 2>/dev/null; }
+show() {
+    echo "---- exit code $code; standard output:"
+    cat "$work/out"
+    echo "---- standard error:"
+    cat "$work/err"
+}
+# expect WHAT CODE ROW [QUERY WANT]...: the exit code, the suite row, and the report.
+expect() {
+    local what="$1" want_code="$2" row="$3" good=1
+    shift 3
+    ((code == want_code)) || { echo "     exit code $code, expected $want_code"; good=0; }
+    if [[ -n "$row" ]] && [[ "$(tail -n1 "$work/out")" != "$row" ]]; then
+        echo "     last row '$(tail -n1 "$work/out")', expected '$row'"
+        good=0
+    fi
+    while (($#)); do
+        local got
+        got="$(xpath "$1")"
+        [[ "$got" == "$2" ]] || { echo "     $1 is '$got', expected '$2'"; good=0; }
+        shift 2
+    done
+    if ((good)); then ok "$what"; else fail "$what"; show; fi
+}
+
+ok_script="$src/examples/suite/3-fresh-ide.txt"
+mkdir -p "$work/s"
+cp "$ok_script" "$work/s/ok.txt"
+# A dialog that nobody closes: the replay waits in its loop until its time-out.
+printf '%s\n' 'ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]"); *async*' \
+    >"$work/s/hang.txt"
+printf '// a comment\n\n   \n' >"$work/s/empty.txt"
+
+# ---- a suite never passes what did not pass ---------------------------------
+
+# The IDE of a script killed in the middle of its replay: Wine answers 0 for a
+# process ended by a signal, and its rows have no summary.
+for sig in KILL TERM; do
+    "$run" "$ide" --replay "$work/s/hang.txt" --replay "$work/s/ok.txt" --junit "$work/r.xml" --timeout 60 \
+        >"$work/out" 2>"$work/err" </dev/null &
+    leader=$!
+    child=""
+    for _ in $(seq 100); do
+        child="$(ps -eo pid=,args= | awk -v s="--replay $work/s/hang.txt" 'index($0, s) && !/--junit/ {print $1}')"
+        [[ -n "$child" ]] && break
+        sleep 0.1
+    done
+    sleep 1
+    [[ -n "$child" ]] && kill -"$sig" $child
+    wait "$leader"
+    code=$?
+    expect "an IDE killed by SIG$sig is an error, ended before its summary" 1 \
+        "suite: 2 scripts, 1 passed, 0 failed, 1 error, 0 skipped" \
+        'string(//testcase[1]/error/@type)' ended \
+        'starts-with(//testcase[1]/error/@message, "ended before its summary")' true
+done
+
+# Nothing to run is no pass, for a suite and for a lone script.
+suite --replay "$work/s/empty.txt" --junit "$work/r.xml"
+expect "a suite of a comments-only script: skipped, nothing ran, exit 1" 1 \
+    "suite: 1 script, 0 passed, 0 failed, 0 errors, 1 skipped" \
+    'string(//testcase/skipped/@message)' "no command lines" 'string(/testsuite/@skipped)' 1
+suite --replay "$work/s/empty.txt"
+expect "a lone comments-only script: exit 1" 1 "summary: run 0, ok 0, failed 0, error 0, not run 0"
+grep -q "has no command lines: nothing ran" "$work/err" || { fail "the lone empty script says why"; show; }
+suite --replay "$work/s/empty.txt" --replay "$work/s/ok.txt"
+expect "a skipped script beside one that passed: exit 0" 0 "suite: 2 scripts, 1 passed, 0 failed, 0 errors, 1 skipped"
+
+# ---- what the suite reads and prints -----------------------------------------
+
+mkdir -p "$work/case"
+cp "$ok_script" "$work/case/B.TXT"
+cp "$ok_script" "$work/case/c.Txt"
+cp "$ok_script" "$work/case/d.md"
+suite --replay "$work/case" --junit "$work/r.xml"
+expect "a folder takes *.txt in any case" 0 "suite: 2 scripts, 2 passed, 0 failed, 0 errors, 0 skipped" \
+    'string(//testcase[1]/@name)' B.TXT 'string(//testcase[2]/@name)' c.Txt \
+    'string(//testcase[1]/@classname)' "$work/case"
+
+# Folders whose full Windows path (Z:\...) is 259, 260, 261 and 300 characters.
+for n in 259 260 261 300; do
+    win="Z:$work/long/"
+    pad=$((n - ${#win}))
+    dir="$work/long/$(head -c $((pad > 200 ? 200 : pad)) /dev/zero | tr '\0' a)"
+    ((pad > 200)) && dir="$dir/$(head -c $((pad - 201)) /dev/zero | tr '\0' b)"
+    mkdir -p "$dir"
+    cp "$ok_script" "$dir/ok.txt"
+    suite --replay "$dir" --junit "$work/r.xml"
+    expect "a folder of a $n-character path" 0 "suite: 1 script, 1 passed, 0 failed, 0 errors, 0 skipped" \
+        'string(//testcase/@name)' ok.txt
+    rm -rf "$work/long"
+done
+
+# Names as given: a letter the code page lacks is no other file's letter.
+mkdir -p "$work/names" "$work/αβ"
+cp "$ok_script" "$work/names/alpha.txt"
+cp "$ok_script" "$work/names/αlpha.txt"
+cp "$ok_script" "$work/αβ/ok.txt"
+suite --replay "$work/names" --junit "$work/r.xml"
+expect "a name the code page cannot hold is refused by its own name, the other runs" 1 \
+    "suite: 2 scripts, 1 passed, 0 failed, 1 error, 0 skipped" \
+    'string(//testcase[error]/@name)' "αlpha.txt" 'string(//testcase[error]/error/@type)' "not started"
+grep -qF "== $work/names/\\u03B1lpha.txt" "$work/out" || { fail "the row names αlpha.txt as \\u03B1lpha.txt"; show; }
+suite --replay "$work/αβ" --junit "$work/r.xml"
+expect "a folder named αβ is named so" 1 "suite: 1 script, 0 passed, 0 failed, 1 error, 0 skipped" \
+    'string(//testcase/@classname)' "$work/αβ"
+grep -qF "$work/\\u03B1\\u03B2/ok.txt: its name holds characters" "$work/err" || { fail "αβ named as given"; show; }
+
+# Control characters in a name given: escaped in rows and messages, one row each.
+suite --replay "$work/s/ok.txt" --replay "$work/e"$'\033'"[31mx.txt" --replay "$work/l"$'\n'"f.txt"
+if grep -q $'\033' "$work/out" "$work/err" || ! grep -qxF "== $work/e\\033[31mx.txt" "$work/out" ||
+    ! grep -qxF "== $work/l\\nf.txt" "$work/out" || ((code != 2)); then
+    fail "names with ESC and LF are escaped"
+    show
+else
+    ok "names with ESC and LF are escaped in rows and messages"
+fi
+
+ln -s loop.txt "$work/s/loop.txt"
+suite --replay "$work/s/loop.txt" --replay "$work/s/ok.txt"
+if ((code == 2)) && grep -qF "cannot read $work/s/loop.txt: it is a link that leads back to itself" "$work/err"; then
+    ok "a link loop says so"
+else
+    fail "a link loop says so"
+    show
+fi
+rm "$work/s/loop.txt"
+
+# The report: never over a script, through links too; never silently lost.
+ln -s "$work/s" "$work/linked"
+ln -s "$work/s/ok.txt" "$work/ok-link.txt"
+cp "$work/s/ok.txt" "$work/keep"
+for report in "$work/linked/ok.txt" "$work/ok-link.txt"; do
+    suite --replay "$work/s/ok.txt" --junit "$report"
+    if ((code == 2)) && [[ ! -s "$work/out" ]] && grep -q "would be written over a script of the suite" "$work/err" &&
+        cmp -s "$work/keep" "$work/s/ok.txt"; then
+        ok "a report through a link ($report) that is a script is refused, the script kept"
+    else
+        fail "a report through a link ($report) that is a script"
+        show
+        cp "$work/keep" "$work/s/ok.txt"
+    fi
+done
+suite --replay "$work/s/ok.txt" --junit "$work/s"
+if ((code == 2)) && grep -qxF "replay: cannot write the report $work/s: it is a folder" "$work/err"; then
+    ok "a report naming a folder says it is a folder"
+else
+    fail "a report naming a folder"
+    show
+fi
+suite --replay "$work/s/ok.txt" --junit /dev/full
+if ((code == 2)) && grep -qxF "replay: cannot write the report /dev/full: No space left on device" "$work/err"; then
+    ok "a report on a full device: exit 2 with the reason"
+else
+    fail "a report on a full device"
+    show
+fi
+
+# Pictures of the same name in two scripts: a folder for each script.
+mkdir -p "$work/pics"
+printf '// screenshot pic\n%s\n' 'CheckEditText("Application->MainForm[TMainForm]->NoSuchEdit[TEdit]","");' \
+    >"$work/pics/a.txt"
+cp "$work/pics/a.txt" "$work/pics/b.txt"
+suite --replay "$work/pics" --screenshots "$work/shots"
+if [[ -d "$work/shots/a" && -d "$work/shots/b" ]]; then
+    ok "each script's pictures go to a folder of its own"
+else
+    fail "each script's pictures go to a folder of its own"
+    ls -R "$work/shots"
+fi
+
+# ---- interrupts and leftovers -------------------------------------------------
+
+# interrupt HOW: a suite of three, its first in a dialog nobody closes, stopped
+# by HOW; within 2 s none of its processes and none of its files may be left,
+# and the report holds the running one as interrupted, the rest as skipped.
+interrupt() {
+    local how="$1"
+    # A process group of its own, with SIGINT not ignored (a background job's is).
+    perl -e '$SIG{INT} = "DEFAULT"; setpgrp(0, 0); exec @ARGV' \
+        "$run" "$ide" --replay "$work/s/hang.txt" --replay "$work/s/ok.txt" --replay "$work/s/ok.txt" \
+        --junit "$work/r.xml" --timeout 60 >"$work/out" 2>"$work/err" </dev/null &
+    local leader=$! child="" t0 left
+    for _ in $(seq 100); do
+        child="$(ps -eo pid=,args= | awk -v s="--replay $work/s/hang.txt" 'index($0, s) && !/--junit/ {print $1}')"
+        [[ -n "$child" ]] && break
+        sleep 0.1
+    done
+    sleep 1
+    case "$how" in
+        "Ctrl+C") kill -INT -- -"$leader" ;;
+        "SIGTERM to the driver") kill -TERM "$leader" ;;
+        "SIGTERM to the suite")
+            kill -TERM "$(ps -eo pid=,args= | awk -v s="--junit $work/r.xml" 'index($0, s) && !/wine-run/ {print $1}')" ;;
+    esac
+    t0=$SECONDS
+    for _ in $(seq 20); do
+        left="$(ps -eo pid=,args= | grep -F -- "$work/s/" | grep -v grep)"
+        [[ -z "$left" ]] && break
+        sleep 0.1
+    done
+    wait "$leader"
+    local files
+    files="$(ls $(temp_dir) 2>/dev/null | grep -i '^qvr')"
+    if [[ -z "$left" && -z "$files" && "$(xpath 'string(//testcase[1]/error/@type)')" == interrupted &&
+        "$(xpath 'string(/testsuite/@skipped)')" == 2 && -n "$child" ]]; then
+        ok "$how stops the suite and its IDE within 2 s, no files left, the report says so"
+    else
+        fail "$how: left running: '$left', files left: '$files'"
+        cat "$work/r.xml" 2>/dev/null
+        show
+    fi
+}
+interrupt "Ctrl+C"
+interrupt "SIGTERM to the driver"
+interrupt "SIGTERM to the suite"
+
+if ((failures)); then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "every suite check as promised"
