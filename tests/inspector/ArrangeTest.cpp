@@ -5,6 +5,7 @@
 // script window from over the dialog its click opened to beside it.
 #include "DialogMover.h"
 #include "QuorvelInspector.h"
+#include "ReplayForm.h"
 
 #include "CommandLineIntf.h"
 #include "F_script.h"
@@ -169,6 +170,25 @@ TEST_F(Arrange, PickModeTakesAShortcutAsItTakesAMenuClick)
     PressKey(Main, 'O', kCtrl);
     PumpPending();
     EXPECT_TRUE(Opened) << "Ctrl+O opens File|Open... once picking is over";
+}
+
+TEST_F(Arrange, TheReplayWindowOpensWhereItWasLeft)
+{
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Tamsel\\Quorvel\\ReplayWindow");
+    TReplayForm::ShowInstance();
+    TReplayForm* Form = TReplayForm::Instance();
+    PumpPending();
+    const int W = Form->GetWidth(), H = Form->GetHeight();
+    EXPECT_EQ(240, Form->GetLeft()) << "first at its designed place, not the screen's centre";
+    Form->SetBounds(50, 60, W + 40, H + 20);
+    delete Form;
+    TReplayForm::ShowInstance();
+    Form = TReplayForm::Instance();
+    PumpPending();
+    EXPECT_EQ(50, Form->GetLeft()) << "where it was left";
+    EXPECT_EQ(60, Form->GetTop());
+    EXPECT_EQ(W + 40, Form->GetWidth());
+    delete Form;
 }
 
 TEST_F(Arrange, FormsPlacedByDefaultOpenCascaded)
