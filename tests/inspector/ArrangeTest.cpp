@@ -6,6 +6,7 @@
 #include "DialogMover.h"
 #include "QuorvelInspector.h"
 #include "ReplayForm.h"
+#include "ReplayScreenshot.h"
 
 #include "CommandLineIntf.h"
 #include "F_script.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -239,6 +241,7 @@ TEST(PlaceBeside, RightThenLeftThenSideBySideThenBelowThenAbove)
 // the setting on it is moved beside the dialog; never in an unattended run.
 class MoveBeside : public Arrange {
 protected:
+    const char* PictureName = "beside-off";
     // Where the script window and the dialog are once the window is back.
     bool RunClick(RECT& Script, RECT& Dialog)
     {
@@ -256,6 +259,11 @@ protected:
             Seen = true;
             Script = WindowRect(W->GetHandle());
             Dialog = WindowRect(D->GetHandle());
+            // For a person to look at (on a display of its own): QUORVEL_PICTURES=DIR.
+            if (const char* Folder = getenv("QUORVEL_PICTURES")) {
+                AnsiString Error;
+                SaveScreenshot(Folder, PictureName, nullptr, Error);
+            }
             D->SetModalResult(mrCancel);
         });
         TWatchdog Dog(15000, "the Options dialog");
@@ -274,7 +282,12 @@ TEST_F(MoveBeside, OffItCoversTheDialogOnItIsBesideIt)
     EXPECT_TRUE(Overlap(Script, Dialog)) << "off: where the layout puts it";
 
     SetMoveScriptWindows(true, false);
+    // The inspector open too: all three side by side on a screen of 1280 x 1024.
+    EXPECT_TRUE(ClickMenuItem(AnsiString(kMain) + "->ToolsInspectorItem[TMenuItem]"));
+    PumpPending();
+    PictureName = "beside-on";
     ASSERT_TRUE(RunClick(Script, Dialog));
+    PictureName = "beside-unattended";
     EXPECT_FALSE(Overlap(Script, Dialog)) << "on: beside the dialog";
     RECT Work{};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &Work, 0);
