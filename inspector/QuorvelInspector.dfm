@@ -26,12 +26,12 @@ object QuorvelInspector: TQuorvelInspector
   object FinderLabel: TLabel
     Left = 48
     Top = 17
-    Width = 160
+    Width = 120
     Height = 13
     Caption = '<- drag onto a control'
   end
   object bPickMenu: TButton
-    Left = 216
+    Left = 176
     Top = 11
     Width = 97
     Height = 25
@@ -40,7 +40,7 @@ object QuorvelInspector: TQuorvelInspector
     OnClick = bPickMenuClick
   end
   object bHighlight: TButton
-    Left = 321
+    Left = 281
     Top = 11
     Width = 75
     Height = 25
