@@ -150,7 +150,11 @@ done
 started=$SECONDS
 pids=()
 ((${#win32_lane[@]})) && { run_lane "${win32_lane[@]}" & pids+=("$!"); }
-((${#other_lane[@]})) && { run_lane "${other_lane[@]}" & pids+=("$!"); }
+# The other lane yields to the Win32 one, the longer: its build and the fuzzers'
+# fixed time take what the Win32 step leaves, and the Win32 tests that judge a
+# dialog busy by the CPU time its thread gets are not starved by them.
+((${#other_lane[@]})) && { (renice -n 10 -p "$BASHPID" >/dev/null 2>&1 || true; run_lane "${other_lane[@]}") &
+                           pids+=("$!"); }
 for pid in "${pids[@]}"; do
     wait "$pid"
 done
