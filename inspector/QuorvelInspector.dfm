@@ -1,10 +1,11 @@
 object QuorvelInspector: TQuorvelInspector
   Left = 416
   Top = 112
-  BorderStyle = bsSingle
+  BorderStyle = bsSizeable
+  Position = poDefaultPosOnly
   Caption = 'Quorvel Inspector'
   ClientWidth = 600
-  ClientHeight = 440
+  ClientHeight = 460
   Font.Charset = DEFAULT_CHARSET
   Font.Color = clWindowText
   Font.Height = -11
@@ -53,6 +54,7 @@ object QuorvelInspector: TQuorvelInspector
     Top = 48
     Width = 256
     Height = 364
+    HideSelection = False
     TabOrder = 3
     OnChange = TreeChange
   end
@@ -130,7 +132,7 @@ object QuorvelInspector: TQuorvelInspector
         Height = 26
         WordWrap = True
       end
-      object Properties: TListBox
+      object Properties: TWideListBox
         Left = 8
         Top = 174
         Width = 296
@@ -157,7 +159,7 @@ object QuorvelInspector: TQuorvelInspector
         TabOrder = 1
         OnClick = bSearchClick
       end
-      object SearchResults: TListBox
+      object SearchResults: TWideListBox
         Left = 8
         Top = 36
         Width = 296
@@ -197,9 +199,18 @@ object QuorvelInspector: TQuorvelInspector
       end
     end
   end
-  object StatusLabel: TLabel
+  object MoveBesideBox: TCheckBox
     Left = 8
     Top = 418
+    Width = 360
+    Height = 17
+    Caption = 'Move a script window beside the dialog it would cover'
+    TabOrder = 5
+    OnClick = MoveBesideBoxClick
+  end
+  object StatusLabel: TLabel
+    Left = 8
+    Top = 440
     Width = 584
     Height = 13
   end

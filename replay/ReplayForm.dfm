@@ -5,7 +5,7 @@ object ReplayForm: TReplayForm
   Caption = 'Replay Script'
   ClientWidth = 560
   ClientHeight = 350
-  Position = poScreenCenter
+  Position = poDefaultPosOnly
   KeyPreview = True
   Font.Name = 'MS Sans Serif'
   Font.Height = -11
