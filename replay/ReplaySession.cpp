@@ -121,8 +121,18 @@ public:
         CancelDeferredCall(&FDeferred);
     }
 
-    bool ClickMenuItem(const AnsiString& Path) override { return Checked(::ClickMenuItem(Path)); }
-    bool ClickButton(const AnsiString& Path) override { return Checked(::ClickButton(Path)); }
+    bool ClickMenuItem(const AnsiString& Path) override
+    {
+        if (!ClickFits())
+            return false;
+        return Checked(::ClickMenuItem(Path));
+    }
+    bool ClickButton(const AnsiString& Path) override
+    {
+        if (!ClickFits())
+            return false;
+        return Checked(::ClickButton(Path));
+    }
     bool GetEditText(const AnsiString& Path, AnsiString& Text) override
     {
         if (!CommandControl(*CommandRow(scGetEditText), Path))
@@ -154,6 +164,13 @@ public:
         const TCommandRow* Row = CommandRow(L.Command);
         if (!Row || Row->Role == crCheck)
             return AnsiString();
+        // Asked right after the line's own click, so the refusal is that line's.
+        if (FStackRefused && Row->Role == crClick) {
+            FStackRefused = false;
+            return "refused: clicks nested too deep, " + IntToStr(int64_t(FStackLeft / 1024)) +
+                   " KB of stack left, below the " + IntToStr(int64_t(ClickStackMargin / 1024)) +
+                   " KB a click keeps free";
+        }
         const TPathExplanation Target = ExplainPath(L.Path, ControlClass(Row->Control));
         if (Target.Verdict != pvResolved)
             return ExplainLine(Target);
@@ -250,13 +267,24 @@ public:
     }
 
 private:
+    // The library refuses a click that would leave too little stack; judged here
+    // first, a little above its own test, so that the row can say why.
+    bool ClickFits()
+    {
+        FStackRefused = !StackFitsClick(ClickCheckReserve);
+        if (FStackRefused)
+            FStackLeft = StackLeft();
+        return !FStackRefused;
+    }
+
     // Why a command whose paths name what it needs answered false: a click refused
-    // at the nesting limit, or a control that does not hold what it was given (a
-    // check box whose own handler puts its old state back).
+    // for want of stack (nested too deep), or a control that does not hold what it
+    // was given (a check box whose own handler puts its old state back).
     static AnsiString ControlsOwnFailure(const TCommandRow& Row, TComponent* Control)
     {
         if (Row.Role == crClick)
-            return IntToStr(MaxNestedClicks) + " clicks were already running one inside the other";
+            return "refused: clicks nested too deep, less than the " + IntToStr(int64_t(ClickStackMargin / 1024)) +
+                   " KB of stack a click keeps free left";
         AnsiString Text;
         bool State = false;
         if (Row.Role != crSet || !ReadControlValue(Row, Control, Text, State))
@@ -303,6 +331,8 @@ private:
     TExceptionEvent FSavedOnException;
     bool FHooked = false;
     AnsiString FCaught;
+    bool FStackRefused = false;
+    size_t FStackLeft = 0;
 };
 
 void EndThreadModalLoops()
