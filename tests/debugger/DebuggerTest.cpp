@@ -330,4 +330,38 @@ TEST_F(Debugger, RecordAtTheCursorInsertsTheLinesThere)
     std::remove((File + ".bak").c_str());
 }
 
+// To Script Path from the inspector, with the debugger in front of every script
+// window: the path becomes the first text of the debugger's line at the cursor.
+TEST_F(Debugger, InspectorPathGoesIntoTheCursorsLine)
+{
+    const std::string File = idetest::ExeDir() + "debugger_path.txt";
+    WriteFile(File, "SetEditText(\"" + kSearch + "\",\"kept\");\r\n");
+    TearDown();
+    FIde = std::make_unique<TIde>(false);
+    const std::string Dir = idetest::ExeDir();
+    FIde->Start({(Dir + "quorvel.bpl").c_str(), (Dir + "qvreplay.bpl").c_str(), (Dir + "qvinspect.bpl").c_str()},
+                true);
+    TReplayForm::ShowInstance();
+    Form = TReplayForm::Instance();
+    TQuorvelInspector* Inspector = TQuorvelInspector::Instance();
+    Application->ProcessMessages();
+    const AnsiString Other = "Application->ObjectInspector[TInspectorForm]->ObjectEdit[TEdit]";
+    Run({
+            [&] { Activate(); SendClick(Form->FileName->GetHandle()); return SendText(File.c_str()); },
+            [&] { SendClick(Form->Lines->GetHandle(), 4, 4); SendKey(VK_F5); return true; },
+            [&] { return Form->Debugger().LineCount() == 1; },
+            [&] { SendKey(VK_HOME); return true; },
+            // Selected as the finder would select it.
+            [&] { Inspector->Select(ComponentFromPath(Other)); return true; },
+            // The inspector in front for its button; the debugger is the next window.
+            [&] { BringWindowToTop(Inspector->GetHandle()); SendClick(Inspector->bToPath->GetHandle()); return true; },
+        },
+        "a path into the debugger");
+    EXPECT_EQ("SetEditText(\"" + Other + "\",\"kept\");", Form->Debugger().Line(0).Text)
+        << Inspector->StatusLabel->GetCaption();
+    EXPECT_EQ("Sent to line 1 of the debugger.", Inspector->StatusLabel->GetCaption());
+    Inspector->Close();
+    std::remove(File.c_str());
+}
+
 } // namespace
