@@ -641,6 +641,9 @@ private:
 
     const TSuiteOptions& FOptions;
     std::vector<TCaseArtefacts> FFound;
+    std::vector<AnsiString> FArtefactStems;      // the names taken so far
+    std::vector<AnsiString> FArtefactSubfolders; // a script's folder in the artefacts' one, or empty
+    std::vector<AnsiString> FArtefactStemOf;     // the stem its IDE names its files with
     std::vector<TScript> FScripts;
     TSuiteReport FReport;
     std::vector<bool> FDone;
@@ -745,9 +748,27 @@ void TSuiteRun::StartNext()
     // path longer than MAX_PATH only in the "\\?\" form.
     const std::wstring Long = LongForm(S.Path);
     const std::wstring Given = Long.size() - 4 >= MAX_PATH - 1 ? Long : S.Path;
+    // A script whose name an earlier one of the run has keeps its artefacts in a
+    // folder of its own ("markup-2"), so that neither takes the other's away.
+    TSuiteArtefacts Artefacts = FOptions.Artefacts;
+    if (!Artefacts.Folder.empty()) {
+        const AnsiString Stem = ArtefactStem(InCodePage(S.Path, CP_ACP));
+        AnsiString Unique = Stem;
+        for (int N = 2; std::find_if(FArtefactStems.begin(), FArtefactStems.end(), [&](const AnsiString& A) {
+                            return lstrcmpiA(A.c_str(), Unique.c_str()) == 0;
+                        }) != FArtefactStems.end();
+             ++N)
+            Unique = Stem + "-" + IntToStr(N);
+        FArtefactStems.push_back(Unique);
+        FArtefactStemOf[Index] = Stem;
+        if (Unique != Stem) {
+            FArtefactSubfolders[Index] = Unique;
+            Artefacts.Folder = FileInFolder(Artefacts.Folder, Unique);
+        }
+    }
     TRunning R;
     R.Index = Index;
-    if (!Start(ChildCommandLine(Given, Pictures, FOptions.Artefacts), R, Case, FOptions.TimeoutSeconds)) {
+    if (!Start(ChildCommandLine(Given, Pictures, Artefacts), R, Case, FOptions.TimeoutSeconds)) {
         FDone[Index] = true;
         return;
     }
@@ -762,7 +783,7 @@ void TSuiteRun::CaseEnded(size_t Index)
     if (A.Folder.empty())
         return;
     TSuiteCase& Case = FReport.Cases[Index];
-    FFound[Index] = ReadCaseArtefacts(Case, A.Folder);
+    FFound[Index] = ReadCaseArtefacts(Case, A.Folder, FArtefactSubfolders[Index], FArtefactStemOf[Index]);
     if (FOptions.JUnitFile.empty())
         return;
     AnsiString JUnitFolder = InCodePage(FullPathOf(FOptions.JUnitFile), CP_ACP);
@@ -835,6 +856,8 @@ int TSuiteRun::Run()
     }
     FDone.assign(FScripts.size(), false);
     FFound.assign(FScripts.size(), TCaseArtefacts());
+    FArtefactSubfolders.assign(FScripts.size(), AnsiString());
+    FArtefactStemOf.assign(FScripts.size(), AnsiString());
     FBegan = GetTickCount();
     // Made at once, so that a report that has nowhere to go costs no run.
     if (!WriteReport(false))
