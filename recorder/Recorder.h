@@ -47,6 +47,7 @@
 #include <vector>
 
 class TScriptForm;
+class TScriptLineSink;
 class TControl;
 class TWinControl;
 class TCustomForm;
@@ -62,6 +63,10 @@ public:
     // when the hooks cannot be set. Starting again while recording moves the lines
     // to the new target.
     bool Start(TScriptForm* Target);
+    // The same, with a companion's window as the target (ScriptLineSink.h): the
+    // lines go to Sink->InsertRecordedLine.
+    bool StartInto(TScriptLineSink* Sink);
+    TScriptLineSink* GetSink() const { return FSink; }
     // Removes every hook; a click still waiting for its line is written first.
     void Stop();
     bool Recording() const { return FRecording; }
@@ -85,6 +90,7 @@ public:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    bool StartHooks();
     friend LRESULT CALLBACK RecorderGetMessageHook(int, WPARAM, LPARAM);
     friend LRESULT CALLBACK RecorderCallWndProcHook(int, WPARAM, LPARAM);
 
@@ -134,6 +140,8 @@ private:
     bool FRecording = false;
     bool FEmitting = false;
     TScriptForm* FTarget = nullptr;
+    TScriptLineSink* FSink = nullptr;     // instead of FTarget, when recording into it
+    TComponent* FSinkComponent = nullptr; // its window, watched for its end
     std::vector<const void*> FToolModules;
     mutable std::map<const void*, bool> FModuleIsTool;
     HHOOK FHooks[2] = {};
