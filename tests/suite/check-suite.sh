@@ -250,6 +250,26 @@ interrupt "SIGTERM to the suite"
 
 # ---- side by side and in shards ------------------------------------------------
 
+# Bad values: a usage answer, exit 2, nothing run.
+while IFS='|' read -r opt value want; do
+    suite --replay "$work/s/ok.txt" "$opt" "$value"
+    if ((code == 2)) && [[ ! -s "$work/out" ]] && grep -qF -- "$want" "$work/err"; then
+        ok "$opt $value is refused"
+    else
+        fail "$opt $value"
+        show
+    fi
+done <<'TABLE'
+--workers|0|replay: --workers takes a whole number of scripts at a time from 1 on, not '0'
+--workers|x|replay: --workers takes a whole number of scripts at a time from 1 on, not 'x'
+--max-failures|0|replay: --max-failures takes a whole number from 1 on, not '0'
+--shard|3/2|replay: --shard takes I/N, the I-th of N parts (1 <= I <= N), not '3/2'
+--shard|0/2|replay: --shard takes I/N, the I-th of N parts (1 <= I <= N), not '0/2'
+--shard|1/0|replay: --shard takes I/N, the I-th of N parts (1 <= I <= N), not '1/0'
+--shard|1|replay: --shard takes I/N, the I-th of N parts (1 <= I <= N), not '1'
+--merge-junit|/nowhere/r.xml|replay: cannot read the report /nowhere/r.xml: No such file or directory
+TABLE
+
 # same WHAT A B: two runs' rows, exit codes and reports the same but for times
 # (and the folders their attachments are in, which are named after each report).
 strip() { sed -e 's/ time="[^"]*"//g' -e 's/ timestamp="[^"]*"//' -e '/^\[\[ATTACHMENT|/d' "$1"; }
