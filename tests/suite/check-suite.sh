@@ -337,6 +337,12 @@ keep merged --replay "$work/many" --merge-junit "$work/shard1.xml" --merge-junit
     --merge-junit "$work/shard3.xml"
 same "the shards' reports merged are the unsharded report, rows and exit code" whole merged
 
+# The driver: a prefix per shard, merged; the same as the whole suite in one IDE.
+"$src/scripts/suite.sh" -j 3 --template "$QUORVEL_WINE_TEMPLATE" --ide "$ide" -- --replay "$work/many" \
+    --junit "$work/driver.xml" >"$work/driver.out" 2>"$work/driver.err" </dev/null
+echo $? >"$work/driver.code"
+same "scripts/suite.sh -j 3, a prefix per shard: the whole suite's rows, report and exit code" whole driver
+
 # Two scripts that write the same registry value (the script window's first-run
 # flag, which --expert Quorvel's window reads and sets): each sees the registry
 # of its own, so side by side and one at a time give the same verdicts.
