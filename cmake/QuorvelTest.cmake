@@ -57,6 +57,23 @@ macro(quorvel_find_gtest)
     endif()
 endmacro()
 
+# GoogleTest's and GoogleMock's headers, compiled once for every test: they are
+# most of what a test's source costs to compile. A test whose flags differ from
+# the first one's simply reads the headers again (the compiler refuses a
+# precompiled header made with other flags and falls back to the text).
+function(quorvel_test_pch exe)
+    if(NOT TARGET quorvel_test_pch)
+        set(src ${PROJECT_BINARY_DIR}/quorvel_test_pch.cpp)
+        if(NOT EXISTS ${src})
+            file(WRITE ${src} "// The object that carries the tests' precompiled headers.\n")
+        endif()
+        add_library(quorvel_test_pch OBJECT ${src})
+        target_link_libraries(quorvel_test_pch PRIVATE GTest::gmock GTest::gtest)
+        target_precompile_headers(quorvel_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    endif()
+    target_precompile_headers(${exe} REUSE_FROM quorvel_test_pch)
+endfunction()
+
 # quorvel_add_test(NAME n SOURCES ... [LIBRARIES ...] [WIN32_ONLY|NATIVE_ONLY]
 #                  [OWN_MAIN] [SPLIT_SUITES] [TIMEOUT seconds] [LABELS ...]
 #                  [RESOURCE_LOCK ...])
@@ -86,6 +103,7 @@ function(quorvel_add_test)
     endif()
     target_link_libraries(${exe} PRIVATE ${T_LIBRARIES} GTest::gmock ${gtest})
     target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    quorvel_test_pch(${exe})
     if(QUORVEL_WIN32)
         quorvel_win32_executable(${exe})
     endif()

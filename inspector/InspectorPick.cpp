@@ -50,6 +50,8 @@ void TQuorvelInspector::StartMenuPick()
         SetStatus("Menu picking is not available.");
         return;
     }
+    // A shortcut (Ctrl+O) picks its item as a click on it would.
+    FKeyHook = SetWindowsHookExA(WH_GETMESSAGE, &TQuorvelInspector::PickKeyFilter, nullptr, GetCurrentThreadId());
     FPickingMenu = true;
     bPickMenu->SetCaption("Stop Picking");
     SetStatus("Open a menu and pick an item: it is selected here, not run.");
@@ -60,6 +62,9 @@ void TQuorvelInspector::EndMenuPick()
     if (FMenuHook)
         UnhookWindowsHookEx(FMenuHook);
     FMenuHook = nullptr;
+    if (FKeyHook)
+        UnhookWindowsHookEx(FKeyHook);
+    FKeyHook = nullptr;
     if (!FPickingMenu)
         return;
     FPickingMenu = false;
@@ -95,6 +100,29 @@ TMenuItem* HighlightedMenuItem()
 }
 
 } // namespace
+
+LRESULT CALLBACK TQuorvelInspector::PickKeyFilter(int Code, WPARAM wParam, LPARAM lParam)
+{
+    TQuorvelInspector* Self = FInstance;
+    auto* Msg = reinterpret_cast<MSG*>(lParam);
+    if (Code == HC_ACTION && wParam == PM_REMOVE && Self && Self->FPickingMenu && Msg &&
+        (Msg->message == WM_KEYDOWN || Msg->message == WM_SYSKEYDOWN)) {
+        // The form whose menu the key would reach: the one the focused control is on.
+        TControl* Control = TControl::FindControl(Msg->hwnd);
+        TCustomForm* Form = Control ? GetParentForm(Control) : nullptr;
+        const TShortCut ShortCut =
+            ShortCutOfKey(static_cast<Word>(Msg->wParam), KeyDataToShiftState(Msg->lParam));
+        TMenuItem* Item = Form && Form != Self && Form->GetMenu() && ShortCut
+                              ? Form->GetMenu()->GetItems()->FindByShortCut(ShortCut)
+                              : nullptr;
+        if (Item) {
+            // Taken here: the form never sees the key, so the item does not run.
+            Msg->message = WM_NULL;
+            Self->MenuPicked(Item);
+        }
+    }
+    return CallNextHookEx(nullptr, Code, wParam, lParam);
+}
 
 LRESULT CALLBACK TQuorvelInspector::MenuFilter(int Code, WPARAM wParam, LPARAM lParam)
 {

@@ -38,6 +38,8 @@ void TQuorvelInspector::bSearchClick(TObject*)
     SearchResults->GetItems()->Clear();
     for (TComponent* Hit : FSearchHits)
         SearchResults->GetItems()->Add(PathOfComponent(Hit));
+    // A path longer than the list is wide can be scrolled to, not cut.
+    SearchResults->FitScrollWidth();
     SetStatus(IntToStr(static_cast<int>(FSearchHits.size())) + " found.");
 }
 

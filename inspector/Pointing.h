@@ -16,6 +16,7 @@ TComponent* ComponentAtPoint(POINT Screen);
 TMenuItem* MenuItemAt(HMENU Menu, int Position);
 
 // The screen rectangle to mark for C, and the control whose window it is: C itself
-// when it is a control with a window on screen, else the nearest control that
-// holds it (a menu item's form). False when nothing of it is on screen.
+// when it is a control with a window on screen; for a graphic control (a label)
+// its own bounds within its parent's window, the parent marked; else the nearest
+// control that holds it (a menu item's form). False when nothing of it is on screen.
 bool ScreenRectOf(TComponent* C, RECT& Rect, TControl*& Marked);

@@ -3,7 +3,12 @@
 #include "InspectorParts.h"
 #include "Pointing.h"
 #include "Quorvel_nav.h"
+#include "DialogMover.h"
+#include "InspectorSettings.h"
 #include "RecordToggle.h"
+
+#include <algorithm>
+#include <initializer_list>
 
 IMPLEMENT_CLASS(TQuorvelInspector, TForm)
 PUBLISHED_FIELD(TQuorvelInspector, Finder);
@@ -30,6 +35,7 @@ PUBLISHED_FIELD(TQuorvelInspector, ExplainPage);
 PUBLISHED_FIELD(TQuorvelInspector, ExplainEdit);
 PUBLISHED_FIELD(TQuorvelInspector, bExplain);
 PUBLISHED_FIELD(TQuorvelInspector, ExplainMemo);
+PUBLISHED_FIELD(TQuorvelInspector, MoveBesideBox);
 PUBLISHED_FIELD(TQuorvelInspector, StatusLabel);
 PUBLISHED_METHOD(TQuorvelInspector, FinderStartDrag);
 PUBLISHED_METHOD(TQuorvelInspector, FinderDragOver);
@@ -46,11 +52,23 @@ PUBLISHED_METHOD(TQuorvelInspector, SearchEditKeyDown);
 PUBLISHED_METHOD(TQuorvelInspector, SearchResultsClick);
 PUBLISHED_METHOD(TQuorvelInspector, bExplainClick);
 PUBLISHED_METHOD(TQuorvelInspector, ExplainEditKeyDown);
+PUBLISHED_METHOD(TQuorvelInspector, MoveBesideBoxClick);
 PUBLISHED_METHOD(TQuorvelInspector, FormClose);
 
 TQuorvelInspector* TQuorvelInspector::FInstance = nullptr;
 
 namespace {
+
+// A property as the list shows it: a menu item's ShortCut as the class library
+// writes it ("Ctrl+O", "(none)"), every other one as GetStrProp gives it.
+AnsiString PropertyText(TComponent* C, PPropInfo Prop)
+{
+    if (Prop->Name == "ShortCut" && Prop->Kind == tkInteger && dynamic_cast<TMenuItem*>(C)) {
+        const AnsiString Text = ShortCutToText(static_cast<TShortCut>(GetOrdProp(C, Prop)));
+        return Text.empty() ? AnsiString("(none)") : Text;
+    }
+    return GetStrProp(C, Prop);
+}
 
 constexpr int kHotKeyId = 0x5156; // "QV"
 constexpr UINT_PTR kSyncTimer = 1;
@@ -82,11 +100,28 @@ AnsiString ClassChain(TComponent* C)
 TQuorvelInspector::TQuorvelInspector(TComponent* AOwner) : TForm(AOwner)
 {
     LoadLayout();
+    FDesignedClient = {GetClientWidth(), GetClientHeight()};
+    FDesignedWindow = {GetWidth(), GetHeight()};
+    for (TControl* C : std::initializer_list<TControl*>{Tree, Pages, PathLabel, PathEdit, ClassLabel, NoteLabel,
+                                                        Properties, SearchEdit, bSearch, SearchResults, ExplainEdit,
+                                                        bExplain, ExplainMemo, MoveBesideBox, StatusLabel})
+        FDesigned.push_back({C, {C->GetLeft(), C->GetTop(), C->GetLeft() + C->GetWidth(), C->GetTop() + C->GetHeight()}});
+    // Where the person left it, when that is remembered; else cascaded when first shown.
+    RECT Place;
+    if (ReadInspectorPlace(Place)) {
+        SetPosition(poDesigned);
+        SetBounds(Place.left, Place.top, std::max<int>(Place.right - Place.left, FDesignedWindow.cx),
+                  std::max<int>(Place.bottom - Place.top, FDesignedWindow.cy));
+    }
     // Wholly on screen, whatever the screen's size: moved up and left as far as needed.
     RECT Work{};
     if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &Work, 0))
         SetBounds(std::max<int>(Work.left, std::min<int>(GetLeft(), Work.right - GetWidth())),
                   std::max<int>(Work.top, std::min<int>(GetTop(), Work.bottom - GetHeight())), GetWidth(), GetHeight());
+    FLoadingSetting = true;
+    MoveBesideBox->SetChecked(MoveScriptWindows());
+    FLoadingSetting = false;
+    ArrangePanes();
     Tree->GetItems()->AddChild(nullptr, "Application", GetPathRoot());
     Watch(GetPathRoot());
     SyncTree();
@@ -147,6 +182,18 @@ void TQuorvelInspector::WndProc(TMessage& Message)
         }
         Message.Result = 0;
         return;
+    case WM_GETMINMAXINFO:
+        // No smaller than the layout: every control keeps its room.
+        TForm::WndProc(Message);
+        if (FDesignedWindow.cx) {
+            auto* Info = reinterpret_cast<MINMAXINFO*>(Message.LParam);
+            Info->ptMinTrackSize = {FDesignedWindow.cx, FDesignedWindow.cy};
+        }
+        return;
+    case WM_SIZE:
+        TForm::WndProc(Message);
+        ArrangePanes();
+        return;
     case WM_TIMER:
         if (Message.WParam == kSyncTimer) {
             SyncTree();
@@ -205,7 +252,8 @@ void TQuorvelInspector::SelectAt(POINT Screen)
 {
     if (TComponent* C = ComponentAtPoint(Screen)) {
         Select(C);
-        SetStatus("Selected " + LabelIn(C) + ".");
+        const AnsiString Note = FrameNote(C);
+        SetStatus("Selected " + LabelIn(C) + (Note.empty() ? AnsiString(".") : ": " + Note));
     } else {
         SetStatus("Nothing of the IDE is at " + IntToStr(Screen.x) + "," + IntToStr(Screen.y) + ".");
     }
@@ -224,16 +272,10 @@ void TQuorvelInspector::ShowSelected()
     const AnsiString Path = PathOfComponent(C);
     PathEdit->SetText(Path);
     ClassLabel->SetCaption("Class: " + ClassChain(C));
-    RECT R;
-    TControl* Marked = nullptr;
     if (Path.empty())
         NoteLabel->SetCaption("Not in the tree under Application: it has no path.");
-    else if (!ScreenRectOf(C, R, Marked))
-        NoteLabel->SetCaption("Not on screen now.");
-    else if (Marked == C)
-        NoteLabel->SetCaption("Framed on screen: its own window.");
     else
-        NoteLabel->SetCaption("No window of its own: the frame marks " + LabelIn(Marked) + ".");
+        NoteLabel->SetCaption(FrameNote(C));
     if (ExplainEdit->GetText().empty())
         ExplainEdit->SetText(Path);
 
@@ -244,12 +286,26 @@ void TQuorvelInspector::ShowSelected()
     for (int I = 0; I < Got; ++I) {
         AnsiString Value;
         try {
-            Value = GetStrProp(C, Props[static_cast<size_t>(I)]);
+            Value = PropertyText(C, Props[static_cast<size_t>(I)]);
         } catch (const Exception& E) {
             Value = "(cannot be read: " + E.Message() + ")";
         }
         Properties->GetItems()->Add(Props[static_cast<size_t>(I)]->Name + " = " + Value);
     }
+    Properties->FitScrollWidth();
+}
+
+AnsiString TQuorvelInspector::FrameNote(TComponent* C)
+{
+    RECT R;
+    TControl* Marked = nullptr;
+    if (!ScreenRectOf(C, R, Marked))
+        return "Not on screen now.";
+    if (Marked == C)
+        return "Framed on screen: its own window.";
+    if (dynamic_cast<TGraphicControl*>(C))
+        return "No window of its own: framed through its parent's window, " + LabelIn(Marked) + ".";
+    return "No window of its own: the frame marks " + LabelIn(Marked) + ".";
 }
 
 void TQuorvelInspector::Flash()
@@ -268,5 +324,49 @@ void TQuorvelInspector::SetStatus(const AnsiString& Text)
 
 void TQuorvelInspector::FormClose(TObject*, TCloseAction& Action)
 {
+    RECT Place;
+    if (HandleAllocated() && !IsIconic(FHandle) && GetWindowRect(FHandle, &Place))
+        WriteInspectorPlace(Place);
     Action = caFree;
+}
+
+void TQuorvelInspector::MoveBesideBoxClick(TObject*)
+{
+    if (FLoadingSetting)
+        return;
+    SetMoveScriptWindows(MoveBesideBox->GetChecked());
+    SetStatus(MoveBesideBox->GetChecked()
+                  ? "A script window shown over a dialog now moves beside it (not during a replay)."
+                  : "Script windows stay where their layout puts them.");
+}
+
+void TQuorvelInspector::ArrangePanes()
+{
+    if (FDesigned.empty())
+        return;
+    const int DX = std::max(0, GetClientWidth() - static_cast<int>(FDesignedClient.cx));
+    const int DY = std::max(0, GetClientHeight() - static_cast<int>(FDesignedClient.cy));
+    // The tree takes two fifths of the width gained, the pages the rest.
+    const int TreeDX = DX * 2 / 5, PagesDX = DX - TreeDX;
+    for (const TDesigned& D : FDesigned) {
+        TControl* C = D.Control;
+        int MoveX = 0, MoveY = 0, GrowX = 0, GrowY = 0;
+        if (C == Tree) {
+            GrowX = TreeDX, GrowY = DY;
+        } else if (C == Pages) {
+            MoveX = TreeDX, GrowX = PagesDX, GrowY = DY;
+        } else if (C == bSearch || C == bExplain) {
+            MoveX = PagesDX;
+        } else if (C == Properties || C == SearchResults || C == ExplainMemo) {
+            GrowX = PagesDX, GrowY = DY;
+        } else if (C == MoveBesideBox) {
+            MoveY = DY;
+        } else if (C == StatusLabel) {
+            MoveY = DY, GrowX = DX;
+        } else {
+            GrowX = PagesDX; // the rows of the pages: path, class, note, the edits
+        }
+        C->SetBounds(D.Bounds.left + MoveX, D.Bounds.top + MoveY, D.Bounds.right - D.Bounds.left + GrowX,
+                     D.Bounds.bottom - D.Bounds.top + GrowY);
+    }
 }

@@ -1,10 +1,11 @@
 object QuorvelInspector: TQuorvelInspector
   Left = 416
   Top = 112
-  BorderStyle = bsSingle
+  BorderStyle = bsSizeable
+  Position = poDefaultPosOnly
   Caption = 'Quorvel Inspector'
   ClientWidth = 600
-  ClientHeight = 440
+  ClientHeight = 460
   Font.Charset = DEFAULT_CHARSET
   Font.Color = clWindowText
   Font.Height = -11
@@ -26,12 +27,12 @@ object QuorvelInspector: TQuorvelInspector
   object FinderLabel: TLabel
     Left = 48
     Top = 17
-    Width = 160
+    Width = 120
     Height = 13
     Caption = '<- drag onto a control'
   end
   object bPickMenu: TButton
-    Left = 216
+    Left = 176
     Top = 11
     Width = 97
     Height = 25
@@ -40,7 +41,7 @@ object QuorvelInspector: TQuorvelInspector
     OnClick = bPickMenuClick
   end
   object bHighlight: TButton
-    Left = 321
+    Left = 281
     Top = 11
     Width = 75
     Height = 25
@@ -53,6 +54,7 @@ object QuorvelInspector: TQuorvelInspector
     Top = 48
     Width = 256
     Height = 364
+    HideSelection = False
     TabOrder = 3
     OnChange = TreeChange
   end
@@ -130,7 +132,7 @@ object QuorvelInspector: TQuorvelInspector
         Height = 26
         WordWrap = True
       end
-      object Properties: TListBox
+      object Properties: TWideListBox
         Left = 8
         Top = 174
         Width = 296
@@ -157,7 +159,7 @@ object QuorvelInspector: TQuorvelInspector
         TabOrder = 1
         OnClick = bSearchClick
       end
-      object SearchResults: TListBox
+      object SearchResults: TWideListBox
         Left = 8
         Top = 36
         Width = 296
@@ -197,9 +199,18 @@ object QuorvelInspector: TQuorvelInspector
       end
     end
   end
-  object StatusLabel: TLabel
+  object MoveBesideBox: TCheckBox
     Left = 8
     Top = 418
+    Width = 360
+    Height = 17
+    Caption = 'Move a script window beside the dialog it would cover'
+    TabOrder = 5
+    OnClick = MoveBesideBoxClick
+  end
+  object StatusLabel: TLabel
+    Left = 8
+    Top = 440
     Width = 584
     Height = 13
   end

@@ -36,6 +36,7 @@
 
 #include "FinderTarget.h"
 #include "HighlightFrame.h"
+#include "WideListBox.h"
 
 #include <vector>
 
@@ -87,15 +88,16 @@ public:
     TButton* bAddCheck = nullptr;
     TLabel* ClassLabel = nullptr;
     TLabel* NoteLabel = nullptr;
-    TListBox* Properties = nullptr;
+    TWideListBox* Properties = nullptr;
     TTabSheet* SearchPage = nullptr;
     TEdit* SearchEdit = nullptr;
     TButton* bSearch = nullptr;
-    TListBox* SearchResults = nullptr;
+    TWideListBox* SearchResults = nullptr;
     TTabSheet* ExplainPage = nullptr;
     TEdit* ExplainEdit = nullptr;
     TButton* bExplain = nullptr;
     TMemo* ExplainMemo = nullptr;
+    TCheckBox* MoveBesideBox = nullptr;
     TLabel* StatusLabel = nullptr;
 
     void FinderStartDrag(TObject* Sender);
@@ -113,6 +115,7 @@ public:
     void SearchResultsClick(TObject* Sender);
     void bExplainClick(TObject* Sender);
     void ExplainEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void MoveBesideBoxClick(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -124,6 +127,8 @@ protected:
 
 private:
     void ShowSelected();
+    // Where the frame of C shows, in one sentence for the window and the status line.
+    AnsiString FrameNote(TComponent* C);
     void Flash();
     void SetStatus(const AnsiString& Text);
     void SyncChildren(TTreeNode* Node, TComponent* Owner);
@@ -133,6 +138,21 @@ private:
     void EndMenuPick();
     void MenuPicked(TMenuItem* Item);
     static LRESULT CALLBACK MenuFilter(int Code, WPARAM wParam, LPARAM lParam);
+
+    // Lays the panes out for the client size now: the tree and the pages grow with
+    // the window, the rows above them keep their places.
+    void ArrangePanes();
+    struct TDesigned {
+        TControl* Control;
+        RECT Bounds;
+    };
+    std::vector<TDesigned> FDesigned; // each pane's bounds as the layout gives them
+    SIZE FDesignedClient{};
+    SIZE FDesignedWindow{};
+    bool FLoadingSetting = false;
+    // The keys taken while picking a menu item (a shortcut picks its item).
+    HHOOK FKeyHook = nullptr;
+    static LRESULT CALLBACK PickKeyFilter(int Code, WPARAM wParam, LPARAM lParam);
 
     TComponent* FSelected = nullptr;
     THighlightFrame FFrame;

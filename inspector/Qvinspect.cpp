@@ -1,12 +1,15 @@
 #include "Qvinspect.h"
 
+#include "DialogMover.h"
 #include "InspectorExpert.h"
+#include "InspectorSettings.h"
 #include "QuorvelInspector.h"
 #include "ToolIntf.h"
 
 void Qvinspect::Register()
 {
     RegisterLibraryExpert(new TInspectorExpert());
+    SetMoveScriptWindows(ReadMoveScriptWindows(), false);
     TIMainMenuIntf* Menu = ToolServices ? ToolServices->GetMainMenu() : nullptr;
     if (!Menu)
         return;

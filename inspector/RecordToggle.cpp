@@ -2,6 +2,7 @@
 
 #include "F_script.h"
 #include "QuorvelInspector.h"
+#include "SaveScript.h"
 #include "ScriptTarget.h"
 
 TRecordToggle::TRecordToggle(TQuorvelInspector* Inspector)
@@ -18,11 +19,22 @@ TRecordToggle::TRecordToggle(TQuorvelInspector* Inspector)
     RecordCheck->SetParent(Inspector);
     RecordCheck->OnClick = [this](TObject* Sender) { RecordCheckClick(Sender); };
 
+    // Save As... at the row's right end, 8 from the form's edge like the layout's own
+    // controls; the label between takes what is left.
+    const int SaveWidth = 65;
+    const int SaveLeft = Inspector->GetClientWidth() - 8 - SaveWidth;
     RecordInto = new TLabel(Inspector);
     RecordInto->SetName("RecordInto");
     RecordInto->SetAutoSize(false);
-    RecordInto->SetBounds(Left + 68, TQuorvelInspector::ToolRowTop + 6, Inspector->GetClientWidth() - Left - 76, 13);
+    RecordInto->SetBounds(Left + 68, TQuorvelInspector::ToolRowTop + 6, SaveLeft - Left - 72, 13);
     RecordInto->SetParent(Inspector);
+
+    bSaveAs = new TButton(Inspector);
+    bSaveAs->SetName("bSaveAs");
+    bSaveAs->SetCaption("Save As...");
+    bSaveAs->SetBounds(SaveLeft, TQuorvelInspector::ToolRowTop, SaveWidth, 25);
+    bSaveAs->SetParent(Inspector);
+    bSaveAs->OnClick = [this](TObject* Sender) { bSaveAsClick(Sender); };
     // After its controls among the form's components, so that it goes before them.
     Inspector->InsertComponent(this);
     SetName("RecordToggle");
@@ -72,6 +84,14 @@ void TRecordToggle::RecorderStop(TObject*)
     RecordCheck->SetChecked(false);
     FSetting = false;
     Show("window closed", "Recording stopped: the script window it recorded into was closed.");
+}
+
+void TRecordToggle::bSaveAsClick(TObject*)
+{
+    TScriptForm* Target = FRecorder->Recording() ? FRecorder->GetTarget() : ChosenTarget();
+    AnsiString Status;
+    SaveScriptAs(Target, FInspector->GetHandle(), Status);
+    Show(RecordInto->GetCaption(), Status);
 }
 
 void TRecordToggle::Show(const AnsiString& Into, const AnsiString& Status)

@@ -3,7 +3,8 @@
 // selected in the inspector (the window itself or anything on it), or else the
 // frontmost one. The label beside the box names the window the lines go to, and
 // the inspector's status line says what happened. Unchecked, or once that window
-// closes, recording stops.
+// closes, recording stops. Save As... beside them writes that window's Script page
+// to a file (SaveScript.h): the window it records into, or else the one it would.
 //
 // Owned by the inspector form, whose tool row it adds its box and label to (the
 // form owns those too); it owns its recorder.
@@ -14,6 +15,7 @@
 #include <memory>
 
 class TQuorvelInspector;
+class TButton;
 class TCheckBox;
 class TLabel;
 class TScriptForm;
@@ -25,6 +27,7 @@ public:
 
     TCheckBox* RecordCheck = nullptr;
     TLabel* RecordInto = nullptr;
+    TButton* bSaveAs = nullptr;
     TRecorder& Recorder() { return *FRecorder; }
 
     // The window the lines would go to now, or null when no script window is open.
@@ -33,6 +36,7 @@ public:
 private:
     void RecordCheckClick(TObject* Sender);
     void RecorderStop(TObject* Sender);
+    void bSaveAsClick(TObject* Sender);
     // The short word beside the box, and a sentence on the inspector's status line.
     void Show(const AnsiString& Into, const AnsiString& Status);
 

@@ -76,21 +76,34 @@ TDeferredMethod MakeDeferredMethod(T* Object, void (T::*Method)(void*))
 #ifdef _WIN32
 #include <windows.h>
 
-// How many clicks of ClickMenuItem and ClickButton may run one inside the other
-// (each from the IDE code of the one before, a modal dialog's loop included).
-// One level through a modal dialog (the script window's button, the click, the
-// dialog's loop, the deferred re-show, the next press) takes about 9 KB of stack
-// under Wine: this many take about 150 KB, well within the 1 MB a Windows
-// program's thread has by default, and are more than a person nests.
-constexpr int MaxNestedClicks = 16;
+// The stack a click leaves untouched below the caller: a click of ClickMenuItem
+// or ClickButton starts only while at least this much of the thread's stack is
+// left, so that a click whose IDE code leads to another (through a modal
+// dialog's loop, or straight back to itself) ends before the stack runs out.
+// It covers the "Failed" box the script window shows when it refuses a click,
+// with that box's own message loop and what may run inside it (a deferred call,
+// a refused click of the replay, the unwinding of an exception raised there),
+// and the pages at the stack's end that the system keeps for its overflow.
+// One nesting through a modal dialog takes about 9 KB under Wine, so a thread of
+// 1 MB (what a Windows program gets by default) nests some 90 clicks deep.
+constexpr size_t ClickStackMargin = 192 * 1024;
+
+// The bytes of the calling thread's stack left below the caller's frame, read
+// from the thread's own stack region (the reservation a local lies in).
+size_t StackLeft();
+// What a caller that judges a click before making it (the script window's
+// check, before it records the line; the replay, before it calls the click) asks
+// for beyond ClickStackMargin: the frames between its test and the click's own,
+// so that a click it lets through is never refused a few frames further down.
+constexpr size_t ClickCheckReserve = 8 * 1024;
+// Whether a click may start here: StackLeft() is at least ClickStackMargin + Extra.
+bool StackFitsClick(size_t Extra = 0);
 
 // Control commands. Each resolves its path afresh and acts only when the component
 // is a TMenuItem, TButton, TEdit, TCheckBox, TPageControl or TTabSheet (or of a class
 // derived from it) as the command requires. Exceptions raised by the IDE's code
 // while it acts go on to the caller. The two clicks answer false, and click
-// nothing, when MaxNestedClicks of their clicks are already running one inside
-// the other: a click that leads back to itself ends there instead of running the
-// stack out.
+// nothing, when the stack left is below ClickStackMargin (StackFitsClick).
 bool ClickMenuItem(const AnsiString& Path);
 bool ClickButton(const AnsiString& Path);
 AnsiString GetEditText(const AnsiString& Path);

@@ -11,17 +11,6 @@
 
 namespace {
 
-// How deep the clicks that ClickMenuItem and ClickButton start are nested right
-// now: a click whose IDE code (a modal dialog's loop included) leads to another.
-int ClickDepth = 0;
-
-class TClickLevel {
-public:
-    TClickLevel() { ++ClickDepth; }
-    ~TClickLevel() { --ClickDepth; }
-    TClickLevel(const TClickLevel&) = delete;
-    TClickLevel& operator=(const TClickLevel&) = delete;
-};
 
 // Told when the box it watches is destroyed, so that nothing reads the box after
 // that. Lives only during one command; owned by no one.
@@ -50,12 +39,28 @@ private:
 
 } // namespace
 
+size_t StackLeft()
+{
+    // The stack grows down from the top of one reservation, so what is left is
+    // the distance from here to the reservation's base. Asked afresh each time: a
+    // thread of the IDE other than the one that asked before has its own.
+    volatile char Here = 0;
+    MEMORY_BASIC_INFORMATION Region;
+    if (VirtualQuery(const_cast<char*>(&Here), &Region, sizeof(Region)) != sizeof(Region))
+        return ~size_t(0); // the address of a local always answers; nothing to judge by
+    return reinterpret_cast<uintptr_t>(&Here) - reinterpret_cast<uintptr_t>(Region.AllocationBase);
+}
+
+bool StackFitsClick(size_t Extra)
+{
+    return StackLeft() >= ClickStackMargin + Extra;
+}
+
 bool ClickMenuItem(const AnsiString& Path)
 {
     TMenuItem* Item = ControlAt<TMenuItem>(Path);
-    if (!Item || ClickDepth >= MaxNestedClicks)
+    if (!Item || !StackFitsClick())
         return false;
-    TClickLevel Level;
     // The item's own Click, whatever its class overrides it with, as for a user's pick.
     Item->Click();
     return true;
@@ -64,9 +69,8 @@ bool ClickMenuItem(const AnsiString& Path)
 bool ClickButton(const AnsiString& Path)
 {
     TButton* Button = ControlAt<TButton>(Path);
-    if (!Button || ClickDepth >= MaxNestedClicks)
+    if (!Button || !StackFitsClick())
         return false;
-    TClickLevel Level;
     Button->Click();
     return true;
 }

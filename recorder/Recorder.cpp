@@ -305,14 +305,8 @@ void TRecorder::KeyDown(MSG& Msg, TWinControl* Control, TCustomForm* Form)
     if (!Control)
         return;
     const Word Key = static_cast<Word>(Msg.wParam);
-    if (Form->GetMenu() && Key && Key <= 0xFF && Key != VK_SHIFT && Key != VK_CONTROL && Key != VK_MENU) {
-        TShortCut ShortCut = Key;
-        if (GetKeyState(VK_SHIFT) < 0)
-            ShortCut |= scShift;
-        if (GetKeyState(VK_CONTROL) < 0)
-            ShortCut |= scCtrl;
-        if ((Msg.lParam & 0x20000000) || GetKeyState(VK_MENU) < 0)
-            ShortCut |= scAlt;
+    const TShortCut ShortCut = ShortCutOfKey(Key, KeyDataToShiftState(Msg.lParam));
+    if (Form->GetMenu() && ShortCut) {
         if (TMenuItem* Item = Form->GetMenu()->GetItems()->FindByShortCut(ShortCut)) {
             BeginClick(Item, Form);
             return;

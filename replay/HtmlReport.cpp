@@ -100,7 +100,8 @@ public:
                "\" height=\"" + IntToStr(Height) + "\" alt=\"" + Alt + "\">";
     }
 
-    AnsiString Artefact(const TArtefactRecord& R)
+    // Case says where the record's pictures are in the folder.
+    AnsiString Artefact(const TArtefactRecord& R, const TCaseArtefacts& Case)
     {
         const bool Before = R.Kind == "before";
         AnsiString H = "<div class=\"artefact\" data-kind=\"" + T(R.Kind) + "\">";
@@ -123,9 +124,9 @@ public:
         H += "<div class=\"parts\">";
         if (!R.Picture.empty())
             H += "<figure>" +
-                 Picture(R.Picture, R.PictureWidth, R.PictureHeight, "picture",
+                 Picture(Case.FromFolder(R.Picture), R.PictureWidth, R.PictureHeight, "picture",
                          "the window " + T(R.Window) + (Before ? " before line " : " at line ") + IntToStr(R.Line)) +
-                 "<figcaption>" + T(R.Picture) + "</figcaption></figure>";
+                 "<figcaption>" + T(Case.FromFolder(R.Picture)) + "</figcaption></figure>";
         if (!R.Tree.empty()) {
             H += "<div><b>Component tree</b><ol class=\"tree\">";
             for (const TArtefactNode& N : R.Tree)
@@ -143,7 +144,8 @@ public:
         H += "</div>";
         if (!R.Screen.empty())
             H += "<details><summary>The whole screen</summary>" +
-                 Picture(R.Screen, R.ScreenWidth, R.ScreenHeight, "screen", "the whole screen") + "</details>";
+                 Picture(Case.FromFolder(R.Screen), R.ScreenWidth, R.ScreenHeight, "screen", "the whole screen") +
+                 "</details>";
         return H + "</div>";
     }
 
@@ -173,12 +175,19 @@ const TArtefactRecord* TCaseArtefacts::Find(int Line, bool Before) const
     return nullptr;
 }
 
-TCaseArtefacts ReadCaseArtefacts(const TSuiteCase& Case, const AnsiString& ArtefactFolder)
+AnsiString TCaseArtefacts::FromFolder(const AnsiString& Name) const
+{
+    return Subfolder.empty() ? Name : Subfolder + "/" + Name;
+}
+
+TCaseArtefacts ReadCaseArtefacts(const TSuiteCase& Case, const AnsiString& ArtefactFolder, const AnsiString& Subfolder,
+                                 const AnsiString& GivenStem)
 {
     TCaseArtefacts A;
+    A.Subfolder = Subfolder;
     if (ArtefactFolder.empty())
         return A;
-    const AnsiString Stem = ArtefactStem(Case.Name);
+    const AnsiString Stem = GivenStem.empty() ? ArtefactStem(Case.Name) : GivenStem;
     for (const AnsiString& Row : RowsOf(Case.Out)) {
         int Line = 0;
         AnsiString Status, Rest;
@@ -189,7 +198,7 @@ TCaseArtefacts ReadCaseArtefacts(const TSuiteCase& Case, const AnsiString& Artef
                 continue;
             AnsiString Text;
             TArtefactRecord R;
-            if (ReadWholeFile(FileInFolder(ArtefactFolder, ArtefactName(Stem, Line, Before != 0) + ".txt"),
+            if (ReadWholeFile(FileInFolder(ArtefactFolder, A.FromFolder(ArtefactName(Stem, Line, Before != 0) + ".txt")),
                               4u << 20, Text) &&
                 ReadArtefactRecord(Text, R) && R.Line == Line && (R.Kind == "before") == (Before != 0))
                 A.Records.push_back(std::move(R));
@@ -205,10 +214,10 @@ std::vector<AnsiString> FailureFiles(const TCaseArtefacts& Artefacts)
         if (R.Kind == "before")
             continue;
         if (!R.Picture.empty())
-            Files.push_back(R.Picture);
+            Files.push_back(Artefacts.FromFolder(R.Picture));
         if (!R.Screen.empty())
-            Files.push_back(R.Screen);
-        Records.push_back(ArtefactName(R.Script, R.Line, false) + ".txt");
+            Files.push_back(Artefacts.FromFolder(R.Screen));
+        Records.push_back(Artefacts.FromFolder(ArtefactName(R.Script, R.Line, false) + ".txt"));
     }
     Files.insert(Files.end(), Records.begin(), Records.end());
     return Files;
@@ -248,10 +257,10 @@ AnsiString HtmlReport(const TSuiteReport& Report, const std::vector<TCaseArtefac
             if (Failure || Before) {
                 AnsiString Inside;
                 if (Failure)
-                    Inside += Page.Artefact(*Failure);
+                    Inside += Page.Artefact(*Failure, *A);
                 if (Before)
                     Inside += "<details class=\"before\"><summary>Before the line ran</summary>" +
-                              Page.Artefact(*Before) + "</details>";
+                              Page.Artefact(*Before, *A) + "</details>";
                 Cell = AnsiString("<details") + (Failure ? " open" : "") + "><summary>" + Cell + "</summary>" +
                        Inside + "</details>";
             }

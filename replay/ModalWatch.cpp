@@ -110,20 +110,29 @@ TModalWatch::~TModalWatch()
 void TModalWatch::Reset()
 {
     FLastTick = FIdleSince = GetTickCount64();
-    FLastCpu = ThreadCpuMs();
+    FSamples.assign(1, TSample{FLastTick, ThreadCpuMs()});
 }
 
 bool TModalWatch::Tick()
 {
     const ULONGLONG Now = GetTickCount64();
-    const ULONGLONG Cpu = ThreadCpuMs();
-    // Working half the time since the last tick is no waiting.
-    const bool Busy = LastActivity > FLastTick || (Cpu - FLastCpu) * 2 > Now - FLastTick;
-    if (Busy)
-        FIdleSince = Now;
+    const TSample Sample{Now, ThreadCpuMs()};
+    if (LastActivity > FLastTick) {
+        // A message of input or of work: the waiting, if any, starts afresh.
+        FLastTick = FIdleSince = Now;
+        FSamples.assign(1, Sample);
+        return false;
+    }
     FLastTick = Now;
-    FLastCpu = Cpu;
-    return Now - FIdleSince >= kModalWatchIdleMs;
+    FSamples.push_back(Sample);
+    // The oldest sample kept is the last one a whole second ago.
+    while (FSamples.size() > 1 && FSamples[1].Time + kModalWatchIdleMs <= Now)
+        FSamples.pop_front();
+    if (Now - FIdleSince < kModalWatchIdleMs)
+        return false;
+    const TSample& From = FSamples.front();
+    // Working a tenth of the time is no waiting; the second slides on.
+    return (Sample.Cpu - From.Cpu) * 10 <= Now - From.Time;
 }
 
 HWND WaitingDialog()

@@ -6,7 +6,9 @@
 // a line's command has not returned comes from a loop that the command started: a
 // dialog's, a message box's, a menu's. The loop waits for input when, for a whole
 // second, the thread took no message but paint and timers (a thread message hook
-// sees every message taken) and used little processor time: a dialog that is busy
+// sees every message taken) and used under a tenth of a processor over that second
+// (a share that a thread at work keeps even on a machine loaded many times over,
+// and that a waiting one stays far below): a dialog that is busy
 // (a progress window working towards closing itself, a handler pumping messages
 // while it computes) is not waiting, and is left alone.
 //
@@ -17,6 +19,8 @@
 #include "System.h"
 
 #include <windows.h>
+
+#include <deque>
 
 constexpr unsigned kModalWatchTickMs = 100;
 constexpr unsigned kModalWatchIdleMs = 1000;
@@ -35,9 +39,13 @@ public:
     bool Tick();
 
 private:
-    ULONGLONG FIdleSince = 0;
-    ULONGLONG FLastCpu = 0;
+    struct TSample {
+        ULONGLONG Time;
+        ULONGLONG Cpu;
+    };
+    ULONGLONG FIdleSince = 0; // since when no message but paint and timers came
     ULONGLONG FLastTick = 0;
+    std::deque<TSample> FSamples; // the thread's processor time, over the last second
 };
 
 // The window the thread's innermost modal loop waits on: the active (or else the

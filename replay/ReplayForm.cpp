@@ -1,6 +1,9 @@
 #include "ReplayForm.h"
 
 #include "Clipbrd.h"
+#include "HighlightFrame.h"
+#include "Menus.h"
+#include "Quorvel_nav.h"
 #include "SystemProc.h"
 
 #include <commdlg.h>
@@ -12,10 +15,38 @@ PUBLISHED_FIELD(TReplayForm, bBrowse);
 PUBLISHED_FIELD(TReplayForm, bReplayFile);
 PUBLISHED_FIELD(TReplayForm, bReplayClipboard);
 PUBLISHED_FIELD(TReplayForm, StatusLabel);
+PUBLISHED_FIELD(TReplayForm, bRun);
+PUBLISHED_FIELD(TReplayForm, bStep);
+PUBLISHED_FIELD(TReplayForm, bRunToCursor);
+PUBLISHED_FIELD(TReplayForm, bPause);
+PUBLISHED_FIELD(TReplayForm, bStop);
+PUBLISHED_FIELD(TReplayForm, bBreakpoint);
+PUBLISHED_FIELD(TReplayForm, Lines);
+PUBLISHED_FIELD(TReplayForm, LineLabel);
+PUBLISHED_FIELD(TReplayForm, LineEdit);
+PUBLISHED_FIELD(TReplayForm, bRetry);
+PUBLISHED_FIELD(TReplayForm, bSkip);
+PUBLISHED_FIELD(TReplayForm, bContinue);
+PUBLISHED_FIELD(TReplayForm, bSave);
+PUBLISHED_FIELD(TReplayForm, bRecordHere);
+PUBLISHED_FIELD(TReplayForm, HeldLabel);
 PUBLISHED_FIELD(TReplayForm, Results);
 PUBLISHED_METHOD(TReplayForm, bBrowseClick);
 PUBLISHED_METHOD(TReplayForm, bReplayFileClick);
 PUBLISHED_METHOD(TReplayForm, bReplayClipboardClick);
+PUBLISHED_METHOD(TReplayForm, bRunClick);
+PUBLISHED_METHOD(TReplayForm, bStepClick);
+PUBLISHED_METHOD(TReplayForm, bRunToCursorClick);
+PUBLISHED_METHOD(TReplayForm, bPauseClick);
+PUBLISHED_METHOD(TReplayForm, bStopClick);
+PUBLISHED_METHOD(TReplayForm, bBreakpointClick);
+PUBLISHED_METHOD(TReplayForm, LinesClick);
+PUBLISHED_METHOD(TReplayForm, LineEditKeyDown);
+PUBLISHED_METHOD(TReplayForm, bRetryClick);
+PUBLISHED_METHOD(TReplayForm, bSkipClick);
+PUBLISHED_METHOD(TReplayForm, bContinueClick);
+PUBLISHED_METHOD(TReplayForm, bSaveClick);
+PUBLISHED_METHOD(TReplayForm, bRecordHereClick);
 
 TReplayForm* TReplayForm::FInstance = nullptr;
 
@@ -23,6 +54,11 @@ namespace {
 
 // Not linked: the IDE starts without the file dialog's DLL.
 using TGetOpenFileName = BOOL(WINAPI*)(OPENFILENAMEA*);
+
+// Makes the window usable again once a modal dialog has disabled it.
+constexpr UINT CM_REENABLE = WM_APP + 0x519;
+// How long the frame stays round a held line's target: while it holds.
+constexpr UINT kHeldFrameMs = 0x7FFFFFFF;
 
 const char* ExitCodeText(int Code)
 {
@@ -35,18 +71,59 @@ const char* ExitCodeText(int Code)
     }
 }
 
+const char* StateText(char State)
+{
+    switch (State) {
+    case 'o': return "ok";
+    case 'f': return "FAILED";
+    case 'e': return "ERROR";
+    default: return "";
+    }
+}
+
+bool ModalDialogRunning()
+{
+    for (int I = 0; Application && I < Application->ComponentCount(); ++I)
+        if (auto* Form = dynamic_cast<TCustomForm*>(Application->GetComponent(I)))
+            if (Form->IsModal() && Form->Showing())
+                return true;
+    return false;
+}
+
+// The control to frame for a line: its target, or the component where its path
+// stops; a component without a window of its own (a menu item) frames the
+// control that holds it.
+TControl* FramedControl(const TScriptLine& L)
+{
+    if (L.Path.empty() || L.Command == scComment)
+        return nullptr;
+    AnsiString Reached;
+    TComponent* C = nullptr;
+    try {
+        C = WalkPath(L.Path, Reached);
+    } catch (...) {
+        return nullptr;
+    }
+    for (; C; C = C->GetOwner())
+        if (auto* Control = dynamic_cast<TControl*>(C))
+            if (Control->HandleAllocated() && IsWindowVisible(Control->GetHandle()))
+                return Control;
+    return nullptr;
+}
+
 } // namespace
 
 TReplayForm::TReplayForm(TComponent* AOwner) : TForm(AOwner)
 {
     LoadLayout();
+    OnKeyDown = [this](TObject* Sender, Word& Key, TShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
+    FDebugger.OnRow = [this](const AnsiString& Row) { AddRow(Row); };
+    FDebugger.OnChange = [this] { ShowState(); };
+    FDebugger.OnEnded = [this](int Code) { ReplayEnded(Code); };
 }
 
 TReplayForm::~TReplayForm()
 {
-    // Freed at the IDE's shutdown, after the loops a replay ran in have returned;
-    // a replay still pending then is withdrawn.
-    FSession.reset();
     if (FInstance == this)
         FInstance = nullptr;
 }
@@ -58,39 +135,189 @@ TReplayForm* TReplayForm::Instance()
     return FInstance;
 }
 
+void TReplayForm::ShowInstance()
+{
+    TReplayForm* Form = TReplayForm::Instance();
+    Form->Show();
+    Form->BringToFront();
+}
+
 bool TReplayForm::Running() const
 {
-    return FSession && !FSession->HasEnded();
+    return FDebugger.Running();
+}
+
+void TReplayForm::WndProc(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case WM_ENABLE:
+        // A dialog running modally disables every window of the IDE; a replay may
+        // hold inside it, so this window takes itself back (the dialog's end
+        // enables what it disabled, this one included).
+        if (!Message.WParam)
+            PostMessageA(GetHandle(), CM_REENABLE, 0, 0);
+        break;
+    case CM_REENABLE:
+        if (!IsWindowEnabled(GetHandle()) && ModalDialogRunning())
+            EnableWindow(GetHandle(), TRUE);
+        Message.Result = 0;
+        return;
+    default:
+        break;
+    }
+    TForm::WndProc(Message);
 }
 
 void TReplayForm::AddRow(const AnsiString& Row)
 {
     Results->GetLines()->Add(Row);
+    // Seen as it comes, also while the lines after it run without a message loop.
+    if (Results->HandleAllocated())
+        UpdateWindow(Results->GetHandle());
 }
 
-bool TReplayForm::Replay(const AnsiString& Text)
+int TReplayForm::Cursor() const
+{
+    return Lines->GetItemIndex();
+}
+
+AnsiString TReplayForm::LineItem(size_t Index) const
+{
+    const TScriptLine& L = FDebugger.Line(Index);
+    AnsiString Item = FDebugger.HasBreakpoint(Index) ? "*" : " ";
+    Item += FDebugger.CurrentLine() == static_cast<int>(Index) ? "> " : "  ";
+    Item += IntToStr(L.Number);
+    const char* State = StateText(FDebugger.LineState(Index));
+    Item += *State ? AnsiString("  ") + State + "  " : AnsiString("  ");
+    return Item + EscapeControls(L.Text);
+}
+
+void TReplayForm::ShowState()
+{
+    TStrings* Items = Lines->GetItems();
+    const size_t Count = FDebugger.LineCount();
+    if (static_cast<size_t>(Items->Count()) != Count) {
+        const int Keep = Lines->GetItemIndex();
+        Items->Clear();
+        for (size_t I = 0; I < Count; ++I)
+            Items->Add(LineItem(I));
+        Lines->SetItemIndex(Keep < static_cast<int>(Count) ? Keep : -1);
+    } else {
+        const int Keep = Lines->GetItemIndex();
+        for (size_t I = 0; I < Count; ++I) {
+            const AnsiString Item = LineItem(I);
+            if (Items->Get(static_cast<int>(I)) != Item)
+                Items->Put(static_cast<int>(I), Item);
+        }
+        Lines->SetItemIndex(Keep);
+    }
+    const THoldKind Hold = FDebugger.Hold();
+    const int Held = Hold != hkNone ? static_cast<int>(FDebugger.HeldLine()) : -1;
+    if (Held == FShownHold)
+        return;
+    FShownHold = Held;
+    if (Held < 0) {
+        HeldLabel->SetCaption("");
+        if (FFrame)
+            FFrame->Hide();
+        if (FDebugger.Running())
+            StatusLabel->SetCaption("Running...");
+        return;
+    }
+    const TScriptLine& L = FDebugger.Line(static_cast<size_t>(Held));
+    const AnsiString Number = IntToStr(L.Number);
+    switch (Hold) {
+    case hkBefore:
+        StatusLabel->SetCaption("Holding before line " + Number + ": F9 runs on, F8 steps.");
+        HeldLabel->SetCaption("");
+        break;
+    case hkInDialog:
+        StatusLabel->SetCaption("Line " + Number + " opened a dialog nobody handles: it is still open.");
+        HeldLabel->SetCaption(FDebugger.HeldRow());
+        break;
+    default:
+        StatusLabel->SetCaption("Line " + Number + " did not pass: edit it, Retry, Skip or Continue.");
+        HeldLabel->SetCaption(FDebugger.HeldRow());
+        break;
+    }
+    LineEdit->SetText(L.Text);
+    Lines->SetItemIndex(Held);
+    FrameHeldTarget();
+    // Where the person's keys go next, over the dialog the line may hold in.
+    if (Showing()) {
+        BringToFront();
+        Lines->SetFocus();
+    }
+}
+
+void TReplayForm::FrameHeldTarget()
+{
+    if (FDebugger.Hold() == hkNone)
+        return;
+    TControl* Control = FramedControl(FDebugger.Line(FDebugger.HeldLine()));
+    if (!Control) {
+        if (FFrame)
+            FFrame->Hide();
+        return;
+    }
+    if (!FFrame)
+        FFrame = std::make_unique<THighlightFrame>();
+    RECT R;
+    GetWindowRect(Control->GetHandle(), &R);
+    FFrame->Flash(R, kHeldFrameMs);
+    MoveOffTarget(Control->GetHandle());
+}
+
+void TReplayForm::MoveOffTarget(HWND Target)
+{
+    // Coming to the front, this window must not hide what it frames: it goes beside
+    // the target's window (a dialog), or else anywhere on the screen off the target.
+    RECT Own, Aim, Dialog, Area;
+    GetWindowRect(GetHandle(), &Own);
+    GetWindowRect(Target, &Aim);
+    GetWindowRect(GetAncestor(Target, GA_ROOT), &Dialog);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &Area, 0);
+    RECT Overlap;
+    if (!IntersectRect(&Overlap, &Own, &Aim))
+        return;
+    const int W = Own.right - Own.left, H = Own.bottom - Own.top;
+    const POINT Candidates[] = {
+        {Dialog.right, Dialog.top}, {Dialog.left - W, Dialog.top}, {Dialog.left, Dialog.bottom},
+        {Dialog.left, Dialog.top - H}, {Area.left, Aim.bottom}, {Area.left, Aim.top - H},
+        {Area.right - W, Area.bottom - H}, {Area.left, Area.top},
+    };
+    for (const POINT& P : Candidates) {
+        RECT Place{P.x, P.y, P.x + W, P.y + H};
+        // Kept on the screen, at the cost of covering some of the dialog.
+        if (Place.right > Area.right)
+            OffsetRect(&Place, Area.right - Place.right, 0);
+        if (Place.left < Area.left)
+            OffsetRect(&Place, Area.left - Place.left, 0);
+        if (Place.bottom > Area.bottom)
+            OffsetRect(&Place, 0, Area.bottom - Place.bottom);
+        if (Place.top < Area.top)
+            OffsetRect(&Place, 0, Area.top - Place.top);
+        if (IntersectRect(&Overlap, &Place, &Aim))
+            continue;
+        SetWindowPos(GetHandle(), nullptr, Place.left, Place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+}
+
+bool TReplayForm::Replay(const AnsiString& Text, const AnsiString& FromFile)
 {
     if (Running()) {
         StatusLabel->SetCaption("A replay is running; wait for it to end.");
         return false;
     }
-    FSession.reset();
     Results->GetLines()->Clear();
-    std::vector<TScriptLine> Lines;
-    try {
-        Lines = ParseScript(Text);
-    } catch (const EScriptError& E) {
-        ReportScriptError(E, [this](const AnsiString& Row) { AddRow(Row); });
+    if (!FDebugger.Load(Text, FromFile, [this](const AnsiString& Row) { AddRow(Row); })) {
         ReplayEnded(rcScriptError);
         return false;
     }
+    FShownHold = -1;
     StatusLabel->SetCaption("Replaying...");
-    FSession = std::make_unique<TReplaySession>(
-        std::move(Lines), kDefaultTimeoutSeconds, [this](const AnsiString& Row) { AddRow(Row); },
-        false);
-    FSession->OnEnded = [this](int Code) { ReplayEnded(Code); };
-    if (!FSession->Start()) {
-        FSession.reset();
+    if (!FDebugger.Run()) {
         ReplayEnded(rcFailed);
         return false;
     }
@@ -99,8 +326,53 @@ bool TReplayForm::Replay(const AnsiString& Text)
 
 void TReplayForm::ReplayEnded(int ExitCode)
 {
-    StatusLabel->SetCaption("Replay ended: exit code " + IntToStr(ExitCode) + ", " +
-                            ExitCodeText(ExitCode) + ".");
+    FShownHold = -1;
+    if (FFrame)
+        FFrame->Hide();
+    HeldLabel->SetCaption("");
+    StatusLabel->SetCaption("Replay ended: exit code " + IntToStr(ExitCode) + ", " + ExitCodeText(ExitCode) +
+                            ".");
+}
+
+bool TReplayForm::LoadFromFileName()
+{
+    const AnsiString Name = FileName->GetText();
+    if (Name.empty()) {
+        if (FDebugger.Loaded())
+            return true;
+        StatusLabel->SetCaption("Name a script file first (or pick one with ...).");
+        return false;
+    }
+    if (FDebugger.Loaded() && FDebugger.FileName() == Name)
+        return true;
+    AnsiString Text, Reason;
+    if (!ReadScriptFile(Name, Text, Reason)) {
+        Results->GetLines()->Clear();
+        AddRow("replay: cannot read " + Name + ": " + Reason);
+        ReplayEnded(rcScriptError);
+        return false;
+    }
+    Results->GetLines()->Clear();
+    if (!FDebugger.Load(Text, Name, [this](const AnsiString& Row) { AddRow(Row); })) {
+        ReplayEnded(rcScriptError);
+        return false;
+    }
+    StatusLabel->SetCaption("Loaded " + Name + ": F9 runs it, F8 steps, F5 sets a breakpoint.");
+    return true;
+}
+
+bool TReplayForm::ApplyEdit()
+{
+    if (FDebugger.Hold() == hkNone)
+        return true;
+    const size_t Held = FDebugger.HeldLine();
+    if (LineEdit->GetText() == FDebugger.Line(Held).Text)
+        return true;
+    AnsiString Reason;
+    if (FDebugger.EditLine(Held, LineEdit->GetText(), Reason))
+        return true;
+    StatusLabel->SetCaption("The line does not read: " + Reason);
+    return false;
 }
 
 void TReplayForm::bBrowseClick(TObject*)
@@ -136,7 +408,7 @@ void TReplayForm::bReplayFileClick(TObject*)
         ReplayEnded(rcScriptError);
         return;
     }
-    Replay(Text);
+    Replay(Text, FileName->GetText());
 }
 
 void TReplayForm::bReplayClipboardClick(TObject*)
@@ -144,9 +416,201 @@ void TReplayForm::bReplayClipboardClick(TObject*)
     Replay(Clipboard()->GetAsText());
 }
 
-void TReplayForm::ShowInstance()
+void TReplayForm::bRunClick(TObject*)
 {
-    TReplayForm* Form = TReplayForm::Instance();
-    Form->Show();
-    Form->BringToFront();
+    if (FDebugger.Hold() != hkNone) {
+        bContinueClick(nullptr);
+        return;
+    }
+    if (Running() || !LoadFromFileName())
+        return;
+    Results->GetLines()->Clear();
+    StatusLabel->SetCaption("Running...");
+    FDebugger.Run();
+}
+
+void TReplayForm::bStepClick(TObject*)
+{
+    if (!ApplyEdit())
+        return;
+    if (!Running()) {
+        if (!LoadFromFileName())
+            return;
+        Results->GetLines()->Clear();
+    }
+    FDebugger.Step();
+}
+
+void TReplayForm::bRunToCursorClick(TObject*)
+{
+    if (!Running() && !LoadFromFileName())
+        return;
+    const int At = Cursor();
+    if (At < 0 || !FDebugger.IsCommand(static_cast<size_t>(At))) {
+        StatusLabel->SetCaption("Put the cursor on a command line first.");
+        return;
+    }
+    if (!ApplyEdit())
+        return;
+    if (!Running())
+        Results->GetLines()->Clear();
+    FDebugger.RunToCursor(static_cast<size_t>(At));
+}
+
+void TReplayForm::bPauseClick(TObject*)
+{
+    if (!Running()) {
+        StatusLabel->SetCaption("Nothing is running.");
+        return;
+    }
+    FDebugger.Pause();
+    StatusLabel->SetCaption("Holding before the next line the replay starts.");
+}
+
+void TReplayForm::bStopClick(TObject*)
+{
+    FDebugger.Stop();
+}
+
+void TReplayForm::bBreakpointClick(TObject*)
+{
+    if (!FDebugger.Loaded() && !LoadFromFileName())
+        return;
+    const int At = Cursor();
+    if (At < 0 || !FDebugger.IsCommand(static_cast<size_t>(At))) {
+        StatusLabel->SetCaption("A breakpoint goes on a command line: put the cursor on one.");
+        return;
+    }
+    FDebugger.ToggleBreakpoint(static_cast<size_t>(At));
+}
+
+void TReplayForm::LinesClick(TObject*)
+{
+    // The line under the cursor, to read or (before the replay reaches it) edit.
+    const int At = Cursor();
+    if (At >= 0 && FDebugger.Hold() == hkNone && !Running())
+        LineEdit->SetText(FDebugger.Line(static_cast<size_t>(At)).Text);
+}
+
+void TReplayForm::LineEditKeyDown(TObject*, Word& Key, TShiftState)
+{
+    if (Key != VK_RETURN)
+        return;
+    // Enter puts the edit in place of its line; it runs nothing.
+    Key = 0;
+    int At = FDebugger.Hold() != hkNone ? static_cast<int>(FDebugger.HeldLine()) : Cursor();
+    AnsiString Reason;
+    if (At < 0)
+        StatusLabel->SetCaption("Put the cursor on a line first.");
+    else if (FDebugger.EditLine(static_cast<size_t>(At), LineEdit->GetText(), Reason))
+        StatusLabel->SetCaption("Line " + IntToStr(FDebugger.Line(static_cast<size_t>(At)).Number) + " changed.");
+    else
+        StatusLabel->SetCaption("The line does not read: " + Reason);
+}
+
+void TReplayForm::bRetryClick(TObject*)
+{
+    if (FDebugger.Hold() == hkNone) {
+        StatusLabel->SetCaption("Retry runs the line the replay holds at; it holds nowhere.");
+        return;
+    }
+    if (ApplyEdit())
+        FDebugger.Retry();
+}
+
+void TReplayForm::bSkipClick(TObject*)
+{
+    if (FDebugger.Hold() == hkNone) {
+        StatusLabel->SetCaption("Skip goes on after the line the replay holds at; it holds nowhere.");
+        return;
+    }
+    if (ApplyEdit())
+        FDebugger.Skip();
+}
+
+void TReplayForm::bContinueClick(TObject*)
+{
+    if (FDebugger.Hold() == hkNone) {
+        StatusLabel->SetCaption("The replay holds nowhere: F9 starts one.");
+        return;
+    }
+    if (ApplyEdit())
+        FDebugger.Continue();
+}
+
+void TReplayForm::bSaveClick(TObject*)
+{
+    AnsiString Reason;
+    if (!FDebugger.Loaded())
+        StatusLabel->SetCaption("No script to save.");
+    else if (FDebugger.Save(Reason))
+        StatusLabel->SetCaption("Saved " + FDebugger.FileName() + " (its last version is " + FDebugger.FileName() +
+                                ".bak).");
+    else
+        StatusLabel->SetCaption("Not saved: " + Reason + ".");
+}
+
+void TReplayForm::bRecordHereClick(TObject*)
+{
+    StatusLabel->SetCaption("Record Here needs the inspector (qvinspect.bpl), which is not loaded.");
+}
+
+namespace {
+
+// The letter after '&' in a caption, in capitals; 0 when it has none.
+char AcceleratorOf(const AnsiString& Caption)
+{
+    const size_t At = Caption.find('&');
+    if (At == AnsiString::npos || At + 1 >= Caption.size())
+        return 0;
+    const char C = Caption[At + 1];
+    return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C;
+}
+
+} // namespace
+
+bool TReplayForm::PressAccelerator(Word Key)
+{
+    for (int I = 0; I < ComponentCount(); ++I) {
+        TComponent* C = GetComponent(I);
+        if (auto* Button = dynamic_cast<TButton*>(C)) {
+            if (AcceleratorOf(Button->GetCaption()) == static_cast<char>(Key) && Button->GetEnabled()) {
+                Button->Click();
+                return true;
+            }
+        }
+    }
+    if (AcceleratorOf(LineLabel->GetCaption()) == static_cast<char>(Key)) {
+        LineEdit->SetFocus();
+        return true;
+    }
+    return false;
+}
+
+void TReplayForm::FormKeyDown(TObject*, Word& Key, TShiftState Shift)
+{
+    const bool Ctrl = Shift.Contains(ssCtrl);
+    // Alt and the underlined letter of a button's caption press it, as in a dialog.
+    if (Shift.Contains(ssAlt) && !Ctrl && ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9'))) {
+        if (PressAccelerator(Key))
+            Key = 0;
+        return;
+    }
+    switch (Key) {
+    case VK_F9: bRunClick(nullptr); break;
+    case VK_F8: bStepClick(nullptr); break;
+    case VK_F4:
+        if (Shift.Contains(ssAlt))
+            return;
+        bRunToCursorClick(nullptr);
+        break;
+    case VK_F5: bBreakpointClick(nullptr); break;
+    case VK_F2:
+        if (!Ctrl)
+            return;
+        bStopClick(nullptr);
+        break;
+    default: return;
+    }
+    Key = 0;
 }

@@ -1,14 +1,23 @@
 // TReplayForm: Tools|Replay Script..., the IDE's window for replaying a script
-// file or the clipboard's text, with the replay's rows in its Results memo. One
-// per IDE, owned by Application (so it is part of the tree a script can name);
+// file or the clipboard's text, and a debugger for it (ReplayDebugger.h): the
+// script as numbered lines with the current one marked, breakpoints, Run, Step,
+// Run to cursor, Pause and Stop on the IDE debugger's keys (F9, F8, F4, F5,
+// Ctrl+F2), each row in Results as its line runs, and at a line that holds its row
+// beside it, its target framed on screen, the line to edit, Retry, Skip, Continue
+// and Save. It stays usable while an IDE dialog runs modally, as a replay holding
+// inside that dialog needs.
+//
+// One per IDE, owned by Application (so it is part of the tree a script can name);
 // closing it hides it, and it keeps the last replay's rows.
 #pragma once
 
 #include "Forms.h"
 #include "StdCtrls.h"
-#include "ReplaySession.h"
+#include "ReplayDebugger.h"
 
 #include <memory>
+
+class THighlightFrame;
 
 class TReplayForm : public TForm {
     DECLARE_CLASS(TReplayForm)
@@ -21,10 +30,11 @@ public:
     // Tools|Replay Script...: shows that window, in front.
     static void ShowInstance();
 
-    // Checks and starts Text as a script, the rows going to Results. False (with
+    // Checks Text as a script and runs it, the rows going to Results. False (with
     // the reason in Results) for a bad script, or while a replay is running.
-    bool Replay(const AnsiString& Text);
+    bool Replay(const AnsiString& Text, const AnsiString& FromFile = AnsiString());
     bool Running() const;
+    TReplayDebugger& Debugger() { return FDebugger; }
 
     TLabel* FileLabel = nullptr;
     TEdit* FileName = nullptr;
@@ -32,16 +42,63 @@ public:
     TButton* bReplayFile = nullptr;
     TButton* bReplayClipboard = nullptr;
     TLabel* StatusLabel = nullptr;
+    TButton* bRun = nullptr;
+    TButton* bStep = nullptr;
+    TButton* bRunToCursor = nullptr;
+    TButton* bPause = nullptr;
+    TButton* bStop = nullptr;
+    TButton* bBreakpoint = nullptr;
+    TListBox* Lines = nullptr;
+    TLabel* LineLabel = nullptr;
+    TEdit* LineEdit = nullptr;
+    TButton* bRetry = nullptr;
+    TButton* bSkip = nullptr;
+    TButton* bContinue = nullptr;
+    TButton* bSave = nullptr;
+    TButton* bRecordHere = nullptr;
+    TLabel* HeldLabel = nullptr;
     TMemo* Results = nullptr;
 
     void bBrowseClick(TObject* Sender);
     void bReplayFileClick(TObject* Sender);
     void bReplayClipboardClick(TObject* Sender);
+    void bRunClick(TObject* Sender);
+    void bStepClick(TObject* Sender);
+    void bRunToCursorClick(TObject* Sender);
+    void bPauseClick(TObject* Sender);
+    void bStopClick(TObject* Sender);
+    void bBreakpointClick(TObject* Sender);
+    void LinesClick(TObject* Sender);
+    void LineEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void bRetryClick(TObject* Sender);
+    void bSkipClick(TObject* Sender);
+    void bContinueClick(TObject* Sender);
+    void bSaveClick(TObject* Sender);
+    void bRecordHereClick(TObject* Sender);
+
+protected:
+    void WndProc(TMessage& Message) override;
 
 private:
+    void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    // Alt+Key: the button whose caption underlines Key, or the line's edit.
+    bool PressAccelerator(Word Key);
     void AddRow(const AnsiString& Row);
     void ReplayEnded(int ExitCode);
+    // The script's lines, marks and states into the list, the hold into the labels.
+    void ShowState();
+    AnsiString LineItem(size_t Index) const;
+    // The script from the file named in FileName, when it is not the one loaded.
+    bool LoadFromFileName();
+    // The edit of the held line, when LineEdit holds one: false (and why, in the
+    // status) for a line that does not read.
+    bool ApplyEdit();
+    void FrameHeldTarget();
+    void MoveOffTarget(HWND Target);
+    int Cursor() const;
 
-    std::unique_ptr<TReplaySession> FSession;
+    TReplayDebugger FDebugger;
+    std::unique_ptr<THighlightFrame> FFrame;
+    int FShownHold = -1; // the line whose hold the labels and the frame show
     static TReplayForm* FInstance;
 };

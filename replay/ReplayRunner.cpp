@@ -1,5 +1,6 @@
 #include "ReplayRunner.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -50,15 +51,23 @@ private:
 } // namespace
 
 TReplayRunner::TReplayRunner(std::vector<TScriptLine> Lines, TReplayTarget& Target)
-    : FLines(std::move(Lines)), FTarget(Target), FState(FLines.size(), lsNotRun)
+    : FLines(std::move(Lines)), FTarget(Target), FState(FLines.size(), lsNotRun), FRows(FLines.size()),
+      FGoneOnInDialog(FLines.size(), false)
 {
+}
+
+namespace {
+constexpr size_t kNoLine = static_cast<size_t>(-1);
 }
 
 int TReplayRunner::ExitCode() const
 {
     if (FStopped)
         return FStopCode;
-    return FAnyFailed ? rcFailed : rcOk;
+    for (TLineState S : FState)
+        if (S == lsFailed || S == lsError)
+            return rcFailed;
+    return rcOk;
 }
 
 TReplayTally TReplayRunner::Tally() const
@@ -83,18 +92,29 @@ int TReplayRunner::RunningCommand(bool& Async) const
     Async = false;
     if (FRunning.empty())
         return -1;
-    Async = FLines[FRunning.back()].Async;
+    // A line whose dialog the person let the script go on in counts as *async*.
+    Async = FLines[FRunning.back()].Async || FGoneOnInDialog[FRunning.back()];
     return static_cast<int>(FRunning.back());
 }
 
 void TReplayRunner::UnhandledDialog(const AnsiString& What)
 {
-    if (FEnded || FStopped || FRunning.empty())
+    if (FEnded || FStopped || FRunning.empty() || FHold != hkNone)
         return;
     const size_t Index = FRunning.back();
-    if (FLines[Index].Async || FState[Index] != lsNotRun)
+    if (FLines[Index].Async || FGoneOnInDialog[Index] || FState[Index] != lsNotRun)
         return;
     ReportError(Index, What);
+}
+
+char TReplayRunner::LineState(size_t Index) const
+{
+    switch (FState[Index]) {
+    case lsOk: return 'o';
+    case lsFailed: return 'f';
+    case lsError: return 'e';
+    default: return 0;
+    }
 }
 
 void TReplayRunner::Start()
@@ -108,7 +128,7 @@ void TReplayRunner::Start()
 void TReplayRunner::RunFrom(size_t Index)
 {
     for (; Index < FLines.size(); ++Index) {
-        if (FStopped)
+        if (FStopped || FHold != hkNone)
             return;
         const TScriptLine& L = FLines[Index];
         if (L.Command == scComment)
@@ -120,6 +140,12 @@ void TReplayRunner::RunFrom(size_t Index)
             TimedOutBefore(Index, Seconds);
             return;
         }
+        const bool Pass = FPassAt == Index;
+        FPassAt = kNoLine;
+        if (!Pass && FTarget.HoldBefore(Index)) {
+            HoldAt(Index, hkBefore);
+            return;
+        }
         FLastStarted = Index;
         FTarget.BeforeLine(L);
         if (L.Async) {
@@ -127,16 +153,25 @@ void TReplayRunner::RunFrom(size_t Index)
             RunAsyncClick(Index);
             return;
         }
-        RunLine(Index);
+        switch (RunLine(Index)) {
+        case leNext: break;
+        case leLeave: return;
+        case leAgain:
+            // The same line once more, without holding before it (the loop's ++).
+            FPassAt = Index;
+            --Index;
+            break;
+        }
     }
     if (!FStopped)
         FEndReached = true;
     CheckEnded();
 }
 
-void TReplayRunner::RunLine(size_t Index)
+TReplayRunner::TLineEnd TReplayRunner::RunLine(size_t Index)
 {
-    const TScriptLine& L = FLines[Index];
+    // A copy: the held line may be edited while its command still runs.
+    const TScriptLine L = FLines[Index];
     AnsiString Result;
     bool Ok;
     try {
@@ -145,14 +180,42 @@ void TReplayRunner::RunLine(size_t Index)
         TRunningGuard Guard(FRunning, Index);
         Ok = Act(L, Result);
     } catch (...) {
+        if (FInDialogLine == Index) {
+            FInDialogLine = kNoLine;
+            FHold = hkNone;
+        }
         ReportError(Index, CurrentExceptionText());
-        return;
+        return FStopped || FHold != hkNone ? leLeave : leNext;
     }
     // Stopped from a modal loop inside the action (time-out): the row is not ours
     // to write any more.
     if (FStopped)
-        return;
+        return leLeave;
+    if (FInDialogLine == Index) {
+        // The dialog nobody handled has closed: the hold goes on at this line, with
+        // the IDE as the line left it, unless the person asked for more.
+        FInDialogLine = kNoLine;
+        const TOnReturn Then = FOnReturn;
+        FOnReturn = orHold;
+        switch (Then) {
+        case orRetry:
+            FState[Index] = lsNotRun;
+            return leAgain;
+        case orSkip: return leNext;
+        default: HoldAt(Index, hkFailed); return leLeave;
+        }
+    }
+    if (FState[Index] != lsNotRun) {
+        // Its row came while it ran, and the lines after it ran inside its loop.
+        CheckEnded();
+        return leLeave;
+    }
     Report(Index, Ok, Result);
+    if (!Ok && FTarget.HoldOnFailure()) {
+        HoldAt(Index, hkFailed);
+        return leLeave;
+    }
+    return leNext;
 }
 
 namespace {
@@ -213,7 +276,13 @@ bool TReplayRunner::Act(const TScriptLine& L, AnsiString& Result)
 void TReplayRunner::RunAsyncClick(size_t Index)
 {
     const TScriptLine& L = FLines[Index];
-    if (!FTarget.PostDeferred([this, Index] { Resume(Index); })) {
+    const unsigned Generation = FGeneration;
+    if (!FTarget.PostDeferred([this, Index, Generation] {
+            // A hold since this was posted (the click failed and was retried) has
+            // taken the rest of the script over.
+            if (Generation == FGeneration)
+                Resume(Index);
+        })) {
         ReportError(Index, "the deferred call was refused: another one is pending");
         return;
     }
@@ -230,8 +299,13 @@ void TReplayRunner::RunAsyncClick(size_t Index)
         CheckEnded();
         return;
     }
-    if (FState[Index] == lsNotRun)
+    if (FState[Index] == lsNotRun) {
         Report(Index, Ok);
+        if (!Ok && FTarget.HoldOnFailure()) {
+            HoldAt(Index, hkFailed);
+            return;
+        }
+    }
     CheckEnded();
 }
 
@@ -246,14 +320,127 @@ void TReplayRunner::Resume(size_t Index)
     RunFrom(Index + 1);
 }
 
+bool TReplayRunner::HoldAt(size_t Index, THoldKind Kind)
+{
+    FHold = Kind;
+    FHeldLine = Index;
+    FHeldRow = FRows[Index];
+    if (Kind == hkInDialog)
+        FInDialogLine = Index;
+    ++FGeneration;
+    FTarget.Holding(Index);
+    return true;
+}
+
+bool TReplayRunner::Go(std::function<void()> Step)
+{
+    const THoldKind Was = FHold;
+    FHold = hkNone;
+    const unsigned Generation = ++FGeneration;
+    const bool Posted = FTarget.PostResume([this, Generation, Step] {
+        if (Generation == FGeneration && !FStopped && FHold == hkNone)
+            Step();
+    });
+    if (!Posted) {
+        // Nothing will run it: the replay holds where it was.
+        FHold = Was;
+        FTarget.Holding(FHeldLine);
+    }
+    return Posted;
+}
+
+bool TReplayRunner::Continue()
+{
+    if (FHold == hkNone || FEnded)
+        return false;
+    const size_t K = FHeldLine;
+    switch (FHold) {
+    case hkBefore:
+        FPassAt = K;
+        return Go([this, K] { RunFrom(K); });
+    case hkInDialog:
+        // The rest runs inside the dialog's loop, as after an *async* click.
+        FGoneOnInDialog[K] = true;
+        FInDialogLine = kNoLine;
+        [[fallthrough]];
+    default: return Go([this, K] { RunFrom(K + 1); });
+    }
+}
+
+bool TReplayRunner::Retry()
+{
+    if (FHold == hkNone || FEnded)
+        return false;
+    const size_t K = FHeldLine;
+    if (FHold == hkInDialog) {
+        FOnReturn = orRetry;
+        FHold = hkNone;
+        FTarget.CloseUnhandledDialog();
+        return true;
+    }
+    FState[K] = lsNotRun;
+    FPassAt = K;
+    return Go([this, K] { RunFrom(K); });
+}
+
+bool TReplayRunner::Skip()
+{
+    if (FHold == hkNone || FEnded)
+        return false;
+    const size_t K = FHeldLine;
+    if (FHold == hkInDialog) {
+        FOnReturn = orSkip;
+        FHold = hkNone;
+        FTarget.CloseUnhandledDialog();
+        return true;
+    }
+    return Go([this, K] { RunFrom(K + 1); });
+}
+
+bool TReplayRunner::EditLine(size_t Index, const AnsiString& Text, AnsiString& Reason)
+{
+    if (Index >= FLines.size()) {
+        Reason = "there is no such line";
+        return false;
+    }
+    const bool Held = FHold != hkNone && Index == FHeldLine;
+    const bool Running = std::find(FRunning.begin(), FRunning.end(), Index) != FRunning.end();
+    if (!Held && (Running || FState[Index] != lsNotRun)) {
+        Reason = "only the line the replay holds at, or one it has not run, can change";
+        return false;
+    }
+    std::vector<TScriptLine> Parsed;
+    try {
+        Parsed = ParseScript(Text);
+    } catch (const EScriptError& E) {
+        Reason = E.Message();
+        return false;
+    }
+    if (Parsed.size() != 1) {
+        Reason = "a line is one line of script";
+        return false;
+    }
+    Parsed[0].Number = FLines[Index].Number;
+    FLines[Index] = Parsed[0];
+    return true;
+}
+
+void TReplayRunner::StopHere()
+{
+    if (FEnded || FStopped)
+        return;
+    FHold = hkNone;
+    ++FGeneration;
+    Stop(rcFailed);
+}
+
 void TReplayRunner::Report(size_t Index, bool Ok, const AnsiString& Tail)
 {
     const TScriptLine& L = FLines[Index];
     FState[Index] = Ok ? lsOk : lsFailed;
-    if (!Ok)
-        FAnyFailed = true;
     AnsiString Row = IntToStr(L.Number) + (Ok ? ": ok: " : ": failed: ") + EscapeControls(L.Text) + Tail;
     if (Ok) {
+        FRows[Index] = Row;
         FTarget.Output(Row);
         return;
     }
@@ -261,6 +448,7 @@ void TReplayRunner::Report(size_t Index, bool Ok, const AnsiString& Tail)
     const AnsiString Why = FTarget.FailureReason(L);
     if (!Why.empty())
         Row += " // " + MessageText(Why);
+    FRows[Index] = Row;
     FTarget.Output(Row);
     AnsiString Reason = Tail.compare(0, 2, ": ") == 0 ? Tail.substr(2) : Tail;
     if (!Why.empty())
@@ -275,8 +463,16 @@ void TReplayRunner::ReportError(size_t Index, const AnsiString& Message)
     const TScriptLine& L = FLines[Index];
     if (FState[Index] == lsNotRun) {
         FState[Index] = lsError;
-        FTarget.Output(IntToStr(L.Number) + ": error: " + EscapeControls(L.Text) + ": " + MessageText(Message));
+        FRows[Index] = IntToStr(L.Number) + ": error: " + EscapeControls(L.Text) + ": " + MessageText(Message);
+        FTarget.Output(FRows[Index]);
         FTarget.LineFailed(L, true, MessageText(Message));
+        // The debugger holds here instead; a dialog that the line does not handle
+        // stays open, its command still running.
+        if (FTarget.HoldOnFailure()) {
+            const bool Running = std::find(FRunning.begin(), FRunning.end(), Index) != FRunning.end();
+            HoldAt(Index, Running ? hkInDialog : hkFailed);
+            return;
+        }
     } else {
         // The line has its row: the rows of the lines after it are out already.
         FTarget.Output("replay: line " + IntToStr(L.Number) +

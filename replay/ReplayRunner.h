@@ -109,6 +109,20 @@ public:
     // the time-out's length in Seconds.
     virtual bool TimeIsUp(int& Seconds) { return false; }
 
+    // The debugger's questions (ReplayForm.h); a plain replay never holds.
+    // Whether to hold before the command line at Index (a breakpoint, a step).
+    virtual bool HoldBefore(size_t Index) { return false; }
+    // Whether a failed or error row holds its line instead of going on (or, for an
+    // error, stopping), and a dialog that a line does not handle holds it open.
+    virtual bool HoldOnFailure() { return false; }
+    // The replay holds (TReplayRunner::Hold), or its hold changed its kind.
+    virtual void Holding(size_t Index) {}
+    // Closes the dialog of an hkInDialog hold as its close box would (Retry, Skip).
+    virtual void CloseUnhandledDialog() {}
+    // Runs Call from the message loop that runs next, to go on from a hold; by
+    // default as the rest of an *async* click is run.
+    virtual bool PostResume(std::function<void()> Call) { return PostDeferred(std::move(Call)); }
+
     // Called once, when the replay has ended, after the summary row. StillRunning is how many commands
     // have not returned yet: nonzero after an error or the time-out inside a modal
     // loop, which the target then has to end.
@@ -127,6 +141,15 @@ struct TReplayTally {
 
 // "summary: run 5, ok 3, failed 1, error 1, not run 2".
 AnsiString ReplaySummaryRow(const TReplayTally& Tally);
+
+// Where a replay holds for the debugger, and why.
+enum THoldKind {
+    hkNone,     // running, or ended
+    hkBefore,   // before a line that has not run (a breakpoint, a step)
+    hkFailed,   // at a line whose row failed or is an error, the IDE as it left it
+    hkInDialog, // at a line whose dialog nobody handles: its command still runs the
+                // dialog's loop, and this hold is inside that loop
+};
 
 class TReplayRunner {
 public:
@@ -156,11 +179,39 @@ public:
     // command is an *async* click or the replay has stopped.
     void UnhandledDialog(const AnsiString& What);
 
+    // The debugger's side. Lines are the script's, by index.
+    size_t LineCount() const { return FLines.size(); }
+    const TScriptLine& Line(size_t Index) const { return FLines[Index]; }
+    // The row a line got last: 'o' ok, 'f' failed, 'e' error, 0 none yet.
+    char LineState(size_t Index) const;
+    THoldKind Hold() const { return FHold; }
+    size_t HeldLine() const { return FHeldLine; }
+    // The last row of the held line (its reason, expected and actual).
+    const AnsiString& HeldRow() const { return FHeldRow; }
+    // Each goes on from a hold, from the next message loop (PostResume); false
+    // when the replay does not hold. Continue: runs the held line (hkBefore), or goes
+    // on after it (hkFailed; hkInDialog: inside the dialog's loop, as if the line
+    // were *async*). Retry: runs the held line again, its new row in place of the
+    // old (hkInDialog: once the dialog, closed as its close box would, has let its
+    // click return). Skip: goes on after the held line, which keeps what row it has
+    // (hkInDialog: after the dialog has closed).
+    bool Continue();
+    bool Retry();
+    bool Skip();
+    // Puts Text in place of line Index: a line that has not run, or the held one.
+    // False with the reason for a line that does not read, or that is not there.
+    bool EditLine(size_t Index, const AnsiString& Text, AnsiString& Reason);
+    // The person's Stop: ends the replay where it is, exit code 1.
+    void StopHere();
+
 private:
     void RunFrom(size_t Index);
     void RunAsyncClick(size_t Index);
     void Resume(size_t Index);
-    void RunLine(size_t Index);
+    enum TLineEnd { leNext, leLeave, leAgain };
+    TLineEnd RunLine(size_t Index);
+    bool HoldAt(size_t Index, THoldKind Kind);
+    bool Go(std::function<void()> Step);
     bool Act(const TScriptLine& L, AnsiString& Result);
     void Report(size_t Index, bool Ok, const AnsiString& Tail = AnsiString());
     void ReportError(size_t Index, const AnsiString& Message);
@@ -173,12 +224,21 @@ private:
     enum TLineState : unsigned char { lsNotRun, lsOk, lsFailed, lsError };
     std::vector<TLineState> FState; // each line's one row, once written
     std::vector<size_t> FRunning; // indexes of commands entered, innermost last
+    std::vector<AnsiString> FRows; // each line's last row
+    THoldKind FHold = hkNone;
+    size_t FHeldLine = 0;
+    AnsiString FHeldRow;
+    size_t FPassAt = static_cast<size_t>(-1); // the line a resume runs without holding
+    enum TOnReturn { orHold, orRetry, orSkip };
+    TOnReturn FOnReturn = orHold; // what an hkInDialog hold does once its click returns
+    size_t FInDialogLine = static_cast<size_t>(-1); // the line whose click an hkInDialog hold is in
+    std::vector<bool> FGoneOnInDialog; // lines whose dialog the person let the script go on in
+    unsigned FGeneration = 0;     // counts resumes, so that a stale one does nothing
     size_t FLastStarted = 0;
     bool FStarted = false;
     bool FEndReached = false;
     bool FStopped = false;
     bool FEnded = false;
-    bool FAnyFailed = false;
     int FStopCode = rcOk;
 };
 

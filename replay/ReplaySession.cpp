@@ -17,6 +17,7 @@ namespace {
 const char kWindowClass[] = "QuorvelReplayWindow";
 // Private to the session's own window class.
 const UINT WM_REPLAY_START = WM_USER + 1;
+const UINT WM_REPLAY_RESUME = WM_USER + 2;
 const UINT_PTR kWatchdogTimer = 1;
 const UINT_PTR kModalTimer = 2;
 // After the time-out, how long the IDE has to end its modal loops and return from
@@ -120,8 +121,18 @@ public:
         CancelDeferredCall(&FDeferred);
     }
 
-    bool ClickMenuItem(const AnsiString& Path) override { return Checked(::ClickMenuItem(Path)); }
-    bool ClickButton(const AnsiString& Path) override { return Checked(::ClickButton(Path)); }
+    bool ClickMenuItem(const AnsiString& Path) override
+    {
+        if (!ClickFits())
+            return false;
+        return Checked(::ClickMenuItem(Path));
+    }
+    bool ClickButton(const AnsiString& Path) override
+    {
+        if (!ClickFits())
+            return false;
+        return Checked(::ClickButton(Path));
+    }
     bool GetEditText(const AnsiString& Path, AnsiString& Text) override
     {
         if (!CommandControl(*CommandRow(scGetEditText), Path))
@@ -153,6 +164,13 @@ public:
         const TCommandRow* Row = CommandRow(L.Command);
         if (!Row || Row->Role == crCheck)
             return AnsiString();
+        // Asked right after the line's own click, so the refusal is that line's.
+        if (FStackRefused && Row->Role == crClick) {
+            FStackRefused = false;
+            return "refused: clicks nested too deep, " + IntToStr(int64_t(FStackLeft / 1024)) +
+                   " KB of stack left, below the " + IntToStr(int64_t(ClickStackMargin / 1024)) +
+                   " KB a click keeps free";
+        }
         const TPathExplanation Target = ExplainPath(L.Path, ControlClass(Row->Control));
         if (Target.Verdict != pvResolved)
             return ExplainLine(Target);
@@ -183,6 +201,20 @@ public:
             FSession.FOutput(Row);
     }
     void Ended(int ExitCode, int StillRunning) override { FSession.Ended(ExitCode, StillRunning); }
+    bool HoldBefore(size_t Index) override { return FSession.OnHoldBefore && FSession.OnHoldBefore(Index); }
+    bool HoldOnFailure() override { return FSession.Interactive; }
+    void Holding(size_t Index) override
+    {
+        if (FSession.OnHolding)
+            FSession.OnHolding(Index);
+    }
+    void CloseUnhandledDialog() override
+    {
+        if (FSession.FUnhandled && IsWindow(FSession.FUnhandled))
+            CloseAsItsCloseBox(FSession.FUnhandled);
+        FSession.FUnhandled = nullptr;
+    }
+    bool PostResume(std::function<void()> Call) override { return FSession.PostResume(std::move(Call)); }
     bool TimeIsUp(int& Seconds) override
     {
         if (GetTickCount64() - FSession.FStartTicks < static_cast<ULONGLONG>(FSession.FTimeoutSeconds) * 1000u)
@@ -235,13 +267,24 @@ public:
     }
 
 private:
+    // The library refuses a click that would leave too little stack; judged here
+    // first, a little above its own test, so that the row can say why.
+    bool ClickFits()
+    {
+        FStackRefused = !StackFitsClick(ClickCheckReserve);
+        if (FStackRefused)
+            FStackLeft = StackLeft();
+        return !FStackRefused;
+    }
+
     // Why a command whose paths name what it needs answered false: a click refused
-    // at the nesting limit, or a control that does not hold what it was given (a
-    // check box whose own handler puts its old state back).
+    // for want of stack (nested too deep), or a control that does not hold what it
+    // was given (a check box whose own handler puts its old state back).
     static AnsiString ControlsOwnFailure(const TCommandRow& Row, TComponent* Control)
     {
         if (Row.Role == crClick)
-            return IntToStr(MaxNestedClicks) + " clicks were already running one inside the other";
+            return "refused: clicks nested too deep, less than the " + IntToStr(int64_t(ClickStackMargin / 1024)) +
+                   " KB of stack a click keeps free left";
         AnsiString Text;
         bool State = false;
         if (Row.Role != crSet || !ReadControlValue(Row, Control, Text, State))
@@ -288,6 +331,8 @@ private:
     TExceptionEvent FSavedOnException;
     bool FHooked = false;
     AnsiString FCaught;
+    bool FStackRefused = false;
+    size_t FStackLeft = 0;
 };
 
 void EndThreadModalLoops()
@@ -399,6 +444,11 @@ void TReplaySession::WatchModalLoop()
         return;
     bool Async = false;
     const int Line = FRunner->RunningCommand(Async);
+    if (FRunner->Hold() != hkNone) {
+        // A person looks at it; the second of waiting counts afresh once it goes on.
+        FWatchedLine = -2;
+        return;
+    }
     if (Line != FWatchedLine) {
         FWatchedLine = Line;
         FWatch->Reset();
@@ -409,8 +459,24 @@ void TReplaySession::WatchModalLoop()
         return;
     const HWND Dialog = WaitingDialog();
     const AnsiString What = UnhandledDialogText(Dialog);
-    CloseAsItsCloseBox(Dialog);
+    // The person sees the dialog and chooses (the runner holds); a plain replay
+    // closes it and stops.
+    if (Interactive)
+        FUnhandled = Dialog;
+    else
+        CloseAsItsCloseBox(Dialog);
     FRunner->UnhandledDialog(What);
+}
+
+bool TReplaySession::PostResume(std::function<void()> Call)
+{
+    if (!FWindow || FResume)
+        return false;
+    FResume = std::move(Call);
+    if (PostMessageA(FWindow, WM_REPLAY_RESUME, 0, 0))
+        return true;
+    FResume = nullptr;
+    return false;
 }
 
 LRESULT CALLBACK TReplaySession::WindowProc(HWND Handle, UINT Message, WPARAM wParam, LPARAM lParam)
@@ -423,6 +489,13 @@ LRESULT CALLBACK TReplaySession::WindowProc(HWND Handle, UINT Message, WPARAM wP
         case WM_REPLAY_START:
             Session->FRunner->Start();
             return 0;
+        case WM_REPLAY_RESUME: {
+            std::function<void()> Call = std::move(Session->FResume);
+            Session->FResume = nullptr;
+            if (Call)
+                Call();
+            return 0;
+        }
         case WM_TIMER:
             if (wParam == kModalTimer) {
                 Session->WatchModalLoop();

@@ -53,6 +53,16 @@ public:
     int ExitCode() const;
     // Called once when the replay has ended, after the modal loops were told to end.
     std::function<void(int ExitCode)> OnEnded;
+    // The debugger's replay (ReplayForm.h): a failed or error line holds, and so
+    // does a line whose dialog nobody handles, the dialog left open. Set before
+    // Start, with OnHoldBefore (whether to hold before the line at an index) and
+    // OnHolding (the replay holds at a line); Runner() then takes the person's
+    // Continue, Retry, Skip, edits and Stop.
+    bool Interactive = false;
+    std::function<bool(size_t Index)> OnHoldBefore;
+    std::function<void(size_t Index)> OnHolding;
+    TReplayRunner& Runner() { return *FRunner; }
+
     // Where "// screenshot ..." comments save their pictures (ReplayScreenshot.h);
     // empty, as it is unless the IDE runs with --screenshots, leaves them comments.
     AnsiString ScreenshotFolder;
@@ -71,10 +81,13 @@ private:
     void EndModalLoops();
 
     void WatchModalLoop();
+    bool PostResume(std::function<void()> Call);
 
     std::unique_ptr<TIdeTarget> FTarget;
     std::unique_ptr<TModalWatch> FWatch;
     int FWatchedLine = -1; // the running command the watch counts for
+    HWND FUnhandled = nullptr; // the dialog of the line an interactive replay holds in
+    std::function<void()> FResume; // posted to the window, run from the next loop
     std::unique_ptr<TReplayRunner> FRunner;
     std::unique_ptr<TFailureArtefacts> FArtefacts;
     TRowSink FOutput;

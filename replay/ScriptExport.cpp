@@ -68,14 +68,40 @@ AnsiString StepName(size_t K)
     return "Step" + IntToStr(static_cast<int64_t>(K));
 }
 
+// A command line of a step at Indent, after the number of the line it is, so
+// that an exception it raises is reported with that number.
+AnsiString StepLine(const TScriptLine& L, const AnsiString& Indent)
+{
+    if (L.Command == scBlank || L.Command == scComment)
+        return BodyLine(L, Indent);
+    return Indent + "Line = " + IntToStr(L.Number) + "; " + BodyLine(L, AnsiString());
+}
+
+// What every step begins and ends with: its lines run inside a try block, so that
+// an exception one of them raises ends the script there instead of going on to
+// whatever message loop ran the step.
+const char kStepOpen[] = "        {\n"
+                         "            int Line = 0;\n"
+                         "            ++Running;\n"
+                         "            try {\n";
+const char kStepClose[] = "            } catch (...) {\n"
+                          "                Raised(Line);\n"
+                          "            }\n"
+                          "            Leave();\n"
+                          "        }\n";
+
 // The script as deferred steps: Step0 runs the lines before the first
 // asynchronous click and posts Click1, which posts Step1 and clicks, so the
 // exported function has returned before the click's modal loop starts. From then
 // on a step runs the lines after one asynchronous click, inside its loop, and at
 // the next one posts the step after it and clicks, as the replay does.
+//
+// The object goes when the script has ended and no step of it is running any
+// more: a step that clicked asynchronously is still on the stack while the steps
+// after it run inside the click's modal loop, so the last step cannot free it.
 AnsiString StepsBody(const std::vector<TScriptLine>& Lines, const std::vector<const TCommandRow*>& Declaring)
 {
-    const AnsiString In = "            ";
+    const AnsiString In = "                ";
     AnsiString R = "{\n"
                    "    // Each click marked *async* is made after the rest of the script has been\n"
                    "    // posted as a deferred call, which its modal loop runs; the first one is made\n"
@@ -83,48 +109,77 @@ AnsiString StepsBody(const std::vector<TScriptLine>& Lines, const std::vector<co
                    "    struct TScriptSteps : TObject {\n";
     for (const TCommandRow* Row : Declaring)
         R += AnsiString("        ") + Row->ExportDeclares + ";\n";
-    R += "\n"
+    R += "        // Steps on the stack now: the one that made an asynchronous click runs on\n"
+         "        // while the steps after it run inside the click's modal loop.\n"
+         "        int Running = 0;\n"
+         "        // The script has ended (its last line has run, or it stopped): nothing of\n"
+         "        // it is pending, and the object goes when the outermost step returns.\n"
+         "        bool Done = false;\n"
+         "\n"
          "        // Posts the next step; when that is refused the script stops here.\n"
          "        bool Post(void (TScriptSteps::*Step)(void*), int Line)\n"
          "        {\n"
          "            if (PostDeferredCall(MakeDeferredMethod(this, Step)))\n"
          "                return true;\n"
          "            ScriptStopped(Line, \"the deferred call was refused: another one is pending\");\n"
-         "            delete this;\n"
+         "            Done = true;\n"
          "            return false;\n"
          "        }\n"
          "\n"
-         "        void Step0(void*)\n"
-         "        {\n";
+         "        // Line raised the exception being handled: the script stops there, as the\n"
+         "        // replay does. The stop is kept for TakeScriptFailures(), and the step that\n"
+         "        // an asynchronous click posted before it raised is withdrawn unrun.\n"
+         "        void Raised(int Line)\n"
+         "        {\n"
+         "            AnsiString What = \"an exception that is no std::exception\";\n"
+         "            try {\n"
+         "                throw;\n"
+         "            } catch (const std::exception& E) {\n"
+         "                What = E.what();\n"
+         "            } catch (...) {\n"
+         "            }\n"
+         "            ScriptStopped(Line, \"the line raised: \" + What);\n"
+         "            CancelDeferredCall(this);\n"
+         "            Done = true;\n"
+         "        }\n"
+         "\n"
+         "        void Leave()\n"
+         "        {\n"
+         "            if (--Running == 0 && Done)\n"
+         "                delete this;\n"
+         "        }\n"
+         "\n"
+         "        void Step0(void*)\n";
+    R += kStepOpen;
     size_t Step = 0;
     bool First = true;
     for (const TScriptLine& L : Lines) {
         if (!IsAsyncClick(L)) {
-            R += BodyLine(L, In);
+            R += StepLine(L, In);
             continue;
         }
         const AnsiString Number = IntToStr(L.Number);
         ++Step;
         if (First) {
             // Step0 ends by posting the click, which gets a step of its own.
-            R += In + "Post(&TScriptSteps::Click1, " + Number + ");\n"
-                 "        }\n"
-                 "\n"
-                 "        void Click1(void*)\n"
-                 "        {\n";
+            R += In + "Post(&TScriptSteps::Click1, " + Number + ");\n";
+            R += kStepClose;
+            R += "\n"
+                 "        void Click1(void*)\n";
+            R += kStepOpen;
             First = false;
         }
-        R += In + "if (Post(&TScriptSteps::" + StepName(Step) + ", " + Number + "))\n" + In + "    " +
-             ClickStatement(L) + " // *async*\n"
-             "        }\n"
-             "\n"
-             "        void " + StepName(Step) + "(void*)\n"
-             "        {\n";
+        R += In + "Line = " + Number + ";\n" + In + "if (Post(&TScriptSteps::" + StepName(Step) + ", Line))\n" +
+             In + "    " + ClickStatement(L) + " // *async*\n";
+        R += kStepClose;
+        R += "\n"
+             "        void " + StepName(Step) + "(void*)\n";
+        R += kStepOpen;
     }
     // Every line has run (inside the modal loops of the clicks still running).
-    R += In + "delete this;\n"
-         "        }\n"
-         "    };\n"
+    R += In + "Done = true;\n";
+    R += kStepClose;
+    R += "    };\n"
          "    (new TScriptSteps)->Step0(nullptr);\n"
          "}\n";
     return R;

@@ -18,8 +18,10 @@
 // the lines before the first asynchronous click run at once, then the function
 // returns and the click is made from the next message loop, after the rest of
 // the script has been posted; so the rest runs inside the modal loop the click
-// starts, and the same for each later asynchronous click. A refused deferred call
-// stops the script and is reported through ScriptStopped with the line's number.
-// The object frees itself when its last step has run.
+// starts, and the same for each later asynchronous click. A refused deferred call,
+// or an exception that a line raises, stops the script: no later step runs (an
+// asynchronous click that raises has the step it posted withdrawn), and the stop
+// is reported through ScriptStopped with the line's number. The object frees
+// itself once the script has ended and none of its steps is running.
 AnsiString ExportCpp(const std::vector<TScriptLine>& Lines);
 

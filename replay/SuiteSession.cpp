@@ -765,6 +765,9 @@ private:
     std::wstring FRunFolder;
     std::vector<TPrivate> FOwn;
     int FFailures = 0;        // failed and errored scripts so far
+    std::vector<AnsiString> FArtefactStems;      // the names taken so far
+    std::vector<AnsiString> FArtefactSubfolders; // a script's folder in the artefacts' one, or empty
+    std::vector<AnsiString> FArtefactStemOf;     // the stem its IDE names its files with
     std::vector<TScript> FScripts;
     TSuiteReport FReport;
     std::vector<bool> FDone;
@@ -885,9 +888,28 @@ void TSuiteRun::StartNext()
         FDone[Index] = true;
         return;
     }
+
+    // A script whose name an earlier one of the run has keeps its artefacts in a
+    // folder of its own ("markup-2"), so that neither takes the other's away.
+    TSuiteArtefacts Artefacts = FOptions.Artefacts;
+    if (!Artefacts.Folder.empty()) {
+        const AnsiString Stem = ArtefactStem(InCodePage(S.Path, CP_ACP));
+        AnsiString Unique = Stem;
+        for (int N = 2; std::find_if(FArtefactStems.begin(), FArtefactStems.end(), [&](const AnsiString& A) {
+                            return lstrcmpiA(A.c_str(), Unique.c_str()) == 0;
+                        }) != FArtefactStems.end();
+             ++N)
+            Unique = Stem + "-" + IntToStr(N);
+        FArtefactStems.push_back(Unique);
+        FArtefactStemOf[Index] = Stem;
+        if (Unique != Stem) {
+            FArtefactSubfolders[Index] = Unique;
+            Artefacts.Folder = FileInFolder(Artefacts.Folder, Unique);
+        }
+    }
     TRunning R;
     R.Index = Index;
-    if (!Start(ChildCommandLine(Given, Pictures, FOptions.Artefacts), Own, R, Case, FOptions.TimeoutSeconds)) {
+    if (!Start(ChildCommandLine(Given, Pictures, Artefacts), Own, R, Case, FOptions.TimeoutSeconds)) {
         FDone[Index] = true;
         return;
     }
@@ -905,7 +927,7 @@ void TSuiteRun::CaseEnded(size_t Index)
     if (A.Folder.empty())
         return;
     TSuiteCase& Case = FReport.Cases[Index];
-    FFound[Index] = ReadCaseArtefacts(Case, A.Folder);
+    FFound[Index] = ReadCaseArtefacts(Case, A.Folder, FArtefactSubfolders[Index], FArtefactStemOf[Index]);
     if (FOptions.JUnitFile.empty())
         return;
     AnsiString JUnitFolder = InCodePage(FullPathOf(FOptions.JUnitFile), CP_ACP);
@@ -1001,6 +1023,8 @@ int TSuiteRun::Run()
     FFound.assign(FScripts.size(), TCaseArtefacts());
     FOwn.assign(FScripts.size(), TPrivate());
     FRunFolder = SweepAndMakeRunFolder();
+    FArtefactSubfolders.assign(FScripts.size(), AnsiString());
+    FArtefactStemOf.assign(FScripts.size(), AnsiString());
     FBegan = GetTickCount();
     // Made at once, so that a report that has nowhere to go costs no run.
     if (!WriteReport(false))

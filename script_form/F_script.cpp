@@ -161,7 +161,11 @@ bool TScriptForm::Accepts(TScriptCommand Command)
     // A value that is a path is looked up too; both lookups run before either
     // answer is looked at.
     const AnsiString ValuePath = ValueControl(Row) != ckNone ? Value->GetText() : AnsiString();
-    if (CommandAccepts(Row, Path->GetText(), ValuePath))
+    // A click too deep in the stack would be refused by the library after its
+    // line was recorded: the check fails first, and the "Failed" box still has
+    // the margin's room for its own loop.
+    if (CommandAccepts(Row, Path->GetText(), ValuePath) &&
+        (Row.Role != crClick || StackFitsClick(ClickCheckReserve)))
         return true;
     ShowFailed();
     return false;

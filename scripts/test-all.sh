@@ -150,7 +150,13 @@ done
 started=$SECONDS
 pids=()
 ((${#win32_lane[@]})) && { run_lane "${win32_lane[@]}" & pids+=("$!"); }
-((${#other_lane[@]})) && { run_lane "${other_lane[@]}" & pids+=("$!"); }
+# The other lane yields somewhat to the Win32 one, the longer: its build and the
+# fuzzers' fixed time take mostly what the Win32 step leaves, and the Win32 tests
+# that judge a dialog busy by the CPU time its thread gets are less starved by
+# them. Only somewhat: on a machine busy with other work, a lane far below
+# everything else would become the longer one.
+((${#other_lane[@]})) && { (renice -n 5 -p "$BASHPID" >/dev/null 2>&1 || true; run_lane "${other_lane[@]}") &
+                           pids+=("$!"); }
 for pid in "${pids[@]}"; do
     wait "$pid"
 done

@@ -556,7 +556,7 @@ void TControl::SetWindowStyleBit(DWORD Bit, bool On)
         SetWindowLongA(FHandle, GWL_STYLE, Wanted);
 }
 
-TShiftState TControl::KeyShiftState(LPARAM KeyData)
+TShiftState KeyDataToShiftState(LPARAM KeyData)
 {
     TShiftState Shift;
     if (GetKeyState(VK_SHIFT) < 0)

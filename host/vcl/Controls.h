@@ -60,6 +60,10 @@ struct TMessage {
     LRESULT Result;
 };
 
+// The modifiers held now for a key message with that key data (WM_KEYDOWN's
+// lParam): Shift and Ctrl from the keyboard's state, Alt from the data as well.
+TShiftState KeyDataToShiftState(LPARAM KeyData);
+
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
@@ -183,7 +187,7 @@ protected:
     // A flag of the style to apply while the window exists.
     void SetWindowStyleBit(DWORD Bit, bool On);
     // Shift state of the keyboard now, as the real class library builds it.
-    static TShiftState KeyShiftState(LPARAM KeyData);
+    static TShiftState KeyShiftState(LPARAM KeyData) { return KeyDataToShiftState(KeyData); }
     // Called by the parent when its font or colour changed.
     void ParentFontChanged();
     void ParentColorChanged();

@@ -234,6 +234,37 @@ void TCustomForm::PlaceOnFirstShow()
         const int X = (GetSystemMetrics(SM_CXSCREEN) - FWidth) / 2;
         const int Y = (GetSystemMetrics(SM_CYSCREEN) - FHeight) / 2;
         SetBounds(std::max(X, 0), std::max(Y, 0), FWidth, FHeight);
+    } else if (FPosition == poDefault || FPosition == poDefaultPosOnly) {
+        const POINT P = CascadedPosition(FHandle, {FLeft, FTop, FLeft + FWidth, FTop + FHeight});
+        SetBounds(P.x, P.y, FWidth, FHeight);
+    }
+}
+
+POINT CascadedPosition(HWND Self, const RECT& Designed)
+{
+    // The designed place first; when a shown window of this thread is there already,
+    // a title bar's height right and down of it, and so on, as Windows cascades the
+    // windows it places; back at the designed place once the next would leave the
+    // work area.
+    RECT Work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &Work, 0);
+    const int Step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+    struct TTaken {
+        POINT At;
+        bool Found;
+    };
+    for (int I = 0;; ++I) {
+        TTaken Taken{{Designed.left + I * Step, Designed.top + I * Step}, false};
+        if (I > 0 && (Taken.At.x + Designed.right - Designed.left > Work.right ||
+                      Taken.At.y + Designed.bottom - Designed.top > Work.bottom || I > 64))
+            return {Designed.left, Designed.top};
+        for (HWND W = GetTopWindow(nullptr); W && !Taken.Found; W = GetWindow(W, GW_HWNDNEXT)) {
+            RECT R;
+            Taken.Found = W != Self && GetWindowThreadProcessId(W, nullptr) == GetCurrentThreadId() &&
+                          IsWindowVisible(W) && GetWindowRect(W, &R) && R.left == Taken.At.x && R.top == Taken.At.y;
+        }
+        if (!Taken.Found)
+            return Taken.At;
     }
 }
 

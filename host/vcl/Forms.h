@@ -17,6 +17,9 @@ class TMainMenu;
 struct TStreamObject;
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
+// poDefault and poDefaultPosOnly place a form at its designed place, cascaded from
+// the windows already there (CascadedPosition), when it is first shown;
+// poScreenCenter in the middle of the screen.
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
@@ -260,3 +263,8 @@ struct TTaskWindowList {
 };
 TTaskWindowList DisableTaskWindows(HWND Except);
 void EnableTaskWindows(const TTaskWindowList& List);
+
+// Where a form placed by default (poDefault, poDefaultPosOnly) opens: at its
+// designed place, or cascaded from a shown window of this thread that is there
+// already, within the work area. Self is the form's own window, which does not count.
+POINT CascadedPosition(HWND Self, const RECT& Designed);

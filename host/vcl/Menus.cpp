@@ -330,10 +330,10 @@ bool TMenu::DispatchCommand(UINT Command)
     return true;
 }
 
-bool TMenu::IsShortCut(Word Key, TShiftState Shift)
+TShortCut ShortCutOfKey(Word Key, TShiftState Shift)
 {
     if (Key == 0 || Key == VK_SHIFT || Key == VK_CONTROL || Key == VK_MENU || Key > 0xFF)
-        return false;
+        return 0;
     TShortCut ShortCut = static_cast<TShortCut>(Key);
     if (Shift.Contains(ssShift))
         ShortCut |= scShift;
@@ -341,6 +341,14 @@ bool TMenu::IsShortCut(Word Key, TShiftState Shift)
         ShortCut |= scCtrl;
     if (Shift.Contains(ssAlt))
         ShortCut |= scAlt;
+    return ShortCut;
+}
+
+bool TMenu::IsShortCut(Word Key, TShiftState Shift)
+{
+    const TShortCut ShortCut = ShortCutOfKey(Key, Shift);
+    if (!ShortCut)
+        return false;
     TMenuItem* Item = FItems->FindByShortCut(ShortCut);
     if (!Item)
         return false;

@@ -146,3 +146,7 @@ private:
 
 // "Ctrl+O" and the like; the empty text for 0.
 AnsiString ShortCutToText(TShortCut ShortCut);
+
+// The shortcut a key makes with the modifiers held; 0 for a key that makes none
+// (a modifier alone, a key beyond 0xFF).
+TShortCut ShortCutOfKey(Word Key, TShiftState Shift);

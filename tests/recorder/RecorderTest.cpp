@@ -20,6 +20,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <commctrl.h>
+#include <dlgs.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -496,3 +497,72 @@ TEST_F(Recording, EditTextWithALineBreakIsNotWrittenAsALine)
 }
 
 } // namespace
+
+// The Record row's Save As...: the Script page of the window it records into, saved
+// through the Windows file dialog (answered as a person would: a name typed, Save
+// pressed), is a file that demoide.exe --replay replays as it stands.
+TEST_F(Recording, SaveAsWritesTheRecordedLinesToAFileThatReplays)
+{
+    const AnsiString Find = kEditor + "->FindButton[TButton]";
+    const AnsiString Search = kEditor + "->SearchEdit[TEdit]";
+    TQuorvelInspector* Inspector = TQuorvelInspector::Instance();
+    auto* Toggle = dynamic_cast<TRecordToggle*>(Inspector->FindComponent("RecordToggle"));
+    ASSERT_TRUE(Toggle);
+    ASSERT_TRUE(Toggle->bSaveAs);
+    const std::string File = idetest::ExeDir() + "recorder_saved.txt";
+    std::remove(File.c_str());
+
+    auto SaveDialog = [] {
+        HWND D = FindWindowA("#32770", "Save Script As");
+        return D && IsWindowVisible(D) ? D : nullptr;
+    };
+    // The file name box: a combo box in the Explorer-style dialog, an edit in the old one.
+    auto AnswerSave = [&] {
+        HWND D = SaveDialog();
+        if (!D)
+            return false;
+        HWND Name = GetDlgItem(D, cmb13) ? GetDlgItem(D, cmb13) : GetDlgItem(D, edt1);
+        EXPECT_TRUE(Name) << "the dialog's file name box";
+        SetWindowTextA(Name, File.c_str());
+        PostMessageA(D, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(D, IDOK)));
+        return true;
+    };
+    Inspector->Select(Script->Path, false);
+    Run({
+            [&] { Activate(Inspector); SendClick(Toggle->RecordCheck->GetHandle()); return true; },
+            [&] { Activate(FIde->Editor()); SendClick(Handle(Search)); return SendText("needle"); },
+            [] { SendKey(VK_RETURN); return true; },
+            [&] { SendClick(Handle(Find)); return true; },
+            // Saved while it still records: the window it records into.
+            [&] { Activate(Inspector); SendClick(Toggle->bSaveAs->GetHandle()); return true; },
+            AnswerSave,
+            [&] { return !SaveDialog(); },
+        },
+        "recording, then Save As...");
+    EXPECT_TRUE(Toggle->Recorder().Recording()) << "saving does not stop the recording";
+    const std::vector<AnsiString> Recorded = {
+        "SetEditText(\"" + Search + "\",\"needle\");",
+        "ClickButton(\"" + Find + "\");",
+    };
+    EXPECT_EQ(Recorded, Lines());
+    const AnsiString Status = Inspector->StatusLabel->GetCaption();
+    EXPECT_EQ(0u, Status.find("Saved 2 lines of " + Script->GetName() + " to ")) << Status;
+
+    const std::string Saved = idetest::ReadWholeFile(File);
+    EXPECT_EQ(std::string(Recorded[0] + "\r\n" + Recorded[1] + "\r\n"), Saved) << "the page as it stands";
+    const idetest::TChildRun Child = idetest::RunChild("\"" + idetest::ExeDir() + "demoide.exe\" --replay \"" + File + "\"");
+    EXPECT_EQ(0u, Child.ExitCode) << Child.Out << Child.Err;
+    EXPECT_EQ((std::vector<std::string>{"1: ok: " + Recorded[0], "2: ok: " + Recorded[1] + "",
+                                        "summary: run 2, ok 2, failed 0, error 0, not run 0"}),
+              idetest::SplitLines(Child.Out));
+    std::remove(File.c_str());
+
+    // Without a script window there is nothing to save, and the status says so.
+    Toggle->Recorder().Stop();
+    Script->Close();
+    Script = nullptr;
+    PumpPending();
+    Run({[&] { Activate(Inspector); SendClick(Toggle->bSaveAs->GetHandle()); return true; }}, "Save As... alone");
+    EXPECT_EQ(0u, Inspector->StatusLabel->GetCaption().find("No script window to save"))
+        << Inspector->StatusLabel->GetCaption();
+}

@@ -21,6 +21,20 @@ struct TCompiledLiteral {
 
 std::vector<AnsiString> Calls;
 
+// A stand-in whose call reads exactly this raises, as the IDE's code may.
+AnsiString RaiseAt;
+bool RaiseOther = false; // raises something that is no std::exception instead
+
+void Call(const AnsiString& C)
+{
+    Calls.push_back(C);
+    if (C != RaiseAt)
+        return;
+    if (RaiseOther)
+        throw 42;
+    throw Exception("the IDE's code raised");
+}
+
 // Around each click not marked *async*; what it watches needs a message loop.
 int Watching = 0;
 struct TNoDialogExpected {
@@ -28,38 +42,40 @@ struct TNoDialogExpected {
     ~TNoDialogExpected() { --Watching; }
 };
 
-bool ClickButton(const AnsiString& P) { Calls.push_back(Watching ? "ClickButton " + P : "unwatched ClickButton"); return true; }
-bool ClickMenuItem(const AnsiString& P) { Calls.push_back("ClickMenuItem " + P); return true; }
+bool ClickMenuItemLoop();
+
+bool ClickButton(const AnsiString& P) { Call(Watching ? "ClickButton " + P : "unwatched ClickButton"); return true; }
+bool ClickMenuItem(const AnsiString& P) { Call("ClickMenuItem " + P); return ClickMenuItemLoop(); }
 bool SetEditText(const AnsiString& P, const AnsiString& V)
 {
-    Calls.push_back("SetEditText " + P + "|" + V);
+    Call("SetEditText " + P + "|" + V);
     return true;
 }
 bool SetActivePage(const AnsiString& P, const AnsiString& V)
 {
-    Calls.push_back("SetActivePage " + P + "|" + V);
+    Call("SetActivePage " + P + "|" + V);
     return true;
 }
 bool SetCheckBox(const AnsiString& P, bool B)
 {
-    Calls.push_back("SetCheckBox " + P + "|" + (B ? "true" : "false"));
+    Call("SetCheckBox " + P + "|" + (B ? "true" : "false"));
     return true;
 }
-AnsiString GetEditText(const AnsiString& P) { Calls.push_back("GetEditText " + P); return "read"; }
-bool GetCheckBox(const AnsiString& P) { Calls.push_back("GetCheckBox " + P); return true; }
+AnsiString GetEditText(const AnsiString& P) { Call("GetEditText " + P); return "read"; }
+bool GetCheckBox(const AnsiString& P) { Call("GetCheckBox " + P); return true; }
 bool CheckEditText(const AnsiString& P, const AnsiString& V)
 {
-    Calls.push_back("CheckEditText " + P + "|" + V);
+    Call("CheckEditText " + P + "|" + V);
     return true;
 }
 bool CheckCheckBox(const AnsiString& P, bool B)
 {
-    Calls.push_back("CheckCheckBox " + P + "|" + (B ? "true" : "false"));
+    Call("CheckCheckBox " + P + "|" + (B ? "true" : "false"));
     return true;
 }
 bool CheckActivePage(const AnsiString& P, const AnsiString& V)
 {
-    Calls.push_back("CheckActivePage " + P + "|" + V);
+    Call("CheckActivePage " + P + "|" + V);
     return true;
 }
 void ScriptStopped(int Line, const AnsiString& Why) { Calls.push_back("stopped " + IntToStr(Line) + ": " + Why); }
@@ -74,14 +90,33 @@ bool PostDeferredCall(TDeferredMethod Call)
     return true;
 }
 
+bool CancelDeferredCall(const TObject* Object)
+{
+    if (!Pending.Code || Pending.Data != Object)
+        return false;
+    Pending = TDeferredMethod();
+    return true;
+}
+
 // What the message loop does: runs the pending call, which may post the next.
 void RunDeferredCalls()
 {
     while (Pending.Code) {
-        TDeferredMethod Call = Pending;
+        TDeferredMethod Deferred = Pending;
         Pending = TDeferredMethod();
-        (Call.Data->*Call.Code)(nullptr);
+        (Deferred.Data->*Deferred.Code)(nullptr);
     }
+}
+
+// When set, ClickMenuItem runs a modal loop of its own, as a click that opens a
+// dialog does: the deferred calls run inside it, before the click returns.
+bool ClickOpensLoop = false;
+
+bool ClickMenuItemLoop()
+{
+    if (ClickOpensLoop)
+        RunDeferredCalls();
+    return true;
 }
 
 #include "ExportedNasty.inc"
@@ -96,7 +131,8 @@ TEST(ReplayCompiledExport, LiteralsAreTheTexts)
             << kNastyValues[I].Name;
 }
 
-TEST(ReplayCompiledExport, BodyMakesTheScriptsCalls)
+// Every call the script makes, in its order.
+std::vector<AnsiString> ScriptsCalls()
 {
     std::vector<AnsiString> Expected;
     for (const TNastyValue& V : kNastyValues) {
@@ -114,6 +150,12 @@ TEST(ReplayCompiledExport, BodyMakesTheScriptsCalls)
         Expected.push_back("CheckCheckBox " + V.Text + "|false");
         Expected.push_back("CheckActivePage " + V.Text + "|" + V.Text);
     }
+    return Expected;
+}
+
+TEST(ReplayCompiledExport, BodyMakesTheScriptsCalls)
+{
+    const std::vector<AnsiString> Expected = ScriptsCalls();
     Calls.clear();
     ExportedBody();
     // The script's first asynchronous click comes from the loop, after the body
@@ -146,6 +188,63 @@ TEST(ReplayCompiledExport, RefusedDeferredCallStopsTheScript)
         "other call",
     };
     EXPECT_EQ(Expected, Calls);
+}
+
+// An exception inside a deferred step, or from an asynchronous click, stops the
+// script there as the replay stops: it is kept (ScriptStopped, which the real
+// runtime keeps for TakeScriptFailures), no later step runs, the step the click
+// had posted is withdrawn, and the steps object is freed (the leak checker and
+// the address checker of this build watch both), also when the exception comes
+// from a step that runs inside the modal loop of a click still running.
+TEST(ReplayCompiledExport, ExceptionStopsTheScriptAndIsKept)
+{
+    const AnsiString V = kNastyValues[0].Text;
+    struct Case {
+        const char* Why;
+        AnsiString RaiseAt;
+        bool Other, InLoop;
+        std::vector<AnsiString> Expected;
+    };
+    const Case Cases[] = {
+        {"a line of a deferred step", "SetEditText Application->E[TEdit]|" + V, false, false,
+         {"ClickButton " + V, "ClickMenuItem " + V, "SetEditText Application->E[TEdit]|" + V,
+          "stopped 4: the line raised: the IDE's code raised"}},
+        {"the asynchronous click itself", "ClickMenuItem " + V, false, false,
+         {"ClickButton " + V, "ClickMenuItem " + V, "stopped 3: the line raised: the IDE's code raised"}},
+        {"a line before the first asynchronous click", "ClickButton " + V, false, false,
+         {"ClickButton " + V, "stopped 2: the line raised: the IDE's code raised"}},
+        {"something that is no std::exception", "SetActivePage " + V + "|" + V, true, false,
+         {"ClickButton " + V, "ClickMenuItem " + V, "SetEditText Application->E[TEdit]|" + V,
+          "SetActivePage " + V + "|" + V, "stopped 5: the line raised: an exception that is no std::exception"}},
+        {"a step inside the click's modal loop", "SetEditText Application->E[TEdit]|" + V, false, true,
+         {"ClickButton " + V, "ClickMenuItem " + V, "SetEditText Application->E[TEdit]|" + V,
+          "stopped 4: the line raised: the IDE's code raised"}},
+    };
+    for (const Case& C : Cases) {
+        Calls.clear();
+        RaiseAt = C.RaiseAt;
+        RaiseOther = C.Other;
+        ClickOpensLoop = C.InLoop;
+        ExportedBody();
+        RunDeferredCalls();
+        RaiseAt.clear();
+        RaiseOther = ClickOpensLoop = false;
+        EXPECT_EQ(C.Expected, Calls) << C.Why;
+        EXPECT_FALSE(Pending.Code) << C.Why << ": nothing left pending";
+    }
+}
+
+// Every click a modal loop: each step runs inside the loop of the click before,
+// and the object goes only when the outermost click has returned.
+TEST(ReplayCompiledExport, StepsInsideModalLoopsRunToTheEnd)
+{
+    Calls.clear();
+    ClickOpensLoop = true;
+    ExportedBody();
+    RunDeferredCalls();
+    ClickOpensLoop = false;
+    EXPECT_EQ(ScriptsCalls(), Calls);
+    EXPECT_FALSE(Pending.Code);
 }
 
 } // namespace

@@ -41,6 +41,37 @@ public:
     int WatchdogTurns = 5;
     // How many command lines may start before the time is up; -1 for no limit.
     int LinesBeforeTimeIsUp = -1;
+    // The debugger: breakpoints by line index, a step in progress, pause on
+    // failure, and what the person does at each hold, in order.
+    std::set<size_t> Breakpoints;
+    bool Stepping = false;
+    bool Debugging = false;
+    std::vector<std::function<void()>> AtHolds;
+    // A modal loop calls this on its first idle turn, as the IDE's watch would.
+    std::function<void()> WhenIdle;
+
+    bool HoldBefore(size_t Index) override
+    {
+        const bool Hold = Stepping || Breakpoints.count(Index);
+        Stepping = false;
+        return Hold;
+    }
+    bool HoldOnFailure() override { return Debugging; }
+    void Holding(size_t Index) override
+    {
+        static const char* const Kinds[] = {"none", "before", "failed", "in dialog"};
+        Log.push_back(AnsiString("hold ") + Kinds[Runner->Hold()] + " " + IntToStr(Runner->Line(Index).Number));
+        if (AtHolds.empty())
+            return;
+        auto Act = std::move(AtHolds.front());
+        AtHolds.erase(AtHolds.begin());
+        Act();
+    }
+    void CloseUnhandledDialog() override
+    {
+        if (!OpenDialogs.empty())
+            OpenDialogs.back()->Open = false;
+    }
 
     bool ClickMenuItem(const AnsiString& Path) override { return Click(Items, Path); }
     bool ClickButton(const AnsiString& Path) override { return Click(Buttons, Path); }
@@ -151,6 +182,12 @@ public:
         while (D.Open) {
             if (Deferred.Deliver()) {
                 Idle = 0;
+                continue;
+            }
+            if (Idle == 0 && WhenIdle) {
+                auto Call = std::move(WhenIdle);
+                WhenIdle = nullptr;
+                Call();
                 continue;
             }
             if (++Idle == WatchdogTurns && Runner)
@@ -600,6 +637,96 @@ TEST(ReplayScriptError, RowsPerBadLine)
     const std::vector<AnsiString> Expected = {"script error: line 1: not a script line: x",
                                               "script error: line 3: not a script line: y"};
     EXPECT_EQ(Expected, Rows);
+}
+
+// The debugger's holds: a breakpoint inside an *async* click's dialog, a step,
+// a failing check held, edited and retried, and on to the end, all inside the
+// dialog's loop as a plain replay runs them.
+TEST_F(ReplayRun, HoldsAtABreakpointStepsAndRetriesAnEditedLine)
+{
+    Ide.Debugging = true;
+    Ide.Breakpoints = {1};
+    AnsiString Reason;
+    Ide.AtHolds = {
+        [&] { Ide.Stepping = true; Runner->Continue(); },
+        [&] { Runner->Continue(); },
+        [&] {
+            EXPECT_EQ(hkFailed, Runner->Hold());
+            EXPECT_EQ("3: failed: CheckEditText(\"Dir\",\"y\");: expected \"y\", actual \"x\"", Runner->HeldRow());
+            EXPECT_TRUE(Options.Open) << "held with the dialog as the line left it";
+            EXPECT_FALSE(Runner->EditLine(3, "nonsense", Reason)) << "a line that does not read";
+            EXPECT_FALSE(Reason.empty());
+            EXPECT_TRUE(Runner->EditLine(2, "CheckEditText(\"Dir\",\"x\");", Reason)) << Reason;
+            Runner->Retry();
+        },
+    };
+    Replay("ClickMenuItem(\"Options\"); *async*\n"
+           "SetEditText(\"Dir\",\"x\");\n"
+           "CheckEditText(\"Dir\",\"y\");\n"
+           "ClickButton(\"OK\");\n");
+    const std::vector<AnsiString> Rows = {
+        "1: ok: ClickMenuItem(\"Options\"); *async*",
+        "2: ok: SetEditText(\"Dir\",\"x\");",
+        "3: failed: CheckEditText(\"Dir\",\"y\");: expected \"y\", actual \"x\"",
+        "3: ok: CheckEditText(\"Dir\",\"x\");",
+        "4: ok: ClickButton(\"OK\");",
+    };
+    EXPECT_EQ(Rows, Ide.Rows);
+    std::vector<AnsiString> Holds;
+    for (const AnsiString& L : Ide.Log)
+        if (L.compare(0, 5, "hold ") == 0)
+            Holds.push_back(L);
+    EXPECT_EQ((std::vector<AnsiString>{"hold before 2", "hold before 3", "hold failed 3"}), Holds);
+    EXPECT_EQ(rcOk, Ide.EndedCode) << "the retried line replaced the failed row";
+    EXPECT_EQ("summary: run 4, ok 4, failed 0, error 0, not run 0", Ide.Summary);
+}
+
+// A dialog that a line does not handle holds the line with the dialog open; Retry
+// closes it as its close box would and runs the line again, here marked *async*.
+TEST_F(ReplayRun, UnhandledDialogHoldsAndRetriesTheEditedLine)
+{
+    Ide.Debugging = true;
+    Ide.WhenIdle = [&] { Runner->UnhandledDialog("opened the modal dialog \"Confirm\" but the line is not marked *async*"); };
+    AnsiString Reason;
+    Ide.AtHolds = {
+        [&] {
+            EXPECT_EQ(hkInDialog, Runner->Hold());
+            EXPECT_TRUE(Confirm.Open) << "held inside the dialog's loop";
+            EXPECT_TRUE(Runner->EditLine(0, "ClickButton(\"Apply\"); *async*", Reason)) << Reason;
+            Runner->Retry();
+        },
+    };
+    Replay("ClickButton(\"Apply\");\n"
+           "ClickButton(\"Yes\");\n");
+    const std::vector<AnsiString> Rows = {
+        "1: error: ClickButton(\"Apply\");: opened the modal dialog \"Confirm\" but the line is not marked *async*",
+        "1: ok: ClickButton(\"Apply\"); *async*",
+        "2: ok: ClickButton(\"Yes\");",
+    };
+    EXPECT_EQ(Rows, Ide.Rows);
+    EXPECT_EQ(rcOk, Ide.EndedCode);
+    EXPECT_FALSE(Confirm.Open);
+}
+
+// Continue in that dialog runs the next lines inside its loop, as if the line were
+// *async*; Stop at a later hold ends the replay there with code 1.
+TEST_F(ReplayRun, ContinueInAnUnhandledDialogThenStop)
+{
+    Ide.Debugging = true;
+    Ide.WhenIdle = [&] { Runner->UnhandledDialog("opened it"); };
+    Ide.Breakpoints = {2};
+    Ide.AtHolds = {[&] { Runner->Continue(); }, [&] { Runner->StopHere(); }};
+    Replay("ClickButton(\"Apply\");\n"
+           "ClickButton(\"Yes\");\n"
+           "SetEditText(\"Dir\",\"never\");\n");
+    const std::vector<AnsiString> Rows = {
+        "1: error: ClickButton(\"Apply\");: opened it",
+        "2: ok: ClickButton(\"Yes\");",
+    };
+    EXPECT_EQ(Rows, Ide.Rows);
+    EXPECT_EQ(1, Ide.EndedCount);
+    EXPECT_EQ(rcFailed, Ide.EndedCode);
+    EXPECT_EQ("C:\\old", Ide.Edits["Dir"]);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #!/bin/bash
 # The report of a suite as a browser shows it: demoide.exe replays examples/suite
-# and a script with markup in its texts with --report and --junit, headless on the
+# and two scripts named markup.txt (markup in their texts; the second one's
+# artefacts in a folder of their own) with --report and --junit, headless on the
 # null display driver; Debian's chromium, headless, opens the page from disk and
 # the checks read its DOM (--dump-dom): every script with its verdict, every row
 # with its status as the replay printed it, each failing row's picture decoded
@@ -25,8 +26,9 @@ rm -rf "$work"
 mkdir -p "$work/junit"
 report="$work/report"
 scripts=(examples/suite/1-saves-the-title.txt examples/suite/2-locked-option.txt
-         examples/suite/3-fresh-ide.txt tests/replay/report/markup.txt)
+         examples/suite/3-fresh-ide.txt tests/replay/report/markup.txt tests/replay/report/again/markup.txt)
 "$src/cmake/wine-run.sh" "$ide" --replay examples/suite --replay tests/replay/report/markup.txt \
+    --replay tests/replay/report/again/markup.txt \
     --report "$report" --junit "$work/junit/suite.xml" >"$work/out" 2>"$work/err" </dev/null
 code=$?
 failures=0
@@ -46,14 +48,14 @@ chromium_run --dump-dom "file://$(cd "$report" && pwd)/index.html" >"$work/dom.h
 grep -q '<body data-loaded="true"' "$work/dom.html" || fail "the page's script did not run to its end"
 
 # One section per script, in order, each with the verdict the suite gave it.
-want_verdicts="passed failed passed failed"
+want_verdicts="passed failed passed failed failed"
 got_scripts="$(grep -o '<section class="script [a-z]*" id="s[0-9]*" data-script="[^"]*"' "$work/dom.html" |
     sed 's/.*data-script="\([^"]*\)"/\1/' | tr '\n' ' ')"
 [[ "$got_scripts" == "${scripts[*]} " ]] || fail "the sections are for '$got_scripts', expected '${scripts[*]} '"
 got_verdicts="$(grep -o 'data-verdict="[a-z]*"' "$work/dom.html" | sed 's/.*="\(.*\)"/\1/' | tr '\n' ' ')"
 [[ "$got_verdicts" == "$want_verdicts " ]] || fail "the verdicts are '$got_verdicts', expected '$want_verdicts '"
-grep -q '<td class="scripts">4</td><td class="passed">2</td><td class="failed">2</td><td class="errors">0</td><td class="skipped">0</td>' \
-    "$work/dom.html" || fail "the summary does not count 4 scripts, 2 passed, 2 failed, 0 errors, 0 skipped"
+grep -q '<td class="scripts">5</td><td class="passed">2</td><td class="failed">3</td><td class="errors">0</td><td class="skipped">0</td>' \
+    "$work/dom.html" || fail "the summary does not count 5 scripts, 2 passed, 3 failed, 0 errors, 0 skipped"
 
 # Each section's rows, "LINE STATUS", against the rows the replay printed.
 n=0
@@ -87,7 +89,8 @@ while read -r id; do
     grep -q '<table class="properties">' <<<"$row" || fail "row $id: no properties"
     grep -q '<details open' <<<"$row" || fail "row $id: not open"
 done < <(grep -o '<tr class="row \(failed\|error\)" id="[^"]*"' "$work/dom.html" | sed 's/.*id="\([^"]*\)"/\1/')
-((failing == 3)) || fail "$failing failing rows, expected 3 (2-locked-option.txt lines 7 and 8, markup.txt line 5)"
+((failing == 4)) ||
+    fail "$failing failing rows, expected 4 (2-locked-option.txt lines 7 and 8, the markup.txt scripts' lines 5 and 4)"
 grep '<section[^>]* id="s2"' "$work/dom.html" | grep -q 'RuntimePackagesCheck\[TCheckBox\]</li>' ||
     fail "2-locked-option.txt: the check box is not in the tree"
 
@@ -100,7 +103,8 @@ grep -q '&lt;img src=x onerror=' "$work/dom.html" || fail "the check's <img> is 
     fail "an img element that is no picture of ours"
 
 # The JUnit report attaches the same files, relative to its folder.
-for f in 2-locked-option-7.png 2-locked-option-8.png markup-5.png; do
+# The second script named markup.txt has a folder of its own.
+for f in 2-locked-option-7.png 2-locked-option-8.png markup-5.png markup-2/markup-4.png; do
     grep -q "\[\[ATTACHMENT|../report/$f\]\]" "$work/junit/suite.xml" || fail "suite.xml does not attach ../report/$f"
     [[ -f "$work/junit/../report/$f" ]] || fail "no file for the attachment ../report/$f"
 done
@@ -112,4 +116,4 @@ if ((failures)); then
     cat "$work/err"
     exit 1
 fi
-echo "ok: 4 scripts, their rows and 3 failing pictures shown by chromium; markup shown as text; JUnit attachments"
+echo "ok: 5 scripts, their rows and 4 failing pictures shown by chromium; markup shown as text; JUnit attachments"

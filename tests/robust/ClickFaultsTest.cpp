@@ -258,22 +258,127 @@ TEST_F(ClickFaults, DialogThatNeverClosesLeavesTheWindowUsableWhileItRuns)
     ExpectWorking("after the dialog");
 }
 
+// ---- Nesting bounded by the stack ----
+
+// Marks the unused part of this thread's stack, from a little below the caller
+// down to a few pages above the end of its reservation, so that PeakBelow() can
+// tell afterwards how deep anything run since has reached. Pages are written in
+// order downwards, as the stack itself grows, so an uncommitted one is committed
+// through its guard page.
+class TStackPaint {
+public:
+    __attribute__((noinline)) TStackPaint()
+    {
+        volatile char Here = 0;
+        FTop = const_cast<char*>(&Here);
+        MEMORY_BASIC_INFORMATION Region;
+        VirtualQuery(FTop, &Region, sizeof(Region));
+        FBottom = static_cast<char*>(Region.AllocationBase) + 4 * 4096;
+        for (volatile char* P = FTop - 512; P >= FBottom; --P)
+            *P = kPaint;
+    }
+    // Bytes from the constructor's frame down to the deepest one written since.
+    size_t PeakBelow() const
+    {
+        const char* P = FBottom;
+        while (P < FTop - 512 && *P == kPaint)
+            ++P;
+        return static_cast<size_t>(FTop - P);
+    }
+
+private:
+    static constexpr char kPaint = static_cast<char>(0xA5);
+    char* FTop;
+    char* FBottom;
+};
+
+// The margin is what a refused click still needs: the "Failed" box and its
+// message loop, and what runs inside that loop. Here, while the box is up, an IDE
+// button whose handler raises is clicked, and the host reports that in a box of
+// its own, nested in the first. The deepest the stack reaches below the press
+// must stay well inside the margin.
+TEST_F(ClickFaults, RefusedClicksFailedBoxFitsInTheStackMargin)
+{
+    Ide->SpareButton->OnClick = [](TObject*) { throw Exception("raised inside the box"); };
+    bool Nest = false;
+    // The answerer's timer runs inside the box's loop; the click is made from there.
+    TMessageBoxAnswerer Answer([&](const TAnsweredBox& Box) {
+        if (Nest && Box.Text == "Failed") {
+            Nest = false;
+            SendMessageA(Ide->SpareButton->GetHandle(), BM_CLICK, 0, 0);
+        }
+        return IDOK;
+    });
+    TWatchdog Dog(20000, "the Failed box");
+    size_t Plain = 0, Nested = 0;
+    {
+        TStackPaint Paint;
+        Act(&TScriptForm::ClickMenuItem, TRobustIde::At("Button1[TButton]"));
+        Plain = Paint.PeakBelow();
+    }
+    {
+        TStackPaint Paint;
+        Nest = true;
+        Act(&TScriptForm::ClickMenuItem, TRobustIde::At("Button1[TButton]"));
+        Nested = Paint.PeakBelow();
+    }
+    ASSERT_EQ(3u, Answer.Count());
+    EXPECT_EQ("Failed", Answer.Boxes()[0].Text);
+    EXPECT_EQ("raised inside the box.", Answer.Boxes()[1].Text) << "answered inside the second Failed box";
+    EXPECT_EQ("Failed", Answer.Boxes()[2].Text);
+    std::printf("[robust] the Failed box's loop reaches %u bytes below the press, %u with the host's report of "
+                "an exception nested in it; the click margin is %u bytes\n",
+                unsigned(Plain), unsigned(Nested), unsigned(ClickStackMargin));
+    EXPECT_LT(Nested * 2, ClickStackMargin) << "the margin holds the box and a report in it twice over";
+}
+
+// Below the margin nav's clicks answer false and click nothing; just above it they click.
+TEST_F(ClickFaults, ClicksOfTheLibraryNeedTheStackMargin)
+{
+    int Clicks = 0;
+    Ide->SpareButton->OnClick = [&](TObject*) { ++Clicks; };
+    Ide->SpareItem->OnClick = [&](TObject*) { ++Clicks; };
+    const AnsiString Button = TRobustIde::At("SpareButton[TButton]");
+    const AnsiString Item = TRobustIde::At("SpareItem[TMenuItem]");
+    struct Case {
+        const char* Why;
+        size_t Left;
+        std::function<bool()> Click;
+        bool Expected;
+    };
+    const Case Cases[] = {
+        {"ClickButton below the margin", ClickStackMargin - 4096, [&] { return ClickButton(Button); }, false},
+        {"ClickMenuItem below the margin", ClickStackMargin - 4096, [&] { return ClickMenuItem(Item); }, false},
+        {"ClickButton above it", ClickStackMargin + 16384, [&] { return ClickButton(Button); }, true},
+        {"ClickMenuItem above it", ClickStackMargin + 16384, [&] { return ClickMenuItem(Item); }, true},
+    };
+    for (const Case& C : Cases) {
+        Clicks = 0;
+        bool Answer = !C.Expected;
+        AtStackLeft(C.Left, [&] { Answer = C.Click(); });
+        EXPECT_EQ(C.Expected, Answer) << C.Why;
+        EXPECT_EQ(C.Expected ? 1 : 0, Clicks) << C.Why;
+    }
+}
+
 // An asynchronous File|New..., then File|New... again from the window that came
 // back while the first dialog runs, and so on: each click opens its dialog inside
-// the one before, and the window comes back in each, until MaxNestedClicks clicks
-// run one inside the other; the next is recorded and comes back, but clicks nothing.
-TEST_F(ClickFaults, ClickOfAnItemWhoseDialogRunsNestsUpToTheBound)
+// the one before, and the window comes back in each, for as long as the stack
+// holds the margin; the press after the last shows "Failed" and records nothing.
+// The first press is made with only 96 KB beyond the margin left: Wine stops
+// delivering messages to window procedures nested more than 64 deep (Windows
+// has no such bound), which a full stack's worth of dialogs would pass.
+TEST_F(ClickFaults, ClickOfAnItemWhoseDialogRunsNestsWhileTheStackLasts)
 {
     const AnsiString Item = TRobustIde::At("SpareItem[TMenuItem]");
-    std::vector<uintptr_t> StackAt;
+    std::vector<size_t> LeftAt;
     std::vector<bool> ShownInDialog;
     int Open = 0;
     Ide->SpareItem->OnClick = [&](TObject*) {
-        volatile char Here = 0;
-        StackAt.push_back(reinterpret_cast<uintptr_t>(&Here));
+        LeftAt.push_back(StackLeft());
         ++Open;
         TForm Dialog(Application);
-        Dialog.SetName("NestedDialog" + IntToStr(static_cast<int>(StackAt.size())));
+        Dialog.SetName("NestedDialog" + IntToStr(static_cast<int>(LeftAt.size())));
         TForm* D = &Dialog;
         RunFromNextLoop([&, D] {
             ShownInDialog.push_back(IsWindowVisible(W->GetHandle()) && IsWindowEnabled(W->GetHandle()));
@@ -284,19 +389,26 @@ TEST_F(ClickFaults, ClickOfAnItemWhoseDialogRunsNestsUpToTheBound)
         --Open;
     };
     SetAsync(true);
+    TMessageBoxAnswerer Answer(IDOK);
     TWatchdog Dog(60000, "nested dialogs");
-    Act(&TScriptForm::ClickMenuItem, Item);
+    AtStackLeft(ClickStackMargin + 96 * 1024, [&] { Act(&TScriptForm::ClickMenuItem, Item); });
 
-    ASSERT_EQ(static_cast<size_t>(MaxNestedClicks), StackAt.size()) << "one dialog per click up to the bound";
+    const size_t Levels = LeftAt.size();
+    ASSERT_GE(Levels, 5u) << "dialogs nest while the stack lasts";
     EXPECT_EQ(0, Open) << "every dialog ended";
-    EXPECT_EQ(std::vector<bool>(MaxNestedClicks, true), ShownInDialog) << "the window came back in every dialog";
-    EXPECT_EQ(MaxNestedClicks + 1, W->ScriptMemo->GetLines()->Count()) << "every click is recorded";
-    // What the bound costs: the stack between the first dialog's handler and the last's.
-    const double PerLevel = double(StackAt.front() - StackAt.back()) / (MaxNestedClicks - 1);
-    std::printf("[robust] nested asynchronous clicks through modal dialogs: %.0f bytes of stack a level, "
-                "%.0f KB for the %d levels allowed\n",
-                PerLevel, PerLevel * MaxNestedClicks / 1024, MaxNestedClicks);
-    EXPECT_LT(PerLevel * MaxNestedClicks, 256 * 1024) << "the bound keeps within a quarter of a 1 MB stack";
+    ASSERT_EQ(1u, Answer.Count()) << "the refused press says so; levels " << Levels << ", left "
+                                  << LeftAt.back() << ", lines " << W->ScriptMemo->GetLines()->Count();
+    EXPECT_EQ("Failed", Answer.Boxes()[0].Text);
+    EXPECT_EQ(std::vector<bool>(Levels, true), ShownInDialog) << "the window came back in every dialog";
+    EXPECT_EQ(static_cast<int>(Levels), W->ScriptMemo->GetLines()->Count()) << "each click that ran, and no other";
+    // Every nesting that fits runs: one more level would have gone below the margin.
+    const double PerLevel = double(LeftAt.front() - LeftAt.back()) / double(Levels - 1);
+    EXPECT_GE(LeftAt.back(), ClickStackMargin);
+    EXPECT_LT(LeftAt.back(), ClickStackMargin + ClickCheckReserve + 2 * PerLevel) << "stopped early";
+    std::printf("[robust] nested asynchronous clicks through modal dialogs: %.0f bytes of stack a level; "
+                "%u levels ran from %u KB left, the last with %u KB left (margin %u KB)\n",
+                PerLevel, unsigned(Levels), unsigned(LeftAt.front() / 1024), unsigned(LeftAt.back() / 1024),
+                unsigned(ClickStackMargin / 1024));
     ExpectWorking("after the nested dialogs");
 }
 
@@ -472,18 +584,22 @@ TEST_F(ClickFaults, ScriptWindowFreedByTheClickTakesItsPendingCallWithIt)
 
 TEST_F(ClickFaults, ClickThatLeadsBackToItselfEnds)
 {
-    TWatchdog Dog(10000, "a click of itself");
+    TWatchdog Dog(30000, "a click of itself");
+    TMessageBoxAnswerer Answer(IDOK);
     const AnsiString Self = PathOf(W) + "->ClickButton[TButton]";
     Act(&TScriptForm::ClickButton, Self);
-    // Each click of the button clicks it once more through ClickButton, until
-    // MaxNestedClicks of those run one inside the other: the press and each of them
-    // record a line.
-    AnsiString Lines;
-    for (int I = 0; I <= MaxNestedClicks; ++I)
-        Lines += Line("ClickButton", Self, false) + "\r\n";
-    EXPECT_EQ(Lines, W->ScriptMemo->GetText());
+    // Each click of the button clicks it once more through ClickButton, and each
+    // records its line, until the stack left is below the margin: that press
+    // shows "Failed" and records nothing.
+    const int Lines = W->ScriptMemo->GetLines()->Count();
+    EXPECT_GE(Lines, 18);
+    std::printf("[robust] a click of itself: %d clicks ran one inside the other before the margin\n", Lines);
+    for (int I = 0; I < Lines; ++I)
+        ASSERT_EQ(Line("ClickButton", Self, false), W->ScriptMemo->GetLines()->Get(I)) << I;
+    ASSERT_EQ(1u, Answer.Count());
+    EXPECT_EQ("Failed", Answer.Boxes()[0].Text);
 
-    // Two windows whose Paths name each other's ClickButton.
+    // Two windows whose Paths name each other's ClickButton: they take turns.
     auto* Other = new TScriptForm(Application);
     Other->Show();
     const AnsiString Mine = PathOf(W) + "->ClickButton[TButton]";
@@ -491,8 +607,10 @@ TEST_F(ClickFaults, ClickThatLeadsBackToItselfEnds)
     Other->Path->SetText(Mine);
     W->ScriptMemo->Clear();
     Act(&TScriptForm::ClickButton, Theirs);
-    EXPECT_EQ(MaxNestedClicks / 2 + 1, W->ScriptMemo->GetLines()->Count()) << W->ScriptMemo->GetText();
-    EXPECT_EQ(MaxNestedClicks / 2, Other->ScriptMemo->GetLines()->Count()) << Other->ScriptMemo->GetText();
+    const int Mines = W->ScriptMemo->GetLines()->Count(), Others = Other->ScriptMemo->GetLines()->Count();
+    EXPECT_GE(Mines, 9);
+    EXPECT_TRUE(Mines == Others || Mines == Others + 1) << Mines << " and " << Others;
+    EXPECT_EQ(2u, Answer.Count()) << "one refused press";
     delete Other;
     ExpectWorking("after clicking itself");
 }

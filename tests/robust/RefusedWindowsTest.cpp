@@ -217,6 +217,9 @@ TEST_F(RefusedWindows, PostThatFailsLeavesIdleAndTheNextRequestWorks)
 TEST_F(RefusedWindows, WindowWhoseReShowIsRefusedBecauseAnotherIsPendingStaysShown)
 {
     TWatchdog Dog(10000, "two windows clicking each other");
+    // They click each other until the stack is down to the clicks' margin: that
+    // press shows "Failed". The first press is made 64 KB above the margin.
+    TMessageBoxAnswerer Answer(IDOK);
     auto* A = new TScriptForm(Application);
     auto* B = new TScriptForm(Application);
     for (TScriptForm* W : {A, B}) {
@@ -225,12 +228,13 @@ TEST_F(RefusedWindows, WindowWhoseReShowIsRefusedBecauseAnotherIsPendingStaysSho
     }
     A->Path->SetText(PathOf(B) + "->ClickButton[TButton]");
     B->Path->SetText(PathOf(A) + "->ClickButton[TButton]");
-    Press(A->ClickButton);
+    AtStackLeft(ClickStackMargin + 64 * 1024, [A] { Press(A->ClickButton); });
     PumpPending();
     EXPECT_TRUE(IsWindowVisible(A->GetHandle())) << "shown again by its deferred call";
     EXPECT_TRUE(IsWindowVisible(B->GetHandle())) << "its re-show was refused: it stays shown";
     EXPECT_EQ(nullptr, DeferredWindow) << "nothing pending";
     EXPECT_LT(0, B->ScriptMemo->GetLines()->Count()) << "and its lines are there";
+    EXPECT_EQ(1u, Answer.Count()) << "the press the stack had no room for";
     for (TScriptForm* W : {A, B}) {
         W->Asynchronous->SetChecked(false);
         ExpectWorking(W);

@@ -171,3 +171,14 @@ void TRobustTest::TearDown()
     EXPECT_EQ(Live, TComponent::LiveCount()) << "everything made by the test is gone";
     EXPECT_EQ(nullptr, DeferredWindow) << "no call left pending";
 }
+
+__attribute__((noinline)) void AtStackLeft(size_t Left, const std::function<void()>& Action)
+{
+    volatile char Frame[1024];
+    Frame[0] = 0;
+    if (StackLeft() > Left)
+        AtStackLeft(Left, Action);
+    else
+        Action();
+    Frame[1] = Frame[0]; // keeps the frame, and the call above no tail call
+}

@@ -79,6 +79,12 @@ bool Owns(TComponent* Owner, TComponent* Component);
 AnsiString PathOf(TScriptForm* Window);
 
 
+// Runs Action with the stack left (StackLeft) just below Left: each frame of the
+// descent takes about a kilobyte, so the stack left is within that of Left. A
+// test of what happens when the stack runs low starts there, instead of running
+// a whole stack's worth of nested clicks first.
+void AtStackLeft(size_t Left, const std::function<void()>& Action);
+
 // HelpPageWarning = 1, so a new window opens on Interactive.
 void StoreFirstRunDone();
 

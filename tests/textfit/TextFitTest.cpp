@@ -205,6 +205,17 @@ const TFormCase kForms[] = {
     {"ReplayForm", [] { return new TReplayForm(Application); }},
     {"ReplayFormAfterABadScript", [] { return new TReplayForm(Application); },
      [](TCustomForm* F) { static_cast<TReplayForm*>(F)->Replay("not a line of script"); }},
+    // Held at a failed line: the status and the row beside the line.
+    {"ReplayFormHoldingAtAFailedLine", [] { return new TReplayForm(Application); },
+     [](TCustomForm* F) {
+         auto* R = static_cast<TReplayForm*>(F);
+         R->Replay("CheckEditText(\"Application->Nothing[TEdit]\",\"x\");");
+         for (int I = 0; I < 100 && R->Debugger().Hold() == hkNone; ++I)
+             Application->ProcessMessages();
+     }},
+    // The longest thing its status line says: Record Here without the inspector.
+    {"ReplayFormWithoutTheInspector", [] { return new TReplayForm(Application); },
+     [](TCustomForm* F) { static_cast<TReplayForm*>(F)->bRecordHereClick(nullptr); }},
     {"MainForm", [] { return new TMainForm(Application); }},
     {"InspectorForm", [] { return new TInspectorForm(Application); }},
     {"EditorForm", [] { return new TEditorForm(Application); }},

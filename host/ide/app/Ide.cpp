@@ -330,6 +330,7 @@ int IdeMain(const std::vector<AnsiString>& Args)
             WriteUsage(stdout, CommandLineOptions());
         } else {
             Ide.SetInteractive(!Unattended(Options));
+            SetUnattendedRun(Unattended(Options));
             for (const TGivenOption& Given : Options.Given)
                 if (Given.Option->OnGiven)
                     Given.Option->OnGiven(Given.Value);

@@ -55,10 +55,25 @@ const std::vector<TCommandLineOption>& CommandLineOptions()
     return Options();
 }
 
+namespace {
+bool GUnattendedRun = false;
+}
+
 void ReleaseCommandLineOptions()
 {
     Options().clear();
     Reserved().clear();
+    GUnattendedRun = false;
+}
+
+bool UnattendedRun()
+{
+    return GUnattendedRun;
+}
+
+void SetUnattendedRun(bool Value)
+{
+    GUnattendedRun = Value;
 }
 
 void ReserveCommandLineOption(const AnsiString& Name)

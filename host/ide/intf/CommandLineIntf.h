@@ -70,6 +70,14 @@ bool RegisterCommandLineOption(const TCommandLineOption& Option, AnsiString* Err
 const std::vector<TCommandLineOption>& CommandLineOptions();
 // Forgets every registration; the IDE calls it before it unloads the packages.
 void ReleaseCommandLineOptions();
+
+// Whether the command line given asks for a run nobody attends (an option marked
+// Unattended, such as a replay): a package then leaves what a person arranged
+// (remembered window places, settings that move windows) out of it, so the run is
+// the same on every machine. The IDE sets it once the command line is accepted,
+// before any OnGiven.
+bool UnattendedRun();
+void SetUnattendedRun(bool Value);
 // Names the IDE reads itself (before any package's option), so that a package
 // cannot register an option it would never be given. The IDE calls it before it
 // loads the packages; ReleaseCommandLineOptions forgets them too.

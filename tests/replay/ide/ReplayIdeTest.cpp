@@ -155,6 +155,61 @@ TEST_F(ReplayIde, AsyncClickDrivesTheOptionsDialogFromInsideItsLoop)
     EXPECT_FALSE(FIde->Project().DebugInfo);
 }
 
+// 18 cycles of an asynchronous Project|Options... and a plain OK: each dialog
+// opens inside the loop of the one before (OK ends a loop only once the line that
+// pressed it has returned to it), so the clicks nest 18 deep and 36 in all run.
+// The dialogs are all open at once, so the IDE names the K-th ProjectOptions_K-1,
+// and cycle K's OK names that one, as the script window records the path of the
+// dialog it shows.
+TEST_F(ReplayIde, ClicksNestedWhileTheStackHoldsAllRun)
+{
+    AnsiString Script;
+    for (int K = 1; K <= 18; ++K)
+        Script += "ClickMenuItem(\"" + MainPath("ProjectOptionsItem[TMenuItem]") + "\"); *async*\n"
+                  "ClickButton(\"Application->ProjectOptions" + (K > 1 ? "_" + IntToStr(K - 1) : AnsiString()) +
+                  "[TProjectOptionsForm]->OkButton[TButton]\");\n";
+    EXPECT_EQ(rcOk, Replay(Script, 60));
+    EXPECT_EQ("summary: run 36, ok 36, failed 0, error 0, not run 0", Summary);
+    ASSERT_EQ(36u, Rows.size()) << Rows.back();
+    EXPECT_EQ("36: ok: ClickButton(\"Application->ProjectOptions_17[TProjectOptionsForm]->OkButton[TButton]\");",
+              Rows.back());
+    EXPECT_EQ(nullptr, ModalForm());
+}
+
+// A click the stack has no room for answers false, and the row says why.
+TEST_F(ReplayIde, ClickWithoutTheStacksRoomFailsAndSaysWhy)
+{
+    const AnsiString Item = MainPath("EditSelectAllItem[TMenuItem]");
+    Rows.clear();
+    FSession = std::make_unique<TReplaySession>(ParseScript("ClickMenuItem(\"" + Item + "\");\n"), 20,
+                                                [this](const AnsiString& R) { Collect(R); }, false);
+    // Started, and its first message delivered, from a stack that has less than
+    // the click's margin left.
+    struct TDeep {
+        static void At(size_t Left, const std::function<void()>& Action)
+        {
+            volatile char Frame[1024];
+            Frame[0] = 0;
+            if (StackLeft() > Left)
+                At(Left, Action);
+            else
+                Action();
+            Frame[1] = Frame[0];
+        }
+    };
+    TDeep::At(ClickStackMargin - 4096, [this] {
+        FSession->Start();
+        MSG Msg;
+        while (!FSession->HasEnded() && PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&Msg);
+    });
+    ASSERT_TRUE(FSession->HasEnded());
+    EXPECT_EQ(rcFailed, FSession->ExitCode());
+    ASSERT_EQ(1u, Rows.size());
+    EXPECT_EQ(0u, Rows[0].find("1: failed: ClickMenuItem(\"" + Item + "\"); // refused: ")) << Rows[0];
+    EXPECT_NE(AnsiString::npos, Rows[0].find("stack")) << Rows[0];
+}
+
 TEST_F(ReplayIde, CheckBoxThatPutsItsStateBackFails)
 {
     const AnsiString Script =

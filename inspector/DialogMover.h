@@ -1,0 +1,18 @@
+// The inspector's setting "Move script windows beside dialogs": a script window
+// shown again while a modal dialog is up (its Asynchronous click opened the dialog,
+// and both are centred on the screen) is moved beside the dialog, on the screen, so
+// that the person sees both. The script window itself stays as its layout places
+// it; this companion moves it afterwards. Off unless the person turns it on
+// (remembered, InspectorSettings.h); never in an unattended run such as a replay.
+#pragma once
+
+#include <windows.h>
+
+// Turns the mover on or off for this process (and remembers the choice when Remember).
+void SetMoveScriptWindows(bool On, bool Remember = true);
+bool MoveScriptWindows();
+
+// Where a window of Size goes beside Dialog within Work: right of it when there is
+// room, else left, else below, else above; else the corner of Work farthest from
+// the dialog. Portable arithmetic, for the test.
+POINT PlaceBeside(const RECT& Dialog, SIZE Size, const RECT& Work);

@@ -1,0 +1,239 @@
+#include "ReplayDebugger.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+TReplayDebugger::~TReplayDebugger()
+{
+    // A replay still holding is withdrawn with its session; nothing runs after.
+    FSession.reset();
+    FEndedSession.reset();
+}
+
+bool TReplayDebugger::Load(const AnsiString& Text, const AnsiString& FileName, const TRowSink& Errors)
+{
+    if (Running())
+        return false;
+    std::vector<TScriptLine> Lines;
+    try {
+        Lines = ParseScript(Text);
+    } catch (const EScriptError& E) {
+        ReportScriptError(E, Errors);
+        return false;
+    }
+    FEndedSession = std::move(FSession);
+    FLines = std::move(Lines);
+    FFileName = FileName;
+    FBreakpoints.clear();
+    FReached = -1;
+    if (OnChange)
+        OnChange();
+    return true;
+}
+
+const TScriptLine& TReplayDebugger::Line(size_t Index) const
+{
+    return FLines[Index];
+}
+
+char TReplayDebugger::LineState(size_t Index) const
+{
+    if (!FSession || Index >= FSession->Runner().LineCount())
+        return 0;
+    return FSession->Runner().LineState(Index);
+}
+
+bool TReplayDebugger::IsCommand(size_t Index) const
+{
+    return Index < FLines.size() && FLines[Index].Command != scBlank && FLines[Index].Command != scComment;
+}
+
+const AnsiString& TReplayDebugger::HeldRow() const
+{
+    static const AnsiString None;
+    return Hold() != hkNone ? FSession->Runner().HeldRow() : None;
+}
+
+int TReplayDebugger::CurrentLine() const
+{
+    if (Hold() != hkNone)
+        return static_cast<int>(HeldLine());
+    return FReached;
+}
+
+void TReplayDebugger::ToggleBreakpoint(size_t Index)
+{
+    if (!IsCommand(Index))
+        return;
+    if (!FBreakpoints.erase(Index))
+        FBreakpoints.insert(Index);
+    if (OnChange)
+        OnChange();
+}
+
+bool TReplayDebugger::HoldBefore(size_t Index)
+{
+    FReached = static_cast<int>(Index);
+    const bool Hold = FStepping || FPausing || FBreakpoints.count(Index) || FRunTo == static_cast<int>(Index);
+    if (Hold) {
+        FStepping = FPausing = false;
+        FRunTo = -1;
+    }
+    return Hold;
+}
+
+bool TReplayDebugger::StartReplay()
+{
+    if (FLines.empty())
+        return false;
+    FEndedSession = std::move(FSession);
+    // No time-out: a person is there to stop it, and a hold may last.
+    FSession = std::make_unique<TReplaySession>(
+        FLines, kMaxTimeoutSeconds,
+        [this](const AnsiString& Row) {
+            if (OnRow)
+                OnRow(Row);
+            if (OnChange)
+                OnChange();
+        },
+        false);
+    FSession->Interactive = true;
+    FSession->OnHoldBefore = [this](size_t Index) { return HoldBefore(Index); };
+    FSession->OnHolding = [this](size_t) {
+        if (OnChange)
+            OnChange();
+    };
+    FSession->OnEnded = [this](int Code) {
+        FStepping = FPausing = false;
+        FRunTo = -1;
+        if (OnEnded)
+            OnEnded(Code);
+        if (OnChange)
+            OnChange();
+    };
+    FReached = -1;
+    if (!FSession->Start()) {
+        FSession.reset();
+        return false;
+    }
+    return true;
+}
+
+bool TReplayDebugger::Run()
+{
+    if (Hold() != hkNone)
+        return Continue();
+    if (Running())
+        return false;
+    return StartReplay();
+}
+
+bool TReplayDebugger::Step()
+{
+    if (Running() && Hold() == hkNone)
+        return false;
+    FStepping = true;
+    return Run();
+}
+
+bool TReplayDebugger::RunToCursor(size_t Index)
+{
+    if (!IsCommand(Index) || (Running() && Hold() == hkNone))
+        return false;
+    FRunTo = static_cast<int>(Index);
+    return Run();
+}
+
+void TReplayDebugger::Pause()
+{
+    if (Running())
+        FPausing = true;
+}
+
+void TReplayDebugger::Stop()
+{
+    if (Running())
+        FSession->Runner().StopHere();
+}
+
+bool TReplayDebugger::Continue()
+{
+    return Hold() != hkNone && FSession->Runner().Continue();
+}
+
+bool TReplayDebugger::Retry()
+{
+    // The person sees how the line went this time before the replay goes on.
+    if (Hold() == hkNone)
+        return false;
+    FStepping = true;
+    if (FSession->Runner().Retry())
+        return true;
+    FStepping = false;
+    return false;
+}
+
+bool TReplayDebugger::Skip()
+{
+    return Hold() != hkNone && FSession->Runner().Skip();
+}
+
+bool TReplayDebugger::EditLine(size_t Index, const AnsiString& Text, AnsiString& Reason)
+{
+    if (Index >= FLines.size()) {
+        Reason = "there is no such line";
+        return false;
+    }
+    if (Running()) {
+        if (!FSession->Runner().EditLine(Index, Text, Reason))
+            return false;
+        FLines[Index] = FSession->Runner().Line(Index);
+    } else {
+        std::vector<TScriptLine> Parsed;
+        try {
+            Parsed = ParseScript(Text);
+        } catch (const EScriptError& E) {
+            Reason = E.Message();
+            return false;
+        }
+        if (Parsed.size() != 1) {
+            Reason = "a line is one line of script";
+            return false;
+        }
+        Parsed[0].Number = FLines[Index].Number;
+        FLines[Index] = Parsed[0];
+    }
+    if (!IsCommand(Index))
+        FBreakpoints.erase(Index);
+    if (OnChange)
+        OnChange();
+    return true;
+}
+
+bool TReplayDebugger::Save(AnsiString& Reason)
+{
+    if (FFileName.empty()) {
+        Reason = "the script came from the clipboard: it has no file";
+        return false;
+    }
+    if (GetFileAttributesA(FFileName.c_str()) != INVALID_FILE_ATTRIBUTES &&
+        !CopyFileA(FFileName.c_str(), (FFileName + ".bak").c_str(), FALSE)) {
+        Reason = "cannot keep its last version as " + FFileName + ".bak";
+        return false;
+    }
+    AnsiString Text;
+    for (const TScriptLine& L : FLines)
+        Text += L.Text + "\r\n";
+    std::FILE* Out = std::fopen(FFileName.c_str(), "wb");
+    if (!Out) {
+        Reason = "cannot write " + FFileName;
+        return false;
+    }
+    const bool Written = std::fwrite(Text.data(), 1, Text.size(), Out) == Text.size();
+    if (std::fclose(Out) != 0 || !Written) {
+        Reason = "cannot write all of " + FFileName + " (its last version is " + FFileName + ".bak)";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,263 @@
+// The replay window as a debugger, on the demo IDE started in the test's own
+// process and driven by real keys and clicks (SendInput), as a person drives it:
+// a breakpoint, a step into Project Options opened by an *async* click, a failing
+// check held with its control framed, the line edited and retried, the run
+// finished and the edited script saved; and a dialog that a line does not handle,
+// held open instead of closed.
+#include "ReplayForm.h"
+
+#include "Forms.h"
+#include "HighlightFrame.h"
+#include "Ide.h"
+#include "Quorvel_nav.h"
+#include "StdCtrls.h"
+#include "tests/support/Actions.h"
+#include "tests/support/IdeSupport.h"
+#include "tests/support/Input.h"
+#include "tests/support/Pump.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const AnsiString kOptions = "Application->ProjectOptions[TProjectOptionsForm]";
+const AnsiString kSearch = "Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]";
+const AnsiString kOptionsItem = "Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]";
+
+AnsiString InOptions(const char* Child) { return kOptions + "->" + Child; }
+
+void WriteFile(const std::string& Path, const AnsiString& Text)
+{
+    FILE* F = std::fopen(Path.c_str(), "wb");
+    ASSERT_TRUE(F) << Path;
+    std::fwrite(Text.data(), 1, Text.size(), F);
+    std::fclose(F);
+}
+
+// A person's steps, one per tick of a timer, so that they go on inside whatever
+// modal loop an earlier step opened; a tick comes only once the input sent before
+// it has been handled. A step answers false to be asked again: it waits.
+class TPerson {
+public:
+    using TStep = std::function<bool()>;
+    explicit TPerson(std::vector<TStep> Steps) : FSteps(std::move(Steps)), FTicker(30, [this] { Tick(); }) {}
+    bool Done() const { return FNext == FSteps.size(); }
+    size_t Next() const { return FNext; }
+
+private:
+    void Tick()
+    {
+        if (Done() || FBusy)
+            return;
+        FBusy = true;
+        if (FSteps[FNext]())
+            ++FNext;
+        FBusy = false;
+    }
+    std::vector<TStep> FSteps;
+    size_t FNext = 0;
+    bool FBusy = false;
+    idetest::TTicker FTicker;
+};
+
+class Debugger : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FIde = std::make_unique<TIde>(false);
+        FIde->Start({}, true);
+        TReplayForm::ShowInstance();
+        Form = TReplayForm::Instance();
+        Application->ProcessMessages();
+    }
+    void TearDown() override
+    {
+        FIde->Shutdown();
+        FIde.reset();
+    }
+
+    // The debugger in front and its list focused, as a click on it leaves it.
+    bool Activate()
+    {
+        BringWindowToTop(Form->GetHandle());
+        SetForegroundWindow(Form->GetHandle());
+        SendClick(Form->Lines->GetHandle(), 4, 4);
+        return true;
+    }
+    void Run(std::vector<TPerson::TStep> Steps, const char* What)
+    {
+        TWatchdog Dog(40000, What);
+        TPerson Person(std::move(Steps));
+        EXPECT_TRUE(PumpUntil([&] { return Person.Done() || Dog.Fired(); }, 40000))
+            << What << ": stuck at step " << Person.Next();
+        PumpPending();
+    }
+    bool HoldsAt(THoldKind Kind, size_t Index) const
+    {
+        return Form->Debugger().Hold() == Kind && Form->Debugger().HeldLine() == Index;
+    }
+    std::vector<AnsiString> Rows() const
+    {
+        std::vector<AnsiString> R;
+        TStrings* S = Form->Results->GetLines();
+        for (int I = 0; I < S->Count(); ++I)
+            R.push_back(S->Get(I));
+        return R;
+    }
+
+    std::unique_ptr<TIde> FIde;
+    TReplayForm* Form = nullptr;
+};
+
+TEST_F(Debugger, BreakpointStepIntoTheDialogFixAFailingCheckAndSave)
+{
+    const std::string File = idetest::ExeDir() + "debugger_options.txt";
+    const AnsiString Title = InOptions("TitleEdit[TEdit]");
+    const AnsiString Fixed = "CheckEditText(\"" + Title + "\",\"Debugged\");";
+    const AnsiString Script =
+        "// fails inside Project Options\r\n"
+        "SetEditText(\"" + kSearch + "\",\"before\");\r\n"
+        "ClickMenuItem(\"" + kOptionsItem + "\"); *async*\r\n"
+        "SetEditText(\"" + Title + "\",\"Debugged\");\r\n"
+        "CheckEditText(\"" + Title + "\",\"Wrong\");\r\n"
+        "SetCheckBox(\"" + InOptions("OptimizeCheck[TCheckBox]") + "\",true);\r\n"
+        "ClickButton(\"" + InOptions("OkButton[TButton]") + "\"); *async*\r\n"
+        "CheckEditText(\"" + kSearch + "\",\"before\");\r\n";
+    WriteFile(File, Script);
+    std::remove((File + ".bak").c_str());
+    Run({
+            [&] { Activate(); SendClick(Form->FileName->GetHandle()); return SendText(File.c_str()); },
+            // F5 with no script yet loads the file named; the cursor then goes to
+            // line 3, the *async* click, and F5 puts a breakpoint there.
+            [&] { SendClick(Form->Lines->GetHandle(), 4, 4); SendKey(VK_F5); return true; },
+            [&] { return Form->Debugger().LineCount() == 8; },
+            [&] { SendKey(VK_HOME); SendKey(VK_DOWN); SendKey(VK_DOWN); SendKey(VK_F5); return true; },
+            [&] { EXPECT_TRUE(Form->Debugger().HasBreakpoint(2)); SendKey(VK_F9); return true; },
+            [&] { return HoldsAt(hkBefore, 2); },
+            // F8 makes the click, which opens the dialog; the replay holds inside it.
+            [&] { EXPECT_EQ(nullptr, ModalForm()); SendKey(VK_F8); return true; },
+            [&] { return HoldsAt(hkBefore, 3); },
+            [&] {
+                EXPECT_TRUE(ModalForm() && ModalForm()->GetName() == "ProjectOptions") << "held inside its loop";
+                EXPECT_TRUE(IsWindowEnabled(Form->GetHandle())) << "the debugger works beside the dialog";
+                Activate();
+                SendKey(VK_F9);
+                return true;
+            },
+            [&] { return HoldsAt(hkFailed, 4); },
+            [&] {
+                EXPECT_EQ("5: failed: CheckEditText(\"" + Title + "\",\"Wrong\");: expected \"Wrong\", actual \"Debugged\"",
+                          Form->HeldLabel->GetCaption());
+                HWND Frame = FindWindowA(THighlightFrame::WindowClassName, nullptr);
+                EXPECT_TRUE(Frame && IsWindowVisible(Frame)) << "the check's edit is framed";
+                auto* Edit = dynamic_cast<TControl*>(ComponentFromPath(Title));
+                if (Frame && Edit) {
+                    RECT Want, Got;
+                    GetWindowRect(Edit->GetHandle(), &Want);
+                    InflateRect(&Want, THighlightFrame::Thickness, THighlightFrame::Thickness);
+                    GetWindowRect(Frame, &Got);
+                    EXPECT_TRUE(EqualRect(&Want, &Got)) << "framed round the title edit";
+                }
+                Activate();
+                // Alt+L goes to the line; it is replaced and retried (Alt+Y).
+                SendKey('L', kAlt);
+                SendKey(VK_END);
+                SendKey(VK_HOME, kShift);
+                return SendText(Fixed.c_str());
+            },
+            [&] { SendKey('Y', kAlt); return true; },
+            [&] { return HoldsAt(hkBefore, 5); },
+            [&] {
+                EXPECT_EQ("5: ok: " + Fixed, Rows().back());
+                SendKey(VK_F9);
+                return true;
+            },
+            [&] { return !Form->Running(); },
+            [&] {
+                EXPECT_EQ("Replay ended: exit code 0, every line ok.", Form->StatusLabel->GetCaption());
+                EXPECT_EQ(nullptr, FindWindowA(THighlightFrame::WindowClassName, nullptr)) << "the frame went";
+                Activate();
+                SendKey('V', kAlt);
+                return true;
+            },
+        },
+        "the debugging session");
+    const std::vector<AnsiString> Expected = {
+        "2: ok: SetEditText(\"" + kSearch + "\",\"before\");",
+        "3: ok: ClickMenuItem(\"" + kOptionsItem + "\"); *async*",
+        "4: ok: SetEditText(\"" + Title + "\",\"Debugged\");",
+        "5: failed: CheckEditText(\"" + Title + "\",\"Wrong\");: expected \"Wrong\", actual \"Debugged\"",
+        "5: ok: " + Fixed,
+        "6: ok: SetCheckBox(\"" + InOptions("OptimizeCheck[TCheckBox]") + "\",true);",
+        "7: ok: ClickButton(\"" + InOptions("OkButton[TButton]") + "\"); *async*",
+        "8: ok: CheckEditText(\"" + kSearch + "\",\"before\");",
+        "summary: run 7, ok 7, failed 0, error 0, not run 0",
+    };
+    EXPECT_EQ(Expected, Rows());
+    EXPECT_EQ("Debugged", FIde->Project().Title) << "OK saved what the lines set";
+    EXPECT_TRUE(FIde->Project().Optimize);
+    AnsiString Edited = Script;
+    Edited.replace(Edited.find("\"Wrong\""), 7, "\"Debugged\"");
+    EXPECT_EQ(Edited, AnsiString(idetest::ReadWholeFile(File))) << "the saved script is the edited one";
+    EXPECT_EQ(Script, AnsiString(idetest::ReadWholeFile(File + ".bak"))) << "its last version kept";
+    std::remove(File.c_str());
+    std::remove((File + ".bak").c_str());
+}
+
+// In the debugger a dialog that a line does not handle holds the replay with the
+// dialog open; the person marks the line *async* and retries it: the dialog
+// closes as its close box would, and the line opens it again, handled.
+TEST_F(Debugger, UnhandledDialogHoldsOpenAndTheLineIsFixedInPlace)
+{
+    const std::string File = idetest::ExeDir() + "debugger_unhandled.txt";
+    const AnsiString Title = InOptions("TitleEdit[TEdit]");
+    const AnsiString Click = "ClickMenuItem(\"" + kOptionsItem + "\");";
+    WriteFile(File, Click + "\r\nSetEditText(\"" + Title + "\",\"Held\");\r\nClickButton(\"" +
+                        InOptions("OkButton[TButton]") + "\"); *async*\r\n");
+    DWORD Started = 0;
+    Run({
+            [&] { Activate(); SendClick(Form->FileName->GetHandle()); return SendText(File.c_str()); },
+            [&] { Activate(); Started = GetTickCount(); SendKey(VK_F9); return true; },
+            [&] { return HoldsAt(hkInDialog, 0); },
+            [&] {
+                std::printf("[debugger] held in the dialog nobody handles %lu ms after F9\n",
+                            static_cast<unsigned long>(GetTickCount() - Started));
+                EXPECT_TRUE(ModalForm() && ModalForm()->GetName() == "ProjectOptions") << "the dialog stays open";
+                EXPECT_EQ("1: error: " + Click + ": opened the modal dialog \"Project Options\" (" + kOptions +
+                              ") but the line is not marked *async*",
+                          Form->HeldLabel->GetCaption());
+                Activate();
+                SendKey('L', kAlt);
+                SendKey(VK_END);
+                return SendText(" *async*");
+            },
+            [&] { SendKey('Y', kAlt); return true; },
+            [&] { return HoldsAt(hkBefore, 1); },
+            [&] {
+                EXPECT_TRUE(ModalForm() && ModalForm()->GetName() == "ProjectOptions") << "opened again, handled";
+                Activate();
+                SendKey(VK_F9);
+                return true;
+            },
+            [&] { return !Form->Running(); },
+        },
+        "the unhandled dialog");
+    const std::vector<AnsiString> Expected = {
+        "1: error: " + Click + ": opened the modal dialog \"Project Options\" (" + kOptions +
+            ") but the line is not marked *async*",
+        "1: ok: " + Click + " *async*",
+        "2: ok: SetEditText(\"" + Title + "\",\"Held\");",
+        "3: ok: ClickButton(\"" + InOptions("OkButton[TButton]") + "\"); *async*",
+        "summary: run 3, ok 3, failed 0, error 0, not run 0",
+    };
+    EXPECT_EQ(Expected, Rows());
+    EXPECT_EQ(nullptr, ModalForm());
+    EXPECT_EQ("Held", FIde->Project().Title);
+    std::remove(File.c_str());
+}
+
+} // namespace
