@@ -43,7 +43,10 @@ void MoveBesideDialog(HWND Window)
         return;
     RECT Work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &Work, 0);
+    const RECT Before = D;
     const POINT P = PlaceBeside(D, {S.right - S.left, S.bottom - S.top}, Work);
+    if (D.left != Before.left)
+        Dialog->SetBounds(D.left, D.top, Dialog->GetWidth(), Dialog->GetHeight());
     Script->SetBounds(P.x, P.y, Script->GetWidth(), Script->GetHeight());
 }
 
@@ -74,14 +77,26 @@ HHOOK GPostedHook = nullptr;
 
 } // namespace
 
-POINT PlaceBeside(const RECT& Dialog, SIZE Size, const RECT& Work)
+POINT PlaceBeside(RECT& Dialog, SIZE Size, const RECT& Work)
 {
     auto ClampY = [&](LONG Y) { return std::max(Work.top, std::min<LONG>(Y, Work.bottom - Size.cy)); };
     auto ClampX = [&](LONG X) { return std::max(Work.left, std::min<LONG>(X, Work.right - Size.cx)); };
+    const LONG DialogWidth = Dialog.right - Dialog.left;
     if (Dialog.right + Size.cx <= Work.right)
         return {Dialog.right, ClampY(Dialog.top)};
     if (Dialog.left - Size.cx >= Work.left)
         return {Dialog.left - Size.cx, ClampY(Dialog.top)};
+    if (DialogWidth + Size.cx <= Work.right - Work.left) {
+        // Side by side at the edge of the side with more room, the dialog moved along.
+        if (Work.right - Dialog.right >= Dialog.left - Work.left) {
+            Dialog.left = Work.right - Size.cx - DialogWidth;
+            Dialog.right = Dialog.left + DialogWidth;
+            return {Dialog.right, ClampY(Dialog.top)};
+        }
+        Dialog.left = Work.left + Size.cx;
+        Dialog.right = Dialog.left + DialogWidth;
+        return {Work.left, ClampY(Dialog.top)};
+    }
     if (Dialog.bottom + Size.cy <= Work.bottom)
         return {ClampX(Dialog.left), Dialog.bottom};
     if (Dialog.top - Size.cy >= Work.top)

@@ -13,6 +13,8 @@ void SetMoveScriptWindows(bool On, bool Remember = true);
 bool MoveScriptWindows();
 
 // Where a window of Size goes beside Dialog within Work: right of it when there is
-// room, else left, else below, else above; else the corner of Work farthest from
-// the dialog. Portable arithmetic, for the test.
-POINT PlaceBeside(const RECT& Dialog, SIZE Size, const RECT& Work);
+// room, else left; when neither side has room but the two fit side by side, the
+// dialog is moved along (Dialog changes) to make room on the side that has more;
+// else below, else above; else the corner of Work farthest from the dialog.
+// Portable arithmetic, for the test.
+POINT PlaceBeside(RECT& Dialog, SIZE Size, const RECT& Work);

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char kKey[] = "Software\\Tamsel\\Quorvel\\Inspector";
+const char* const kKey = kInspectorKey;
 
 bool ReadNumber(HKEY Key, const char* Name, DWORD& Number)
 {
@@ -30,32 +30,6 @@ void WriteNumbers(const std::initializer_list<std::pair<const char*, DWORD>>& Va
 }
 
 } // namespace
-
-bool ReadInspectorPlace(RECT& Place)
-{
-    if (UnattendedRun())
-        return false;
-    HKEY Key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &Key) != ERROR_SUCCESS)
-        return false;
-    DWORD L = 0, T = 0, W = 0, H = 0;
-    const bool Got = ReadNumber(Key, "Left", L) && ReadNumber(Key, "Top", T) && ReadNumber(Key, "Width", W) &&
-                     ReadNumber(Key, "Height", H);
-    RegCloseKey(Key);
-    if (!Got || static_cast<LONG>(W) <= 0 || static_cast<LONG>(H) <= 0)
-        return false;
-    Place = {static_cast<LONG>(L), static_cast<LONG>(T), static_cast<LONG>(L) + static_cast<LONG>(W),
-             static_cast<LONG>(T) + static_cast<LONG>(H)};
-    return true;
-}
-
-void WriteInspectorPlace(const RECT& Place)
-{
-    WriteNumbers({{"Left", static_cast<DWORD>(Place.left)},
-                  {"Top", static_cast<DWORD>(Place.top)},
-                  {"Width", static_cast<DWORD>(Place.right - Place.left)},
-                  {"Height", static_cast<DWORD>(Place.bottom - Place.top)}});
-}
 
 bool ReadMoveScriptWindows()
 {

@@ -3,6 +3,7 @@
 #include "InspectorParts.h"
 #include "Pointing.h"
 #include "Quorvel_nav.h"
+#include "DesktopIntf.h"
 #include "DialogMover.h"
 #include "InspectorSettings.h"
 #include "RecordToggle.h"
@@ -108,7 +109,7 @@ TQuorvelInspector::TQuorvelInspector(TComponent* AOwner) : TForm(AOwner)
         FDesigned.push_back({C, {C->GetLeft(), C->GetTop(), C->GetLeft() + C->GetWidth(), C->GetTop() + C->GetHeight()}});
     // Where the person left it, when that is remembered; else cascaded when first shown.
     RECT Place;
-    if (ReadInspectorPlace(Place)) {
+    if (ReadWindowPlace(kInspectorKey, Place)) {
         SetPosition(poDesigned);
         SetBounds(Place.left, Place.top, std::max<int>(Place.right - Place.left, FDesignedWindow.cx),
                   std::max<int>(Place.bottom - Place.top, FDesignedWindow.cy));
@@ -131,6 +132,9 @@ TQuorvelInspector::TQuorvelInspector(TComponent* AOwner) : TForm(AOwner)
 
 TQuorvelInspector::~TQuorvelInspector()
 {
+    // Closed by the person or freed with the IDE: either way it opens here next time.
+    if (!HandleAllocated() || !IsIconic(FHandle))
+        WriteWindowPlace(kInspectorKey, {GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight()});
     Destroying();
     EndMenuPick();
     if (FInstance == this)
@@ -324,9 +328,6 @@ void TQuorvelInspector::SetStatus(const AnsiString& Text)
 
 void TQuorvelInspector::FormClose(TObject*, TCloseAction& Action)
 {
-    RECT Place;
-    if (HandleAllocated() && !IsIconic(FHandle) && GetWindowRect(FHandle, &Place))
-        WriteInspectorPlace(Place);
     Action = caFree;
 }
 

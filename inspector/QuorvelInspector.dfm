@@ -68,6 +68,7 @@ object QuorvelInspector: TQuorvelInspector
     object ComponentPage: TTabSheet
       Caption = 'Component'
       object PathLabel: TLabel
+        AutoSize = False
         Left = 8
         Top = 8
         Width = 296
@@ -119,6 +120,7 @@ object QuorvelInspector: TQuorvelInspector
         OnClick = bAddCheckClick
       end
       object ClassLabel: TLabel
+        AutoSize = False
         Left = 8
         Top = 116
         Width = 296
@@ -126,6 +128,7 @@ object QuorvelInspector: TQuorvelInspector
         WordWrap = True
       end
       object NoteLabel: TLabel
+        AutoSize = False
         Left = 8
         Top = 144
         Width = 296
@@ -209,6 +212,7 @@ object QuorvelInspector: TQuorvelInspector
     OnClick = MoveBesideBoxClick
   end
   object StatusLabel: TLabel
+    AutoSize = False
     Left = 8
     Top = 440
     Width = 584

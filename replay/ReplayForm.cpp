@@ -1,12 +1,15 @@
 #include "ReplayForm.h"
 
 #include "Clipbrd.h"
+#include "DesktopIntf.h"
 #include "HighlightFrame.h"
 #include "Menus.h"
 #include "Quorvel_nav.h"
 #include "SystemProc.h"
 
 #include <commdlg.h>
+
+#include <algorithm>
 
 IMPLEMENT_CLASS(TReplayForm, TForm)
 PUBLISHED_FIELD(TReplayForm, FileLabel);
@@ -111,11 +114,21 @@ TControl* FramedControl(const TScriptLine& L)
     return nullptr;
 }
 
+// The subkey of the tool's registry key where the window's place is kept (DesktopIntf.h).
+const char kPlaceKey[] = "Software\\Tamsel\\Quorvel\\ReplayWindow";
+
 } // namespace
 
 TReplayForm::TReplayForm(TComponent* AOwner) : TForm(AOwner)
 {
     LoadLayout();
+    // Where the person left it; else cascaded from the windows at its designed place.
+    RECT Place;
+    if (ReadWindowPlace(kPlaceKey, Place)) {
+        SetPosition(poDesigned);
+        SetBounds(Place.left, Place.top, std::max<int>(Place.right - Place.left, GetWidth()),
+                  std::max<int>(Place.bottom - Place.top, GetHeight()));
+    }
     OnKeyDown = [this](TObject* Sender, Word& Key, TShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
     FDebugger.OnRow = [this](const AnsiString& Row) { AddRow(Row); };
     FDebugger.OnChange = [this] { ShowState(); };
@@ -124,6 +137,8 @@ TReplayForm::TReplayForm(TComponent* AOwner) : TForm(AOwner)
 
 TReplayForm::~TReplayForm()
 {
+    if (!HandleAllocated() || !IsIconic(FHandle))
+        WriteWindowPlace(kPlaceKey, {GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight()});
     if (FInstance == this)
         FInstance = nullptr;
 }

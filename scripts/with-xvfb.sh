@@ -9,7 +9,8 @@
 # driver's prefix beside it, DIR-x11, is made when missing and told once that no
 # window manager runs here: Wine frames and places its windows itself, as Windows
 # would, instead of waiting for a manager's answer (a second each time a window is
-# hidden). The server is Xvfb, 800x600x24, without TCP; its display number is the
+# hidden). The server is Xvfb, 800x600x24 (or QUORVEL_XVFB_SCREEN, such as
+# 1280x1024x24), without TCP; its display number is the
 # first free one, or QUORVEL_XVFB_DISPLAY when set (for a machine where numbers are
 # shared out), said on standard error. The command sees DISPLAY and
 # QUORVEL_WINE_DRIVER=x11 and runs with this script's output and error; its exit
@@ -59,7 +60,7 @@ wanted=()
 if [[ -n "${QUORVEL_XVFB_DISPLAY:-}" ]]; then
     wanted=(":${QUORVEL_XVFB_DISPLAY#:}")
 fi
-Xvfb "${wanted[@]}" -displayfd 3 -screen 0 800x600x24 -nolisten tcp \
+Xvfb "${wanted[@]}" -displayfd 3 -screen 0 "${QUORVEL_XVFB_SCREEN:-800x600x24}" -nolisten tcp \
     3>"$work/displayfd" </dev/null >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 read -r -t 60 display <"$work/displayfd" || true

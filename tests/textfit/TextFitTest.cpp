@@ -15,6 +15,7 @@
 #include "InstallPackagesForm.h"
 #include "MainForm.h"
 #include "ProjectOptionsForm.h"
+#include "QuorvelInspector.h"
 #include "ReplayForm.h"
 #include "RepositoryForm.h"
 
@@ -216,6 +217,15 @@ const TFormCase kForms[] = {
     // The longest thing its status line says: Record Here without the inspector.
     {"ReplayFormWithoutTheInspector", [] { return new TReplayForm(Application); },
      [](TCustomForm* F) { static_cast<TReplayForm*>(F)->bRecordHereClick(nullptr); }},
+    {"QuorvelInspector", [] { return new TQuorvelInspector(Application); }},
+    // Its longest note and status: a label framed through its parent's window, and
+    // the setting that moves script windows turned on.
+    {"QuorvelInspectorAtALabel", [] { return new TQuorvelInspector(Application); },
+     [](TCustomForm* F) {
+         auto* I = static_cast<TQuorvelInspector*>(F);
+         I->Select(I->FinderLabel, false);
+         I->MoveBesideBox->SetChecked(true);
+     }},
     {"MainForm", [] { return new TMainForm(Application); }},
     {"InspectorForm", [] { return new TInspectorForm(Application); }},
     {"EditorForm", [] { return new TEditorForm(Application); }},

@@ -63,7 +63,6 @@ void ReleaseCommandLineOptions()
 {
     Options().clear();
     Reserved().clear();
-    GUnattendedRun = false;
 }
 
 bool UnattendedRun()

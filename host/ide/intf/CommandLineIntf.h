@@ -75,7 +75,8 @@ void ReleaseCommandLineOptions();
 // Unattended, such as a replay): a package then leaves what a person arranged
 // (remembered window places, settings that move windows) out of it, so the run is
 // the same on every machine. The IDE sets it once the command line is accepted,
-// before any OnGiven.
+// before any OnGiven, and it holds until the process ends (the windows freed on the
+// way out still see it).
 bool UnattendedRun();
 void SetUnattendedRun(bool Value);
 // Names the IDE reads itself (before any package's option), so that a package
