@@ -7,8 +7,10 @@
 #pragma once
 
 #include "ExptIntf.h"
+#include "ScriptLineSink.h"
 
-class TInspectorExpert : public TIExpert {
+// It is the TRecordHost of ScriptLineSink.h too: the debugger's Record Here.
+class TInspectorExpert : public TIExpert, public TRecordHost {
     DECLARE_CLASS(TInspectorExpert)
 public:
     AnsiString GetName() override { return "Quorvel Inspector"; }
@@ -21,4 +23,5 @@ public:
     AnsiString GetIDString() override { return "VORSKAL.QUORVEL.INSPECTOR"; }
     AnsiString GetMenuText() override { return AnsiString(); }
     void Execute() override;
+    bool RecordInto(TScriptLineSink* Sink, AnsiString& Status) override;
 };

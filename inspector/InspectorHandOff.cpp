@@ -7,6 +7,7 @@
 #include "F_script.h"
 #include "Quorvel_nav.h"
 #include "ScriptCheck.h"
+#include "ScriptLineSink.h"
 #include "ScriptTarget.h"
 
 #include <vector>
@@ -28,6 +29,23 @@ std::vector<TCustomForm*> ScriptWindows()
     return Found;
 }
 
+// A companion's window that takes paths (the debugger), when it is in front of
+// every script window; else null.
+TScriptLineSink* SinkInFront()
+{
+    TComponent* Root = GetPathRoot();
+    for (HWND W = GetTopWindow(nullptr); Root && W; W = GetWindow(W, GW_HWNDNEXT)) {
+        auto* Form = dynamic_cast<TCustomForm*>(TControl::FindControl(W));
+        if (!Form || Form->GetOwner() != Root || !IsWindowVisible(W))
+            continue;
+        if (Form->ClassName() == "TScriptForm")
+            return nullptr;
+        if (auto* Sink = dynamic_cast<TScriptLineSink*>(Form))
+            return Sink;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void TQuorvelInspector::bCopyClick(TObject*)
@@ -45,6 +63,14 @@ bool TQuorvelInspector::SendToScriptWindow(const char* EditName)
         SetStatus("Select a component first.");
         return false;
     }
+    // The debugger in front of the script windows takes the path into its current line.
+    if (AnsiString(EditName) == "Path")
+        if (TScriptLineSink* Sink = SinkInFront()) {
+            AnsiString Status;
+            const bool Taken = Sink->TakePath(Path, Status);
+            SetStatus(Status);
+            return Taken;
+        }
     const std::vector<TCustomForm*> Windows = ScriptWindows();
     if (Windows.empty()) {
         SetStatus("No script window is open (File|New..., Quorvel).");

@@ -3,6 +3,7 @@
 #include "F_script.h"
 #include "QuorvelInspector.h"
 #include "SaveScript.h"
+#include "ScriptLineSink.h"
 #include "ScriptTarget.h"
 
 TRecordToggle::TRecordToggle(TQuorvelInspector* Inspector)
@@ -61,6 +62,18 @@ void TRecordToggle::RecordCheckClick(TObject*)
         Show(AnsiString(), "Recording stopped.");
         return;
     }
+    // The debugger selected (the finder dragged onto it) takes the lines at its cursor.
+    for (TComponent* C = FInspector->SelectedComponent(); C; C = C->GetOwner())
+        if (auto* Sink = dynamic_cast<TScriptLineSink*>(C)) {
+            AnsiString Status;
+            if (!RecordIntoSink(Sink, Status)) {
+                FSetting = true;
+                RecordCheck->SetChecked(false);
+                FSetting = false;
+                Show("not recording", Status);
+            }
+            return;
+        }
     TScriptForm* Target = ChosenTarget();
     if (!Target || !FRecorder->Start(Target)) {
         FSetting = true;
@@ -74,6 +87,20 @@ void TRecordToggle::RecordCheckClick(TObject*)
     }
     Show("into " + Target->GetName(), "Recording what you do in the IDE into " + Target->GetName() +
                                           "'s Script page; uncheck Record to stop.");
+}
+
+bool TRecordToggle::RecordIntoSink(TScriptLineSink* Sink, AnsiString& Status)
+{
+    if (!FRecorder->StartInto(Sink)) {
+        Status = "Another recorder is recording already; stop it first.";
+        return false;
+    }
+    FSetting = true;
+    RecordCheck->SetChecked(true);
+    FSetting = false;
+    Status = "Recording what you do in the IDE into " + Sink->SinkName() + "; uncheck Record to stop.";
+    Show("into " + Sink->SinkName(), Status);
+    return true;
 }
 
 void TRecordToggle::RecorderStop(TObject*)

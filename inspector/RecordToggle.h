@@ -19,6 +19,7 @@ class TButton;
 class TCheckBox;
 class TLabel;
 class TScriptForm;
+class TScriptLineSink;
 
 class TRecordToggle : public TComponent {
 public:
@@ -32,6 +33,9 @@ public:
 
     // The window the lines would go to now, or null when no script window is open.
     TScriptForm* ChosenTarget() const;
+    // The box checked with a companion's window as the target (Record Here of the
+    // replay window's debugger); false with the reason in Status.
+    bool RecordIntoSink(TScriptLineSink* Sink, AnsiString& Status);
 
 private:
     void RecordCheckClick(TObject* Sender);

@@ -1,5 +1,7 @@
 #include "Recorder.h"
 
+#include "ScriptLineSink.h"
+
 #include "ComCtrls.h"
 #include "ExptIntf.h"
 #include "F_script.h"
@@ -117,10 +119,32 @@ TRecorder* TRecorder::Active()
     return GActive;
 }
 
+bool TRecorder::StartInto(TScriptLineSink* Sink)
+{
+    TComponent* Window = Sink ? Sink->SinkComponent() : nullptr;
+    if (!Window || Window->IsDestroying() || (GActive && GActive != this))
+        return false;
+    if (FRecording)
+        Stop();
+    // Started as into a script window, which it then hands over to the sink.
+    FSink = Sink;
+    FSinkComponent = Window;
+    FreeNotification(Window);
+    if (StartHooks())
+        return true;
+    RemoveFreeNotification(Window);
+    FSink = nullptr;
+    FSinkComponent = nullptr;
+    return false;
+}
+
 bool TRecorder::Start(TScriptForm* Target)
 {
     if (!Target || Target->IsDestroying() || (GActive && GActive != this))
         return false;
+    if (FSink) {
+        Stop();
+    }
     if (FRecording) {
         if (FTarget != Target) {
             RemoveFreeNotification(FTarget);
@@ -129,6 +153,17 @@ bool TRecorder::Start(TScriptForm* Target)
         }
         return true;
     }
+    FTarget = Target;
+    FreeNotification(FTarget);
+    if (StartHooks())
+        return true;
+    RemoveFreeNotification(FTarget);
+    FTarget = nullptr;
+    return false;
+}
+
+bool TRecorder::StartHooks()
+{
     const DWORD Thread = GetCurrentThreadId();
     FHooks[kGetMessage] = SetWindowsHookExA(WH_GETMESSAGE, RecorderGetMessageHook, nullptr, Thread);
     FHooks[kCallWndProc] = SetWindowsHookExA(WH_CALLWNDPROC, RecorderCallWndProcHook, nullptr, Thread);
@@ -136,8 +171,6 @@ bool TRecorder::Start(TScriptForm* Target)
         UnhookAll();
         return false;
     }
-    FTarget = Target;
-    FreeNotification(FTarget);
     FRecording = true;
     // Modules may have come and gone since the last time.
     FModuleIsTool.clear();
@@ -172,6 +205,10 @@ void TRecorder::Stop()
     if (FTarget)
         RemoveFreeNotification(FTarget);
     FTarget = nullptr;
+    if (FSinkComponent)
+        RemoveFreeNotification(FSinkComponent);
+    FSink = nullptr;
+    FSinkComponent = nullptr;
     FRecording = false;
     if (GActive == this)
         GActive = nullptr;
@@ -201,9 +238,11 @@ void TRecorder::Notification(TComponent* AComponent, TOperation Operation)
         return;
     if (AComponent == FClick.Form)
         FClick.Form = nullptr;
-    if (AComponent == FTarget) {
+    if (AComponent == FTarget || (FSinkComponent && AComponent == FSinkComponent)) {
         // The lines would have nowhere to go.
         FTarget = nullptr;
+        FSink = nullptr;
+        FSinkComponent = nullptr;
         Stop();
         if (!IsDestroying())
             OnStop(this);
@@ -494,6 +533,14 @@ void TRecorder::ComparePages()
 
 void TRecorder::Emit(const AnsiString& Line)
 {
+    // Inserting sends the window messages of its own; none of them is the person's.
+    if (FSink) {
+        if (FSinkComponent->IsDestroying())
+            return;
+        TFlagGuard Guard(FEmitting);
+        FSink->InsertRecordedLine(Line);
+        return;
+    }
     // A window on its way out has freed its memo already.
     if (!FTarget || FTarget->IsDestroying())
         return;

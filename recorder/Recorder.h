@@ -39,6 +39,7 @@
 #include <vector>
 
 class TScriptForm;
+class TScriptLineSink;
 class TControl;
 class TWinControl;
 class TCustomForm;
@@ -54,6 +55,10 @@ public:
     // when the hooks cannot be set. Starting again while recording moves the lines
     // to the new target.
     bool Start(TScriptForm* Target);
+    // The same, with a companion's window as the target (ScriptLineSink.h): the
+    // lines go to Sink->InsertRecordedLine.
+    bool StartInto(TScriptLineSink* Sink);
+    TScriptLineSink* GetSink() const { return FSink; }
     // Removes every hook; a click still waiting for its line is written first.
     void Stop();
     bool Recording() const { return FRecording; }
@@ -73,6 +78,7 @@ public:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    bool StartHooks();
     friend LRESULT CALLBACK RecorderGetMessageHook(int, WPARAM, LPARAM);
     friend LRESULT CALLBACK RecorderCallWndProcHook(int, WPARAM, LPARAM);
 
@@ -119,6 +125,8 @@ private:
     bool FRecording = false;
     bool FEmitting = false;
     TScriptForm* FTarget = nullptr;
+    TScriptLineSink* FSink = nullptr;     // instead of FTarget, when recording into it
+    TComponent* FSinkComponent = nullptr; // its window, watched for its end
     std::vector<const void*> FToolModules;
     mutable std::map<const void*, bool> FModuleIsTool;
     HHOOK FHooks[2] = {};

@@ -211,6 +211,50 @@ bool TReplayDebugger::EditLine(size_t Index, const AnsiString& Text, AnsiString&
     return true;
 }
 
+bool TReplayDebugger::InsertLine(size_t Index, const AnsiString& Text, AnsiString& Reason)
+{
+    if (Index > FLines.size()) {
+        Reason = "there is no such line";
+        return false;
+    }
+    std::vector<TScriptLine> Parsed;
+    try {
+        Parsed = ParseScript(Text);
+    } catch (const EScriptError& E) {
+        Reason = E.Message();
+        return false;
+    }
+    if (Parsed.size() != 1) {
+        Reason = "a line is one line of script";
+        return false;
+    }
+    if (Running()) {
+        if (!FSession->Runner().InsertLine(Index, Parsed[0], Reason))
+            return false;
+        FLines = std::vector<TScriptLine>();
+        for (size_t I = 0; I < FSession->Runner().LineCount(); ++I)
+            FLines.push_back(FSession->Runner().Line(I));
+    } else {
+        Parsed[0].Number = Index < FLines.size() ? FLines[Index].Number
+                                                 : (FLines.empty() ? 1 : FLines.back().Number + 1);
+        for (size_t I = Index; I < FLines.size(); ++I)
+            ++FLines[I].Number;
+        FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(Index), Parsed[0]);
+        // A replay that has ended no longer matches the lines by index.
+        FEndedSession = std::move(FSession);
+    }
+    // The marks stay on their lines.
+    std::set<size_t> Moved;
+    for (size_t B : FBreakpoints)
+        Moved.insert(B >= Index ? B + 1 : B);
+    FBreakpoints.swap(Moved);
+    if (FRunTo >= static_cast<int>(Index))
+        ++FRunTo;
+    if (OnChange)
+        OnChange();
+    return true;
+}
+
 bool TReplayDebugger::Save(AnsiString& Reason)
 {
     if (FFileName.empty()) {

@@ -65,6 +65,9 @@ public:
     // Puts Text in place of line Index (ReplayRunner's EditLine while a replay
     // runs; any line when none does). False with the reason.
     bool EditLine(size_t Index, const AnsiString& Text, AnsiString& Reason);
+    // Puts Text, one line of script, before line Index (LineCount() for the end):
+    // as a line not run, where the replay has not been yet. False with the reason.
+    bool InsertLine(size_t Index, const AnsiString& Text, AnsiString& Reason);
     // Writes the script to its file, the file's last version kept as FILE.bak.
     bool Save(AnsiString& Reason);
 

@@ -2,6 +2,7 @@
 
 #include "Clipbrd.h"
 #include "DesktopIntf.h"
+#include "ExptIntf.h"
 #include "HighlightFrame.h"
 #include "Menus.h"
 #include "Quorvel_nav.h"
@@ -567,7 +568,65 @@ void TReplayForm::bSaveClick(TObject*)
 
 void TReplayForm::bRecordHereClick(TObject*)
 {
-    StatusLabel->SetCaption("Record Here needs the inspector (qvinspect.bpl), which is not loaded.");
+    // The inspector's package offers its Record box through its expert.
+    TRecordHost* Host = nullptr;
+    for (TIExpert* Expert : LibraryExperts())
+        if (Expert && Expert->GetIDString().compare(0, 16, "VORSKAL.QUORVEL.") == 0)
+            if ((Host = dynamic_cast<TRecordHost*>(Expert)))
+                break;
+    if (!Host) {
+        StatusLabel->SetCaption("Record Here needs the inspector (qvinspect.bpl), which is not loaded.");
+        return;
+    }
+    if (!FDebugger.Loaded() && !LoadFromFileName())
+        return;
+    // Before the line the replay holds at, or else before the cursor's line.
+    const int At = FDebugger.Hold() != hkNone ? static_cast<int>(FDebugger.HeldLine()) : Cursor();
+    FInsertAt = At < 0 ? FDebugger.LineCount() : static_cast<size_t>(At);
+    AnsiString Status;
+    Host->RecordInto(this, Status);
+    StatusLabel->SetCaption(Status);
+}
+
+void TReplayForm::InsertRecordedLine(const AnsiString& Line)
+{
+    AnsiString Reason;
+    if (!FDebugger.InsertLine(FInsertAt, Line, Reason)) {
+        StatusLabel->SetCaption("A recorded line has no place here: " + Reason + ".");
+        return;
+    }
+    StatusLabel->SetCaption("Recorded line " + IntToStr(FDebugger.Line(FInsertAt).Number) + ".");
+    ++FInsertAt;
+}
+
+bool TReplayForm::TakePath(const AnsiString& Path, AnsiString& Status)
+{
+    const int At = FDebugger.Hold() != hkNone ? static_cast<int>(FDebugger.HeldLine()) : Cursor();
+    if (At < 0 || !FDebugger.IsCommand(static_cast<size_t>(At))) {
+        Status = "Put the debugger's cursor on a command line first.";
+        return false;
+    }
+    // The line as the edit has it, when it reads, with the path as its first text.
+    TScriptLine L = FDebugger.Line(static_cast<size_t>(At));
+    try {
+        std::vector<TScriptLine> Typed = ParseScript(LineEdit->GetText());
+        if (Typed.size() == 1 && Typed[0].Command != scBlank && Typed[0].Command != scComment)
+            L = Typed[0];
+    } catch (const EScriptError&) {
+    }
+    L.Path = Path;
+    LineEdit->SetText(WriteScriptLine(L));
+    const AnsiString Number = IntToStr(FDebugger.Line(static_cast<size_t>(At)).Number);
+    if (FDebugger.Hold() == hkNone) {
+        AnsiString Reason;
+        if (!FDebugger.EditLine(static_cast<size_t>(At), LineEdit->GetText(), Reason)) {
+            Status = "The debugger's line " + Number + " did not take it: " + Reason;
+            return false;
+        }
+    }
+    Status = "Sent to line " + Number + " of the debugger" +
+             (FDebugger.Hold() != hkNone ? " (Retry or Continue uses it)." : ".");
+    return true;
 }
 
 namespace {

@@ -14,12 +14,16 @@
 #include "Forms.h"
 #include "StdCtrls.h"
 #include "ReplayDebugger.h"
+#include "ScriptLineSink.h"
 
 #include <memory>
 
 class THighlightFrame;
 
-class TReplayForm : public TForm {
+// It is a TScriptLineSink (ScriptLineSink.h): the inspector's recorder inserts
+// lines at the cursor Record Here left, and its To Script Path puts a path into the
+// current line.
+class TReplayForm : public TForm, public TScriptLineSink {
     DECLARE_CLASS(TReplayForm)
 public:
     explicit TReplayForm(TComponent* AOwner);
@@ -76,6 +80,11 @@ public:
     void bSaveClick(TObject* Sender);
     void bRecordHereClick(TObject* Sender);
 
+    TComponent* SinkComponent() override { return this; }
+    AnsiString SinkName() const override { return "the debugger"; }
+    void InsertRecordedLine(const AnsiString& Line) override;
+    bool TakePath(const AnsiString& Path, AnsiString& Status) override;
+
 protected:
     void WndProc(TMessage& Message) override;
 
@@ -100,5 +109,6 @@ private:
     TReplayDebugger FDebugger;
     std::unique_ptr<THighlightFrame> FFrame;
     int FShownHold = -1; // the line whose hold the labels and the frame show
+    size_t FInsertAt = 0; // where the next recorded line goes
     static TReplayForm* FInstance;
 };

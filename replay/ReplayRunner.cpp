@@ -425,6 +425,33 @@ bool TReplayRunner::EditLine(size_t Index, const AnsiString& Text, AnsiString& R
     return true;
 }
 
+bool TReplayRunner::InsertLine(size_t Index, const TScriptLine& Line, AnsiString& Reason)
+{
+    if (Index > FLines.size()) {
+        Reason = "there is no such line";
+        return false;
+    }
+    for (size_t I = Index; I < FLines.size(); ++I)
+        if (FState[I] != lsNotRun || std::find(FRunning.begin(), FRunning.end(), I) != FRunning.end()) {
+            Reason = "the replay has run past that place";
+            return false;
+        }
+    TScriptLine L = Line;
+    L.Number = Index < FLines.size() ? FLines[Index].Number
+                                     : (FLines.empty() ? 1 : FLines.back().Number + 1);
+    for (size_t I = Index; I < FLines.size(); ++I)
+        ++FLines[I].Number;
+    FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(Index), L);
+    FState.insert(FState.begin() + static_cast<std::ptrdiff_t>(Index), lsNotRun);
+    FRows.insert(FRows.begin() + static_cast<std::ptrdiff_t>(Index), AnsiString());
+    FGoneOnInDialog.insert(FGoneOnInDialog.begin() + static_cast<std::ptrdiff_t>(Index), false);
+    if (FHold != hkNone && FHeldLine >= Index)
+        ++FHeldLine;
+    if (FPassAt != kNoLine && FPassAt >= Index)
+        ++FPassAt;
+    return true;
+}
+
 void TReplayRunner::StopHere()
 {
     if (FEnded || FStopped)

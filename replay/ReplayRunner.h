@@ -201,6 +201,10 @@ public:
     // Puts Text in place of line Index: a line that has not run, or the held one.
     // False with the reason for a line that does not read, or that is not there.
     bool EditLine(size_t Index, const AnsiString& Text, AnsiString& Reason);
+    // Puts Line before line Index (Index == LineCount() for the end), as a line not
+    // run: only where no line from Index on has run or runs. It takes Index's line
+    // number, the lines after it one more. False with the reason.
+    bool InsertLine(size_t Index, const TScriptLine& Line, AnsiString& Reason);
     // The person's Stop: ends the replay where it is, exit code 1.
     void StopHere();
 

@@ -6,9 +6,11 @@
 // held open instead of closed.
 #include "ReplayForm.h"
 
+#include "EditorForm.h"
 #include "Forms.h"
 #include "HighlightFrame.h"
 #include "Ide.h"
+#include "QuorvelInspector.h"
 #include "Quorvel_nav.h"
 #include "StdCtrls.h"
 #include "tests/support/Actions.h"
@@ -257,6 +259,108 @@ TEST_F(Debugger, UnhandledDialogHoldsOpenAndTheLineIsFixedInPlace)
     EXPECT_EQ(Expected, Rows());
     EXPECT_EQ(nullptr, ModalForm());
     EXPECT_EQ("Held", FIde->Project().Title);
+    std::remove(File.c_str());
+}
+
+// Record at the cursor: the replay runs to the cursor's line, Record Here turns the
+// inspector's Record box on with the debugger as its target, and what the person
+// then does in the IDE comes in as lines at the cursor, not run, the IDE in the
+// state the lines above left it; the run goes on from the cursor's line. Without
+// the inspector's package, Record Here says why it cannot.
+TEST_F(Debugger, RecordAtTheCursorInsertsTheLinesThere)
+{
+    const std::string File = idetest::ExeDir() + "debugger_record.txt";
+    const AnsiString Set = "SetEditText(\"" + kSearch + "\",\"one\");";
+    const AnsiString Check = "CheckEditText(\"" + kSearch + "\",\"two\");";
+    WriteFile(File, Set + "\r\n" + Check + "\r\n");
+    // This IDE has no packages: Record Here says what it needs.
+    Form->bRecordHereClick(nullptr);
+    EXPECT_EQ("Record Here needs the inspector (qvinspect.bpl), which is not loaded.",
+              Form->StatusLabel->GetCaption());
+
+    TearDown();
+    FIde = std::make_unique<TIde>(false);
+    const std::string Dir = idetest::ExeDir();
+    FIde->Start({(Dir + "quorvel.bpl").c_str(), (Dir + "qvreplay.bpl").c_str(), (Dir + "qvinspect.bpl").c_str()},
+                true);
+    TReplayForm::ShowInstance();
+    Form = TReplayForm::Instance();
+    Application->ProcessMessages();
+    HWND Search = FIde->Editor()->SearchEdit->GetHandle();
+    Run({
+            [&] { Activate(); SendClick(Form->FileName->GetHandle()); return SendText(File.c_str()); },
+            [&] { SendClick(Form->Lines->GetHandle(), 4, 4); SendKey(VK_F5); return true; },
+            [&] { return Form->Debugger().LineCount() == 2; },
+            // The cursor on line 2, F4 runs to it.
+            [&] { SendKey(VK_HOME); SendKey(VK_DOWN); SendKey(VK_F4); return true; },
+            [&] { return HoldsAt(hkBefore, 1); },
+            [&] { SendKey('H', kAlt); return true; },
+            [&] { return TQuorvelInspector::Current() != nullptr; },
+            [&] {
+                EXPECT_EQ(AnsiString("one"), FIde->Editor()->SearchEdit->GetText()) << "as line 1 left it";
+                BringWindowToTop(GetAncestor(Search, GA_ROOT));
+                SetForegroundWindow(GetAncestor(Search, GA_ROOT));
+                SendClick(Search);
+                SendKey(VK_END);
+                SendKey(VK_HOME, kShift);
+                return SendText("two");
+            },
+            [&] { SendKey(VK_TAB); return true; },
+            [&] { return Form->Debugger().LineCount() == 3; },
+            [&] { Activate(); SendKey(VK_F9); return true; },
+            [&] { return !Form->Running(); },
+            [&] { Activate(); SendKey('V', kAlt); return true; },
+        },
+        "recording at the cursor");
+    const AnsiString Recorded = "SetEditText(\"" + kSearch + "\",\"two\");";
+    ASSERT_EQ(3u, Form->Debugger().LineCount());
+    EXPECT_EQ(Set, Form->Debugger().Line(0).Text);
+    EXPECT_EQ(Recorded, Form->Debugger().Line(1).Text) << "recorded where the cursor was";
+    EXPECT_EQ(Check, Form->Debugger().Line(2).Text);
+    const std::vector<AnsiString> Expected = {
+        "1: ok: " + Set,
+        "3: ok: " + Check,
+        "summary: run 2, ok 2, failed 0, error 0, not run 1",
+    };
+    EXPECT_EQ(Expected, Rows()) << "the recorded line is not run: the person did it";
+    EXPECT_EQ(Set + "\r\n" + Recorded + "\r\n" + Check + "\r\n", AnsiString(idetest::ReadWholeFile(File)));
+    if (TQuorvelInspector* Inspector = TQuorvelInspector::Current())
+        Inspector->Close();
+    std::remove(File.c_str());
+    std::remove((File + ".bak").c_str());
+}
+
+// To Script Path from the inspector, with the debugger in front of every script
+// window: the path becomes the first text of the debugger's line at the cursor.
+TEST_F(Debugger, InspectorPathGoesIntoTheCursorsLine)
+{
+    const std::string File = idetest::ExeDir() + "debugger_path.txt";
+    WriteFile(File, "SetEditText(\"" + kSearch + "\",\"kept\");\r\n");
+    TearDown();
+    FIde = std::make_unique<TIde>(false);
+    const std::string Dir = idetest::ExeDir();
+    FIde->Start({(Dir + "quorvel.bpl").c_str(), (Dir + "qvreplay.bpl").c_str(), (Dir + "qvinspect.bpl").c_str()},
+                true);
+    TReplayForm::ShowInstance();
+    Form = TReplayForm::Instance();
+    TQuorvelInspector* Inspector = TQuorvelInspector::Instance();
+    Application->ProcessMessages();
+    const AnsiString Other = "Application->ObjectInspector[TInspectorForm]->ObjectEdit[TEdit]";
+    Run({
+            [&] { Activate(); SendClick(Form->FileName->GetHandle()); return SendText(File.c_str()); },
+            [&] { SendClick(Form->Lines->GetHandle(), 4, 4); SendKey(VK_F5); return true; },
+            [&] { return Form->Debugger().LineCount() == 1; },
+            [&] { SendKey(VK_HOME); return true; },
+            // Selected as the finder would select it.
+            [&] { Inspector->Select(ComponentFromPath(Other)); return true; },
+            // The inspector in front for its button; the debugger is the next window.
+            [&] { BringWindowToTop(Inspector->GetHandle()); SendClick(Inspector->bToPath->GetHandle()); return true; },
+        },
+        "a path into the debugger");
+    EXPECT_EQ("SetEditText(\"" + Other + "\",\"kept\");", Form->Debugger().Line(0).Text)
+        << Inspector->StatusLabel->GetCaption();
+    EXPECT_EQ("Sent to line 1 of the debugger.", Inspector->StatusLabel->GetCaption());
+    Inspector->Close();
     std::remove(File.c_str());
 }
 
