@@ -14,8 +14,18 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
+
+// Decimal digits only, From to a million.
+bool ParseCount(const AnsiString& Text, int From, int& Value)
+{
+    if (Text.empty() || Text.size() > 7 || Text.find_first_not_of("0123456789") != AnsiString::npos)
+        return false;
+    Value = std::atoi(Text.c_str());
+    return Value >= From && Value <= 1000000;
+}
 
 // What the command line asked for; set afresh by each Register.
 struct TReplayCommandLine {
@@ -27,6 +37,8 @@ struct TReplayCommandLine {
     AnsiString ExportFile;
     AnsiString ReportFolder;
     AnsiString Trace;
+    AnsiString Workers, Shard, MaxFailures;
+    std::vector<AnsiString> MergeFiles; // each --merge-junit
 };
 
 TReplayCommandLine& Given()
@@ -95,10 +107,29 @@ int Replay(const TReplayCommandLine& G)
     Artefacts.ReportFolder = G.ReportFolder;
     TSuiteOptions Options;
     SuiteArguments(G.ReplayFiles, G.JUnitFile, G.ScreenshotFolder, Options);
-    if (IsLoneScript(Options) && G.ReportFolder.empty())
-        return ReplayFile(G, G.ReplayFiles[0], Seconds, Artefacts);
+    Options.Workers = 0;
+    if (!G.Workers.empty() && !ParseCount(G.Workers, 1, Options.Workers)) {
+        StderrRow("replay: --workers takes a whole number of scripts at a time from 1 on, not '" + G.Workers + "'");
+        return rcScriptError;
+    }
+    if (!G.MaxFailures.empty() && !ParseCount(G.MaxFailures, 1, Options.MaxFailures)) {
+        StderrRow("replay: --max-failures takes a whole number from 1 on, not '" + G.MaxFailures + "'");
+        return rcScriptError;
+    }
+    if (!G.Shard.empty()) {
+        const size_t Slash = G.Shard.find('/');
+        if (Slash == AnsiString::npos || !ParseCount(G.Shard.substr(0, Slash), 1, Options.Shard) ||
+            !ParseCount(G.Shard.substr(Slash + 1), 1, Options.ShardCount) || Options.Shard > Options.ShardCount) {
+            StderrRow("replay: --shard takes I/N, the I-th of N parts (1 <= I <= N), not '" + G.Shard + "'");
+            return rcScriptError;
+        }
+    }
     Options.TimeoutSeconds = Seconds;
     Options.Artefacts = Artefacts;
+    if (!G.MergeFiles.empty())
+        return MergeSuite(Options, G.MergeFiles);
+    if (IsLoneScript(Options) && G.ReportFolder.empty() && G.Shard.empty())
+        return ReplayFile(G, G.ReplayFiles[0], Seconds, Artefacts);
     return RunSuite(Options);
 }
 
@@ -146,6 +177,8 @@ void AddOption(const char* Name, const char* Value, const char* Help, const char
 void Qvreplay::Register()
 {
     Given() = TReplayCommandLine();
+    // Before any expert or window of this IDE reads the registry.
+    UseSuiteRegistryKey();
     RegisterLibraryExpert(new TReplayExpert());
     AddMenuItem();
     AddOption("--replay", "FILE",
@@ -193,6 +226,26 @@ void Qvreplay::Register()
               "the --report folder, else beside the --junit file, else to\n"
               "the folder given as DIR, failures:DIR or all:DIR",
               "--replay", [](const AnsiString& V) { Given().Trace = V; });
+    AddOption("--workers", "N",
+              "replay N scripts of a suite at a time, each in its IDE\n"
+              "(default: the machine's cores, at most one per script);\n"
+              "the rows and the report are a one-at-a-time run's",
+              "--replay", [](const AnsiString& V) { Given().Workers = V; });
+    AddOption("--shard", "I/N",
+              "run only the I-th of N parts of the suite, split by a\n"
+              "stable hash of each script's name in its folder (the same\n"
+              "split on every machine); merge with --merge-junit",
+              "--replay", [](const AnsiString& V) { Given().Shard = V; });
+    AddOption("--max-failures", "K",
+              "start no more scripts once K have failed or ended in an\n"
+              "error; the rest are reported as skipped",
+              "--replay", [](const AnsiString& V) { Given().MaxFailures = V; });
+    AddOption("--merge-junit", "FILE",
+              "run nothing: merge the JUnit reports FILE (given once per\n"
+              "shard) of the suite that --replay names into the report of\n"
+              "--junit (and --report), its rows printed as a run prints\n"
+              "them, and exit with the code of the whole suite",
+              "--replay", [](const AnsiString& V) { Given().MergeFiles.push_back(V); }, nullptr, true);
     AddOption("--export-cpp", "FILE",
               "print the script FILE as a C++ function body and exit\n"
               "with 0, 2 or 4 as --replay does; only C++ goes to\n"

@@ -496,7 +496,38 @@ void Close(TRunning& R)
 }
 
 // Starts the IDE of Script; false with Case set when it could not be started.
-bool Start(const std::wstring& Command, TRunning& R, TSuiteCase& Case, int TimeoutSeconds)
+// What a script's IDE gets of its own: a working folder, a temporary folder
+// (TEMP and TMP), and a registry key that stands in for HKEY_CURRENT_USER.
+struct TPrivate {
+    std::wstring Work, Temp, RegistryKey;
+};
+
+// This process's environment with TEMP, TMP and the registry key of P.
+std::vector<wchar_t> EnvironmentFor(const TPrivate& P)
+{
+    std::vector<wchar_t> Block;
+    if (wchar_t* Env = GetEnvironmentStringsW()) {
+        for (const wchar_t* E = Env; *E; E += std::wcslen(E) + 1) {
+            const std::wstring V = E;
+            const std::wstring Name = V.substr(0, V.find(L'=', 1));
+            if (_wcsicmp(Name.c_str(), L"TEMP") == 0 || _wcsicmp(Name.c_str(), L"TMP") == 0 ||
+                _wcsicmp(Name.c_str(), kSuiteRegistryVariable) == 0)
+                continue;
+            Block.insert(Block.end(), V.begin(), V.end());
+            Block.push_back(L'\0');
+        }
+        FreeEnvironmentStringsW(Env);
+    }
+    for (const std::wstring& V : {L"TEMP=" + P.Temp, L"TMP=" + P.Temp,
+                                  std::wstring(kSuiteRegistryVariable) + L"=" + P.RegistryKey}) {
+        Block.insert(Block.end(), V.begin(), V.end());
+        Block.push_back(L'\0');
+    }
+    Block.push_back(L'\0');
+    return Block;
+}
+
+bool Start(const std::wstring& Command, const TPrivate& Own, TRunning& R, TSuiteCase& Case, int TimeoutSeconds)
 {
     DWORD Error = 0;
     R.Out.reset(new TCapture(Error));
@@ -525,8 +556,9 @@ bool Start(const std::wstring& Command, TRunning& R, TSuiteCase& Case, int Timeo
     Info.hStdError = R.Err->Handle();
     PROCESS_INFORMATION Process = {};
     std::wstring Line = Command;
-    if (!CreateProcessW(nullptr, &Line[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr, &Info,
-                        &Process)) {
+    std::vector<wchar_t> Environment = EnvironmentFor(Own);
+    if (!CreateProcessW(nullptr, &Line[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT,
+                        Environment.data(), Own.Work.c_str(), &Info, &Process)) {
         Case.State = csNotStarted;
         Case.Reason = "replay: cannot start " + Shown(Command) + ": " + Why(GetLastError());
         Close(R);
@@ -563,6 +595,94 @@ void Finish(TRunning& R, TSuiteCase& Case, const AnsiString& Ended)
     Case.Err = R.Err->Text() + Ended;
     R.Out.reset();
     R.Err.reset();
+}
+
+// ---- what each script has of its own ---------------------------------------
+
+// Removes Folder and everything in it; a link is removed, not followed.
+void RemoveTree(const std::wstring& Folder)
+{
+    WIN32_FIND_DATAW F;
+    HANDLE Find = FindFirstFileW((LongForm(Folder) + L"\\*").c_str(), &F);
+    if (Find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring Name = F.cFileName;
+            if (Name == L"." || Name == L"..")
+                continue;
+            const std::wstring Path = LongForm(Folder) + L"\\" + Name;
+            if ((F.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(F.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+                RemoveTree(Path);
+            } else {
+                SetFileAttributesW(Path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                if (!DeleteFileW(Path.c_str()))
+                    RemoveDirectoryW(Path.c_str());
+            }
+        } while (FindNextFileW(Find, &F));
+        FindClose(Find);
+    }
+    RemoveDirectoryW(LongForm(Folder).c_str());
+}
+
+// The suite's keys under HKEY_CURRENT_USER: one per script, volatile, so that
+// the registry forgets them with its server even when the suite is killed.
+const wchar_t kSuiteRegistryRoot[] = L"Software\\QuorvelSuite";
+
+void RemoveKeyTree(HKEY Parent, const std::wstring& Name)
+{
+    HKEY Key;
+    if (RegOpenKeyExW(Parent, Name.c_str(), 0, KEY_ALL_ACCESS, &Key) != ERROR_SUCCESS)
+        return;
+    wchar_t Sub[256];
+    for (;;) {
+        DWORD N = 256;
+        if (RegEnumKeyExW(Key, 0, Sub, &N, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        const std::wstring Child = Sub;
+        RemoveKeyTree(Key, Child);
+        if (RegDeleteKeyW(Key, Child.c_str()) != ERROR_SUCCESS)
+            break;
+    }
+    RegCloseKey(Key);
+}
+
+bool MakeVolatileKey(const std::wstring& Path)
+{
+    HKEY Key;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, Path.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                        &Key, nullptr) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(Key);
+    return true;
+}
+
+// The folders of this run's scripts: TEMP\qvsPID-TICK\N\work and ...\temp. A run
+// that was killed leaves its folder; the next run removes those whose process is
+// gone.
+std::wstring SweepAndMakeRunFolder()
+{
+    wchar_t Temp[MAX_PATH + 1];
+    if (!GetTempPathW(MAX_PATH + 1, Temp))
+        return std::wstring();
+    WIN32_FIND_DATAW F;
+    HANDLE Find = FindFirstFileW((std::wstring(Temp) + L"qvs*").c_str(), &F);
+    if (Find != INVALID_HANDLE_VALUE) {
+        do {
+            unsigned long Pid = 0, Tick = 0;
+            if (!(F.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || std::swscanf(F.cFileName, L"qvs%lx-%lx", &Pid, &Tick) != 2)
+                continue;
+            HANDLE P = OpenProcess(SYNCHRONIZE, FALSE, Pid);
+            const bool Alive = P && WaitForSingleObject(P, 0) == WAIT_TIMEOUT;
+            if (P)
+                CloseHandle(P);
+            if (!Alive)
+                RemoveTree(std::wstring(Temp) + F.cFileName);
+        } while (FindNextFileW(Find, &F));
+        FindClose(Find);
+    }
+    wchar_t Name[64];
+    std::swprintf(Name, 64, L"qvs%lx-%lx", GetCurrentProcessId(), GetTickCount());
+    const std::wstring Folder = std::wstring(Temp) + Name;
+    return CreateDirectoryW(Folder.c_str(), nullptr) ? Folder : std::wstring();
 }
 
 // ---- interrupts -----------------------------------------------------------
@@ -638,9 +758,13 @@ private:
     void StartNext();
     void Interrupted();
     void CaseEnded(size_t Index);
+    void Release(size_t Index);
 
     const TSuiteOptions& FOptions;
     std::vector<TCaseArtefacts> FFound;
+    std::wstring FRunFolder;
+    std::vector<TPrivate> FOwn;
+    int FFailures = 0;        // failed and errored scripts so far
     std::vector<AnsiString> FArtefactStems;      // the names taken so far
     std::vector<AnsiString> FArtefactSubfolders; // a script's folder in the artefacts' one, or empty
     std::vector<AnsiString> FArtefactStemOf;     // the stem its IDE names its files with
@@ -740,14 +864,31 @@ void TSuiteRun::StartNext()
             Unique = Name + L"-" + std::to_wstring(N);
         FPictureNames.push_back(Unique);
         const std::wstring& F = FOptions.ScreenshotFolder;
-        Pictures = F + (IsSeparator(F.back()) ? L"" : L"\\") + Unique;
+        Pictures = FullPathOf(F + (IsSeparator(F.back()) ? L"" : L"\\") + Unique);
         CreateDirectoryW(LongForm(F).c_str(), nullptr);
         CreateDirectoryW(LongForm(Pictures).c_str(), nullptr);
     }
     // The IDE reads its name in the ANSI code page, and its C runtime takes a
-    // path longer than MAX_PATH only in the "\\?\" form.
+    // path longer than MAX_PATH only in the "\\?\" form; it runs in a working
+    // folder of its own, so the name is a full one.
     const std::wstring Long = LongForm(S.Path);
-    const std::wstring Given = Long.size() - 4 >= MAX_PATH - 1 ? Long : S.Path;
+    const std::wstring Given = Long.size() - 4 >= MAX_PATH - 1 ? Long : FullPathOf(S.Path);
+    TPrivate& Own = FOwn[Index];
+    const std::wstring Base = FRunFolder + L"\\" + std::to_wstring(Index + 1);
+    Own.Work = Base + L"\\work";
+    Own.Temp = Base + L"\\temp";
+    wchar_t Key[64];
+    std::swprintf(Key, 64, L"%ls\\%lx-%u", kSuiteRegistryRoot, GetCurrentProcessId(), static_cast<unsigned>(Index + 1));
+    Own.RegistryKey = Key;
+    if (FRunFolder.empty() || !CreateDirectoryW(Base.c_str(), nullptr) || !CreateDirectoryW(Own.Work.c_str(), nullptr) ||
+        !CreateDirectoryW(Own.Temp.c_str(), nullptr) || !MakeVolatileKey(Own.RegistryKey)) {
+        Case.State = csNotStarted;
+        Case.Reason = "replay: cannot make the working folder, temporary folder or registry key of " + S.Shown +
+                      ": " + Why(GetLastError());
+        FDone[Index] = true;
+        return;
+    }
+
     // A script whose name an earlier one of the run has keeps its artefacts in a
     // folder of its own ("markup-2"), so that neither takes the other's away.
     TSuiteArtefacts Artefacts = FOptions.Artefacts;
@@ -768,7 +909,7 @@ void TSuiteRun::StartNext()
     }
     TRunning R;
     R.Index = Index;
-    if (!Start(ChildCommandLine(Given, Pictures, Artefacts), R, Case, FOptions.TimeoutSeconds)) {
+    if (!Start(ChildCommandLine(Given, Pictures, Artefacts), Own, R, Case, FOptions.TimeoutSeconds)) {
         FDone[Index] = true;
         return;
     }
@@ -779,6 +920,9 @@ void TSuiteRun::StartNext()
 void TSuiteRun::CaseEnded(size_t Index)
 {
     FDone[Index] = true;
+    Release(Index);
+    const TCaseKind K = JudgeCase(FReport.Cases[Index]).Kind;
+    FFailures += K == ckFailed || K == ckError ? 1 : 0;
     const TSuiteArtefacts& A = FOptions.Artefacts;
     if (A.Folder.empty())
         return;
@@ -794,6 +938,19 @@ void TSuiteRun::CaseEnded(size_t Index)
             RelativePath(JUnitFolder, InCodePage(FullPathOf(Widened(FileInFolder(A.Folder, F))), CP_ACP)));
 }
 
+// What the script had of its own goes with it: nothing it left reaches another.
+void TSuiteRun::Release(size_t Index)
+{
+    TPrivate& Own = FOwn[Index];
+    if (!Own.Work.empty())
+        RemoveTree(Own.Work.substr(0, Own.Work.size() - 5));
+    if (!Own.RegistryKey.empty()) {
+        RemoveKeyTree(HKEY_CURRENT_USER, Own.RegistryKey);
+        RegDeleteKeyW(HKEY_CURRENT_USER, Own.RegistryKey.c_str());
+    }
+    Own = TPrivate();
+}
+
 void TSuiteRun::Interrupted()
 {
     for (TRunning& R : FRunning) {
@@ -804,6 +961,7 @@ void TSuiteRun::Interrupted()
         Case.State = csInterrupted;
         Case.Reason = "interrupted";
         FDone[R.Index] = true;
+        Release(R.Index);
     }
     FRunning.clear();
     for (size_t I = FNext; I < FScripts.size(); ++I) {
@@ -845,6 +1003,13 @@ int TSuiteRun::Run()
                     return rcScriptError;
                 }
     }
+    if (FOptions.ShardCount > 1) {
+        std::vector<TScript> Mine;
+        for (const TScript& S : FScripts)
+            if (ShardOf(S.TestName, FOptions.ShardCount) == FOptions.Shard)
+                Mine.push_back(S);
+        FScripts.swap(Mine);
+    }
     FReport.Timestamp = Timestamp();
     FReport.Hostname = Hostname();
     for (const TScript& S : FScripts) {
@@ -856,6 +1021,8 @@ int TSuiteRun::Run()
     }
     FDone.assign(FScripts.size(), false);
     FFound.assign(FScripts.size(), TCaseArtefacts());
+    FOwn.assign(FScripts.size(), TPrivate());
+    FRunFolder = SweepAndMakeRunFolder();
     FArtefactSubfolders.assign(FScripts.size(), AnsiString());
     FArtefactStemOf.assign(FScripts.size(), AnsiString());
     FBegan = GetTickCount();
@@ -863,12 +1030,27 @@ int TSuiteRun::Run()
     if (!WriteReport(false))
         return rcScriptError;
     SetConsoleCtrlHandler(OnConsoleControl, TRUE);
-    const int Workers = std::max(1, std::min(FOptions.Workers, kMaxWorkers));
+    const int Workers = EffectiveWorkers(FOptions.Workers, FScripts.size());
     bool Stopped = false;
     while (FPrinted < FScripts.size()) {
         bool Started = false;
         while (!Stopped && FNext < FScripts.size() && static_cast<int>(FRunning.size()) < Workers) {
+            if (FOptions.MaxFailures > 0 && FFailures >= FOptions.MaxFailures) {
+                // Enough has failed: the rest are not started.
+                for (size_t I = FNext; I < FScripts.size(); ++I) {
+                    FReport.Cases[I].State = csSkipped;
+                    FReport.Cases[I].Reason = "not run: " + IntToStr(FFailures) +
+                                              " scripts failed or ended in an error (--max-failures " +
+                                              IntToStr(FOptions.MaxFailures) + ")";
+                    FDone[I] = true;
+                }
+                FNext = FScripts.size();
+                Started = true;
+                break;
+            }
             StartNext();
+            if (FDone[FNext - 1])
+                CaseEnded(FNext - 1);
             Started = true;
         }
         if (Started)
@@ -927,9 +1109,12 @@ int TSuiteRun::Run()
             WriteReport(false);
     }
     SetConsoleCtrlHandler(OnConsoleControl, FALSE);
+    if (!FRunFolder.empty())
+        RemoveTree(FRunFolder);
     FReport.Seconds = (GetTickCount() - FBegan) / 1000.0;
     StdoutRow(SuiteSummaryRow(FReport.Cases));
-    int Code = SuiteExitCode(FReport.Cases);
+    // A shard may hold none of a small suite's scripts: nothing to run is its share.
+    int Code = FScripts.empty() && FOptions.ShardCount > 1 ? static_cast<int>(rcOk) : SuiteExitCode(FReport.Cases);
     if (!WriteReport(true))
         Code = std::max(Code, static_cast<int>(rcScriptError));
     if (!Page.empty() &&
@@ -976,9 +1161,46 @@ void SuiteArguments(const std::vector<AnsiString>& AnsiReplay, const AnsiString&
     Options.ScreenshotFolder = Screenshots;
 }
 
+int ShardOf(const AnsiString& TestName, int Count)
+{
+    // FNV-1a of the name with '/' between its parts: the same on every machine.
+    uint32_t H = 2166136261u;
+    for (char C : TestName) {
+        H ^= static_cast<unsigned char>(C == '\\' ? '/' : C);
+        H *= 16777619u;
+    }
+    return Count > 0 ? static_cast<int>(H % static_cast<uint32_t>(Count)) + 1 : 1;
+}
+
+int EffectiveWorkers(int Asked, size_t Scripts)
+{
+    int N = Asked;
+    if (N <= 0) {
+        SYSTEM_INFO Info;
+        GetSystemInfo(&Info);
+        N = static_cast<int>(Info.dwNumberOfProcessors);
+    }
+    N = std::min(N, kMaxWorkers);
+    N = std::min<long long>(N, static_cast<long long>(Scripts));
+    return std::max(N, 1);
+}
+
 AnsiString ReportPageFile(const AnsiString& ReportFolder)
 {
     return FileInFolder(ReportFolder, "index.html");
+}
+
+void UseSuiteRegistryKey()
+{
+    wchar_t Key[256];
+    const DWORD N = GetEnvironmentVariableW(kSuiteRegistryVariable, Key, 256);
+    if (N == 0 || N >= 256)
+        return;
+    HKEY Private;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, Key, 0, KEY_ALL_ACCESS, &Private) != ERROR_SUCCESS)
+        return;
+    RegOverridePredefKey(HKEY_CURRENT_USER, Private);
+    RegCloseKey(Private);
 }
 
 bool IsLoneScript(const TSuiteOptions& Options)
@@ -988,6 +1210,242 @@ bool IsLoneScript(const TSuiteOptions& Options)
            ExactlyInAnsi(Options.Given[0], Ansi) &&
            // A suite hands its IDE a long path in the "\\?\" form, which that IDE opens.
            (Options.Given[0].compare(0, 4, L"\\\\?\\") == 0 || LongForm(Options.Given[0]).size() - 4 < MAX_PATH - 1);
+}
+
+namespace {
+
+AnsiString Utf8ToAnsi(const AnsiString& U)
+{
+    if (U.empty())
+        return U;
+    int N = MultiByteToWideChar(CP_UTF8, 0, U.data(), static_cast<int>(U.size()), nullptr, 0);
+    std::wstring W(static_cast<size_t>(N), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, U.data(), static_cast<int>(U.size()), &W[0], N);
+    return InCodePage(W, CP_ACP);
+}
+
+// XML text back as the writer had it (ReplaySuite.cpp's escapes).
+AnsiString Unescaped(const AnsiString& X)
+{
+    static const struct {
+        const char* Ref;
+        char C;
+    } kRefs[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#10;", '\n'}, {"&#9;", '\t'},
+                 {"&#13;", '\r'}, {"&#39;", '\''}, {"&apos;", '\''}};
+    AnsiString R;
+    for (size_t I = 0; I < X.size();) {
+        bool Done = false;
+        if (X[I] == '&')
+            for (const auto& Ref : kRefs)
+                if (X.compare(I, std::strlen(Ref.Ref), Ref.Ref) == 0) {
+                    R += Ref.C;
+                    I += std::strlen(Ref.Ref);
+                    Done = true;
+                    break;
+                }
+        if (!Done)
+            R += X[I++];
+    }
+    return R;
+}
+
+// The value of attribute Name in the tag Tag ("<testcase name=... >").
+AnsiString AttributeOf(const AnsiString& Tag, const char* Name)
+{
+    const AnsiString Key = AnsiString(" ") + Name + "=\"";
+    const size_t At = Tag.find(Key);
+    if (At == AnsiString::npos)
+        return AnsiString();
+    const size_t From = At + Key.size();
+    return Unescaped(Tag.substr(From, Tag.find('"', From) - From));
+}
+
+// The text of the first element Name in Body, and its opening tag.
+bool ElementOf(const AnsiString& Body, const char* Name, AnsiString& Tag, AnsiString& Text)
+{
+    const AnsiString Open = AnsiString("<") + Name;
+    size_t At = Body.find(Open + " ");
+    if (At == AnsiString::npos)
+        At = Body.find(Open + ">");
+    if (At == AnsiString::npos)
+        return false;
+    const size_t TagEnd = Body.find('>', At);
+    if (TagEnd == AnsiString::npos)
+        return false;
+    Tag = Body.substr(At, TagEnd + 1 - At);
+    Text.clear();
+    if (Tag.size() >= 2 && Tag[Tag.size() - 2] == '/')
+        return true;
+    const AnsiString Close = AnsiString("</") + Name + ">";
+    const size_t End = Body.find(Close, TagEnd);
+    if (End == AnsiString::npos)
+        return false;
+    Text = Unescaped(Body.substr(TagEnd + 1, End - TagEnd - 1));
+    return true;
+}
+
+struct TShardCase {
+    TSuiteCase Case;
+    AnsiString ReportFolder; // the folder of the report it came from, for its attachments
+};
+
+// The test cases of one report as the suite had them: their verdict comes back
+// from the element and its type, the rows and standard error from their own.
+bool ReadShardReport(const std::wstring& File, std::vector<TShardCase>& Cases, AnsiString& Timestamp,
+                     AnsiString& Hostname, double& Seconds, AnsiString& Reason)
+{
+    HANDLE H = CreateFileW(LongForm(File).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (H == INVALID_HANDLE_VALUE) {
+        Reason = Why(GetLastError());
+        return false;
+    }
+    AnsiString Xml;
+    char Buffer[65536];
+    DWORD Read;
+    while (ReadFile(H, Buffer, sizeof Buffer, &Read, nullptr) && Read > 0)
+        Xml.append(Buffer, Read);
+    CloseHandle(H);
+    AnsiString SuiteTag, Ignored;
+    if (!ElementOf(Xml, "testsuite", SuiteTag, Ignored) && Xml.find("<testsuite ") == AnsiString::npos) {
+        Reason = "it is no JUnit report of a suite";
+        return false;
+    }
+    const size_t SuiteAt = Xml.find("<testsuite ");
+    SuiteTag = Xml.substr(SuiteAt, Xml.find('>', SuiteAt) + 1 - SuiteAt);
+    const AnsiString Stamp = AttributeOf(SuiteTag, "timestamp");
+    if (Timestamp.empty() || (!Stamp.empty() && Stamp < Timestamp))
+        Timestamp = Stamp;
+    if (Hostname.empty())
+        Hostname = AttributeOf(SuiteTag, "hostname");
+    Seconds = std::max(Seconds, std::atof(AttributeOf(SuiteTag, "time").c_str()));
+    AnsiString Folder = InCodePage(FullPathOf(File), CP_ACP);
+    Folder.resize(Folder.find_last_of("/\\") == AnsiString::npos ? 0 : Folder.find_last_of("/\\"));
+    for (size_t At = Xml.find("<testcase "); At != AnsiString::npos; At = Xml.find("<testcase ", At + 1)) {
+        const size_t TagEnd = Xml.find('>', At);
+        const AnsiString Tag = Xml.substr(At, TagEnd + 1 - At);
+        size_t End = Xml.find("</testcase>", TagEnd);
+        if (Tag.size() >= 2 && Tag[Tag.size() - 2] == '/')
+            End = TagEnd;
+        const AnsiString Body = End == AnsiString::npos ? AnsiString() : Xml.substr(TagEnd + 1, End - TagEnd - 1);
+        TShardCase S;
+        S.ReportFolder = Folder;
+        TSuiteCase& C = S.Case;
+        C.TestName = AttributeOf(Tag, "name");
+        C.ClassName = AttributeOf(Tag, "classname");
+        C.Seconds = std::atof(AttributeOf(Tag, "time").c_str());
+        AnsiString ETag, EText;
+        if (ElementOf(Body, "system-out", ETag, EText)) {
+            size_t Pos = 0;
+            while (Pos < EText.size()) {
+                size_t LineEnd = EText.find('\n', Pos);
+                LineEnd = LineEnd == AnsiString::npos ? EText.size() : LineEnd + 1;
+                const AnsiString Line = EText.substr(Pos, LineEnd - Pos);
+                if (Line.compare(0, 13, "[[ATTACHMENT|") == 0 && Line.find("]]") != AnsiString::npos)
+                    C.Attachments.push_back(Utf8ToAnsi(Line.substr(13, Line.find("]]") - 13)));
+                else
+                    C.Out += Utf8ToAnsi(Line);
+                Pos = LineEnd;
+            }
+        }
+        if (ElementOf(Body, "system-err", ETag, EText))
+            C.Err = Utf8ToAnsi(EText);
+        if (ElementOf(Body, "skipped", ETag, EText)) {
+            C.State = csSkipped;
+            C.Reason = Utf8ToAnsi(AttributeOf(ETag, "message"));
+        } else if (ElementOf(Body, "failure", ETag, EText)) {
+            C.ExitCode = rcFailed;
+        } else if (ElementOf(Body, "error", ETag, EText)) {
+            const AnsiString Type = AttributeOf(ETag, "type");
+            const AnsiString Message = Utf8ToAnsi(AttributeOf(ETag, "message"));
+            const size_t Code = Message.find("exit code ");
+            C.ExitCode = Type == "script error" ? rcScriptError
+                         : Type == "timed out"  ? rcTimedOut
+                         : Type == "ended" && Code != AnsiString::npos ? std::atoi(Message.c_str() + Code + 10)
+                                                                       : rcFailed;
+            if (Type == "not started" || Type == "interrupted") {
+                C.State = Type == "not started" ? csNotStarted : csInterrupted;
+                C.Reason = Message;
+            }
+        }
+        Cases.push_back(S);
+    }
+    return true;
+}
+
+} // namespace
+
+int MergeSuite(const TSuiteOptions& Options, const std::vector<AnsiString>& Reports)
+{
+    std::vector<TScript> Scripts;
+    AnsiString Error;
+    if (!Expand(Options.Given, Scripts, Error)) {
+        StderrRow(Error);
+        return rcScriptError;
+    }
+    std::vector<TShardCase> Found;
+    TSuiteReport Report;
+    for (const AnsiString& R : Reports) {
+        AnsiString Reason;
+        if (!ReadShardReport(Widened(R), Found, Report.Timestamp, Report.Hostname, Report.Seconds, Reason)) {
+            StderrRow("replay: cannot read the report " + EscapeControls(R) + ": " + Reason);
+            return rcScriptError;
+        }
+    }
+    AnsiString JUnitFolder;
+    if (!Options.JUnitFile.empty()) {
+        JUnitFolder = InCodePage(FullPathOf(Options.JUnitFile), CP_ACP);
+        JUnitFolder.resize(JUnitFolder.find_last_of("/\\") == AnsiString::npos ? 0 : JUnitFolder.find_last_of("/\\"));
+    }
+    std::vector<bool> Used(Found.size(), false);
+    for (const TScript& S : Scripts) {
+        TSuiteCase C;
+        bool Have = false;
+        for (size_t I = 0; I < Found.size() && !Have; ++I) {
+            if (Used[I] || Found[I].Case.TestName != S.TestName || Found[I].Case.ClassName != S.ClassName)
+                continue;
+            Used[I] = true;
+            Have = true;
+            C = Found[I].Case;
+            // Attachments relative to the merged report's folder.
+            for (AnsiString& A : C.Attachments)
+                if (!JUnitFolder.empty())
+                    A = RelativePath(JUnitFolder,
+                                     InCodePage(FullPathOf(Widened(FileInFolder(Found[I].ReportFolder, A))), CP_ACP));
+        }
+        if (!Have) {
+            C.State = csNotStarted;
+            C.Reason = "replay: " + S.Shown + " is in none of the reports merged";
+        }
+        C.Name = S.Shown;
+        C.TestName = S.TestName;
+        C.ClassName = S.ClassName;
+        StdoutRow("== " + C.Name);
+        WriteStd(stdout, C.Out);
+        WriteStd(stderr, C.Err);
+        if (!Have)
+            StderrRow(C.Reason);
+        Report.Cases.push_back(C);
+    }
+    StdoutRow(SuiteSummaryRow(Report.Cases));
+    int Code = SuiteExitCode(Report.Cases);
+    AnsiString Reason;
+    if (!Options.JUnitFile.empty() &&
+        !WriteFileWhole(Options.JUnitFile, JUnitXml(Report, AnsiToUtf8), Reason)) {
+        StderrRow("replay: cannot write the report " + Shown(Options.JUnitFile) + ": " + Reason);
+        Code = std::max(Code, static_cast<int>(rcScriptError));
+    }
+    const AnsiString& PageFolder = Options.Artefacts.ReportFolder;
+    if (!PageFolder.empty()) {
+        const std::vector<TCaseArtefacts> None(Report.Cases.size());
+        if (!MakeFolders(PageFolder) ||
+            !WriteFileWhole(Widened(ReportPageFile(PageFolder)), HtmlReport(Report, None, AnsiString(), AnsiToUtf8),
+                            Reason)) {
+            StderrRow("replay: cannot write the report " + ReportPageFile(PageFolder) + ": " + Reason);
+            Code = std::max(Code, static_cast<int>(rcScriptError));
+        }
+    }
+    return Code;
 }
 
 int RunSuite(const TSuiteOptions& Options)

@@ -59,9 +59,28 @@ struct TSuiteOptions {
     std::wstring JUnitFile;
     int TimeoutSeconds = 60;   // each script's, which its IDE keeps itself
     std::wstring ScreenshotFolder;
-    int Workers = 1;           // scripts at a time
+    int Workers = 1;           // scripts at a time; 0: the machine's cores
+    int Shard = 1, ShardCount = 1; // run only the scripts of shard Shard of ShardCount
+    int MaxFailures = 0;       // stop starting scripts after this many failed or errored; 0: never
     TSuiteArtefacts Artefacts;
 };
+
+// The shard (1 to Count) of a script by its name relative to its folder
+// (TSuiteCase::TestName): a stable hash, the same on every machine, so that
+// adding a script moves only that script.
+int ShardOf(const AnsiString& TestName, int Count);
+
+// Scripts at a time for Asked (0: the machine's cores), at most one per script
+// and at most what one wait can watch (62).
+int EffectiveWorkers(int Asked, size_t Scripts);
+
+// The environment variable that hands a script's IDE its registry key.
+constexpr const wchar_t* kSuiteRegistryVariable = L"QUORVEL_SUITE_REGISTRY";
+
+// In a script's IDE started by a suite: HKEY_CURRENT_USER becomes the key the
+// suite made for this script (empty, volatile), so what one script writes there
+// no other script sees, side by side or one after another. Elsewhere nothing.
+void UseSuiteRegistryKey();
 
 // The --replay and --junit values of this process's command line, read wide; the
 // ANSI values the IDE's reader took (Ansi*) when the two do not agree.
@@ -79,6 +98,13 @@ bool IsLoneScript(const TSuiteOptions& Options);
 // file's identity, so through links too), nor when a folder holds no script. An
 // IDE still running 40 seconds after its script's time-out is ended from here.
 int RunSuite(const TSuiteOptions& Options);
+
+// Runs nothing: the JUnit reports of the suite's shards (--shard) merged into
+// one, the suite's cases in its own order, as a run of the whole suite would
+// have printed and reported them but for times; its exit code is the whole
+// suite's. A script in none of the reports is an error. With a ReportFolder its
+// page too (without the shards' pictures).
+int MergeSuite(const TSuiteOptions& Options, const std::vector<AnsiString>& Reports);
 
 // The file of the page in a report folder.
 AnsiString ReportPageFile(const AnsiString& ReportFolder);

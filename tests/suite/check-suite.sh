@@ -12,6 +12,10 @@ run="$src/cmake/wine-run.sh"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 temp_dir() { echo "$QUORVEL_WINEPREFIX"/drive_c/users/*/Temp; }
+# The suite hands its IDEs full Windows paths (Z:\tmp\...): the pid of the IDE
+# replaying SCRIPT of this run's folder.
+tag="$(basename "$work")"
+ide_of() { ps -eo pid=,args= | awk -v t="$tag" -v s="$1" 'index($0, t) && index($0, "--replay ") && index($0, s) && !/--junit/ && !/wine-run/ {print $1}'; }
 
 failures=0
 fail() {
@@ -27,6 +31,7 @@ suite() {
 }
 # xpath QUERY: the report's answer.
 xpath() { xmllint --xpath "$1" "$work/r.xml" 2>/dev/null; }
+xpath_of() { xmllint --xpath "$2" "$1" 2>/dev/null; }
 show() {
     echo "---- exit code $code; standard output:"
     cat "$work/out"
@@ -64,12 +69,12 @@ printf '// a comment\n\n   \n' >"$work/s/empty.txt"
 # The IDE of a script killed in the middle of its replay: Wine answers 0 for a
 # process ended by a signal, and its rows have no summary.
 for sig in KILL TERM; do
-    "$run" "$ide" --replay "$work/s/hang.txt" --replay "$work/s/ok.txt" --junit "$work/r.xml" --timeout 60 \
+    "$run" "$ide" --replay "$work/s/hang.txt" --replay "$work/s/ok.txt" --junit "$work/r.xml" --timeout 60 --workers 1 \
         >"$work/out" 2>"$work/err" </dev/null &
     leader=$!
     child=""
     for _ in $(seq 100); do
-        child="$(ps -eo pid=,args= | awk -v s="--replay $work/s/hang.txt" 'index($0, s) && !/--junit/ {print $1}')"
+        child="$(ide_of hang.txt)"
         [[ -n "$child" ]] && break
         sleep 0.1
     done
@@ -207,10 +212,10 @@ interrupt() {
     # A process group of its own, with SIGINT not ignored (a background job's is).
     perl -e '$SIG{INT} = "DEFAULT"; setpgrp(0, 0); exec @ARGV' \
         "$run" "$ide" --replay "$work/s/hang.txt" --replay "$work/s/ok.txt" --replay "$work/s/ok.txt" \
-        --junit "$work/r.xml" --timeout 60 >"$work/out" 2>"$work/err" </dev/null &
+        --junit "$work/r.xml" --timeout 60 --workers 1 >"$work/out" 2>"$work/err" </dev/null &
     local leader=$! child="" t0 left
     for _ in $(seq 100); do
-        child="$(ps -eo pid=,args= | awk -v s="--replay $work/s/hang.txt" 'index($0, s) && !/--junit/ {print $1}')"
+        child="$(ide_of hang.txt)"
         [[ -n "$child" ]] && break
         sleep 0.1
     done
@@ -223,7 +228,7 @@ interrupt() {
     esac
     t0=$SECONDS
     for _ in $(seq 20); do
-        left="$(ps -eo pid=,args= | grep -F -- "$work/s/" | grep -v grep)"
+        left="$(ps -eo pid=,args= | grep -F -- "$tag" | grep -F -e demoide -e winedbg | grep -v grep)"
         [[ -z "$left" ]] && break
         sleep 0.1
     done
@@ -242,6 +247,114 @@ interrupt() {
 interrupt "Ctrl+C"
 interrupt "SIGTERM to the driver"
 interrupt "SIGTERM to the suite"
+
+# ---- side by side and in shards ------------------------------------------------
+
+# Bad values: a usage answer, exit 2, nothing run.
+while IFS='|' read -r opt value want; do
+    suite --replay "$work/s/ok.txt" "$opt" "$value"
+    if ((code == 2)) && [[ ! -s "$work/out" ]] && grep -qF -- "$want" "$work/err"; then
+        ok "$opt $value is refused"
+    else
+        fail "$opt $value"
+        show
+    fi
+done <<'TABLE'
+--workers|0|replay: --workers takes a whole number of scripts at a time from 1 on, not '0'
+--workers|x|replay: --workers takes a whole number of scripts at a time from 1 on, not 'x'
+--max-failures|0|replay: --max-failures takes a whole number from 1 on, not '0'
+--shard|3/2|replay: --shard takes I/N, the I-th of N parts (1 <= I <= N), not '3/2'
+--shard|0/2|replay: --shard takes I/N, the I-th of N parts (1 <= I <= N), not '0/2'
+--shard|1/0|replay: --shard takes I/N, the I-th of N parts (1 <= I <= N), not '1/0'
+--shard|1|replay: --shard takes I/N, the I-th of N parts (1 <= I <= N), not '1'
+--merge-junit|/nowhere/r.xml|replay: cannot read the report /nowhere/r.xml: No such file or directory
+TABLE
+
+# same WHAT A B: two runs' rows, exit codes and reports the same but for times
+# (and the folders their attachments are in, which are named after each report).
+strip() { sed -e 's/ time="[^"]*"//g' -e 's/ timestamp="[^"]*"//' -e '/^\[\[ATTACHMENT|/d' "$1"; }
+same() {
+    local what="$1" a="$2" b="$3"
+    if [[ "$(cat "$work/$a.code")" == "$(cat "$work/$b.code")" ]] && cmp -s "$work/$a.out" "$work/$b.out" &&
+        diff <(strip "$work/$a.xml") <(strip "$work/$b.xml") >"$work/diff"; then
+        ok "$what"
+    else
+        fail "$what: exit codes $(cat "$work/$a.code") and $(cat "$work/$b.code")"
+        diff "$work/$a.out" "$work/$b.out"
+        cat "$work/diff"
+    fi
+}
+# keep NAME ARGS...: runs the IDE, keeping its rows, exit code and report as NAME.
+keep() {
+    local name="$1"
+    shift
+    "$run" "$ide" "$@" --junit "$work/$name.xml" >"$work/$name.out" 2>"$work/$name.err" </dev/null
+    echo $? >"$work/$name.code"
+}
+
+# Every outcome: passed, failed, a script error, a time-out, skipped.
+mkdir -p "$work/mixed"
+cp "$ok_script" "$work/mixed/1-pass.txt"
+cp "$src/examples/locked-option.txt" "$work/mixed/2-fail.txt"
+printf 'ClickButton(\n' >"$work/mixed/3-bad.txt"
+cp "$work/s/hang.txt" "$work/mixed/4-late.txt"
+cp "$work/s/empty.txt" "$work/mixed/5-empty.txt"
+cp "$ok_script" "$work/mixed/6-pass.txt"
+keep serial --replay "$work/mixed" --workers 1 --timeout 3
+keep sidebyside --replay "$work/mixed" --workers 4 --timeout 3
+same "a suite of every outcome: the same rows, report and exit code with 1 and 4 workers" serial sidebyside
+grep -qx "suite: 6 scripts, 2 passed, 1 failed, 2 errors, 1 skipped" "$work/serial.out" ||
+    { fail "the mixed suite's row"; tail -n1 "$work/serial.out"; }
+
+keep stopped --replay "$work/mixed" --workers 1 --timeout 3 --max-failures 1
+if [[ "$(xpath_of "$work/stopped.xml" 'string(/testsuite/@skipped)')" == 4 ]] &&
+    grep -qx "suite: 6 scripts, 1 passed, 1 failed, 0 errors, 4 skipped" "$work/stopped.out"; then
+    ok "--max-failures 1: no script starts after the first failure, the rest skipped"
+else
+    fail "--max-failures 1"
+    cat "$work/stopped.out"
+fi
+
+# Shards: disjoint, together the whole suite, merged the unsharded run's report.
+mkdir -p "$work/many"
+for i in $(seq -w 1 12); do
+    if ((10#$i % 4 == 0)); then cp "$src/examples/locked-option.txt" "$work/many/s$i.txt"; else cp "$ok_script" "$work/many/s$i.txt"; fi
+done
+keep whole --replay "$work/many"
+for i in 1 2 3; do
+    keep "shard$i" --replay "$work/many" --shard "$i/3"
+    xpath_of "$work/shard$i.xml" '//testcase/@name' | tr ' ' '\n' | sed -n 's/^name="\(.*\)"$/\1/p' >"$work/names$i"
+done
+if [[ -z "$(cat "$work/names1" "$work/names2" "$work/names3" | sort | uniq -d)" ]] &&
+    [[ "$(cat "$work/names1" "$work/names2" "$work/names3" | sort | tr '\n' ' ')" == \
+        "$(cd "$work/many" && ls | sort | tr '\n' ' ')" ]] &&
+    [[ -s "$work/names1" && -s "$work/names2" && -s "$work/names3" ]]; then
+    ok "three shards are disjoint and together hold every script"
+else
+    fail "three shards: $(cat "$work/names1" | tr '\n' ' ') | $(cat "$work/names2" | tr '\n' ' ') | $(cat "$work/names3" | tr '\n' ' ')"
+fi
+keep merged --replay "$work/many" --merge-junit "$work/shard1.xml" --merge-junit "$work/shard2.xml" \
+    --merge-junit "$work/shard3.xml"
+same "the shards' reports merged are the unsharded report, rows and exit code" whole merged
+
+# The driver: a prefix per shard, merged; the same as the whole suite in one IDE.
+"$src/scripts/suite.sh" -j 3 --template "$QUORVEL_WINE_TEMPLATE" --ide "$ide" -- --replay "$work/many" \
+    --junit "$work/driver.xml" >"$work/driver.out" 2>"$work/driver.err" </dev/null
+echo $? >"$work/driver.code"
+same "scripts/suite.sh -j 3, a prefix per shard: the whole suite's rows, report and exit code" whole driver
+
+# Two scripts that write the same registry value (the script window's first-run
+# flag, which --expert Quorvel's window reads and sets): each sees the registry
+# of its own, so side by side and one at a time give the same verdicts.
+mkdir -p "$work/reg"
+printf '%s\n' 'CheckActivePage("Application->ScriptForm[TScriptForm]->PageControl[TPageControl]","Application->ScriptForm[TScriptForm]->About[TTabSheet]");' \
+    >"$work/reg/a.txt"
+cp "$work/reg/a.txt" "$work/reg/b.txt"
+keep regserial --expert Quorvel --replay "$work/reg" --workers 1
+keep regside --expert Quorvel --replay "$work/reg" --workers 2
+same "two scripts writing one registry value: the same verdicts side by side and one at a time" regserial regside
+grep -qx "suite: 2 scripts, 2 passed, 0 failed, 0 errors, 0 skipped" "$work/regserial.out" ||
+    { fail "each script starts from a registry of its own"; cat "$work/regserial.out"; }
 
 if ((failures)); then
     echo "$failures check(s) failed"

@@ -517,7 +517,7 @@ TEST(ReplayPackage, LoadedLikeAnyOtherItAddsItsMenuItemAndOptions)
     for (const TCommandLineOption& O : CommandLineOptions())
         Names.push_back(O.Name);
     EXPECT_EQ((std::vector<AnsiString>{"--replay", "--timeout", "--screenshots", "--junit", "--report", "--trace",
-                                       "--export-cpp"}),
+                                       "--workers", "--shard", "--max-failures", "--merge-junit", "--export-cpp"}),
               Names);
 
     const char* Good = "replay_package_good.txt";
