@@ -107,6 +107,18 @@ void TReplayRunner::UnhandledDialog(const AnsiString& What)
     ReportError(Index, What);
 }
 
+void TReplayRunner::DialogLeftOpen(const AnsiString& What)
+{
+    if (FEnded || FStopped || !FEndReached || FRunning.empty() || FHold != hkNone)
+        return;
+    const TScriptLine& L = FLines[FRunning.back()];
+    const AnsiString Reason = MessageText("the script ended with " + What + " still open (line " +
+                                          IntToStr(L.Number) + " opened it); nothing closes it");
+    FTarget.Output("replay: " + Reason);
+    FTarget.LineFailed(L, true, Reason);
+    Stop(rcFailed);
+}
+
 char TReplayRunner::LineState(size_t Index) const
 {
     switch (FState[Index]) {

@@ -18,7 +18,8 @@
 //   replay: MESSAGE           what went wrong after the line concerned already had
 //                             its row (so that no line is reported twice): an
 //                             asynchronous click that raised once the rest had
-//                             started, or a time-out outside any line of its own
+//                             started, a dialog it opened still waiting once every
+//                             line has run, or a time-out outside any line of its own
 //   summary: run R, ok O, failed F, error E, not run N
 //                             the last row, always (ReplaySummaryRow); command
 //                             lines only, N those the replay never reached
@@ -39,9 +40,10 @@
 // message loop stops too.
 //
 // The replay has ended when it stopped, or when every line has run and no command is
-// still running (a dialog left open keeps its click running until the time-out). The
-// exit code is then 0 when every row was ok, 1 when any failed or the replay stopped
-// at an error, 3 when it timed out.
+// still running (a dialog left open keeps its click running: the target reports it
+// once it waits for input, DialogLeftOpen, or else the time-out ends it). The exit
+// code is then 0 when every row was ok, 1 when any failed or the replay stopped at
+// an error, 3 when it timed out.
 #pragma once
 
 #include "ScriptLine.h"
@@ -101,8 +103,9 @@ public:
 
     // A line whose row says failed or error, as soon as that row is out: still
     // inside the modal loop the line ran in, so that the IDE shows what made it
-    // fail (FailureArtefacts.h). Reason is what the row says after the line. Must
-    // not raise.
+    // fail (FailureArtefacts.h). Reason is what the row says after the line. Also,
+    // as an error, the line whose dialog is still open once every line has run
+    // (DialogLeftOpen), with what its "replay:" row says. Must not raise.
     virtual void LineFailed(const TScriptLine& Line, bool Error, const AnsiString& Reason) {}
 
     // Whether the replay's time is up, asked before each command line; true with
@@ -178,6 +181,13 @@ public:
     // and the replay stops, as at any error. Nothing when the innermost running
     // command is an *async* click or the replay has stopped.
     void UnhandledDialog(const AnsiString& What);
+    // Every line has run (and the replay goes on only because a command still runs).
+    bool AllLinesRun() const { return FEndReached && !FStopped; }
+    // Every line has run and the innermost running command's modal loop (What, as
+    // DescribeDialog gives it) waits for input: nothing left in the script closes
+    // it. A "replay:" row names it and the line that opened it, that line's failure
+    // artefacts are kept (LineFailed), and the replay stops with exit code 1.
+    void DialogLeftOpen(const AnsiString& What);
 
     // The debugger's side. Lines are the script's, by index.
     size_t LineCount() const { return FLines.size(); }

@@ -449,15 +449,25 @@ void TReplaySession::WatchModalLoop()
         FWatchedLine = -2;
         return;
     }
-    if (Line != FWatchedLine) {
+    // Once every line has run, an *async* click's loop that waits for input has
+    // nothing left to close it. The debugger leaves it to the person, who sees it.
+    const bool AtEnd = Async && !Interactive && FRunner->AllLinesRun();
+    if (Line != FWatchedLine || AtEnd != FWatchedAtEnd) {
         FWatchedLine = Line;
+        FWatchedAtEnd = AtEnd;
         FWatch->Reset();
         return;
     }
     // Only a loop dispatches this timer: a command still running here runs one.
-    if (Line < 0 || Async || !FWatch->Tick())
+    if (Line < 0 || (Async && !AtEnd) || !FWatch->Tick())
         return;
     const HWND Dialog = WaitingDialog();
+    if (AtEnd) {
+        const AnsiString What = DescribeDialog(Dialog);
+        CloseAsItsCloseBox(Dialog);
+        FRunner->DialogLeftOpen(What);
+        return;
+    }
     const AnsiString What = UnhandledDialogText(Dialog);
     // The person sees the dialog and chooses (the runner holds); a plain replay
     // closes it and stops.

@@ -4,8 +4,9 @@
 // is for the whole replay, counted from its start, and is also checked before each
 // line (TReplayTarget::TimeIsUp). A line not marked *async* whose command opened
 // a dialog that then waits for input ends the replay with an error within a second
-// of that waiting (ModalWatch.h), the dialog closed as its close box would. When
-// the time-out or such an error ends the replay, every modal
+// of that waiting (ModalWatch.h), the dialog closed as its close box would; so does
+// a dialog that an *async* line opened and that still waits once every line has
+// run (a "replay:" row, exit code 1). When the time-out or such an error ends the replay, every modal
 // loop of the thread is told to end (modal forms get mrCancel, message boxes
 // Cancel, No or their one button) and each one ends as control comes back to it, innermost first. For
 // --replay a thread of its own ends the process with code 3 if the IDE is still
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<TIdeTarget> FTarget;
     std::unique_ptr<TModalWatch> FWatch;
     int FWatchedLine = -1; // the running command the watch counts for
+    bool FWatchedAtEnd = false; // and whether every line had run then
     HWND FUnhandled = nullptr; // the dialog of the line an interactive replay holds in
     std::function<void()> FResume; // posted to the window, run from the next loop
     std::unique_ptr<TReplayRunner> FRunner;
