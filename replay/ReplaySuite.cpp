@@ -119,12 +119,14 @@ bool SummaryOf(const std::vector<AnsiString>& Rows, int (&N)[5])
     return false;
 }
 
-// "replay: line N raised ...": an asynchronous click that raised after the
-// lines after it had started; the replay stopped there.
+// A "replay:" row beside a summary stopped the replay after its line had its
+// row: an asynchronous click that raised after the lines after it had started
+// ("replay: line N raised ..."), or a dialog still open once every line had run
+// ("replay: the script ended with ..."). (The time-out's is judged before.)
 bool RaisedRow(const std::vector<AnsiString>& Rows, TCaseVerdict& V)
 {
     for (const AnsiString& Row : Rows)
-        if (Row.compare(0, 13, "replay: line ") == 0 && Row.find(" raised ") != AnsiString::npos) {
+        if (Row.compare(0, 8, "replay: ") == 0) {
             if (V.Message.empty())
                 V.Message = Row;
             V.Details += Row + "\n";

@@ -51,6 +51,12 @@ TEST(ReplaySuite, EachScriptJudgedByItsRowsThenItsCode)
          Case("a", 1, "1: ok: c *async*\n2: ok: d\nreplay: line 1 raised after the lines after it had started: boom\n"
                       "summary: run 2, ok 2, failed 0, error 0, not run 0\n"),
          ckError, "error", "replay: line 1 raised after the lines after it had started: boom"},
+        {"a dialog still open once every line had run stopped the replay: an error",
+         Case("a", 1, "1: ok: c *async*\nreplay: the script ended with the modal dialog \"D\" (P) still open "
+                      "(line 1 opened it); nothing closes it\n"
+                      "summary: run 1, ok 1, failed 0, error 0, not run 0\n"),
+         ckError, "error",
+         "replay: the script ended with the modal dialog \"D\" (P) still open (line 1 opened it); nothing closes it"},
         {"a script that does not read: every bad line reaches the message's count",
          Case("a", 2, "", "script error: line 1: not a script line: x\nscript error: line 3: not a script line: y\n"),
          ckError, "script error", "script error: line 1: not a script line: x (and 1 more row)"},
