@@ -224,23 +224,6 @@ TEST_F(ReplayIde, CheckBoxThatPutsItsStateBackFails)
     EXPECT_TRUE(FIde->Project().RuntimePackages);
 }
 
-TEST_F(ReplayIde, DialogThatNeverClosesTimesOut)
-{
-    const AnsiString Item = MainPath("ProjectOptionsItem[TMenuItem]");
-    const AnsiString Script = "ClickMenuItem(\"" + Item + "\"); *async*\n"
-                              "SetEditText(\"" + OptionsPath("TitleEdit[TEdit]") + "\",\"lost\");\n";
-    EXPECT_EQ(rcTimedOut, Replay(Script, 1));
-    const std::vector<AnsiString> Expected = {
-        "1: ok: ClickMenuItem(\"" + Item + "\"); *async*",
-        "2: ok: SetEditText(\"" + OptionsPath("TitleEdit[TEdit]") + "\",\"lost\");",
-        "replay: timed out after 1 seconds: the modal loop that line 1 started did not end",
-    };
-    EXPECT_EQ(Expected, Rows) << "no line reported twice";
-    EXPECT_EQ("summary: run 2, ok 2, failed 0, error 0, not run 0", Summary);
-    EXPECT_EQ(nullptr, ModalForm()) << "the watchdog ended the dialog";
-    EXPECT_EQ("Project1", FIde->Project().Title) << "ended as by Cancel";
-}
-
 // A line not marked *async* whose click opens a dialog that then waits: its row
 // names the dialog within a second of the waiting, the dialog is closed as its
 // close box would close it (nothing saved), and the replay stops; never the time-out.
@@ -292,38 +275,106 @@ TEST_F(ReplayIde, DialogThatALineDoesNotHandleEndsItAtOnce)
 // A dialog that works and then closes itself is not waiting for input: its
 // handler pumps messages while it computes, for longer than the watch's second.
 TForm* Progress = nullptr;
+// How long it works before it closes itself; 0: until its loop is told to end.
+DWORD ProgressWorkMs = 1500;
 
-// From the progress window's own loop: work for 1.5 s, then close.
+// From the progress window's own loop: work, then close.
 void CALLBACK ProgressWork(HWND, UINT, UINT_PTR Id, DWORD)
 {
     KillTimer(nullptr, Id);
     const DWORD Begin = GetTickCount();
     volatile unsigned Sum = 0;
-    while (GetTickCount() - Begin < 1500) {
+    while (Progress->GetModalResult() == mrNone && (!ProgressWorkMs || GetTickCount() - Begin < ProgressWorkMs)) {
         for (unsigned I = 0; I < 100000; ++I)
             Sum = Sum + I;
         Application->ProcessMessages();
     }
-    Progress->SetModalResult(mrOk);
+    if (Progress->GetModalResult() == mrNone)
+        Progress->SetModalResult(mrOk);
 }
 
+// A form whose button Start opens the progress window modally.
+class TProgressProbe {
+public:
+    explicit TProgressProbe(DWORD WorkMs)
+    {
+        ProgressWorkMs = WorkMs;
+        FForm = Make<TForm>(Application, "Probe");
+        auto* Start = Make<TButton>(FForm, FForm, "Start");
+        Progress = new TForm(Application);
+        Progress->SetName("Progress");
+        Start->OnClick = [](TObject*) {
+            SetTimer(nullptr, 0, 10, ProgressWork);
+            Progress->ShowModal();
+        };
+        FForm->Show();
+    }
+    ~TProgressProbe()
+    {
+        delete Progress;
+        Progress = nullptr;
+        delete FForm;
+    }
+    static constexpr const char* kStart = "Application->Probe[TForm]->Start[TButton]";
+
+private:
+    TForm* FForm;
+};
+
+// Left alone whether its line is *async* or not: the replay ends once it closes.
 TEST_F(ReplayIde, BusyDialogThatClosesItselfIsLeftAlone)
 {
-    auto* Form = Make<TForm>(Application, "Probe");
-    auto* Start = Make<TButton>(Form, Form, "Start");
-    Progress = new TForm(Application);
-    Progress->SetName("Progress");
-    Start->OnClick = [](TObject*) {
-        SetTimer(nullptr, 0, 10, ProgressWork);
-        Progress->ShowModal();
+    for (const char* Tail : {"", " *async*"}) {
+        SCOPED_TRACE(Tail);
+        TProgressProbe Probe(1500);
+        const AnsiString Line = AnsiString("ClickButton(\"") + TProgressProbe::kStart + "\");" + Tail;
+        EXPECT_EQ(rcOk, Replay(Line + "\n", 60));
+        EXPECT_EQ(std::vector<AnsiString>{"1: ok: " + Line}, Rows);
+    }
+}
+
+// A dialog that stays busy and never closes: the time-out ends it.
+TEST_F(ReplayIde, DialogThatNeverClosesTimesOut)
+{
+    TProgressProbe Probe(0);
+    const AnsiString Search = "Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]";
+    const AnsiString Script = AnsiString("ClickButton(\"") + TProgressProbe::kStart + "\"); *async*\n"
+                              "SetEditText(\"" + Search + "\",\"inside\");\n";
+    EXPECT_EQ(rcTimedOut, Replay(Script, 2));
+    const std::vector<AnsiString> Expected = {
+        AnsiString("1: ok: ClickButton(\"") + TProgressProbe::kStart + "\"); *async*",
+        "2: ok: SetEditText(\"" + Search + "\",\"inside\");",
+        "replay: timed out after 2 seconds: the modal loop that line 1 started did not end",
     };
-    Form->Show();
-    const AnsiString Path = "Application->Probe[TForm]->Start[TButton]";
-    EXPECT_EQ(rcOk, Replay("ClickButton(\"" + Path + "\");\n", 60));
-    EXPECT_EQ(std::vector<AnsiString>{"1: ok: ClickButton(\"" + Path + "\");"}, Rows);
-    delete Progress;
-    Progress = nullptr;
-    delete Form;
+    EXPECT_EQ(Expected, Rows) << "no line reported twice";
+    EXPECT_EQ("summary: run 2, ok 2, failed 0, error 0, not run 0", Summary);
+    EXPECT_EQ(nullptr, ModalForm()) << "the watchdog ended the dialog";
+    EXPECT_EQ(mrCancel, Progress->GetModalResult()) << "ended as by its close box";
+}
+
+// Once every line has run, a dialog that an *async* line opened and that waits
+// for input has nothing left to close it: a "replay:" row names it, it is closed
+// as its close box would close it (nothing saved), exit 1; never the time-out.
+TEST_F(ReplayIde, DialogLeftOpenOnceEveryLineHasRunEndsTheReplay)
+{
+    const AnsiString Options = MainPath("ProjectOptionsItem[TMenuItem]");
+    const AnsiString Title = "SetEditText(\"" + OptionsPath("TitleEdit[TEdit]") + "\",\"lost\");";
+    const DWORD Start = GetTickCount();
+    EXPECT_EQ(rcFailed, Replay("ClickMenuItem(\"" + Options + "\"); *async*\n" + Title + "\n", 60));
+    const DWORD Took = GetTickCount() - Start;
+    std::printf("[replay] a dialog left open at the script's end: ended after %lu ms under a 60 s time-out\n",
+                static_cast<unsigned long>(Took));
+    const std::vector<AnsiString> Expected = {
+        "1: ok: ClickMenuItem(\"" + Options + "\"); *async*",
+        "2: ok: " + Title,
+        "replay: the script ended with the modal dialog \"Project Options\" "
+        "(Application->ProjectOptions[TProjectOptionsForm]) still open (line 1 opened it); nothing closes it",
+    };
+    EXPECT_EQ(Expected, Rows);
+    EXPECT_EQ("summary: run 2, ok 2, failed 0, error 0, not run 0", Summary);
+    EXPECT_LT(Took, 30000u) << "ended long before the time-out";
+    EXPECT_EQ(nullptr, ModalForm()) << "the dialog was closed";
+    EXPECT_EQ("Project1", FIde->Project().Title) << "closed as by its close box, nothing saved";
 }
 
 struct TNoop : TObject {
@@ -578,19 +629,36 @@ TEST(ReplayCommandLine, ReplayThroughAModalDialogAndBack)
     EXPECT_EQ("", Run.Err);
 }
 
-TEST(ReplayCommandLine, DialogLeftOpenEndsWithCodeThree)
+// The script ends inside the About box: a row names it and the IDE ends with
+// exit code 1 long before --timeout, an error, the box's failure artefacts kept.
+TEST(ReplayCommandLine, DialogLeftOpenAtTheEndEndsWithCodeOne)
 {
-    TScriptFile Script("replay_cl_stuck.txt",
-                       "ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*\n");
-    DWORD Start = GetTickCount();
-    TChildRun Run = RunDemoIde("--replay replay_cl_stuck.txt --timeout 2");
-    EXPECT_EQ(3u, Run.ExitCode) << Run.Out;
-    EXPECT_EQ("1: ok: ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*\n"
-              "replay: timed out after 2 seconds: the modal loop that line 1 started did not end\n"
-              "summary: run 1, ok 1, failed 0, error 0, not run 0\n",
-              Run.Out)
-        << "one row for line 1";
-    EXPECT_LT(GetTickCount() - Start, 30000u) << "ended by the watchdog, not by the hard stop";
+    const std::string Line = "ClickMenuItem(\"Application->MainForm[TMainForm]->HelpAboutItem[TMenuItem]\"); *async*";
+    TScriptFile Script("replay_cl_left_open.txt", Line + "\n");
+    const std::string Report = ExeDir() + "replay_cl_left_open_report";
+    const DWORD Start = GetTickCount();
+    TChildRun Run = RunDemoIde("--replay replay_cl_left_open.txt --timeout 60 --report \"" + Report + "\"");
+    const DWORD Took = GetTickCount() - Start;
+    std::printf("[replay] demoide --replay ending in the About box: exit after %lu ms under --timeout 60\n",
+                static_cast<unsigned long>(Took));
+    EXPECT_EQ(1u, Run.ExitCode) << Run.Out;
+    // With --report it runs as a suite of one, which judges it an error.
+    EXPECT_EQ("== replay_cl_left_open.txt\n"
+              "1: ok: " + Line + "\n"
+              "replay: the script ended with the modal dialog \"About Quorvel Demo IDE\" "
+              "(Application->AboutBox[TAboutForm]) still open (line 1 opened it); nothing closes it\n"
+              "summary: run 1, ok 1, failed 0, error 0, not run 0\n"
+              "suite: 1 script, 0 passed, 0 failed, 1 error, 0 skipped\n",
+              Run.Out);
+    EXPECT_LT(Took, 30000u) << "ended long before the time-out";
+    WIN32_FIND_DATAA Found;
+    HANDLE Find = FindFirstFileA((Report + "\\*-1.txt").c_str(), &Found);
+    EXPECT_NE(INVALID_HANDLE_VALUE, Find) << "no record of line 1 in " << Report;
+    if (Find != INVALID_HANDLE_VALUE) {
+        FindClose(Find);
+        const std::string Record = idetest::ReadWholeFile(Report + "\\" + Found.cFileName);
+        EXPECT_NE(std::string::npos, Record.find("TAboutForm")) << Record;
+    }
 }
 
 TEST(ReplayCommandLine, DialogNobodyHandlesEndsWithCodeOneAtOnce)
