@@ -539,7 +539,8 @@ void TRecorder::ModalLoopStarts(HWND Window)
 // A modal dialog closed by its close box, Alt+F4 or its window menu gets mrCancel
 // without any button's OnClick running. No line does that, but a click of a
 // Cancel button that does the same is the same; without one the replay cannot
-// close the dialog there, so the script and the Record label say so.
+// close the dialog there (it ends with an error once every line has run, the
+// dialog still open), so the script and the Record label say so.
 void TRecorder::DialogClosed(HWND Window)
 {
     auto* Dialog = dynamic_cast<TCustomForm*>(IdeControl(GetAncestor(Window, GA_ROOT)));
@@ -553,7 +554,8 @@ void TRecorder::DialogClosed(HWND Window)
         const AnsiString Why = "the dialog " + EscapeControls(Path) +
                                " was closed by its close box, Alt+F4 or its window menu, which no line can do: "
                                "it has no Cancel button without a handler of its own that does the same";
-        Emit("// not recorded: " + Why + "; a replay of this script stays in that dialog");
+        Emit("// not recorded: " + Why + "; replayed, the dialog stays open, the lines below run inside it, "
+             "and the replay ends with an error that names it");
         if (OnWarning)
             OnWarning(Why);
     }

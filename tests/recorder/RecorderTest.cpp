@@ -540,7 +540,8 @@ TEST_F(Recording, EveryLineRecordedReadsBackAsItself)
 // Cancel button does the same (Cancel, mrCancel, no OnClick) that click is
 // recorded, and the recorded session replays to its end on a fresh IDE; where
 // none does (the About box's one button is OK), a comment says the close cannot
-// be replayed and the recorder warns.
+// be replayed and the recorder warns, and the replay ends with an error that
+// names the box still open.
 TEST_F(Recording, DialogClosedByItsCloseBoxIsRecordedAsItsCancel)
 {
     const AnsiString Options = kMain + "->ProjectOptionsItem[TMenuItem]";
@@ -626,6 +627,22 @@ TEST_F(Recording, DialogClosedByItsCloseBoxIsRecordedAsItsCancel)
     EXPECT_NE(AnsiString::npos, Recorded[1].find("no line can do")) << Recorded[1];
     EXPECT_EQ(1u, Warnings.size()) << "the Record label warns";
     EXPECT_NO_THROW(ParseScript(Script->ScriptMemo->GetLines()->GetText()));
+
+    // Replayed, the About box stays open past the last line: the replay says so
+    // and ends, long before its time-out (60 s).
+    const AnsiString AboutText = Script->ScriptMemo->GetLines()->GetText();
+    const DWORD Start = GetTickCount();
+    const idetest::TChildRun AboutRun =
+        idetest::ReplayInFreshIde("recorder_about.txt", std::string(AboutText.data(), AboutText.size()));
+    const DWORD Took = GetTickCount() - Start;
+    std::printf("[recorder] the About box closed by Alt+F4, replayed: ended after %lu ms\n",
+                static_cast<unsigned long>(Took));
+    EXPECT_EQ(1u, AboutRun.ExitCode) << AboutRun.Out << AboutRun.Err;
+    EXPECT_NE(std::string::npos, AboutRun.Out.find("\nreplay: the script ended with the modal dialog "
+                                                   "\"About Quorvel Demo IDE\" (Application->AboutBox[TAboutForm]) "
+                                                   "still open (line 1 opened it); nothing closes it\n"))
+        << AboutRun.Out;
+    EXPECT_LT(Took, 30000u) << "no time-out";
 }
 
 } // namespace

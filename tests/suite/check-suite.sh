@@ -59,7 +59,8 @@ expect() {
 ok_script="$src/examples/suite/3-fresh-ide.txt"
 mkdir -p "$work/s"
 cp "$ok_script" "$work/s/ok.txt"
-# A dialog that nobody closes: the replay waits in its loop until its time-out.
+# A dialog that nobody closes: about a second after its last line the replay
+# closes it and ends with an error; the checks that stop its IDE do so before.
 printf '%s\n' 'ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]"); *async*' \
     >"$work/s/hang.txt"
 printf '// a comment\n\n   \n' >"$work/s/empty.txt"
@@ -78,7 +79,7 @@ for sig in KILL TERM; do
         [[ -n "$child" ]] && break
         sleep 0.1
     done
-    sleep 1
+    sleep 0.3
     [[ -n "$child" ]] && kill -"$sig" $child
     wait "$leader"
     code=$?
@@ -219,7 +220,7 @@ interrupt() {
         [[ -n "$child" ]] && break
         sleep 0.1
     done
-    sleep 1
+    sleep 0.3
     case "$how" in
         "Ctrl+C") kill -INT -- -"$leader" ;;
         "SIGTERM to the driver") kill -TERM "$leader" ;;
