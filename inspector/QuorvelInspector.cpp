@@ -71,7 +71,8 @@ AnsiString PropertyText(TComponent* C, PPropInfo Prop)
     return GetStrProp(C, Prop);
 }
 
-constexpr int kHotKeyId = 0x5156; // "QV"
+// Posted by the key hook: Ctrl+Shift+I was pressed in a window of the IDE.
+constexpr UINT CM_HOTKEY = WM_APP + 0x519;
 constexpr UINT_PTR kSyncTimer = 1;
 constexpr UINT kSyncIntervalMs = 500;
 // Makes the window usable again once a modal form has disabled it.
@@ -158,17 +159,39 @@ int TQuorvelInspector::ToolRowFree() const
 void TQuorvelInspector::CreateWnd()
 {
     TForm::CreateWnd();
-    FHotKey = RegisterHotKey(FHandle, kHotKeyId, HotKeyModifiers, HotKeyKey) != 0;
+    // A hook of this thread only: the key is the IDE's, whichever of its windows
+    // has the focus, and every other program keeps it.
+    if (!FHotKeyHook)
+        FHotKeyHook = SetWindowsHookExA(WH_KEYBOARD, HotKeyFilter, nullptr, GetCurrentThreadId());
     SetTimer(FHandle, kSyncTimer, kSyncIntervalMs, nullptr);
-    SetStatus(FHotKey ? "Drag the finder onto a control, or press Ctrl+Shift+I with the mouse over one."
-                      : "Drag the finder onto a control (Ctrl+Shift+I is taken by another program).");
+    SetStatus(FHotKeyHook ? "Drag the finder onto a control, or press Ctrl+Shift+I with the mouse over one."
+                          : "Drag the finder onto a control (Ctrl+Shift+I could not be set up).");
+}
+
+LRESULT CALLBACK TQuorvelInspector::HotKeyFilter(int Code, WPARAM wParam, LPARAM lParam)
+{
+    // lParam: bit 31 set while the key goes up, bit 30 when it was down already
+    // (a repeat), bit 29 with Alt held. HC_NOREMOVE is a look ahead at a key that
+    // stays in the queue; it is acted on when it is taken.
+    const bool Up = (lParam & 0x80000000) != 0, Repeat = (lParam & 0x40000000) != 0;
+    const bool Alt = (lParam & 0x20000000) != 0;
+    TQuorvelInspector* Self = FInstance;
+    if (Code == HC_ACTION && wParam == HotKeyKey && !Up && !Alt && GetKeyState(VK_CONTROL) < 0 &&
+        GetKeyState(VK_SHIFT) < 0 && Self && Self->FHotKeyHook) {
+        // Posted, so it arrives through whichever loop runs, a modal dialog's too,
+        // while this window is disabled; the key itself goes to no window.
+        if (!Repeat)
+            PostMessageA(Self->FHandle, CM_HOTKEY, 0, 0);
+        return 1;
+    }
+    return CallNextHookEx(nullptr, Code, wParam, lParam);
 }
 
 void TQuorvelInspector::DestroyWnd()
 {
-    if (FHotKey)
-        UnregisterHotKey(FHandle, kHotKeyId);
-    FHotKey = false;
+    if (FHotKeyHook)
+        UnhookWindowsHookEx(FHotKeyHook);
+    FHotKeyHook = nullptr;
     KillTimer(FHandle, kSyncTimer);
     TForm::DestroyWnd();
 }
@@ -176,16 +199,13 @@ void TQuorvelInspector::DestroyWnd()
 void TQuorvelInspector::WndProc(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_HOTKEY:
-        // Posted, so it arrives through whichever loop runs, a modal dialog's too,
-        // while this window is disabled.
-        if (Message.WParam == kHotKeyId) {
-            POINT P;
-            GetCursorPos(&P);
-            SelectAt(P);
-        }
+    case CM_HOTKEY: {
+        POINT P;
+        GetCursorPos(&P);
+        SelectAt(P);
         Message.Result = 0;
         return;
+    }
     case WM_GETMINMAXINFO:
         // No smaller than the layout: every control keeps its room.
         TForm::WndProc(Message);

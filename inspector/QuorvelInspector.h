@@ -62,10 +62,12 @@ public:
     void StartMenuPick();
     bool PickingMenu() const { return FPickingMenu; }
 
-    // The hotkey that selects the component under the mouse: Ctrl+Shift+I.
+    // The IDE's own key that selects the component under the mouse: Ctrl+Shift+I,
+    // pressed in any window of the IDE (a modal dialog's too). It is taken by a
+    // keyboard hook of the IDE's user-interface thread, so other programs keep it.
     static constexpr UINT HotKeyModifiers = MOD_CONTROL | MOD_SHIFT;
     static constexpr UINT HotKeyKey = 'I';
-    bool HotKeyRegistered() const { return FHotKey; }
+    bool HotKeyActive() const { return FHotKeyHook != nullptr; }
 
     static constexpr int ToolRowTop = 11;
     int ToolRowFree() const;
@@ -156,7 +158,9 @@ private:
 
     TComponent* FSelected = nullptr;
     THighlightFrame FFrame;
-    bool FHotKey = false;
+    // Ctrl+Shift+I in the IDE's windows, while this window has its handle.
+    HHOOK FHotKeyHook = nullptr;
+    static LRESULT CALLBACK HotKeyFilter(int Code, WPARAM wParam, LPARAM lParam);
     bool FPickingMenu = false;
     HHOOK FMenuHook = nullptr;
     bool FSyncing = false;

@@ -11,6 +11,9 @@ TRecordToggle::TRecordToggle(TQuorvelInspector* Inspector)
 {
     FRecorder->AddToolModule(QV_THIS_MODULE);
     FRecorder->OnStop = [this](TObject* Sender) { RecorderStop(Sender); };
+    FRecorder->OnWarning = [this](const AnsiString& Why) {
+        Show("cannot replay a close", "Not replayable: " + Why + ". The Script page says so in a comment.");
+    };
 
     const int Left = Inspector->ToolRowFree();
     RecordCheck = new TCheckBox(Inspector);

@@ -42,9 +42,51 @@ bool IsDialogBox(HWND Window)
     return GetClassNameA(Window, Name, sizeof(Name)) > 0 && strcmp(Name, "#32770") == 0;
 }
 
-bool HasLineBreak(const AnsiString& Text)
+// Why Line cannot stand in a script as itself: the replay would refuse it, or read
+// another command, path or value from it (the texts go in verbatim). Empty when
+// its written form, in Text, reads back as the very same line.
+AnsiString UnreadableBecause(const TScriptLine& Line, AnsiString& Text)
 {
-    return Text.find_first_of(AnsiString("\r\n\0", 3)) != AnsiString::npos;
+    Text = WriteScriptLine(Line);
+    try {
+        const std::vector<TScriptLine> Back = ParseScript(Text);
+        if (Back.size() == 1 && Back[0].Command == Line.Command && Back[0].Path == Line.Path &&
+            Back[0].Value == Line.Value && Back[0].Checked == Line.Checked && Back[0].Async == Line.Async)
+            return AnsiString();
+    } catch (const EScriptError&) {
+    }
+    const AnsiString Texts = Line.Path + '\n' + Line.Value;
+    if (Line.Path.find_first_of("\r\n") != AnsiString::npos || Line.Value.find_first_of("\r\n") != AnsiString::npos)
+        return "holds a line break";
+    if (Texts.find('\0') != AnsiString::npos)
+        return "holds a NUL character";
+    if (Line.Path.find("\",\"") != AnsiString::npos || Line.Value.find("\",\"") != AnsiString::npos)
+        return "holds \",\", which would make the line's texts ambiguous";
+    return "cannot be written as a line that reads back the same";
+}
+
+// The comment that stands in a script for Line, which cannot (UnreadableBecause):
+// the text of an edit, or else the command and its path, named so that the
+// comment is one line of plain text whatever they hold.
+AnsiString NotRecordedComment(const TScriptLine& Line, const AnsiString& Why)
+{
+    const TCommandRow* Row = CommandRow(Line.Command);
+    if (Row && Row->Value == vkText)
+        return "// not recorded: the text of " + EscapeControls(Line.Path) + " " + Why;
+    return AnsiString("// not recorded: ") + (Row ? CommandName(*Row) : "a line") + " of " +
+           EscapeControls(Line.Path) + ": it " + Why;
+}
+
+// The dialog's Cancel button when clicking it does exactly what its close box
+// does: it ends the modal loop with mrCancel (Cancel true, ModalResult mrCancel)
+// and runs no OnClick of its own. Null when the dialog has none such.
+TButton* CancelLikeCloseBox(TCustomForm* Dialog)
+{
+    for (int I = 0; I < Dialog->ComponentCount(); ++I)
+        if (auto* B = dynamic_cast<TButton*>(Dialog->GetComponent(I)))
+            if (B->GetCancel() && B->GetModalResult() == mrCancel && !B->OnClick)
+                return B;
+    return nullptr;
 }
 
 // Sets a flag for as long as it lives.
@@ -318,6 +360,15 @@ void TRecorder::MessageTaken(MSG& Msg)
         }
         return;
     }
+    if (Msg.message == WM_SYSCOMMAND && (Msg.wParam & 0xFFF0) == SC_CLOSE) {
+        // Posted by the window menu's Close (and, on some systems, by Alt+F4): the
+        // person's, as a menu pick is.
+        if (IdeControl(Msg.hwnd)) {
+            FIdeInput = true;
+            DialogClosed(Msg.hwnd);
+        }
+        return;
+    }
     if (IsInputMessage(Msg.message))
         InputMessage(Msg);
 }
@@ -397,6 +448,11 @@ void TRecorder::MessageSent(const CWPSTRUCT& Sent)
             FEdit = nullptr;
         }
         return;
+    case WM_SYSCOMMAND:
+        // The close box and Alt+F4 send it while their input is handled.
+        if ((Sent.wParam & 0xFFF0) == SC_CLOSE && FIdeInput)
+            DialogClosed(Sent.hwnd);
+        return;
     case WM_ENTERMENULOOP:
         FInMenuLoop = true;
         return;
@@ -453,7 +509,7 @@ void TRecorder::WriteClick(bool Async)
     FClick = TPendingClick();
     if (Click.Form)
         RemoveFreeNotification(Click.Form);
-    Emit(WriteScriptLine(ScriptCommand(Click.Command, Click.Path, AnsiString(), false, Async)));
+    EmitLine(ScriptCommand(Click.Command, Click.Path, AnsiString(), false, Async));
     FActionRecorded = true;
 }
 
@@ -467,7 +523,7 @@ void TRecorder::EndToggle()
     AnsiString Reason;
     if (!Box || !StateLineFor(Box, crSet, Line, Reason))
         return;
-    Emit(WriteScriptLine(Line));
+    EmitLine(Line);
     FActionRecorded = true;
 }
 
@@ -478,6 +534,30 @@ void TRecorder::ModalLoopStarts(HWND Window)
     auto* Form = dynamic_cast<TCustomForm*>(TControl::FindControl(Window));
     if ((Form && Form->IsModal()) || IsDialogBox(Window))
         WriteClick(true);
+}
+
+// A modal dialog closed by its close box, Alt+F4 or its window menu gets mrCancel
+// without any button's OnClick running. No line does that, but a click of a
+// Cancel button that does the same is the same; without one the replay cannot
+// close the dialog there, so the script and the Record label say so.
+void TRecorder::DialogClosed(HWND Window)
+{
+    auto* Dialog = dynamic_cast<TCustomForm*>(IdeControl(GetAncestor(Window, GA_ROOT)));
+    if (!Dialog || !Dialog->IsModal())
+        return;
+    const AnsiString Path = PathOfComponent(Dialog);
+    if (TButton* Cancel = CancelLikeCloseBox(Dialog)) {
+        // It ends the dialog's loop, as Cancel clicked: asynchronous, as such a click is.
+        EmitLine(ScriptCommand(scClickButton, PathOfComponent(Cancel), AnsiString(), false, true));
+    } else {
+        const AnsiString Why = "the dialog " + EscapeControls(Path) +
+                               " was closed by its close box, Alt+F4 or its window menu, which no line can do: "
+                               "it has no Cancel button without a handler of its own that does the same";
+        Emit("// not recorded: " + Why + "; a replay of this script stays in that dialog");
+        if (OnWarning)
+            OnWarning(Why);
+    }
+    FActionRecorded = true;
 }
 
 void TRecorder::CommitEdit(HWND Window)
@@ -496,11 +576,7 @@ void TRecorder::CommitEdit(HWND Window)
     AnsiString Reason;
     if (!StateLineFor(Edit, crSet, Line, Reason))
         return;
-    // A line break would cut the line in two and leave the script unreadable.
-    if (HasLineBreak(Line.Value))
-        Emit("// not recorded: the text of " + Line.Path + " holds a line break");
-    else
-        Emit(WriteScriptLine(Line));
+    EmitLine(Line);
 }
 
 void TRecorder::SnapshotPages(TCustomForm* Form)
@@ -527,8 +603,18 @@ void TRecorder::ComparePages()
         TScriptLine Line;
         AnsiString Reason;
         if (StateLineFor(Pages, crSet, Line, Reason))
-            Emit(WriteScriptLine(Line));
+            EmitLine(Line);
     }
+}
+
+void TRecorder::EmitLine(const TScriptLine& Line)
+{
+    // A line the replay would refuse (a line break cuts it in two, `","` makes
+    // its texts ambiguous) would make the whole script run nothing; a comment
+    // says what was left out instead.
+    AnsiString Text;
+    const AnsiString Why = UnreadableBecause(Line, Text);
+    Emit(Why.empty() ? Text : NotRecordedComment(Line, Why));
 }
 
 void TRecorder::Emit(const AnsiString& Line)

@@ -7,6 +7,13 @@
 //   an edit left or Enter pressed, its text changed  SetEditText("P","V");
 //   a check box toggled (mouse or space bar)         SetCheckBox("P",true|false);
 //   a page switched (a tab clicked, Ctrl+Tab)        SetActivePage("P","S");
+//   a modal dialog closed by its close box, Alt+F4   ClickButton("C"); *async*
+//   or its window menu                                of its Cancel button C
+//
+// A line the replay could not read back as itself (a text holding a line break or
+// `","`) is written as a comment that says so; so is a dialog's close that no
+// Cancel button does the same as (Cancel true, ModalResult mrCancel, no OnClick),
+// and OnWarning tells the person.
 //
 // A click during which a modal loop starts ends in " *async*", and its line is
 // written when the loop starts, so it comes before the lines recorded inside the
@@ -35,6 +42,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -71,6 +79,10 @@ public:
 
     // Runs when recording stops by itself (its script window was destroyed).
     TNotifyEvent OnStop;
+    // Runs when something the person did cannot be replayed (a dialog closed by
+    // its close box when no Cancel button does the same), with why; the script
+    // has a comment saying so.
+    std::function<void(const AnsiString& Why)> OnWarning;
 
     // The recorder that is recording, or null.
     static TRecorder* Active();
@@ -112,6 +124,7 @@ private:
     void PostEndMark();
     void ModalLoopStarts(HWND Window);
     void CommitEdit(HWND Window);
+    void DialogClosed(HWND Window);
     void SnapshotPages(TCustomForm* Form);
     void ComparePages();
 
@@ -119,6 +132,8 @@ private:
     // window that is no control.
     TControl* IdeControl(HWND Window) const;
     bool IsToolForm(TCustomForm* Form) const;
+    // Writes Line, or a comment in its place when it cannot be read back as itself.
+    void EmitLine(const TScriptLine& Line);
     void Emit(const AnsiString& Line);
     void UnhookAll();
 

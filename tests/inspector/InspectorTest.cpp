@@ -215,8 +215,97 @@ TEST_F(InspectorTest, TheFinderAndTheHotkeyWorkWhileADialogRunsModally)
         EXPECT_TRUE(GetWindowLongA(Frame, GWL_EXSTYLE) & WS_EX_TOPMOST);
     }));
     EXPECT_GE(Checked, 12) << "the dialog's controls on each of its pages";
-    ASSERT_TRUE(Inspector->HotKeyRegistered());
+    ASSERT_TRUE(Inspector->HotKeyActive());
     EXPECT_EQ(Target, ByHotKey) << "the hotkey picked the control under the mouse";
+}
+
+// Another program's window: a thread of its own with its own input, its window
+// focused and in front, that counts the Ctrl+Shift+I it is given.
+class TOtherProgram {
+public:
+    TOtherProgram()
+    {
+        FReady = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        FThread = CreateThread(nullptr, 0, Run, this, 0, &FThreadId);
+        WaitForSingleObject(FReady, 10000);
+    }
+    ~TOtherProgram()
+    {
+        PostThreadMessageA(FThreadId, WM_QUIT, 0, 0);
+        WaitForSingleObject(FThread, 10000);
+        CloseHandle(FThread);
+        CloseHandle(FReady);
+    }
+    HWND Window() const { return FWindow; }
+    LONG Chords() const { return InterlockedCompareExchange(const_cast<LONG*>(&FChords), 0, 0); }
+
+private:
+    static LRESULT CALLBACK Proc(HWND W, UINT Msg, WPARAM wParam, LPARAM lParam)
+    {
+        if (Msg == WM_KEYDOWN && wParam == 'I' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) < 0)
+            InterlockedIncrement(&reinterpret_cast<TOtherProgram*>(GetWindowLongPtrA(W, GWLP_USERDATA))->FChords);
+        return DefWindowProcA(W, Msg, wParam, lParam);
+    }
+    static DWORD WINAPI Run(void* Arg)
+    {
+        auto* Self = static_cast<TOtherProgram*>(Arg);
+        WNDCLASSA Class{};
+        Class.lpfnWndProc = Proc;
+        Class.hInstance = GetModuleHandleA(nullptr);
+        Class.lpszClassName = "QvOtherProgram";
+        RegisterClassA(&Class);
+        Self->FWindow = CreateWindowExA(0, "QvOtherProgram", "Other program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40,
+                                        40, 200, 120, nullptr, nullptr, Class.hInstance, nullptr);
+        SetWindowLongPtrA(Self->FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Self));
+        SetForegroundWindow(Self->FWindow);
+        SetFocus(Self->FWindow);
+        SetEvent(Self->FReady);
+        MSG Msg;
+        while (GetMessageA(&Msg, nullptr, 0, 0) > 0) {
+            TranslateMessage(&Msg);
+            DispatchMessageA(&Msg);
+        }
+        DestroyWindow(Self->FWindow);
+        return 0;
+    }
+
+    HANDLE FReady = nullptr;
+    HANDLE FThread = nullptr;
+    DWORD FThreadId = 0;
+    HWND FWindow = nullptr;
+    LONG FChords = 0;
+};
+
+// Ctrl+Shift+I is the IDE's own: pressed in another program's window it reaches
+// that window and the inspector takes nothing; back in the IDE it selects again.
+TEST_F(InspectorTest, TheHotkeyIsTheIdesOwnAndOtherProgramsKeepIt)
+{
+    TWatchdog Dog(30000, "the hotkey and another program");
+    ASSERT_TRUE(Inspector->HotKeyActive());
+    TWinControl* Target = FIde->MainForm();
+    POINT P = Centre(WindowRect(Target->GetHandle()));
+    {
+        TOtherProgram Other;
+        ASSERT_TRUE(Other.Window());
+        ASSERT_EQ(Other.Window(), GetForegroundWindow()) << "the other program is in front";
+        TComponent* Before = Inspector->SelectedComponent();
+        MouseMoveTo(P);
+        PressChord({VK_CONTROL, VK_SHIFT, TQuorvelInspector::HotKeyKey});
+        EXPECT_TRUE(PumpUntil([&] { return Other.Chords() == 1; }, 3000)) << "the other program got its key";
+        PumpPending();
+        EXPECT_EQ(Before, Inspector->SelectedComponent()) << "the inspector took nothing";
+    }
+    // The IDE in front again: the key selects what is under the mouse.
+    SetForegroundWindow(FIde->MainForm()->GetHandle());
+    FIde->MainForm()->SetFocus();
+    PumpPending();
+    HWND Under = WindowFromPoint(P);
+    TComponent* Expected = TControl::FindControl(Under);
+    ASSERT_TRUE(Expected);
+    MouseMoveTo(P);
+    PressChord({VK_CONTROL, VK_SHIFT, TQuorvelInspector::HotKeyKey});
+    EXPECT_TRUE(PumpUntil([&] { return Inspector->SelectedComponent() == Expected; }, 3000))
+        << "the IDE's own key selects";
 }
 
 TEST_F(InspectorTest, ALabelIsFoundThroughItsParent)

@@ -36,6 +36,13 @@ const AnsiString kEditor = "Application->CodeEditor[TEditorForm]";
 
 AnsiString InOptions(const char* Child) { return kOptions + "->" + Child; }
 
+RECT WindowRect(HWND W)
+{
+    RECT R{};
+    GetWindowRect(W, &R);
+    return R;
+}
+
 
 HWND Handle(const AnsiString& Path)
 {
@@ -479,20 +486,145 @@ TEST_F(Recording, EachWayOfClickingGivesItsLine)
     }
 }
 
-// A line break in an edit's text (only code can put one there) would cut its line
-// in two and leave the script unreadable: a comment says what was left out instead.
-TEST_F(Recording, EditTextWithALineBreakIsNotWrittenAsALine)
+// Every line the recorder writes reads back as itself: an edit's text that a
+// line cannot carry (a line break cuts it in two, `","` makes its two texts
+// ambiguous, so the replay would refuse the whole script) becomes a comment that
+// says why, and every other text is written as it stands. The texts are put
+// there by code (only code can put a line break there) and committed by a person
+// who types one more letter and leaves with Tab.
+TEST_F(Recording, EveryLineRecordedReadsBackAsItself)
 {
     const AnsiString Search = kEditor + "->SearchEdit[TEdit]";
-    FIde->Editor()->SearchEdit->SetText("two\r\nlines");
+    const struct {
+        const char* Shows;
+        AnsiString Text;
+        AnsiString Comment; // empty: written as a line
+    } Rows[] = {
+        {"quotes", "say \"hi\" \"", ""},
+        {"the separator of two texts", "a\",\"b", "the text of " + Search + " holds \",\", which would make the line's texts ambiguous"},
+        {"the separator alone", "\",\"", "the text of " + Search + " holds \",\", which would make the line's texts ambiguous"},
+        {"a quote and a comma apart", "a\", \"b", ""},
+        {"backslashes", "C:\\dir\\ \\\" \\\\", ""},
+        {"a tab and an ESC", "a\tb\033[31m", ""},
+        {"a line break", "two\r\nlines", "the text of " + Search + " holds a line break"},
+        {"a lone CR", "one\rtwo", "the text of " + Search + " holds a line break"},
+        {"the line's own end inside", "\");", ""},
+    };
+    for (const auto& Row : Rows) {
+        Script->ScriptMemo->Clear();
+        FIde->Editor()->SearchEdit->SetText(Row.Text);
+        Activate(FIde->Editor());
+        FIde->Editor()->SearchEdit->SetFocus();
+        PumpPending();
+        ASSERT_TRUE(Recorder->Start(Script));
+        Run({[] { SendKey(VK_END); return SendText("x"); }, [] { SendKey(VK_TAB); return true; }}, Row.Shows);
+        Recorder->Stop();
+        const AnsiString Typed = Row.Text + "x";
+        ASSERT_EQ(Typed, FIde->Editor()->SearchEdit->GetText()) << Row.Shows;
+        const std::vector<AnsiString> Recorded = Lines();
+        ASSERT_EQ(1u, Recorded.size()) << Row.Shows;
+        std::vector<TScriptLine> Back;
+        ASSERT_NO_THROW(Back = ParseScript(Recorded[0])) << Row.Shows << ": " << Recorded[0];
+        ASSERT_EQ(1u, Back.size());
+        if (Row.Comment.empty()) {
+            EXPECT_EQ(scSetEditText, Back[0].Command) << Row.Shows;
+            EXPECT_EQ(Search, Back[0].Path) << Row.Shows;
+            EXPECT_EQ(Typed, Back[0].Value) << Row.Shows << ": the text as it stands";
+        } else {
+            EXPECT_EQ("// not recorded: " + Row.Comment, Recorded[0]) << Row.Shows;
+        }
+    }
+}
+
+// A modal dialog closed by its close box, Alt+F4 or its window menu: where its
+// Cancel button does the same (Cancel, mrCancel, no OnClick) that click is
+// recorded, and the recorded session replays to its end on a fresh IDE; where
+// none does (the About box's one button is OK), a comment says the close cannot
+// be replayed and the recorder warns.
+TEST_F(Recording, DialogClosedByItsCloseBoxIsRecordedAsItsCancel)
+{
+    const AnsiString Options = kMain + "->ProjectOptionsItem[TMenuItem]";
+    const AnsiString About = kMain + "->HelpAboutItem[TMenuItem]";
+    // Closes the dialog that runs modally, as a person would.
+    const auto AltF4 = [] {
+        if (!ModalForm())
+            return false;
+        Activate(ModalForm());
+        SendKey(VK_F4, kAlt);
+        return true;
+    };
+    const auto CloseBox = [] {
+        TCustomForm* Dialog = ModalForm();
+        if (!Dialog)
+            return false;
+        Activate(Dialog);
+        // The close box: the point of the caption that hit-tests as HTCLOSE.
+        RECT R = WindowRect(Dialog->GetHandle());
+        for (int X = R.right - 2; X > R.right - 60; --X)
+            for (int Y = R.top + 2; Y < R.top + 30; ++Y)
+                if (SendMessageA(Dialog->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(X, Y)) == HTCLOSE) {
+                    MouseMoveTo({X, Y});
+                    // Both before anything is handled: the press starts a loop of
+                    // the system's own that waits for the button to go up.
+                    MouseButton(true, false);
+                    MouseButton(false, false);
+                    return true;
+                }
+        ADD_FAILURE() << "no close box found";
+        return true;
+    };
+    const auto WindowMenu = [] {
+        TCustomForm* Dialog = ModalForm();
+        if (!Dialog)
+            return false;
+        Activate(Dialog);
+        // What the window menu's Close sends its window.
+        PostMessageA(Dialog->GetHandle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return true;
+    };
+    const std::function<bool()> Ways[] = {AltF4, CloseBox, WindowMenu};
+    const char* WayNames[] = {"Alt+F4", "the close box", "the window menu"};
+    for (int W = 0; W < 3; ++W) {
+        Script->ScriptMemo->Clear();
+        std::vector<AnsiString> Warnings;
+        Recorder->OnWarning = [&](const AnsiString& Why) { Warnings.push_back(Why); };
+        ASSERT_TRUE(Recorder->Start(Script));
+        Activate(FIde->MainForm());
+        Run({[] { SendKey('P', kAlt); return true; }, [] { SendKey('O'); return true; }, Ways[W],
+             [] { return !ModalForm(); }},
+            WayNames[W]);
+        Recorder->Stop();
+        const std::vector<AnsiString> Expected = {
+            "ClickMenuItem(\"" + Options + "\"); *async*",
+            "ClickButton(\"" + InOptions("CancelButton[TButton]") + "\"); *async*",
+        };
+        EXPECT_EQ(Expected, Lines()) << WayNames[W];
+        EXPECT_TRUE(Warnings.empty()) << WayNames[W];
+    }
+
+    // Replayed: the dialog closes where the person closed it, and the line after
+    // it runs outside the dialog; no time-out.
+    const AnsiString Text = Script->ScriptMemo->GetLines()->GetText() + "val=GetEditText(\"" + kEditor +
+                            "->SearchEdit[TEdit]\");\r\n";
+    const idetest::TChildRun Child = idetest::ReplayInFreshIde("recorder_closebox.txt", std::string(Text.data(), Text.size()));
+    EXPECT_EQ(0u, Child.ExitCode) << Child.Out << Child.Err;
+
+    // The About box: its one button is OK (Cancel, but mrOk), so no line closes it.
+    Script->ScriptMemo->Clear();
+    std::vector<AnsiString> Warnings;
+    Recorder->OnWarning = [&](const AnsiString& Why) { Warnings.push_back(Why); };
     ASSERT_TRUE(Recorder->Start(Script));
-    Activate(FIde->Editor());
-    Run({[] { SendClick(Handle(kEditor + "->SearchEdit[TEdit]")); SendKey(VK_END); return SendText("x"); },
-         [] { SendKey(VK_TAB); return true; }},
-        "an edit with a line break");
+    Activate(FIde->MainForm());
+    Run({[] { SendKey('H', kAlt); return true; }, [] { SendKey('A'); return true; }, AltF4,
+         [] { return !ModalForm(); }},
+        "the About box by Alt+F4");
     Recorder->Stop();
-    ASSERT_NE(AnsiString::npos, FIde->Editor()->SearchEdit->GetText().find('\n')) << "the edit kept its line break";
-    EXPECT_EQ(std::vector<AnsiString>{"// not recorded: the text of " + Search + " holds a line break"}, Lines());
+    const std::vector<AnsiString> Recorded = Lines();
+    ASSERT_EQ(2u, Recorded.size()) << Script->ScriptMemo->GetText();
+    EXPECT_EQ("ClickMenuItem(\"" + About + "\"); *async*", Recorded[0]);
+    EXPECT_EQ(0u, Recorded[1].find("// not recorded: the dialog Application->AboutBox")) << Recorded[1];
+    EXPECT_NE(AnsiString::npos, Recorded[1].find("no line can do")) << Recorded[1];
+    EXPECT_EQ(1u, Warnings.size()) << "the Record label warns";
     EXPECT_NO_THROW(ParseScript(Script->ScriptMemo->GetLines()->GetText()));
 }
 

@@ -610,6 +610,18 @@ TEST(ReplayCommandLine, DialogNobodyHandlesEndsWithCodeOneAtOnce)
               "summary: run 1, ok 0, failed 0, error 1, not run 1\n",
               Run.Out);
     EXPECT_LT(Took, 30000u) << "ended long before the time-out";
+    // Its failure artefacts are kept, taken while the dialog was still open.
+    const std::string Report = ExeDir() + "replay_cl_unhandled_report";
+    TChildRun Reported = RunDemoIde("--replay replay_cl_unhandled.txt --timeout 60 --report \"" + Report + "\"");
+    EXPECT_EQ(1u, Reported.ExitCode) << Reported.Out;
+    WIN32_FIND_DATAA Found;
+    HANDLE Find = FindFirstFileA((Report + "\\*-1.txt").c_str(), &Found);
+    EXPECT_NE(INVALID_HANDLE_VALUE, Find) << "no record of line 1 in " << Report;
+    if (Find != INVALID_HANDLE_VALUE) {
+        FindClose(Find);
+        const std::string Record = idetest::ReadWholeFile(Report + "\\" + Found.cFileName);
+        EXPECT_NE(std::string::npos, Record.find("TProjectOptionsForm")) << Record;
+    }
 }
 
 TEST(ReplayCommandLine, ScriptErrorsRunNothing)
