@@ -62,9 +62,11 @@ stop() {
     exit 130
 }
 cleanup() {
+    # Each prefix's server, all at once: one by one they would cost a second each.
     for ((i = 1; i <= workers; i++)); do
-        [[ -d "$work/prefix-$i" ]] && "$run" --prefix "$work/prefix-$i" --server-stop >/dev/null 2>&1
+        [[ -d "$work/prefix-$i" ]] && "$run" --prefix "$work/prefix-$i" --server-stop >/dev/null 2>&1 &
     done
+    wait
     rm -rf "$work"
 }
 trap stop INT TERM
