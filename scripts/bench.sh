@@ -2,8 +2,8 @@
 # Every benchmark, one command: the path lookups and Hierarchy labels natively
 # (optimised, no sanitizers), then Navigate in a real window, the deferred call's
 # delay and the IDE's start under Wine. Prints one table: each figure beside its
-# baseline measured in the same run, their ratio and the target; the README's
-# performance table is this output. Each program's own output goes to
+# baseline measured in the same run, their ratio and the target; the table in
+# docs/performance.md is this output. Each program's own output goes to
 # build/bench/bench.log.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
