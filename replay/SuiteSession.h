@@ -8,10 +8,15 @@
 // file name less ".txt"; "NAME-2" ... for a name met before), so that pictures of
 // the same name never overwrite each other. It starts from the IDE's own state at
 // start-up (the project's default options, no dialog open, nothing left by the
-// scripts before it). What lives outside the process is shared: the files, and
-// the registry (the script window's first-run value among it). A folder gives its
-// files whose names end in ".txt" in any case, in the order of their names, not
-// those of its subfolders.
+// scripts before it). It runs in a working folder and with a temporary folder
+// (TEMP, TMP) of its own, removed when it ends, and with an empty volatile key
+// of its own in place of HKEY_CURRENT_USER (UseSuiteRegistryKey), so that no
+// script sees what another left, in any order. Still shared: other files, the
+// rest of the registry, and under Wine the one Wine server. Options.Workers
+// scripts run at a time; each one's rows are printed together once it and every
+// script before it have ended, so the output and the report are those of a run
+// one at a time but for times. A folder gives its files whose names end in
+// ".txt" in any case, in the order of their names, not those of its subfolders.
 //
 // The suite reads its arguments and folders as wide text and the file system
 // through full "\\?\" paths, so long paths and names of any script work here;

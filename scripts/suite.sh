@@ -4,9 +4,11 @@
 # busy IDEs, whatever --workers asks for), then the shards' reports merged into
 # the whole suite's, its rows printed in the suite's order, and its exit code.
 #
-#   scripts/suite.sh [-j N] [--template DIR] [--ide EXE] -- DEMOIDE_ARGS...
+#   scripts/suite.sh [-j N] [-w K] [--template DIR] [--ide EXE] -- DEMOIDE_ARGS...
 #
-#   -j N            workers (default: the machine's cores)
+#   -j N            prefixes, one shard each (default: the machine's cores)
+#   -w K            scripts at a time in each prefix (default 1; a server serves
+#                   up to about five busy IDEs, and each prefix costs its start)
 #   --template DIR  the prefix every worker's is copied from (default: the
 #                   tests' template of the build, build/win32/wine/template)
 #   --ide EXE       demoide.exe (default: build/win32/bin/demoide.exe)
@@ -19,19 +21,21 @@
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 workers="$(nproc 2>/dev/null || echo 2)"
+per_prefix=1
 template="$root/build/win32/wine/template"
 ide="$root/build/win32/bin/demoide.exe"
 while (($#)); do
     case "$1" in
         -j) workers="$2"; shift 2 ;;
+        -w) per_prefix="$2"; shift 2 ;;
         --template) template="$2"; shift 2 ;;
         --ide) ide="$2"; shift 2 ;;
         --) shift; break ;;
         *) break ;;
     esac
 done
-if ! [[ "$workers" =~ ^[1-9][0-9]*$ ]] || (($# == 0)); then
-    echo "usage: $0 [-j N] [--template DIR] [--ide EXE] -- DEMOIDE_ARGS..." >&2
+if ! [[ "$workers" =~ ^[1-9][0-9]*$ && "$per_prefix" =~ ^[1-9][0-9]*$ ]] || (($# == 0)); then
+    echo "usage: $0 [-j N] [-w K] [--template DIR] [--ide EXE] -- DEMOIDE_ARGS..." >&2
     exit 2
 fi
 
@@ -79,10 +83,9 @@ done
 for p in "${pids[@]}"; do wait "$p" || { cat "$work"/init-*; cleanup; exit 2; }; done
 pids=()
 
-# One shard per prefix, one script at a time in it: each prefix's server
-# serves one IDE.
+# One shard per prefix, K scripts at a time in it.
 for ((i = 1; i <= workers; i++)); do
-    "$run" --prefix "$work/prefix-$i" "$ide" "${args[@]}" --shard "$i/$workers" --workers 1 \
+    "$run" --prefix "$work/prefix-$i" "$ide" "${args[@]}" --shard "$i/$workers" --workers "$per_prefix" \
         --junit "$shard_base-$i.xml" >"$work/out-$i" 2>"$work/err-$i" </dev/null &
     pids+=($!)
 done
