@@ -1,7 +1,7 @@
 #!/bin/bash
 # The suite runner as a CI uses it: demoide.exe --replay with several scripts or a
-# folder, its rows, exit code and JUnit report, for the inputs that used to pass
-# what did not pass, lose a script or leave processes and files behind.
+# folder, its rows, exit code and JUnit report, for the inputs that could make a
+# suite pass what did not pass, lose a script or leave processes and files behind.
 #
 #   check-suite.sh DEMOIDE.EXE SOURCE_DIR     (in a prefix: QUORVEL_WINEPREFIX)
 set -uo pipefail
