@@ -5,23 +5,6 @@
 
 namespace {
 
-std::vector<AnsiString> RowsOf(const AnsiString& Text)
-{
-    std::vector<AnsiString> Rows;
-    size_t Pos = 0;
-    while (Pos < Text.size()) {
-        size_t End = Text.find('\n', Pos);
-        if (End == AnsiString::npos)
-            End = Text.size();
-        AnsiString Row = Text.substr(Pos, End - Pos);
-        if (!Row.empty() && Row.back() == '\r')
-            Row.pop_back();
-        Rows.push_back(Row);
-        Pos = End + 1;
-    }
-    return Rows;
-}
-
 // "N: STATUS: REST" -> N, STATUS, REST; false for the rows that are no line's.
 bool LineRow(const AnsiString& Row, int& Line, AnsiString& Status, AnsiString& Rest)
 {

@@ -190,19 +190,11 @@ bool TReplayDebugger::EditLine(size_t Index, const AnsiString& Text, AnsiString&
             return false;
         FLines[Index] = FSession->Runner().Line(Index);
     } else {
-        std::vector<TScriptLine> Parsed;
-        try {
-            Parsed = ParseScript(Text);
-        } catch (const EScriptError& E) {
-            Reason = E.Message();
+        TScriptLine Parsed;
+        if (!ParseOneLine(Text, Parsed, Reason))
             return false;
-        }
-        if (Parsed.size() != 1) {
-            Reason = "a line is one line of script";
-            return false;
-        }
-        Parsed[0].Number = FLines[Index].Number;
-        FLines[Index] = Parsed[0];
+        Parsed.Number = FLines[Index].Number;
+        FLines[Index] = Parsed;
     }
     if (!IsCommand(Index))
         FBreakpoints.erase(Index);
@@ -217,29 +209,21 @@ bool TReplayDebugger::InsertLine(size_t Index, const AnsiString& Text, AnsiStrin
         Reason = "there is no such line";
         return false;
     }
-    std::vector<TScriptLine> Parsed;
-    try {
-        Parsed = ParseScript(Text);
-    } catch (const EScriptError& E) {
-        Reason = E.Message();
+    TScriptLine Parsed;
+    if (!ParseOneLine(Text, Parsed, Reason))
         return false;
-    }
-    if (Parsed.size() != 1) {
-        Reason = "a line is one line of script";
-        return false;
-    }
     if (Running()) {
-        if (!FSession->Runner().InsertLine(Index, Parsed[0], Reason))
+        if (!FSession->Runner().InsertLine(Index, Parsed, Reason))
             return false;
         FLines = std::vector<TScriptLine>();
         for (size_t I = 0; I < FSession->Runner().LineCount(); ++I)
             FLines.push_back(FSession->Runner().Line(I));
     } else {
-        Parsed[0].Number = Index < FLines.size() ? FLines[Index].Number
+        Parsed.Number = Index < FLines.size() ? FLines[Index].Number
                                                  : (FLines.empty() ? 1 : FLines.back().Number + 1);
         for (size_t I = Index; I < FLines.size(); ++I)
             ++FLines[I].Number;
-        FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(Index), Parsed[0]);
+        FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(Index), Parsed);
         // A replay that has ended no longer matches the lines by index.
         FEndedSession = std::move(FSession);
     }

@@ -421,6 +421,16 @@ bool TReplayRunner::EditLine(size_t Index, const AnsiString& Text, AnsiString& R
         Reason = "only the line the replay holds at, or one it has not run, can change";
         return false;
     }
+    TScriptLine Parsed;
+    if (!ParseOneLine(Text, Parsed, Reason))
+        return false;
+    Parsed.Number = FLines[Index].Number;
+    FLines[Index] = Parsed;
+    return true;
+}
+
+bool ParseOneLine(const AnsiString& Text, TScriptLine& Line, AnsiString& Reason)
+{
     std::vector<TScriptLine> Parsed;
     try {
         Parsed = ParseScript(Text);
@@ -432,8 +442,7 @@ bool TReplayRunner::EditLine(size_t Index, const AnsiString& Text, AnsiString& R
         Reason = "a line is one line of script";
         return false;
     }
-    Parsed[0].Number = FLines[Index].Number;
-    FLines[Index] = Parsed[0];
+    Line = Parsed[0];
     return true;
 }
 

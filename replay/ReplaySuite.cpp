@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-// The rows of Text, without their line ends.
 std::vector<AnsiString> RowsOf(const AnsiString& Text)
 {
     std::vector<AnsiString> Rows;
@@ -24,6 +21,8 @@ std::vector<AnsiString> RowsOf(const AnsiString& Text)
     }
     return Rows;
 }
+
+namespace {
 
 // For "N: WORD: REST", REST; for any other row, false.
 bool RowOfKind(const AnsiString& Row, const char* Word, AnsiString& Number, AnsiString& Rest)

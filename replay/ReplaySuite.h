@@ -71,6 +71,9 @@ struct TCaseVerdict {
     AnsiString Details;
 };
 
+// The rows of a case's Out or Err, without their line ends (a CR before LF too).
+std::vector<AnsiString> RowsOf(const AnsiString& Text);
+
 TCaseVerdict JudgeCase(const TSuiteCase& Case);
 
 // The exit code of a run of these cases (above).
