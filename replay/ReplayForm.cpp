@@ -485,7 +485,19 @@ void TReplayForm::bPauseClick(TObject*)
 
 void TReplayForm::bStopClick(TObject*)
 {
+    if (!Running()) {
+        StatusLabel->SetCaption("Nothing is running.");
+        return;
+    }
+    const int At = FDebugger.CurrentLine();
     FDebugger.Stop();
+    if (Running())
+        return;
+    // The person ended it: the status says where, not that something failed.
+    const AnsiString Where = At >= 0 && static_cast<size_t>(At) < FDebugger.LineCount()
+                                 ? " at line " + IntToStr(FDebugger.Line(static_cast<size_t>(At)).Number)
+                                 : AnsiString();
+    StatusLabel->SetCaption("Replay stopped" + Where + ": exit code " + IntToStr(rcFailed) + ".");
 }
 
 void TReplayForm::bBreakpointClick(TObject*)

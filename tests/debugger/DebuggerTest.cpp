@@ -16,6 +16,7 @@
 #include "tests/support/Actions.h"
 #include "tests/support/IdeSupport.h"
 #include "tests/support/Input.h"
+#include "tests/support/Make.h"
 #include "tests/support/Pump.h"
 
 #include <gtest/gtest.h>
@@ -361,6 +362,172 @@ TEST_F(Debugger, InspectorPathGoesIntoTheCursorsLine)
         << Inspector->StatusLabel->GetCaption();
     EXPECT_EQ("Sent to line 1 of the debugger.", Inspector->StatusLabel->GetCaption());
     Inspector->Close();
+    std::remove(File.c_str());
+}
+
+// Pause while a line runs: the replay holds before the next line starts; F9 then
+// runs on to the end. The line is a button whose handler works for a while,
+// pumping messages as it goes, which is when a person's click gets through.
+TEST_F(Debugger, PauseWhileALineRunsHoldsAtTheNextLine)
+{
+    static bool Working = false;
+    static bool Release = false;
+    Working = Release = false;
+    TForm* Probe = Make<TForm>(Application, "Probe");
+    auto* Work = Make<TButton>(Probe, Probe, "Work");
+    Work->OnClick = [](TObject*) {
+        Working = true;
+        const DWORD Begin = GetTickCount();
+        volatile unsigned Sum = 0;
+        // Busy, so that it is not taken for a dialog waiting for input.
+        while (!Release && GetTickCount() - Begin < 20000) {
+            for (unsigned I = 0; I < 100000; ++I)
+                Sum = Sum + I;
+            Application->ProcessMessages();
+        }
+        Working = false;
+    };
+    Probe->Show();
+    const std::string File = idetest::ExeDir() + "debugger_pause.txt";
+    const AnsiString Click = "ClickButton(\"Application->Probe[TForm]->Work[TButton]\");";
+    const AnsiString Set = "SetEditText(\"" + kSearch + "\",\"paused\");";
+    const AnsiString Check = "CheckEditText(\"" + kSearch + "\",\"paused\");";
+    WriteFile(File, Click + "\r\n" + Set + "\r\n" + Check + "\r\n");
+    Run({
+            [&] { Activate(); SendClick(Form->FileName->GetHandle()); return SendText(File.c_str()); },
+            [&] { Activate(); SendKey(VK_F9); return true; },
+            [&] { return Working; },
+            [&] { Activate(); SendKey('P', kAlt); return true; },
+            [&] { return !Form->Debugger().Running() || Form->StatusLabel->GetCaption() != "Running..."; },
+            [&] { Release = true; return true; },
+            [&] { return HoldsAt(hkBefore, 1) || !Form->Debugger().Running(); },
+            [&] {
+                EXPECT_TRUE(HoldsAt(hkBefore, 1)) << "held before line 2";
+                EXPECT_EQ("Holding before line 2: F9 runs on, F8 steps.", Form->StatusLabel->GetCaption());
+                EXPECT_EQ(std::vector<AnsiString>{"1: ok: " + Click}, Rows());
+                EXPECT_EQ(AnsiString(""), FIde->Editor()->SearchEdit->GetText()) << "line 2 has not run";
+                Activate();
+                SendKey(VK_F9);
+                return true;
+            },
+            [&] { return !Form->Running(); },
+        },
+        "a pause while a line runs");
+    const std::vector<AnsiString> Expected = {
+        "1: ok: " + Click,
+        "2: ok: " + Set,
+        "3: ok: " + Check,
+        "summary: run 3, ok 3, failed 0, error 0, not run 0",
+    };
+    EXPECT_EQ(Expected, Rows());
+    EXPECT_EQ("Replay ended: exit code 0, every line ok.", Form->StatusLabel->GetCaption());
+    Release = true;
+    delete Probe;
+    std::remove(File.c_str());
+}
+
+// Ctrl+F2 while the replay holds inside the dialog of an *async* click: the replay
+// ends there, the dialog closed as its close box would (nothing saved), and F9
+// then runs the script afresh to its end.
+TEST_F(Debugger, StopInsideAnAsyncDialogEndsThereAndRunWorksAfter)
+{
+    const std::string File = idetest::ExeDir() + "debugger_stop.txt";
+    const AnsiString Open = "ClickMenuItem(\"" + kOptionsItem + "\"); *async*";
+    const AnsiString Set = "SetEditText(\"" + InOptions("TitleEdit[TEdit]") + "\",\"Again\");";
+    const AnsiString Ok = "ClickButton(\"" + InOptions("OkButton[TButton]") + "\"); *async*";
+    WriteFile(File, Open + "\r\n" + Set + "\r\n" + Ok + "\r\n");
+    Run({
+            [&] { Activate(); SendClick(Form->FileName->GetHandle()); return SendText(File.c_str()); },
+            [&] { Activate(); SendKey(VK_F8); return true; },
+            [&] { return HoldsAt(hkBefore, 0); },
+            [&] { SendKey(VK_F8); return true; },
+            [&] { return HoldsAt(hkBefore, 1); },
+            [&] {
+                EXPECT_TRUE(ModalForm() && ModalForm()->GetName() == "ProjectOptions");
+                Activate();
+                SendKey(VK_F2, kCtrl);
+                return true;
+            },
+            [&] { return !Form->Running(); },
+            [&] {
+                EXPECT_EQ(nullptr, ModalForm()) << "the dialog closed with the replay";
+                EXPECT_EQ("Project1", FIde->Project().Title) << "closed as by Cancel";
+                EXPECT_EQ("Replay stopped at line 2: exit code 1.", Form->StatusLabel->GetCaption());
+                const std::vector<AnsiString> Stopped = {
+                    "1: ok: " + Open,
+                    "summary: run 1, ok 1, failed 0, error 0, not run 2",
+                };
+                EXPECT_EQ(Stopped, Rows());
+                EXPECT_TRUE(IsWindowEnabled(FIde->Editor()->GetHandle())) << "the IDE is usable";
+                Activate();
+                SendKey(VK_F9);
+                return true;
+            },
+            [&] { return !Form->Running() && Rows().size() == 4; },
+        },
+        "a stop inside a dialog");
+    EXPECT_EQ("Replay ended: exit code 0, every line ok.", Form->StatusLabel->GetCaption());
+    EXPECT_EQ("summary: run 3, ok 3, failed 0, error 0, not run 0", Rows().back());
+    EXPECT_EQ("Again", FIde->Project().Title);
+    EXPECT_EQ(nullptr, ModalForm());
+    std::remove(File.c_str());
+}
+
+// A message box that an IDE handler opens from a line that is not *async* holds
+// the replay with the box open; Skip closes it and goes on, Stop ends the replay
+// and closes it with the dialog under it.
+TEST_F(Debugger, MessageBoxFromAHandlerHoldsOpenUntilSkipOrStop)
+{
+    const std::string File = idetest::ExeDir() + "debugger_box.txt";
+    const AnsiString Repository = "Application->ObjectRepository[TRepositoryForm]";
+    const AnsiString Open = "ClickMenuItem(\"Application->MainForm[TMainForm]->FileNewItem[TMenuItem]\"); *async*";
+    const AnsiString Help = "ClickButton(\"" + Repository + "->HelpButton[TButton]\");";
+    const AnsiString Cancel = "ClickButton(\"" + Repository + "->CancelButton[TButton]\"); *async*";
+    const AnsiString Held = "2: error: " + Help + ": opened the message box \"New Items\" (\"Pick an item and "
+                            "press OK, or double-click it, to create it with its expert.\") but the line is not "
+                            "marked *async*";
+    WriteFile(File, Open + "\r\n" + Help + "\r\n" + Cancel + "\r\n");
+    struct TCase {
+        const char* Way;
+        std::function<void()> Press;
+        std::vector<AnsiString> Rows;
+        const char* Status;
+    } Cases[] = {
+        {"Skip", [] { SendKey('K', kAlt); },
+         {"1: ok: " + Open, Held, "3: ok: " + Cancel, "summary: run 3, ok 2, failed 0, error 1, not run 0"},
+         "Replay ended: exit code 1, something failed."},
+        {"Stop", [] { SendKey(VK_F2, kCtrl); },
+         {"1: ok: " + Open, Held, "summary: run 2, ok 1, failed 0, error 1, not run 1"},
+         "Replay stopped at line 2: exit code 1."},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Way);
+        Run({
+                [&] {
+                    Activate();
+                    SendClick(Form->FileName->GetHandle());
+                    return Form->FileName->GetText() == AnsiString(File) || SendText(File.c_str());
+                },
+                [&] { Activate(); SendKey(VK_F9); return true; },
+                [&] { return HoldsAt(hkInDialog, 1) || !Form->Debugger().Running(); },
+                [&] {
+                    EXPECT_TRUE(HoldsAt(hkInDialog, 1));
+                    EXPECT_TRUE(FindWindowA("#32770", "New Items")) << "the box stays open";
+                    EXPECT_EQ("Line 2 opened a dialog nobody handles: it is still open.",
+                              Form->StatusLabel->GetCaption());
+                    EXPECT_EQ(Held, Form->HeldLabel->GetCaption());
+                    Activate();
+                    C.Press();
+                    return true;
+                },
+                [&] { return !Form->Running(); },
+            },
+            C.Way);
+        EXPECT_EQ(C.Rows, Rows());
+        EXPECT_EQ(C.Status, Form->StatusLabel->GetCaption());
+        EXPECT_EQ(nullptr, FindWindowA("#32770", "New Items")) << "the box closed";
+        EXPECT_EQ(nullptr, ModalForm()) << "and the repository under it";
+    }
     std::remove(File.c_str());
 }
 
