@@ -480,7 +480,7 @@ void TReplayForm::bPauseClick(TObject*)
         return;
     }
     FDebugger.Pause();
-    StatusLabel->SetCaption("Holding before the next line the replay starts.");
+    StatusLabel->SetCaption("Pausing: the replay holds before the next line it starts.");
 }
 
 void TReplayForm::bStopClick(TObject*)

@@ -398,8 +398,14 @@ TEST_F(Debugger, PauseWhileALineRunsHoldsAtTheNextLine)
             [&] { Activate(); SendKey(VK_F9); return true; },
             [&] { return Working; },
             [&] { Activate(); SendKey('P', kAlt); return true; },
-            [&] { return !Form->Debugger().Running() || Form->StatusLabel->GetCaption() != "Running..."; },
-            [&] { Release = true; return true; },
+            [&] {
+                // The line still runs: the status says the hold is to come, not that it holds.
+                EXPECT_EQ("Pausing: the replay holds before the next line it starts.",
+                          Form->StatusLabel->GetCaption());
+                EXPECT_TRUE(Working && Form->Debugger().Hold() == hkNone);
+                Release = true;
+                return true;
+            },
             [&] { return HoldsAt(hkBefore, 1) || !Form->Debugger().Running(); },
             [&] {
                 EXPECT_TRUE(HoldsAt(hkBefore, 1)) << "held before line 2";
