@@ -41,31 +41,7 @@ void WriteFile(const std::string& Path, const AnsiString& Text)
     std::fclose(F);
 }
 
-// A person's steps, one per tick of a timer, so that they go on inside whatever
-// modal loop an earlier step opened; a tick comes only once the input sent before
-// it has been handled. A step answers false to be asked again: it waits.
-class TPerson {
-public:
-    using TStep = std::function<bool()>;
-    explicit TPerson(std::vector<TStep> Steps) : FSteps(std::move(Steps)), FTicker(30, [this] { Tick(); }) {}
-    bool Done() const { return FNext == FSteps.size(); }
-    size_t Next() const { return FNext; }
-
-private:
-    void Tick()
-    {
-        if (Done() || FBusy)
-            return;
-        FBusy = true;
-        if (FSteps[FNext]())
-            ++FNext;
-        FBusy = false;
-    }
-    std::vector<TStep> FSteps;
-    size_t FNext = 0;
-    bool FBusy = false;
-    idetest::TTicker FTicker;
-};
+using TPerson = idetest::TSteps;
 
 class Debugger : public ::testing::Test {
 protected:

@@ -59,36 +59,7 @@ std::vector<AnsiString> MemoLines(TMemo* Memo)
     return L;
 }
 
-// Steps of a person's session, run one per tick of a timer, so that they go on
-// inside whatever modal loop an earlier step opened. Each tick comes only once the
-// input sent before it has been handled (a timer message waits for an empty queue).
-// A step answers false to be asked again at the next tick: it waits for something,
-// a dialog to open say.
-class TSession {
-public:
-    using TStep = std::function<bool()>;
-
-    explicit TSession(std::vector<TStep> Steps) : FSteps(std::move(Steps)), FTicker(30, [this] { Tick(); }) {}
-
-    bool Done() const { return FNext == FSteps.size(); }
-    size_t Next() const { return FNext; }
-
-private:
-    void Tick()
-    {
-        if (Done() || FBusy)
-            return;
-        FBusy = true;
-        if (FSteps[FNext]())
-            ++FNext;
-        FBusy = false;
-    }
-
-    std::vector<TStep> FSteps;
-    size_t FNext = 0;
-    bool FBusy = false;
-    idetest::TTicker FTicker;
-};
+using TSession = idetest::TSteps;
 
 // Clicks a point of the screen (a menu bar, a menu), through Window's client area.
 void SendScreenClick(HWND Window, POINT Screen)

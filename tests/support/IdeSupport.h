@@ -27,6 +27,33 @@ private:
     std::function<void()> FOnTick;
 };
 
+// A person's steps, one per tick of a TTicker, so that they go on inside whatever
+// modal loop an earlier step opened; a tick comes only once the input sent before
+// it has been handled (a timer message waits for an empty queue). A step answers
+// false to be asked again at the next tick: it waits, for a dialog to open say.
+class TSteps {
+public:
+    using TStep = std::function<bool()>;
+    explicit TSteps(std::vector<TStep> Steps) : FSteps(std::move(Steps)), FTicker(30, [this] { Tick(); }) {}
+    bool Done() const { return FNext == FSteps.size(); }
+    size_t Next() const { return FNext; }
+
+private:
+    void Tick()
+    {
+        if (Done() || FBusy)
+            return;
+        FBusy = true;
+        if (FSteps[FNext]())
+            ++FNext;
+        FBusy = false;
+    }
+    std::vector<TStep> FSteps;
+    size_t FNext = 0;
+    bool FBusy = false;
+    TTicker FTicker;
+};
+
 // Standard error (the C runtime's file descriptor 2) goes to a file while it lives.
 class TStderrCapture {
 public:
