@@ -5,7 +5,7 @@
 
 // The script as the body of a C++ function, braces included, that makes the same
 // calls of the navigation library in the same order, and the checks as calls of
-// the functions of ScriptChecks.h. Comments and blank lines stay where they are; a
+// the functions of CompiledScript.h. Comments and blank lines stay where they are; a
 // comment that ends in a backslash or "??/" gets a "." appended, since the
 // compiler would otherwise join the next line to it.
 //
