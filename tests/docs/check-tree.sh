@@ -1,17 +1,20 @@
 #!/bin/bash
-# docs/architecture.md checked against the tree, in the source folder, with no build:
+# The pages checked against the tree, in the source folder, with no build:
 #
-#   check-architecture.sh imports SOURCE_DIR
+#   check-tree.sh imports SOURCE_DIR
 #       Every #include "..." of the tool's own code keeps to the table "What each
 #       folder may import": a folder includes its own files and what its row names,
 #       and never what its "never" column names, not even through other headers.
 #       The arrows listed under the table as breaking the rules today are let
 #       through, and each must still be there.
-#   check-architecture.sh rooms SOURCE_DIR
+#   check-tree.sh rooms SOURCE_DIR
 #       The table "The rooms" names every unit of every folder of the tool's own
 #       code, and nothing else; every top-level folder has a row; the two tables
 #       name the same folders; every file or folder the page names in backticks
 #       exists.
+#   check-tree.sh links SOURCE_DIR
+#       Every link of README.md and docs/*.md to a file of the tree leads to one,
+#       and to a heading of that page where it names one.
 #
 # Each refusal names the file, the include (or the unit) and the rule it breaks.
 set -uo pipefail
@@ -231,11 +234,66 @@ check_rooms() {
     echo "ok   $page's rooms name every unit of the tree (${#with_units[@]} folders), and what it names is there"
 }
 
+# The links of README.md and docs/*.md outside code, to files and their headings
+# (named as the pages' host makes anchors of headings: lower case, blanks to "-",
+# other punctuation dropped).
+check_links() {
+    local pages=(README.md docs/*.md) found
+    found="$(mktemp)"
+    {
+        local p
+        for p in "${pages[@]}"; do
+            awk -v page="$p" '
+                /^```/ { code = !code; next }
+                code { next }
+                /^#+ / {
+                    h = $0; sub(/^#+ /, "", h); h = tolower(h)
+                    gsub(/[^a-z0-9 _-]/, "", h); gsub(/ /, "-", h)
+                    print "H\t" page "\t" h
+                }
+                {
+                    s = $0
+                    gsub(/`[^`]*`/, "", s)
+                    while (match(s, /\]\([^) ]+\)/)) {
+                        print "L\t" page "\t" FNR "\t" substr(s, RSTART + 2, RLENGTH - 3)
+                        s = substr(s, RSTART + RLENGTH)
+                    }
+                }' "$p"
+        done
+    } >"$found"
+    local failures=0 kind page line target file anchor n=0
+    while IFS=$'\t' read -r kind page line target; do
+        [[ "$kind" == L ]] || continue
+        [[ "$target" =~ ^[a-z]+: ]] && continue
+        n=$((n + 1))
+        file="${target%%#*}"
+        anchor=""
+        [[ "$target" == *#* ]] && anchor="${target#*#}"
+        if [[ -z "$file" ]]; then
+            file="$page"
+        else
+            file="$(dirname "$page")/$file"
+            file="${file#./}"
+        fi
+        if [[ ! -e "$file" ]]; then
+            echo "FAIL $page:$line: the link ($target) leads to $file, which is not in the tree"
+            failures=$((failures + 1))
+        elif [[ -n "$anchor" ]] && ! grep -qxF "H"$'\t'"$(realpath --relative-to=. "$file")"$'\t'"$anchor" "$found"; then
+            echo "FAIL $page:$line: the link ($target): $file has no heading that makes #$anchor"
+            failures=$((failures + 1))
+        fi
+    done <"$found"
+    rm -f "$found"
+    ((failures)) && return 1
+    echo "ok   the ${#pages[@]} pages' $n links lead to files of the tree and their headings"
+}
+
 case "$what" in
 imports) check_imports ;;
 rooms) check_rooms ;;
+links) check_links ;;
 *)
-    echo "check-architecture.sh: unknown check $what" >&2
+    echo "check-tree.sh: unknown check $what" >&2
     exit 2
     ;;
 esac
