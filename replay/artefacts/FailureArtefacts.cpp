@@ -5,7 +5,7 @@
 #include "PngWriter.h"
 #include "Quorvel_nav.h"
 #include "Quorvel_nav_explain.h"
-#include "ReplayCommand.h"
+#include "ScriptFile.h"
 #include "ScriptCommands.h"
 #include "ScriptControls.h"
 #include "TypInfo.h"
@@ -280,6 +280,23 @@ bool IsArtefactOf(const AnsiString& Stem, const AnsiString& Name)
     return false;
 }
 
+// Adds Name to the index the suite asked for, if it asked.
+void ListKept(const AnsiString& Name)
+{
+    wchar_t Index[32768];
+    const DWORD N = GetEnvironmentVariableW(kArtefactIndexVariable, Index, 32768);
+    if (N == 0 || N >= 32768)
+        return;
+    HANDLE H = CreateFileW(Index, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    if (H == INVALID_HANDLE_VALUE)
+        return;
+    const AnsiString Row = Name + "\n";
+    DWORD Wrote = 0;
+    WriteFile(H, Row.data(), static_cast<DWORD>(Row.size()), &Wrote, nullptr);
+    CloseHandle(H);
+}
+
 } // namespace
 
 HWND ArtefactWindow(TComponent* Near)
@@ -475,6 +492,8 @@ bool TFailureArtefacts::Keep(const TScriptLine& Line, const AnsiString& Kind, co
         const AnsiString Text = WriteArtefactRecord(R);
         if (!WriteBinaryFile(FileInFolder(FSettings.Folder, Name + ".txt"), Text, Why))
             Problem = Name + ".txt: " + Why;
+        else
+            ListKept(Name + ".txt");
         FBytes += Png.size() + ScreenPng.size() + Text.size();
     } catch (const Exception& E) {
         Problem = E.Message();

@@ -16,6 +16,10 @@
 // the window's surface holds what it shows. The sizes are bounded
 // (TArtefactBounds): what a bound leaves out is named in the record's notes.
 //
+// A suite hands the script's IDE, in kArtefactIndexVariable, a file where it
+// lists the record of every artefact it keeps (one file name a line, as named
+// in Folder), so that the suite reads what its IDE kept and guesses no name.
+//
 // The replay session owns one (ReplaySession.h) when artefacts are kept; another
 // part of the replay that meets a failure of its own (a dialog nobody handled)
 // calls Capture with its line and reason.
@@ -28,6 +32,8 @@
 #include <windows.h>
 
 #include <vector>
+
+constexpr const wchar_t* kArtefactIndexVariable = L"QUORVEL_ARTEFACT_INDEX";
 
 struct TArtefactSettings {
     AnsiString Folder;       // where the files go; created when missing

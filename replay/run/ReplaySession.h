@@ -21,7 +21,8 @@
 #pragma once
 
 #include "FailureArtefacts.h"
-#include "ReplayCommand.h"
+#include "ReplayOptions.h"
+#include "ScriptFile.h"
 #include "ReplayRunner.h"
 
 #include <windows.h>

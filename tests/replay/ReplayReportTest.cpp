@@ -5,8 +5,9 @@
 #include "ArtefactRecord.h"
 #include "HtmlReport.h"
 #include "PngWriter.h"
-#include "ReplayCommand.h"
-#include "ReplaySuite.h"
+#include "JUnitReport.h"
+#include "ReplayOptions.h"
+#include "CaseVerdict.h"
 #include "tests/support/PngRead.h"
 
 #include <gtest/gtest.h>
@@ -229,9 +230,10 @@ TEST(HtmlReport, FailingRowsOpenWithTheirArtefactsAndEveryTextIsEscaped)
                  "summary: run 2, ok 1, failed 1, error 0, not run 0\n";
     Failed.Err = "<stderr>\n";
     Report.Cases = {Passed, Failed};
-    std::vector<TCaseArtefacts> Artefacts;
-    for (const TSuiteCase& C : Report.Cases)
-        Artefacts.push_back(ReadCaseArtefacts(C, "./"));
+    // What the failed case's IDE listed as kept; the passed one kept nothing.
+    const std::vector<TCaseArtefacts> Artefacts = {
+        ReadCaseArtefacts({}, "./"),
+        ReadCaseArtefacts({"report_test_markup-3.txt", "report_test_markup-2-before.txt", "../elsewhere.txt"}, "./")};
     ASSERT_EQ(2u, Artefacts[1].Records.size()) << "the failed row's record and the one before line 2";
     EXPECT_EQ((std::vector<AnsiString>{"report_test_markup-3.png", "report_test_markup-3.txt"}),
               FailureFiles(Artefacts[1]));
