@@ -119,8 +119,12 @@ int Replay(const TReplayCommandLine& G)
     Options.Artefacts = Artefacts;
     if (!G.MergeFiles.empty())
         return MergeSuite(Options, G.MergeFiles);
-    if (IsLoneScript(Options) && G.ReportFolder.empty() && G.Shard.empty())
+    if (IsLoneScript(Options) && G.ReportFolder.empty() && G.Shard.empty()) {
+        // Its artefacts are checked as a suite's are: never where scripts are read.
+        if (!Artefacts.Folder.empty() && !CheckRunFiles(Options))
+            return rcScriptError;
         return ReplayFile(G, G.ReplayFiles[0], Seconds, Artefacts);
+    }
     return RunSuite(Options);
 }
 

@@ -9,8 +9,13 @@
 //
 // Files, in Folder, named after the script and the line (ArtefactName):
 //   NAME.png          the active window, frame included
-//   NAME-screen.png   the whole screen, when it shows more than one colour
-//   NAME.txt          the record
+//   NAME-screen.png   the whole screen, when it shows more than one colour and
+//                     can only show this IDE: not when kSharedDisplayVariable
+//                     says that other IDEs run on the display (a suite with
+//                     several workers, the shards of scripts/suite.sh)
+//   NAME.record       the record (never *.txt: a folder suite takes those as scripts)
+// An earlier run's files of the script are removed first; a file of one of these
+// names that no run wrote (no record names it) is never removed nor replaced.
 // The window's picture is drawn from its own device context (GetWindowDC) after
 // the window has been redrawn, so it needs no display: under Wine's null driver
 // the window's surface holds what it shows. The sizes are bounded
@@ -34,6 +39,7 @@
 #include <vector>
 
 constexpr const wchar_t* kArtefactIndexVariable = L"QUORVEL_ARTEFACT_INDEX";
+constexpr const wchar_t* kSharedDisplayVariable = L"QUORVEL_SHARED_DISPLAY";
 
 struct TArtefactSettings {
     AnsiString Folder;       // where the files go; created when missing
@@ -64,11 +70,14 @@ public:
 
 private:
     bool Keep(const TScriptLine& Line, const AnsiString& Kind, const AnsiString& Reason);
+    // Name in Folder, unless a file of that name is there that this run did not write.
+    bool WriteOwn(const AnsiString& Name, const AnsiString& Data, AnsiString& Why);
 
     TArtefactSettings FSettings;
     ULONGLONG FStartTicks;
     size_t FBytes = 0;
     bool FFolderMade = false;
+    std::vector<AnsiString> FWritten; // the files this run wrote, by name
 };
 
 // The top-level window a person would call active: this thread's active window,

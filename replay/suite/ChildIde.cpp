@@ -5,6 +5,7 @@
 #include "SystemProc.h"
 #include "WidePaths.h"
 
+#include <algorithm>
 #include <cstdio>
 
 std::vector<std::wstring> OwnArguments()
@@ -120,13 +121,38 @@ TCapture::~TCapture()
 AnsiString TCapture::Text() const
 {
     AnsiString T;
-    if (FHandle == INVALID_HANDLE_VALUE || SetFilePointer(FHandle, 0, nullptr, FILE_BEGIN) != 0)
+    LARGE_INTEGER Size;
+    if (FHandle == INVALID_HANDLE_VALUE || !GetFileSizeEx(FHandle, &Size))
         return T;
-    char Buffer[65536];
-    DWORD Read;
-    while (ReadFile(FHandle, Buffer, sizeof Buffer, &Read, nullptr) && Read > 0)
-        T.append(Buffer, Read);
-    return T;
+    auto ReadAt = [&](long long From, size_t Bytes) {
+        AnsiString Part;
+        LARGE_INTEGER At;
+        At.QuadPart = From;
+        if (!SetFilePointerEx(FHandle, At, nullptr, FILE_BEGIN))
+            return Part;
+        char Buffer[65536];
+        DWORD Read;
+        while (Part.size() < Bytes &&
+               ReadFile(FHandle, Buffer, static_cast<DWORD>(std::min<size_t>(sizeof Buffer, Bytes - Part.size())), &Read,
+                        nullptr) &&
+               Read > 0)
+            Part.append(Buffer, Read);
+        return Part;
+    };
+    const long long Whole = Size.QuadPart;
+    if (Whole <= static_cast<long long>(kMaxCapturedBytes))
+        return ReadAt(0, static_cast<size_t>(Whole));
+    // The rows are bounded (ReplayRows.h), so only a great many of them get here:
+    // the first ones and the last (the summary among them) are kept, between
+    // them a row that says how much is left out.
+    const size_t Tail = kMaxCapturedBytes / 4, Head = kMaxCapturedBytes - Tail;
+    T = ReadAt(0, Head);
+    T.resize(T.rfind('\n') == AnsiString::npos ? 0 : T.rfind('\n') + 1);
+    AnsiString End = ReadAt(Whole - static_cast<long long>(Tail), Tail);
+    End.erase(0, End.find('\n') == AnsiString::npos ? End.size() : End.find('\n') + 1);
+    return T + ReplayRow(IntToStr(static_cast<int64_t>(Whole - T.size() - End.size())) + " bytes of the IDE's " +
+                         "output (of " + IntToStr(static_cast<int64_t>(Whole)) + ") left out here") +
+           "\n" + End;
 }
 
 void CloseChild(TRunning& R)

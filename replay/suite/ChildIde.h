@@ -43,6 +43,9 @@ struct TChildOptions {
 // The script's IDE's command line.
 std::wstring ChildCommandLine(const TChildOptions& Child);
 
+// The most of a script's captured output the suite keeps (TCapture::Text).
+constexpr size_t kMaxCapturedBytes = 16u << 20;
+
 // A temporary file that a child writes through its inherited handle.
 class TCapture {
 public:

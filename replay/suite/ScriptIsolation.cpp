@@ -105,16 +105,23 @@ std::vector<wchar_t> EnvironmentFor(const TPrivate& P)
             const std::wstring Name = V.substr(0, V.find(L'=', 1));
             if (_wcsicmp(Name.c_str(), L"TEMP") == 0 || _wcsicmp(Name.c_str(), L"TMP") == 0 ||
                 _wcsicmp(Name.c_str(), kSuiteRegistryVariable) == 0 ||
-                _wcsicmp(Name.c_str(), kArtefactIndexVariable) == 0)
+                _wcsicmp(Name.c_str(), kArtefactIndexVariable) == 0 ||
+                _wcsicmp(Name.c_str(), kSharedDisplayVariable) == 0)
                 continue;
             Block.insert(Block.end(), V.begin(), V.end());
             Block.push_back(L'\0');
         }
         FreeEnvironmentStringsW(Env);
     }
+    // Shared when this suite runs others beside it, or whoever started the suite
+    // runs others beside the suite (scripts/suite.sh's shards).
+    wchar_t Given[8];
+    const DWORD N = GetEnvironmentVariableW(kSharedDisplayVariable, Given, 8);
+    const bool Shared = P.SharedDisplay || (N > 0 && N < 8 && Given[0] != L'0');
     for (const std::wstring& V : {L"TEMP=" + P.Temp, L"TMP=" + P.Temp,
                                   std::wstring(kSuiteRegistryVariable) + L"=" + P.RegistryKey,
-                                  std::wstring(kArtefactIndexVariable) + L"=" + P.KeptIndex}) {
+                                  std::wstring(kArtefactIndexVariable) + L"=" + P.KeptIndex,
+                                  std::wstring(kSharedDisplayVariable) + L"=" + (Shared ? L"1" : L"0")}) {
         Block.insert(Block.end(), V.begin(), V.end());
         Block.push_back(L'\0');
     }

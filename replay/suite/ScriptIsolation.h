@@ -19,6 +19,8 @@ struct TPrivate {
     // The file where the script's IDE lists the failure artefacts it kept
     // (FailureArtefacts.h), read before the folders go.
     std::wstring KeptIndex;
+    // Other scripts run on the display beside this one (FailureArtefacts.h).
+    bool SharedDisplay = false;
 };
 
 // This run's folder (TEMP\qvsPID-TICK), made after removing those of runs whose

@@ -144,3 +144,14 @@ bool TSuiteReports::Write(const TSuiteReport& Report, const std::vector<TCaseArt
     }
     return Ok;
 }
+
+bool CheckRunFiles(const TSuiteOptions& Options)
+{
+    std::vector<TScript> Scripts;
+    AnsiString Error;
+    if (!ExpandScripts(Options.Given, Scripts, Error)) {
+        StderrRow(Error);
+        return false;
+    }
+    return TSuiteReports(Options, false).Check(Scripts);
+}

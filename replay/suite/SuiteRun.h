@@ -92,6 +92,11 @@ bool IsLoneScript(const TSuiteOptions& Options);
 // 40 seconds after its script's time-out is ended from here.
 int RunSuite(const TSuiteOptions& Options);
 
+// The checks of the files a run writes (SuiteReports.h) for a run that is no
+// suite: one script replayed in this IDE that keeps failure artefacts. False
+// after the row that says why.
+bool CheckRunFiles(const TSuiteOptions& Options);
+
 // Runs nothing: the JUnit reports of the suite's shards (--shard) merged into
 // one, the suite's cases in its own order, as a run of the whole suite would
 // have printed and reported them but for times; its exit code is the whole

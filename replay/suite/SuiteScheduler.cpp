@@ -217,6 +217,7 @@ void TSuiteRun::StartNext()
             Child.ArtefactFolder = FileInFolder(Child.ArtefactFolder, Unique);
         }
     }
+    Own.SharedDisplay = EffectiveWorkers(FOptions.Workers, FScripts.size()) > 1;
     TRunning R;
     R.Index = Index;
     if (!StartChild(ChildCommandLine(Child), Own, R, Case, FOptions.TimeoutSeconds)) {

@@ -28,18 +28,36 @@ bool ExpandScripts(const std::vector<std::wstring>& Given, std::vector<TScript>&
             continue;
         }
         const bool Slash = G.find(L'/') != std::wstring::npos && G.find(L'\\') == std::wstring::npos;
-        const std::wstring Prefix = IsSeparator(G.back()) ? G : G + (Slash ? L"/" : L"\\");
-        std::vector<std::wstring> Names;
+        std::wstring Base = G;
+        while (Base.size() > 1 && IsSeparator(Base.back()))
+            Base.pop_back();
+        const std::wstring Prefix = IsSeparator(Base.back()) ? Base : Base + (Slash ? L"/" : L"\\");
+        std::vector<std::wstring> Names, Subfolders;
         WIN32_FIND_DATAW Found;
-        HANDLE Find = FindFirstFileW((LongForm(G) + L"\\*").c_str(), &Found);
+        // "s/", "s\\" and "s//" (as tab completion writes a folder) are "s".
+        std::wstring Pattern = LongForm(G);
+        while (!Pattern.empty() && IsSeparator(Pattern.back()))
+            Pattern.pop_back();
+        HANDLE Find = FindFirstFileW((Pattern + L"\\*").c_str(), &Found);
         if (Find != INVALID_HANDLE_VALUE) {
             do {
                 const std::wstring Name = Found.cFileName;
-                if (!(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && EndsWithTxt(Name))
+                if (Name == L"." || Name == L"..")
+                    continue;
+                const bool Folder = (Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+                // A link that leads nowhere, or round in a loop, is a script that
+                // does not read, as it is when named alone: never dropped.
+                if (EndsWithTxt(Name) && (!Folder || !IsFolder(Prefix + Name)))
                     Names.push_back(Name);
+                else if (Folder)
+                    Subfolders.push_back(Name);
             } while (FindNextFileW(Find, &Found));
             FindClose(Find);
         }
+        std::sort(Subfolders.begin(), Subfolders.end());
+        for (const std::wstring& Sub : Subfolders)
+            StderrRow("replay: " + Shown(Prefix + Sub) + " is a subfolder of " + Shown(G) +
+                      ": its scripts are not part of the suite (give it with --replay to run them)");
         if (Names.empty()) {
             Error = "replay: no scripts (files named *.txt) in the folder " + Shown(G);
             return false;
