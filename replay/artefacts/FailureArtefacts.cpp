@@ -288,6 +288,9 @@ bool SharedDisplay()
     return N > 0 && N < 8 && Value[0] != L'0';
 }
 
+// Read by the hard stop's thread as well.
+volatile LONGLONG gArtefactMilliseconds = 0;
+
 // Adds Name to the index the suite asked for, if it asked.
 void ListKept(const AnsiString& Name)
 {
@@ -306,6 +309,11 @@ void ListKept(const AnsiString& Name)
 }
 
 } // namespace
+
+ULONGLONG ArtefactMilliseconds()
+{
+    return static_cast<ULONGLONG>(InterlockedCompareExchange64(&gArtefactMilliseconds, 0, 0));
+}
 
 HWND ArtefactWindow(TComponent* Near)
 {
@@ -390,12 +398,21 @@ bool TFailureArtefacts::WriteOwn(const AnsiString& Name, const AnsiString& Data,
 
 bool TFailureArtefacts::Capture(const TScriptLine& Line, const AnsiString& Kind, const AnsiString& Reason)
 {
-    return Keep(Line, Kind, Reason);
+    return Timed(Line, Kind, Reason);
 }
 
 bool TFailureArtefacts::CaptureBefore(const TScriptLine& Line)
 {
-    return FSettings.EveryLine && Keep(Line, "before", AnsiString());
+    return FSettings.EveryLine && Timed(Line, "before", AnsiString());
+}
+
+bool TFailureArtefacts::Timed(const TScriptLine& Line, const AnsiString& Kind, const AnsiString& Reason)
+{
+    const ULONGLONG Began = GetTickCount64();
+    const bool Kept = Keep(Line, Kind, Reason);
+    InterlockedExchangeAdd64(&gArtefactMilliseconds, static_cast<LONGLONG>(GetTickCount64() - Began));
+    ListKept("#spent " + IntToStr(static_cast<int64_t>(ArtefactMilliseconds())));
+    return Kept;
 }
 
 bool TFailureArtefacts::Keep(const TScriptLine& Line, const AnsiString& Kind, const AnsiString& Reason)

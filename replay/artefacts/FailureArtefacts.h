@@ -70,6 +70,8 @@ public:
 
 private:
     bool Keep(const TScriptLine& Line, const AnsiString& Kind, const AnsiString& Reason);
+    // Keep, its time counted in ArtefactMilliseconds.
+    bool Timed(const TScriptLine& Line, const AnsiString& Kind, const AnsiString& Reason);
     // Name in Folder, unless a file of that name is there that this run did not write.
     bool WriteOwn(const AnsiString& Name, const AnsiString& Data, AnsiString& Why);
 
@@ -79,6 +81,12 @@ private:
     bool FFolderMade = false;
     std::vector<AnsiString> FWritten; // the files this run wrote, by name
 };
+
+// The milliseconds this process has spent keeping artefacts so far. Reporting
+// never changes a verdict: the replay's time-out, its hard stop and the suite's
+// limit for the script's IDE leave this time out (the index of a suite's IDE
+// carries it, as a row "#spent MS").
+ULONGLONG ArtefactMilliseconds();
 
 // The top-level window a person would call active: this thread's active window,
 // else the window of Near (or of the control that holds it), else this thread's

@@ -220,6 +220,7 @@ bool StartChild(const std::wstring& Command, const TPrivate& Own, TRunning& R, T
     R.Process = Process.hProcess;
     R.Began = GetTickCount();
     R.Limit = (static_cast<DWORD>(TimeoutSeconds) + kChildGraceSeconds) * 1000u;
+    R.BaseLimit = R.Limit;
     return true;
 }
 

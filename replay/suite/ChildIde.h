@@ -68,7 +68,8 @@ struct TRunning {
     HANDLE Job = nullptr;
     HANDLE Process = nullptr;
     DWORD Began = 0;
-    DWORD Limit = 0;
+    DWORD Limit = 0;       // how long it may run: its time-out and the grace,
+    DWORD BaseLimit = 0;   // and the time it spent keeping artefacts, which it lists
 };
 
 // Starts the IDE; false with Case set when it could not be started.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -59,9 +60,20 @@ std::vector<AnsiString> KeptNames(const std::wstring& Index)
     if (Index.empty() || !ReadFileWide(Index, Text, Reason))
         return Names;
     for (const AnsiString& Row : RowsOf(Text))
-        if (!Row.empty() && std::find(Names.begin(), Names.end(), Row) == Names.end())
+        if (!Row.empty() && Row[0] != '#' && std::find(Names.begin(), Names.end(), Row) == Names.end())
             Names.push_back(Row);
     return Names;
+}
+
+// The milliseconds a script's IDE has spent keeping artefacts, as its index says
+// ("#spent MS", the last such row).
+DWORD SpentOnArtefacts(const std::wstring& Index)
+{
+    AnsiString Text, Reason;
+    if (Index.empty() || !ReadFileWide(Index, Text, Reason))
+        return 0;
+    const size_t At = Text.rfind("#spent ");
+    return At == AnsiString::npos ? 0 : static_cast<DWORD>(std::strtoul(Text.c_str() + At + 7, nullptr, 10));
 }
 
 class TSuiteRun {
@@ -312,6 +324,15 @@ bool TSuiteRun::WaitForAny(bool& Stopped)
         TRunning& R = FRunning[I];
         AnsiString Late;
         const bool Gone = WaitForSingleObject(R.Process, 0) == WAIT_OBJECT_0;
+        if (!Gone && Then - R.Began >= R.Limit) {
+            // Reporting never eats into a script's budget.
+            const DWORD Spent = SpentOnArtefacts(FOwn[R.Index].KeptIndex);
+            if (R.BaseLimit + Spent > R.Limit) {
+                R.Limit = R.BaseLimit + Spent;
+                ++I;
+                continue;
+            }
+        }
         if (!Gone && Then - R.Began >= R.Limit) {
             TerminateJobObject(R.Job, rcTimedOut);
             WaitForSingleObject(R.Process, 5000);

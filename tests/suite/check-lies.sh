@@ -141,6 +141,24 @@ the report of another text of the script|--merge-junit "$work/old.xml"|1|suite: 
 a case of a script removed since|--merge-junit "$work/both.xml"|1|suite: 2 scripts, 0 passed, 1 failed, 1 error, 0 skipped|which is no script of the suite
 TABLE
 
+# ---- reporting never changes a verdict: keeping artefacts is no part of --timeout
+mkdir -p "$work/slow"
+for i in $(seq 300); do
+    echo 'ClickButton("Application->MainForm[TMainForm]->NoSuchButton[TButton]");'
+done >"$work/slow/many-failures.txt"
+suite --replay "$work/slow/many-failures.txt" --timeout 60
+plain="$(tail -n1 "$work/out")"
+t0=$SECONDS
+suite --replay "$work/slow/many-failures.txt" --timeout 2 --report "$work/slow-report"
+spent=$((SECONDS - t0))
+if ((code == 1)) && [[ "$(grep '^summary:' "$work/out")" == "$plain" ]] &&
+    [[ "$plain" == "summary: run 300, ok 0, failed 300, error 0, not run 0" ]]; then
+    ok "300 failing lines with their artefacts ($spent s) under --timeout 2: the verdict of a plain run"
+else
+    fail "artefacts counted against --timeout ($spent s)"
+    show
+fi
+
 # ---- a folder suite: what it leaves out it says
 mkdir -p "$work/n/nested"
 cp "$ok_script" "$work/n/a.txt"
