@@ -43,6 +43,24 @@ bool ReadScriptText(const TByteReader& Read, AnsiString& Text, AnsiString& Reaso
     }
 }
 
+bool IsDeviceName(const AnsiString& FileName, AnsiString& Reason)
+{
+    const size_t Slash = FileName.find_last_of("/\\:");
+    AnsiString Base = FileName.substr(Slash == AnsiString::npos ? 0 : Slash + 1);
+    Base = Base.substr(0, Base.find('.'));
+    while (!Base.empty() && Base.back() == ' ')
+        Base.pop_back();
+    AnsiString Upper;
+    for (char C : Base)
+        Upper += (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C;
+    bool Device = Upper == "CON" || Upper == "PRN" || Upper == "AUX" || Upper == "NUL";
+    if (Upper.size() == 4 && (Upper.compare(0, 3, "COM") == 0 || Upper.compare(0, 3, "LPT") == 0))
+        Device = Upper[3] >= '1' && Upper[3] <= '9';
+    if (Device)
+        Reason = Upper + " is the name of a device on Windows, not of a file: the script needs another name";
+    return Device;
+}
+
 AnsiString CannotReadRow(const AnsiString& Shown, const AnsiString& Reason)
 {
     return ReplayRow("cannot read " + Shown + ": " + Reason);
@@ -66,6 +84,10 @@ bool ReadScriptFile(const AnsiString& FileName, AnsiString& Text, AnsiString& Re
         Reason = "no such file";
         return false;
     }
+#ifdef _WIN32
+    if (IsDeviceName(FileName, Reason))
+        return false;
+#endif
     // Opening a folder fails with "Permission denied", which sends a person to
     // the wrong place.
     struct stat Status;

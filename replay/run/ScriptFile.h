@@ -21,6 +21,11 @@ bool ReadScriptText(const TByteReader& Read, AnsiString& Text, AnsiString& Reaso
 AnsiString ScriptTooBigReason();
 extern const char kFolderNotScript[];
 
+// Whether FileName's last part is a device's name on Windows (CON, PRN, AUX,
+// NUL, COM1 to COM9, LPT1 to LPT9, with any extension, in any case): such a
+// name opens the device, never the file; true with the reason to give.
+bool IsDeviceName(const AnsiString& FileName, AnsiString& Reason);
+
 // "replay: cannot read NAME: REASON", NAME as rows show it.
 AnsiString CannotReadRow(const AnsiString& Shown, const AnsiString& Reason);
 

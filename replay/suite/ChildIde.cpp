@@ -79,7 +79,11 @@ std::wstring ChildCommandLine(const TChildOptions& Child)
             continue;
         }
         Line += L" " + Quoted(Args[I]);
-        if (Value)
+        // The script's IDE runs in a working folder of its own: a package named
+        // relative to this one's is named by its full path.
+        if (Value && Args[I] == L"--package")
+            Line += L" " + Quoted(FullPathOf(Args[++I]));
+        else if (Value)
             Line += L" " + Quoted(Args[++I]);
     }
     if (!Child.Screenshots.empty())

@@ -81,13 +81,16 @@ bool ExpandScripts(const std::vector<std::wstring>& Given, std::vector<TScript>&
 bool ReadScript(const TScript& S, std::vector<TScriptLine>& Lines, AnsiString& Text, AnsiString& Errors)
 {
     const std::wstring Long = LongForm(S.Path);
-    HANDLE H = CreateFileW(Long.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     AnsiString Reason;
+    // Opened, a device's name would read the device.
+    const bool Device = IsDeviceName(InCodePage(S.Path, CP_ACP), Reason);
+    HANDLE H = Device ? INVALID_HANDLE_VALUE
+                      : CreateFileW(Long.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     bool Ok = false;
-    if (H == INVALID_HANDLE_VALUE) {
+    if (!Device && H == INVALID_HANDLE_VALUE) {
         Reason = Why(GetLastError());
-    } else {
+    } else if (!Device) {
         BY_HANDLE_FILE_INFORMATION I;
         if (GetFileInformationByHandle(H, &I) && (I.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
             Reason = kFolderNotScript;

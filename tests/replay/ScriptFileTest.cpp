@@ -181,3 +181,20 @@ TEST(ReplayOptions, ShardValues)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ScriptFile, DeviceNamesAreSaidToBeDevices)
+{
+    for (const char* Device : {"con.txt", "NUL", "aux", "s/com1.txt", "C:\\x\\lpt9.log", "Prn.txt", "nul .txt"}) {
+        AnsiString Reason;
+        EXPECT_TRUE(IsDeviceName(Device, Reason)) << Device;
+        EXPECT_NE(AnsiString::npos, Reason.find("is the name of a device on Windows")) << Device;
+    }
+    for (const char* File : {"console.txt", "com10.txt", "com0.txt", "lpt.txt", "a/nul/b.txt", "x.con"}) {
+        AnsiString Reason;
+        EXPECT_FALSE(IsDeviceName(File, Reason)) << File;
+    }
+}
+
+} // namespace

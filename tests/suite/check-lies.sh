@@ -174,6 +174,27 @@ for given in "$work/n" "$work/n/" "$work/n//"; do
     fi
 done
 
+# ---- ordinary input: a relative --package, a device's name
+bin="$(realpath --relative-to=. "$(dirname "$ide")")"
+suite --package "$bin/quorvel.bpl" --package "$bin/qvreplay.bpl" --replay "$work/t/a.txt" --replay "$work/t/a.txt"
+if ((code == 0)) && grep -qx "suite: 2 scripts, 2 passed, 0 failed, 0 errors, 0 skipped" "$work/out"; then
+    ok "a suite with --package relative to the working folder ($bin)"
+else
+    fail "a suite with a relative --package"
+    show
+fi
+mkdir -p "$work/dev"
+cp "$ok_script" "$work/dev/con.txt"
+for given in "--replay $work/dev/con.txt" "--replay $work/dev/con.txt --replay $work/t/a.txt"; do
+    eval "suite $given"
+    if ((code == 2)) && grep -qF "cannot read $work/dev/con.txt: CON is the name of a device on Windows" "$work/err"; then
+        ok "a script named con.txt is said to have a device's name ($given)"
+    else
+        fail "a script named con.txt ($given)"
+        show
+    fi
+done
+
 # ---- scripts/suite.sh: no stale shard, the IDE's own code, what ended merged
 mkdir -p "$work/many"
 for i in 1 2 3 4; do cp "$ok_script" "$work/many/s$i.txt"; done
