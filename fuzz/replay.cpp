@@ -80,14 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     AnsiString Text(reinterpret_cast<const char*>(Data), Size);
     std::vector<TScriptLine> Lines;
     try {
-        Lines = ParseScript(Text);
+        Lines = ParseCompanionScript(Text);
     } catch (const EScriptError& E) {
         if (E.Errors().empty() || E.Message().empty())
             abort();
         return 0;
     }
     for (const TScriptLine& L : Lines) {
-        if (WriteScriptLine(L) != L.Text)
+        if (WriteCommandLine(L) != L.Text)
             abort();
         if (L.Text.find_first_of("\r\n") != AnsiString::npos)
             abort();

@@ -1,15 +1,42 @@
 #include "CommandSet.h"
 
+#include "ScriptGrammar.h"
+
 namespace {
 
-// The companions' rows: none yet beyond the package's ten.
-const TCommandRow* const kCompanionRowsEnd = nullptr;
+// The companions' rows, after the package's ten (ScriptCommands.cpp, whose
+// columns these have). No row's start ("Call(\"") may be a prefix of another's in
+// either table.
+const TCommandRow kCompanionRows[] = {
+    // command          call          arity control  value   role     export
+    {scBlank, "", 0, ckNone, vkNone, crClick, nullptr},
+};
+// Without a command of their own yet, the companions' table is empty.
+const size_t kCompanionRowCount = 0;
 
+// The kinds the companions' commands add.
 struct TKindName {
     TControlKind Kind;
     const char* ClassName;
     const char* Noun;
 };
+const TKindName kCompanionKinds[] = {
+    {ckNone, "", ""},
+};
+
+const TKindName* CompanionKind(TControlKind Kind)
+{
+    for (const TKindName& K : kCompanionKinds)
+        if (K.Kind == Kind && Kind != ckNone)
+            return &K;
+    return nullptr;
+}
+
+TGrammarRows BothTables()
+{
+    return {{CommandRows().begin(), CompanionRows().begin()}, {CommandRows().end(), CompanionRows().end()},
+            KindNoun};
+}
 
 } // namespace
 
@@ -40,12 +67,12 @@ TControlValue SheetValue(const AnsiString& Path)
 
 const TCommandRow* TCompanionRows::begin() const
 {
-    return kCompanionRowsEnd;
+    return kCompanionRows;
 }
 
 const TCommandRow* TCompanionRows::end() const
 {
-    return kCompanionRowsEnd;
+    return kCompanionRows + kCompanionRowCount;
 }
 
 TCompanionRows CompanionRows()
@@ -65,12 +92,14 @@ const TCommandRow* FindCommandRow(TScriptCommand Command)
 
 const char* KindClassName(TControlKind Kind)
 {
-    return ControlClassName(Kind);
+    const TKindName* K = CompanionKind(Kind);
+    return K ? K->ClassName : ControlClassName(Kind);
 }
 
 const char* KindNoun(TControlKind Kind)
 {
-    return ControlNoun(Kind);
+    const TKindName* K = CompanionKind(Kind);
+    return K ? K->Noun : ControlNoun(Kind);
 }
 
 AnsiString ShownValue(const TControlValue& Value)
@@ -80,5 +109,37 @@ AnsiString ShownValue(const TControlValue& Value)
 
 AnsiString CommandCheckFailure(const TScriptLine& Check, bool Found, const AnsiString& Actual)
 {
-    return CheckFailure(Check, Found, Actual);
+    return CheckFailureWith(Check, BothTables(), Found, Actual);
+}
+
+std::vector<TScriptLine> ParseCompanionScript(const AnsiString& Text)
+{
+    return ParseScriptWith(Text, BothTables());
+}
+
+AnsiString WriteCommandLine(const TScriptLine& Line)
+{
+    return WriteLineWith(Line, BothTables());
+}
+
+AnsiString CommandStatement(const TScriptLine& Line)
+{
+    return StatementWith(Line, BothTables());
+}
+
+bool ParseOneLine(const AnsiString& Text, TScriptLine& Line, AnsiString& Reason)
+{
+    std::vector<TScriptLine> Parsed;
+    try {
+        Parsed = ParseCompanionScript(Text);
+    } catch (const EScriptError& E) {
+        Reason = E.Message();
+        return false;
+    }
+    if (Parsed.size() != 1) {
+        Reason = "a line is one line of script";
+        return false;
+    }
+    Line = Parsed[0];
+    return true;
 }

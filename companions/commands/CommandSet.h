@@ -25,6 +25,11 @@ TControlValue SheetValue(const AnsiString& Path);
 // scComment and a command that neither table has.
 const TCommandRow* FindCommandRow(TScriptCommand Command);
 
+// The companions' commands and control kinds are numbered from here on, after
+// the package's.
+constexpr int kFirstCompanionCommand = 64;
+constexpr int kFirstCompanionKind = 64;
+
 // The companions' own rows, after the package's in every lookup.
 struct TCompanionRows {
     const TCommandRow* begin() const;
@@ -45,3 +50,15 @@ AnsiString ShownValue(const TControlValue& Value);
 // empty when it holds, otherwise why not. Found is false when the path names no
 // control of the row's kind.
 AnsiString CommandCheckFailure(const TScriptLine& Check, bool Found, const AnsiString& Actual);
+
+// The lines of a script as the companions read and write them: the grammar of
+// ScriptLine.h over the package's rows first, then the companions'. For the
+// package's commands each answers exactly what its namesake in ScriptLine.h
+// answers; quorvel.bpl itself reads the package's lines only.
+std::vector<TScriptLine> ParseCompanionScript(const AnsiString& Text);
+AnsiString WriteCommandLine(const TScriptLine& Line);
+// The call as a C++ statement for the export (CppScriptStatement).
+AnsiString CommandStatement(const TScriptLine& Line);
+// Text read as exactly one line of script (a command, a comment or a blank);
+// false, with Reason, for a script error or for more or less than one line.
+bool ParseOneLine(const AnsiString& Text, TScriptLine& Line, AnsiString& Reason);

@@ -1,6 +1,7 @@
 #include "CompiledScript.h"
 
 #include "ModalWatch.h"
+#include "CommandSet.h"
 #include "ScriptCheck.h"
 
 namespace {
@@ -17,7 +18,7 @@ bool Judge(const TScriptLine& Check)
     AnsiString Why = EvaluateCheck(Check);
     if (Why.empty())
         return true;
-    AnsiString Call = CppScriptStatement(Check);
+    AnsiString Call = CommandStatement(Check);
     Call.pop_back(); // the statement's semicolon
     Failures().push_back(Call + ": " + Why);
     return false;

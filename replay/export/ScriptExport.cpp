@@ -27,8 +27,8 @@ AnsiString BodyLine(const TScriptLine& L, const AnsiString& Indent)
     }
     const TCommandRow* Row = CommandRow(L.Command);
     if (Row && Row->Role == crClick && !L.Async)
-        return Indent + "{ TNoDialogExpected Watch(" + IntToStr(L.Number) + "); " + CppScriptStatement(L) + " }\n";
-    return Indent + CppScriptStatement(L) + "\n";
+        return Indent + "{ TNoDialogExpected Watch(" + IntToStr(L.Number) + "); " + CommandStatement(L) + " }\n";
+    return Indent + CommandStatement(L) + "\n";
 }
 
 bool IsAsyncClick(const TScriptLine& L)
@@ -60,7 +60,7 @@ AnsiString ClickStatement(const TScriptLine& L)
 {
     TScriptLine Plain = L;
     Plain.Async = false;
-    return CppScriptStatement(Plain);
+    return CommandStatement(Plain);
 }
 
 AnsiString StepName(size_t K)

@@ -1,7 +1,7 @@
 // ScriptExport: a checked script as C++ (--export-cpp). Portable: no <windows.h>.
 #pragma once
 
-#include "ScriptLine.h"
+#include "CommandSet.h"
 
 // The script as the body of a C++ function, braces included, that makes the same
 // calls of the navigation library in the same order, and the checks as calls of

@@ -411,23 +411,6 @@ bool TReplayRunner::EditLine(size_t Index, const AnsiString& Text, AnsiString& R
     return true;
 }
 
-bool ParseOneLine(const AnsiString& Text, TScriptLine& Line, AnsiString& Reason)
-{
-    std::vector<TScriptLine> Parsed;
-    try {
-        Parsed = ParseScript(Text);
-    } catch (const EScriptError& E) {
-        Reason = E.Message();
-        return false;
-    }
-    if (Parsed.size() != 1) {
-        Reason = "a line is one line of script";
-        return false;
-    }
-    Line = Parsed[0];
-    return true;
-}
-
 bool TReplayRunner::InsertLine(size_t Index, const TScriptLine& Line, AnsiString& Reason)
 {
     if (Index > FLines.size()) {

@@ -152,13 +152,9 @@ enum THoldKind {
                 // dialog's loop, and this hold is inside that loop
 };
 
-// Text read as exactly one line of script (a command, a comment or a blank);
-// false, with Reason, for a script error or for more or less than one line.
-bool ParseOneLine(const AnsiString& Text, TScriptLine& Line, AnsiString& Reason);
-
 class TReplayRunner {
 public:
-    // Lines come from ParseScript. The runner keeps a reference to Target, which
+    // Lines come from ParseCompanionScript. The runner keeps a reference to Target, which
     // must outlive it and any deferred call it posted.
     TReplayRunner(std::vector<TScriptLine> Lines, TReplayTarget& Target);
     TReplayRunner(const TReplayRunner&) = delete;
