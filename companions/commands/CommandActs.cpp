@@ -140,6 +140,17 @@ TComponent* RowControl(const TCommandRow& Row, const AnsiString& Path)
     return ControlOfKind(ControlAt<TComponent>(Path), Row.Control);
 }
 
+const TCommandRow* RowOfControl(TComponent* C, TCommandRole Role)
+{
+    for (const TCommandRow& Row : CommandRows())
+        if (Row.Role == Role && ControlOfKind(C, Row.Control))
+            return &Row;
+    for (const TCommandRow& Row : CompanionRows())
+        if (Row.Role == Role && ControlOfKind(C, Row.Control))
+            return &Row;
+    return nullptr;
+}
+
 bool RowIsBound(const TCommandRow& Row)
 {
     const TCommandAct* Act = ActOf(Row.Command);

@@ -27,6 +27,11 @@ TComponent* ControlOfKind(TComponent* C, TControlKind Kind);
 // EConvertError for a bad occurrence number, as ComponentFromPath does.
 TComponent* RowControl(const TCommandRow& Row, const AnsiString& Path);
 
+// The row of Role whose control C is, the package's rows first (so a TEdit gets
+// the package's edit command, not a companion's row for any control); null when C
+// is of no such kind. The recorder's click, for one.
+const TCommandRow* RowOfControl(TComponent* C, TCommandRole Role);
+
 // Whether Row has the act its role needs (a click, a setter, a read), so that
 // every caller can run it.
 bool RowIsBound(const TCommandRow& Row);
