@@ -5,17 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(CommandBinding, EveryRowOfBothTablesHasTheActOfItsRole)
 {
-    int Rows = 0;
+    std::vector<std::string> Calls;
     for (const TCommandRow& Row : CommandRows()) {
         EXPECT_TRUE(RowIsBound(Row)) << CommandName(Row) << ": the package's row has no act for its role";
         EXPECT_EQ(&Row, FindCommandRow(Row.Command)) << CommandName(Row) << ": found by its command";
-        ++Rows;
+        Calls.push_back(Row.Call);
     }
-    EXPECT_EQ(10, Rows) << "the package keeps its seven commands and three checks";
+    // quorvel.bpl keeps its seven commands and three checks; the rest are the
+    // companions' (PackageExportsTest pins the functions the package exports).
+    const std::vector<std::string> Package = {"ClickMenuItem", "ClickButton", "val=GetEditText", "b=GetCheckBox",
+                                              "SetEditText", "SetCheckBox", "SetActivePage", "CheckEditText",
+                                              "CheckCheckBox", "CheckActivePage"};
+    EXPECT_EQ(Package, Calls) << "the package's table";
     for (const TCommandRow& Row : CompanionRows()) {
         EXPECT_TRUE(RowIsBound(Row)) << CommandName(Row) << ": the companions' row has no act for its role";
         EXPECT_EQ(&Row, FindCommandRow(Row.Command)) << CommandName(Row) << ": found by its command";
