@@ -200,8 +200,12 @@ bool ReadCommand(const TCommandRow& Row, const TScriptLine& Line, TControlValue&
 
 AnsiString CommandFailureReason(const TCommandRow& Row, const TScriptLine& Line, const TActOutcome* Outcome)
 {
-    if (Row.Role == crCheck)
-        return AnsiString();
+    if (Row.Role == crCheck) {
+        // The verdict says what was expected and found; when the path names no
+        // control of the check's kind, this says what it names instead.
+        const TPathExplanation Target = ExplainPath(Line.Path, KindClass(Row.Control));
+        return Target.Verdict == pvResolved ? AnsiString() : ExplainLine(Target);
+    }
     // The act's own refusal: the click was never made, whatever its path names.
     if (Outcome && Outcome->StackRefused && Row.Role == crClick)
         return StackRefusal(Outcome->StackLeft, ClickStackMargin + ClickCheckReserve);

@@ -50,8 +50,9 @@ bool ReadControl(const TCommandRow& Row, TComponent* Control, TControlValue& Val
 
 // Why Line's command answered false, in one line: where its path stops or the
 // class found where another was wanted, a click refused for want of stack, or
-// what the control holds instead of what it was given. Empty for a check (its
-// verdict says why) and when nothing more can be said. Outcome is what the act
+// what the control holds instead of what it was given. For a check, whose verdict
+// says what it expected and found, only what its path names when that is no
+// control of its kind. Empty when nothing more can be said. Outcome is what the act
 // reported; a caller that made the call itself (an exported script) passes none,
 // and the stack is judged here, where the call returned.
 AnsiString CommandFailureReason(const TCommandRow& Row, const TScriptLine& Line,

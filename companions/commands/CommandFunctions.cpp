@@ -20,9 +20,12 @@ bool JudgeCheck(const TScriptLine& Check)
         return false;
     TControlValue Now;
     const bool Found = ReadCommand(*Row, Check, Now);
-    const AnsiString Why = CommandCheckFailure(Check, Found, Now.Text);
+    AnsiString Why = CommandCheckFailure(Check, Found, Now.Text);
     if (Why.empty())
         return true;
+    const AnsiString Reason = Found ? AnsiString() : CommandFailureReason(*Row, Check);
+    if (!Reason.empty())
+        Why += "; " + Reason;
     AnsiString Call = CommandStatement(Check);
     Call.pop_back(); // the statement's semicolon
     KeepScriptFailure(Call + ": " + Why);

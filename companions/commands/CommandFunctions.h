@@ -10,8 +10,10 @@
 
 #include <vector>
 
-// Each answers whether the check holds, and keeps the failure when it does not:
+// Each answers whether the check holds, and keeps the failure when it does not,
+// with what its path names when that is no control of its kind:
 //   CheckEditText("P","V"): expected "V", actual "W"
+//   CheckEditText("P","V"): expected "V", but the path names no edit; the path names a TMemo, not a TEdit
 bool CheckEditText(const AnsiString& Path, const AnsiString& Expected);
 bool CheckCheckBox(const AnsiString& Path, bool Expected);
 bool CheckActivePage(const AnsiString& PagePath, const AnsiString& SheetPath);

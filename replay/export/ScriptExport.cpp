@@ -1,5 +1,7 @@
 #include "ScriptExport.h"
 
+#include <cstring>
+
 namespace {
 
 bool EndsWith(const AnsiString& S, const AnsiString& Suffix)
@@ -81,6 +83,10 @@ std::vector<const TCommandRow*> DeclaringRows(const std::vector<TScriptLine>& Li
     auto Add = [&](const TCommandRow& Row) {
         if (!Row.ExportDeclares)
             return;
+        // Getters of both tables may assign to the same variable: declared once.
+        for (const TCommandRow* R : Rows)
+            if (std::strcmp(R->ExportDeclares, Row.ExportDeclares) == 0)
+                return;
         for (const TScriptLine& L : Lines)
             if (L.Command == Row.Command) {
                 Rows.push_back(&Row);

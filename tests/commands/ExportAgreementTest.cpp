@@ -53,9 +53,9 @@ __attribute__((noinline)) void AtStackLeft(size_t Left, const std::function<void
 }
 
 // A failed row as the export keeps it: "N: failed: LINE // WHY" becomes
-// "line N: failed: CALL: WHY", a check's "N: failed: LINE: WHY" becomes
-// "CALL: WHY", CALL being the line without its semicolon (the script's texts need
-// no escapes as C++ literals).
+// "line N: failed: CALL: WHY", a check's "N: failed: LINE: VERDICT // WHY" becomes
+// "CALL: VERDICT; WHY", CALL being the line without its semicolon (the script's
+// texts need no escapes as C++ literals).
 AnsiString AsKept(const AnsiString& Row)
 {
     const size_t Colon = Row.find(": failed: ");
@@ -67,8 +67,12 @@ AnsiString AsKept(const AnsiString& Row)
     if (Comment != AnsiString::npos)
         return "line " + Number + ": failed: " + Rest.substr(0, Comment + 1) + ": " + Rest.substr(Comment + 6);
     const size_t Check = Rest.find(");: ");
-    return Check == AnsiString::npos ? "line " + Number + ": failed: " + Rest
-                                     : Rest.substr(0, Check + 1) + Rest.substr(Check + 2);
+    if (Check == AnsiString::npos)
+        return "line " + Number + ": failed: " + Rest;
+    // A check's verdict, and what its path names after "; " where the row has " // ".
+    AnsiString Kept = Rest.substr(0, Check + 1) + Rest.substr(Check + 2);
+    const size_t Why = Kept.find(" // ");
+    return Why == AnsiString::npos ? Kept : Kept.substr(0, Why) + "; " + Kept.substr(Why + 4);
 }
 
 class ExportAgreement : public ::testing::Test {
