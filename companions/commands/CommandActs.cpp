@@ -78,6 +78,16 @@ const TCommandAct kActs[] = {
     {scCheckActivePage, nullptr,         nullptr,  ReadSheet},
 };
 
+// The classes of the kinds the companions' commands add (their names are in
+// CommandSet.cpp). The last row marks the end.
+struct TKindClass {
+    TControlKind Kind;
+    TClass (*Class)();
+};
+const TKindClass kCompanionClasses[] = {
+    {ckNone,    nullptr},
+};
+
 const TCommandAct* ActOf(TScriptCommand Command)
 {
     for (const TCommandAct& A : kActs)
@@ -127,12 +137,20 @@ AnsiString ControlsOwnFailure(const TCommandRow& Row, TComponent* Control)
 
 TClass KindClass(TControlKind Kind)
 {
+    for (const TKindClass& K : kCompanionClasses)
+        if (K.Kind == Kind && K.Class)
+            return K.Class();
     return ControlClass(Kind);
 }
 
 TComponent* ControlOfKind(TComponent* C, TControlKind Kind)
 {
-    return OfKind(C, Kind);
+    if (ControlClass(Kind))
+        return OfKind(C, Kind); // the package's kinds: the downcast the commands make
+    // The companions' kinds by the class registry, which mirrors the classes'
+    // derivation: an instance of the class or of one derived from it.
+    const TClass Class = KindClass(Kind);
+    return C && Class && C->InheritsFrom(Class) ? C : nullptr;
 }
 
 TComponent* RowControl(const TCommandRow& Row, const AnsiString& Path)

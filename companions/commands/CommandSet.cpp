@@ -6,22 +6,21 @@ namespace {
 
 // The companions' rows, after the package's ten (ScriptCommands.cpp, whose
 // columns these have). No row's start ("Call(\"") may be a prefix of another's in
-// either table.
+// either table. The last row only marks the table's end.
 const TCommandRow kCompanionRows[] = {
-    // command          call          arity control  value   role     export
-    {scBlank, "", 0, ckNone, vkNone, crClick, nullptr},
+    // command           call              arity control      value   role     export
+    {scBlank,            nullptr,          0,    ckNone,      vkNone, crClick, nullptr},
 };
-// Without a command of their own yet, the companions' table is empty.
-const size_t kCompanionRowCount = 0;
 
-// The kinds the companions' commands add.
+// The kinds the companions' commands add: the class a control of the kind is of
+// (or derives from), and how a sentence names one. The last row marks the end.
 struct TKindName {
     TControlKind Kind;
     const char* ClassName;
     const char* Noun;
 };
 const TKindName kCompanionKinds[] = {
-    {ckNone, "", ""},
+    {ckNone,    "",         ""},
 };
 
 const TKindName* CompanionKind(TControlKind Kind)
@@ -72,7 +71,7 @@ const TCommandRow* TCompanionRows::begin() const
 
 const TCommandRow* TCompanionRows::end() const
 {
-    return kCompanionRows + kCompanionRowCount;
+    return kCompanionRows + sizeof kCompanionRows / sizeof kCompanionRows[0] - 1;
 }
 
 TCompanionRows CompanionRows()

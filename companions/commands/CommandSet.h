@@ -26,7 +26,7 @@ TControlValue SheetValue(const AnsiString& Path);
 const TCommandRow* FindCommandRow(TScriptCommand Command);
 
 // The companions' commands and control kinds are numbered from here on, after
-// the package's.
+// the package's; each has its row in CommandSet.cpp.
 constexpr int kFirstCompanionCommand = 64;
 constexpr int kFirstCompanionKind = 64;
 
