@@ -354,3 +354,43 @@ TEST_P(ScriptLines, ErrorsOfAHugeScriptStaySmall)
 }
 
 } // namespace
+
+namespace {
+
+// A line of Row with texts that stand in any line: the row's own form.
+TScriptLine LineOf(const TCommandRow& Row)
+{
+    return ScriptCommand(Row.Command, "Application->F[TForm]->C[TControl]",
+                         Row.Value == vkSheet ? "Application->F[TForm]->S[TTabSheet]" : "v", true);
+}
+
+// The companions' rows extend the package's grammar: each one's line is read and
+// written back by the companions' reader, and is no line of quorvel.bpl's; and no
+// row's start is the start of another's, in either table, so a line matches one.
+TEST(CompanionLines, EachCompanionRowReadsBackAndOnlyThere)
+{
+    std::vector<AnsiString> Starts;
+    for (const TCommandRow& Row : CommandRows())
+        Starts.push_back(AnsiString(Row.Call) + "(\"");
+    for (const TCommandRow& Row : CompanionRows()) {
+        Starts.push_back(AnsiString(Row.Call) + "(\"");
+        const TScriptLine Line = LineOf(Row);
+        const AnsiString Text = WriteCommandLine(Line);
+        std::vector<TScriptLine> Back;
+        ASSERT_NO_THROW(Back = ParseCompanionScript(Text)) << Text;
+        ASSERT_EQ(1u, Back.size()) << Text;
+        EXPECT_EQ(Line.Command, Back[0].Command) << Text;
+        EXPECT_EQ(Line.Path, Back[0].Path) << Text;
+        EXPECT_EQ(Row.Value == vkState ? AnsiString() : Line.Value, Back[0].Value) << Text;
+        EXPECT_EQ(Text, Back[0].Text) << Text;
+        EXPECT_FALSE(CommandStatement(Line).empty()) << Text << ": the export writes it";
+        EXPECT_THROW(ParseScript(Text), EScriptError) << Text << ": quorvel.bpl reads its own ten rows only";
+    }
+    for (size_t I = 0; I < Starts.size(); ++I)
+        for (size_t J = 0; J < Starts.size(); ++J)
+            if (I != J)
+                EXPECT_NE(0, Starts[J].compare(0, Starts[I].size(), Starts[I]))
+                    << Starts[I] << " starts " << Starts[J];
+}
+
+} // namespace
