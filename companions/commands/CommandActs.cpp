@@ -76,6 +76,7 @@ const TCommandAct kActs[] = {
     {scCheckEditText,   nullptr,         nullptr,  ReadText},
     {scCheckCheckBox,   nullptr,         nullptr,  ReadState},
     {scCheckActivePage, nullptr,         nullptr,  ReadSheet},
+    {scCheckCaption,    nullptr,         nullptr,  ReadText},
 };
 
 // The classes of the kinds the companions' commands add (their names are in
@@ -85,6 +86,7 @@ struct TKindClass {
     TClass (*Class)();
 };
 const TKindClass kCompanionClasses[] = {
+    {ckControl, []() -> TClass { return &TControl::StaticClass(); }},
     {ckNone,    nullptr},
 };
 

@@ -47,6 +47,11 @@ bool CheckActivePage(const AnsiString& PagePath, const AnsiString& SheetPath)
     return JudgeCheck(ScriptCommand(scCheckActivePage, PagePath, SheetPath));
 }
 
+bool CheckCaption(const AnsiString& Path, const AnsiString& Expected)
+{
+    return JudgeCheck(ScriptCommand(scCheckCaption, Path, Expected));
+}
+
 void KeepScriptFailure(const AnsiString& Failure)
 {
     Failures().push_back(Failure);

@@ -17,6 +17,7 @@
 bool CheckEditText(const AnsiString& Path, const AnsiString& Expected);
 bool CheckCheckBox(const AnsiString& Path, bool Expected);
 bool CheckActivePage(const AnsiString& PagePath, const AnsiString& SheetPath);
+bool CheckCaption(const AnsiString& Path, const AnsiString& Expected);
 
 // Check, a line of any check row, judged now by its row's act; its failure kept.
 bool JudgeCheck(const TScriptLine& Check);

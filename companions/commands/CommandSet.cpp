@@ -9,6 +9,7 @@ namespace {
 // either table. The last row only marks the table's end.
 const TCommandRow kCompanionRows[] = {
     // command           call              arity control      value   role     export
+    {scCheckCaption,     "CheckCaption",   2,    ckControl,   vkText, crCheck, nullptr},
     {scBlank,            nullptr,          0,    ckNone,      vkNone, crClick, nullptr},
 };
 
@@ -20,6 +21,7 @@ struct TKindName {
     const char* Noun;
 };
 const TKindName kCompanionKinds[] = {
+    {ckControl, "TControl", "control"},
     {ckNone,    "",         ""},
 };
 

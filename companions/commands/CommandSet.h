@@ -30,6 +30,13 @@ const TCommandRow* FindCommandRow(TScriptCommand Command);
 constexpr int kFirstCompanionCommand = 64;
 constexpr int kFirstCompanionKind = 64;
 
+// CheckCaption("P","V"); the control at P (a label, a button, a form, any
+// control) shows exactly V as its caption, or its text; acts on nothing.
+constexpr TScriptCommand scCheckCaption = TScriptCommand(kFirstCompanionCommand + 0);
+
+// Any control: an instance of TControl or of a class derived from it.
+constexpr TControlKind ckControl = TControlKind(kFirstCompanionKind + 0);
+
 // The companions' own rows, after the package's in every lookup.
 struct TCompanionRows {
     const TCommandRow* begin() const;

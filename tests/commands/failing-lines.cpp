@@ -28,4 +28,7 @@
     CheckCheckBox("Application->IdeForm[TForm]->Check1[TCheckBox]",false);
     CheckActivePage("Application->IdeForm[TForm]->Pages[TPageControl]","Application->IdeForm[TForm]->Sheet1[TTabSheet]");
     CheckActivePage("Application->IdeForm[TForm]->Pages[TPageControl]","Application->IdeForm[TForm]->Sheet2[TTabSheet]");
+    CheckCaption("Application->IdeForm[TForm]->PlainItem[TMenuItem]","Plain");
+    CheckCaption("Application->IdeForm[TForm]->Edit1[TEdit]","new");
+    CheckCaption("Application->IdeForm[TForm]->Button1[TButton]","OK");
 }
