@@ -10,7 +10,7 @@
 //                             true/false
 //   N: failed: LINE           the function answered false, or the path named no
 //                             component of the kind the line needs (a getter too)
-//   N: failed: LINE: WHY      a check that does not hold, WHY as CheckFailure gives
+//   N: failed: LINE: WHY      a check that does not hold, WHY as CommandCheckFailure gives
 //                             it: expected "Tour", actual "Project1"
 //   N: error: LINE: MESSAGE   an exception (the conversion error of a bad occurrence
 //                             number, anything the IDE's code raised), a refused
