@@ -75,22 +75,29 @@ bool StateLineFor(TComponent* C, TCommandRole Role, TScriptLine& Line, AnsiStrin
     return true;
 }
 
+bool LineReadsBack(const TScriptLine& Line, AnsiString& Text)
+{
+    Text = WriteScriptLine(Line);
+    try {
+        const std::vector<TScriptLine> Back = ParseScript(Text);
+        return Back.size() == 1 && Back[0].Command == Line.Command && Back[0].Path == Line.Path &&
+               Back[0].Value == Line.Value && Back[0].Checked == Line.Checked && Back[0].Async == Line.Async;
+    } catch (const EScriptError&) {
+        return false;
+    }
+}
+
 bool CheckLineFor(TComponent* C, AnsiString& Line, AnsiString& Reason)
 {
     TScriptLine Check;
     if (!StateLineFor(C, crCheck, Check, Reason))
         return false;
-    const AnsiString Text = WriteScriptLine(Check);
     // The recorder writes texts verbatim, so only a line that reads back as the
     // same check can be offered; anything else would check something else.
-    try {
-        std::vector<TScriptLine> Back = ParseScript(Text);
-        if (Back.size() == 1 && Back[0].Command == Check.Command && Back[0].Path == Check.Path &&
-            Back[0].Value == Check.Value && Back[0].Checked == Check.Checked) {
-            Line = Text;
-            return true;
-        }
-    } catch (const EScriptError&) {
+    AnsiString Text;
+    if (LineReadsBack(Check, Text)) {
+        Line = Text;
+        return true;
     }
     Reason = "its text cannot be written in a script line that reads back the same";
     return false;

@@ -30,6 +30,11 @@ AnsiString EvaluateCheck(const TScriptLine& Check);
 // in the text, or `","` that would make the two texts ambiguous).
 bool CheckLineFor(TComponent* C, AnsiString& Line, AnsiString& Reason);
 
+// Whether Line, written (into Text), reads back as the very same line: its
+// command, texts, state and *async* mark. A tool that writes texts verbatim (the
+// recorder, the inspector's checks) offers only such a line.
+bool LineReadsBack(const TScriptLine& Line, AnsiString& Text);
+
 // The line of the command of Role (crSet or crCheck) for C's kind that states what
 // C holds now, by C's strict path: SetEditText or CheckEditText with an edit's
 // text, and so on. False, with Reason, when C is of no such command's kind, has no
