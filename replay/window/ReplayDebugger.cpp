@@ -7,6 +7,11 @@
 TReplayDebugger::~TReplayDebugger()
 {
     // A replay still holding is withdrawn with its session; nothing runs after.
+    Withdraw();
+}
+
+void TReplayDebugger::Withdraw()
+{
     FSession.reset();
     FEndedSession.reset();
 }

@@ -58,6 +58,9 @@ public:
     void Pause();
     // Ends the replay where it is (its dialogs closed as their close boxes would).
     void Stop();
+    // Takes the replay away without running anything more (its session freed, its
+    // timers, window and hooks with it): before the package's code goes.
+    void Withdraw();
     bool Continue();
     bool Retry();
     bool Skip();

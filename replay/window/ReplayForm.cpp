@@ -51,6 +51,21 @@ TReplayForm* TReplayForm::FInstance = nullptr;
 
 namespace {
 
+// The window's replay runs code of this package from timers, a window and the
+// application's exception handler: an IDE that unloads the package while the
+// window still lives (it closes its forms first, but need not) gets it withdrawn.
+struct TWithdrawAtUnload {
+    ~TWithdrawAtUnload()
+    {
+        if (TReplayForm* Form = TReplayForm::Current())
+            Form->Debugger().Withdraw();
+    }
+} GWithdrawAtUnload;
+
+} // namespace
+
+namespace {
+
 // How long the frame stays round a held line's target: while it holds.
 constexpr UINT kHeldFrameMs = 0x7FFFFFFF;
 

@@ -31,8 +31,9 @@ public:
     explicit TReplayForm(TComponent* AOwner);
     ~TReplayForm() override;
 
-    // The one replay window, made on first use.
+    // The one replay window, made on first use; Current() without making it.
     static TReplayForm* Instance();
+    static TReplayForm* Current() { return FInstance; }
     // Tools|Replay Script...: shows that window, in front.
     static void ShowInstance();
 

@@ -524,3 +524,51 @@ TEST_F(Debugger, MessageBoxFromAHandlerHoldsOpenUntilSkipOrStop)
 }
 
 } // namespace
+
+namespace {
+
+// A script literal's text for Text (a Windows path): each backslash doubled.
+std::string Literal(const std::string& Text)
+{
+    std::string Out;
+    for (char C : Text)
+        Out += C == '\\' ? std::string("\\\\") : std::string(1, C);
+    return Out;
+}
+
+} // namespace
+
+// A --replay script that ends while the replay window's own replay holds (at a
+// failed check, or before a line after a step) inside the dialog the script
+// opened: the IDE ends within its time-out with the script's own verdict, and
+// nothing of the companion runs once it is unloaded.
+TEST(DebuggerInAReplay, AScriptEndingWhileTheWindowsReplayHoldsEndsTheIde)
+{
+    const std::string Inner = idetest::ExeDir() + "debugger_inner.txt";
+    WriteFile(Inner, "SetEditText(\"" + InOptions("TitleEdit[TEdit]") + "\",\"Held\");\r\nCheckEditText(\"" +
+                         InOptions("TitleEdit[TEdit]") + "\",\"Other\");\r\n");
+    const struct {
+        const char* Holds;
+        const char* Button;
+    } kCases[] = {{"at the failed check", "bRun"}, {"before its first line", "bStep"}};
+    for (const auto& C : kCases) {
+        SCOPED_TRACE(C.Holds);
+        const std::string Outer = idetest::ExeDir() + "debugger_outer.txt";
+        WriteFile(Outer, "ClickMenuItem(\"" + kOptionsItem + "\"); *async*\r\n"
+                         "ClickMenuItem(\"Application->MainForm[TMainForm]->ToolsReplayItem[TMenuItem]\");\r\n"
+                         "SetEditText(\"Application->ReplayForm[TReplayForm]->FileName[TEdit]\",\"" +
+                             Literal(Inner) + "\");\r\n"
+                             "ClickButton(\"Application->ReplayForm[TReplayForm]->" + C.Button + "[TButton]\");\r\n");
+        const DWORD Began = GetTickCount();
+        const idetest::TChildRun Child = idetest::RunChild(
+            "\"" + idetest::ExeDir() + "demoide.exe\" --replay \"" + Outer + "\" --timeout 10", 40000);
+        std::remove(Outer.c_str());
+        ASSERT_TRUE(Child.Started);
+        EXPECT_FALSE(Child.TimedOut) << "the IDE ended";
+        EXPECT_LT(GetTickCount() - Began, 20000u) << "within the time-out and its grace";
+        EXPECT_EQ(1u, Child.ExitCode) << "the dialog the script left open fails it\n" << Child.Err;
+        EXPECT_NE(std::string::npos, Child.Out.find("summary: run 4")) << Child.Out;
+        EXPECT_EQ(std::string::npos, Child.Err.find("page fault")) << Child.Err;
+    }
+    std::remove(Inner.c_str());
+}
