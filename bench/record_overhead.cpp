@@ -14,6 +14,7 @@
 #include "F_script.h"
 #include "Forms.h"
 #include "Recorder.h"
+#include "ScriptWindowSink.h"
 #include "StdCtrls.h"
 
 #include <windows.h>
@@ -93,6 +94,7 @@ int main(int argc, char** argv)
             DispatchMessageA(&Msg);
     };
     TRecorder Recorder;
+    TScriptWindowSink Into(Script);
     TBareHooks Bare;
     // 0, 1: sent, bare hooks and recording; 2, 3: input, the same.
     std::vector<double> Figures[4];
@@ -104,7 +106,7 @@ int main(int argc, char** argv)
         Figures[0].push_back(NsPerMessage(Sent, Messages));
         Figures[2].push_back(NsPerMessage(Input, Messages));
         Bare.Stop();
-        if (!Recorder.Start(Script)) {
+        if (!Recorder.Start(&Into)) {
             fprintf(stderr, "the recorder did not start\n");
             return 1;
         }

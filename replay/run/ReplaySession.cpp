@@ -8,8 +8,10 @@
 #include "ReplayTree.h"
 #include "CommandActs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -133,18 +135,32 @@ public:
     {
         if (FHooked || !Application)
             return;
-        FSavedOnException = Application->OnException;
-        Application->OnException = TExceptionEvent([this](TObject*, const Exception& E) {
-            if (FCaught.empty())
-                FCaught = E.Message().empty() ? AnsiString("exception") : E.Message();
-        });
+        // Replays may overlap (the replay window's inside a --replay) and end in any
+        // order: the application's own handler is put back when the last one ends,
+        // so none is left pointing at a replay that is gone.
+        std::vector<TIdeTarget*>& Catching = CatchingTargets();
+        if (Catching.empty()) {
+            SavedOnException() = Application->OnException;
+            Application->OnException = TExceptionEvent([](TObject*, const Exception& E) {
+                TIdeTarget* Latest = CatchingTargets().back();
+                if (Latest->FCaught.empty())
+                    Latest->FCaught = E.Message().empty() ? AnsiString("exception") : E.Message();
+            });
+        }
+        Catching.push_back(this);
         FHooked = true;
     }
     void ReleaseApplicationExceptions()
     {
-        if (FHooked && Application)
-            Application->OnException = FSavedOnException;
+        if (!FHooked)
+            return;
         FHooked = false;
+        std::vector<TIdeTarget*>& Catching = CatchingTargets();
+        Catching.erase(std::remove(Catching.begin(), Catching.end(), this), Catching.end());
+        if (Catching.empty() && Application) {
+            Application->OnException = SavedOnException();
+            SavedOnException() = TExceptionEvent();
+        }
     }
 
     ~TIdeTarget() override
@@ -297,7 +313,16 @@ private:
     ULONGLONG FArtefactTicksAtStart = 0;
     HWND FUnhandled = nullptr;
     TReplayDeferred FDeferred;
-    TExceptionEvent FSavedOnException;
+    static std::vector<TIdeTarget*>& CatchingTargets()
+    {
+        static std::vector<TIdeTarget*> Targets;
+        return Targets;
+    }
+    static TExceptionEvent& SavedOnException()
+    {
+        static TExceptionEvent Saved;
+        return Saved;
+    }
     bool FHooked = false;
     AnsiString FCaught;
     TActOutcome FLastClick; // what the last click's act did
