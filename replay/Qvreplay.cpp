@@ -49,7 +49,9 @@ int ReplayFile(const TReplayCommandLine& G, const AnsiString& FileName, int Seco
                const TSuiteArtefacts& Artefacts)
 {
     std::vector<TScriptLine> Lines;
-    if (!LoadScript(FileName, Lines, StderrRow))
+    // In a suite the suite has read the script: its IDE runs that text.
+    AnsiString Text;
+    if (SuiteScriptText(Text) ? !ParseScriptText(Text, Lines, StderrRow) : !LoadScript(FileName, Lines, StderrRow))
         return rcScriptError;
     // Nothing to run is no pass: a script emptied by mistake must not pass a CI.
     if (std::none_of(Lines.begin(), Lines.end(),
