@@ -64,6 +64,11 @@ int ReplayFile(const TReplayCommandLine& G, const AnsiString& FileName, int Seco
         StderrRow("replay: the IDE has no Application");
         return rcFailed;
     }
+    // Made first: a picture asked for must not be lost to a folder that is missing.
+    if (!G.ScreenshotFolder.empty() && !MakeFolders(G.ScreenshotFolder)) {
+        StderrRow("replay: --screenshots " + EscapeControls(G.ScreenshotFolder) + ": the folder cannot be made");
+        return rcScriptError;
+    }
     TReplaySession Session(std::move(Lines), Seconds, StdoutRow, true);
     Session.ScreenshotFolder = G.ScreenshotFolder;
     Session.ArtefactSettings.Folder = Artefacts.Folder;

@@ -402,7 +402,9 @@ int TSuiteRun::Run()
             Changed = true;
             if (FOptions.MaxFailures > 0 && FFailures >= FOptions.MaxFailures) {
                 // Enough has failed: the rest are not started.
-                SkipTheRest("not run: " + IntToStr(FFailures) + " scripts failed or ended in an error (--max-failures " +
+                SkipTheRest("not run: " + IntToStr(FFailures) +
+                            (FFailures == 1 ? " script failed or ended in an error (--max-failures "
+                                            : " scripts failed or ended in an error (--max-failures ") +
                             IntToStr(FOptions.MaxFailures) + ")");
                 break;
             }

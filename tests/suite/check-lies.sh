@@ -195,6 +195,15 @@ for given in "--replay $work/dev/con.txt" "--replay $work/dev/con.txt --replay $
     fi
 done
 
+# A lone run's --screenshots folder is made, as a suite's is.
+suite --replay "$work/t/a.txt" --screenshots "$work/new/pictures"
+if ((code == 0)) && [[ -d "$work/new/pictures" ]]; then
+    ok "a lone run makes its --screenshots folder"
+else
+    fail "a lone run's --screenshots folder"
+    show
+fi
+
 # ---- scripts/suite.sh: no stale shard, the IDE's own code, what ended merged
 mkdir -p "$work/many"
 for i in 1 2 3 4; do cp "$ok_script" "$work/many/s$i.txt"; done
