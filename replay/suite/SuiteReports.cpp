@@ -4,7 +4,7 @@
 #include "ScriptFile.h"
 #include "WidePaths.h"
 
-#include <cwctype>
+#include <cwchar>
 #include <new>
 
 namespace {
@@ -22,10 +22,9 @@ bool EndsWith(const std::wstring& Name, const wchar_t* Tail)
     return Name.size() >= N && _wcsicmp(Name.c_str() + Name.size() - N, Tail) == 0;
 }
 
-AnsiString Refused(const AnsiString& Why)
+void Refused(const AnsiString& Why)
 {
     StderrRow("replay: " + Why);
-    return Why;
 }
 
 } // namespace
