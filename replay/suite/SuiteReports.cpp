@@ -98,7 +98,7 @@ bool TSuiteReports::Check(const std::vector<TScript>& Scripts)
                 return false;
             }
         if (!Artefacts.empty() && F.Reporter->WhileRunning() && SameFile(FolderOf(F.Path), Artefacts) &&
-            (EndsWith(F.Path, L".png") || EndsWith(F.Path, L".txt"))) {
+            (EndsWith(F.Path, L".png") || EndsWith(F.Path, L".record"))) {
             Refused("the report " + Name + " would take the name of a failure artefact in " + Shown(Artefacts));
             return false;
         }
