@@ -8,10 +8,10 @@
 #
 # Under Wine a program waits for its server at every round trip; with the two on
 # different cores that wait is a wake-up across cores, which a busy machine makes
-# shorter and an idle one longer. So every row of one program runs it and its
-# server (and the Wine services it starts) on one core, the one idlest at the
-# start (QUORVEL_BENCH_CORE names another); the native rows run there too. The
-# suite rows, which run many programs side by side, are not pinned.
+# shorter and an idle one longer. So each program runs with its server (and the
+# Wine services it starts) on one core, the one idlest when that program starts
+# (QUORVEL_BENCH_CORE names one for all); the native program too. The suite
+# rows, which run many programs side by side, are not pinned.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -114,8 +114,8 @@ header() {
     echo "| --- | --- | --- | --- | --- | --- |"
 }
 
-# The rows whose target does not hold in this run: a ratio above "<= R", or a
-# figure not below "< T s".
+# The rows whose target does not hold in this run (a ratio above "<= R", or a
+# figure not below "< T s"), then those whose spread is marked.
 misses() {
     echo
     echo "Load average $(cut -d' ' -f1-3 /proc/loadavg) at the end; $(IFS=,; echo "${cores_used[*]}" | sed 's/,/, /g')."
