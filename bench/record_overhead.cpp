@@ -118,10 +118,12 @@ int main(int argc, char** argv)
     const double InputBare = Median(Figures[2]), InputRecording = Median(Figures[3]);
     bench::Row("a sent message while recording (median, `SendMessage` to an IDE edit)",
                bench::Duration(SentRecording / 1e3), "a bare hook pair that only passes it on",
-               bench::Duration(SentBare / 1e3), SentRecording / SentBare, "<= 1.1");
+               bench::Duration(SentBare / 1e3), SentRecording / SentBare, "<= 1.1",
+               bench::SpreadCell(bench::Spread(Figures[1]), bench::Spread(Figures[0])));
     bench::Row("a key message taken and dispatched while recording (median)",
                bench::Duration(InputRecording / 1e3), "a bare hook pair that only passes it on",
-               bench::Duration(InputBare / 1e3), InputRecording / InputBare, "<= 1.1");
+               bench::Duration(InputBare / 1e3), InputRecording / InputBare, "<= 1.1",
+               bench::SpreadCell(bench::Spread(Figures[3]), bench::Spread(Figures[2])));
     const int Lines = Script->ScriptMemo->GetLines()->Count();
     DoneApplication();
     // Nothing of this is the person's: a line here would be a fault.
