@@ -52,7 +52,16 @@ DWORD WINAPI HardStopThread(void* Parameter)
 {
     THardStop Stop = *static_cast<THardStop*>(Parameter);
     delete static_cast<THardStop*>(Parameter);
-    if (WaitForSingleObject(Stop.Gone, Stop.Milliseconds) == WAIT_TIMEOUT) {
+    // The time spent keeping artefacts is the replay's own, never its budget's.
+    ULONGLONG Counted = 0;
+    DWORD Wait = Stop.Milliseconds;
+    while (WaitForSingleObject(Stop.Gone, Wait) == WAIT_TIMEOUT) {
+        const ULONGLONG Spent = ArtefactMilliseconds();
+        if (Spent > Counted) {
+            Wait = static_cast<DWORD>(Spent - Counted);
+            Counted = Spent;
+            continue;
+        }
         // Not through the C runtime: the stuck thread may hold the stream's lock.
         static const char kRow[] = "replay: the IDE stopped pumping messages; ending it\n";
         DWORD Written;
@@ -101,8 +110,8 @@ public:
     std::function<void(int ExitCode, int StillRunning)> OnEnded;
     std::function<bool(std::function<void()>)> OnPostResume;
 
-    // The replay's time counts from here.
-    void StartClock(ULONGLONG Ticks) { FStartTicks = Ticks; }
+    // The replay's time so far, less what keeping artefacts took (the session's).
+    std::function<ULONGLONG()> OnElapsed;
     // The dialog of the line an interactive replay holds in, closed by Retry and Skip.
     void HoldDialog(HWND Dialog) { FUnhandled = Dialog; }
 
@@ -190,7 +199,7 @@ public:
     bool PostResume(std::function<void()> Call) override { return OnPostResume && OnPostResume(std::move(Call)); }
     bool TimeIsUp(int& Seconds) override
     {
-        if (GetTickCount64() - FStartTicks < static_cast<ULONGLONG>(FTimeoutSeconds) * 1000u)
+        if (!OnElapsed || OnElapsed() < static_cast<ULONGLONG>(FTimeoutSeconds) * 1000u)
             return false;
         Seconds = FTimeoutSeconds;
         return true;
@@ -274,7 +283,6 @@ private:
     TReplaySession& FSession;
     TRowSink FOutput;
     const int FTimeoutSeconds;
-    ULONGLONG FStartTicks = 0;
     HWND FUnhandled = nullptr;
     TReplayDeferred FDeferred;
     TExceptionEvent FSavedOnException;
@@ -295,6 +303,7 @@ TReplaySession::TReplaySession(std::vector<TScriptLine> Lines, int TimeoutSecond
     FTarget = std::make_unique<TIdeTarget>(*this, std::move(Output), TimeoutSeconds);
     FTarget->OnEnded = [this](int ExitCode, int StillRunning) { Ended(ExitCode, StillRunning); };
     FTarget->OnPostResume = [this](std::function<void()> Call) { return PostResume(std::move(Call)); };
+    FTarget->OnElapsed = [this] { return Elapsed(); };
     FRunner = std::make_unique<TReplayRunner>(std::move(Lines), *FTarget);
 }
 
@@ -344,10 +353,10 @@ bool TReplaySession::Start()
     }
     SetWindowLongPtrA(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     FTarget->CatchApplicationExceptions();
-    const ULONGLONG StartTicks = GetTickCount64();
-    FTarget->StartClock(StartTicks);
+    FStartTicks = GetTickCount64();
+    FArtefactTicksAtStart = ArtefactMilliseconds();
     if (!ArtefactSettings.Folder.empty())
-        FArtefacts = std::make_unique<TFailureArtefacts>(ArtefactSettings, StartTicks);
+        FArtefacts = std::make_unique<TFailureArtefacts>(ArtefactSettings, FStartTicks);
     SetTimer(FWindow, kWatchdogTimer, static_cast<UINT>(FTimeoutSeconds) * 1000u, nullptr);
     FWatch = std::make_unique<TModalWatch>();
     SetTimer(FWindow, kModalTimer, kModalWatchTickMs, nullptr);
@@ -360,6 +369,12 @@ bool TReplaySession::Start()
     }
     PostMessageA(FWindow, WM_REPLAY_START, 0, 0);
     return true;
+}
+
+ULONGLONG TReplaySession::Elapsed() const
+{
+    const ULONGLONG All = GetTickCount64() - FStartTicks, Artefacts = ArtefactMilliseconds() - FArtefactTicksAtStart;
+    return All > Artefacts ? All - Artefacts : 0;
 }
 
 bool TReplaySession::HasEnded() const
@@ -465,6 +480,13 @@ LRESULT CALLBACK TReplaySession::WindowProc(HWND Handle, UINT Message, WPARAM wP
             if (wParam != kWatchdogTimer)
                 break;
             KillTimer(Handle, kWatchdogTimer);
+            if (Session->Elapsed() < static_cast<ULONGLONG>(Session->FTimeoutSeconds) * 1000u) {
+                // Time went to keeping artefacts: the rest of the budget is still the script's.
+                SetTimer(Handle, kWatchdogTimer,
+                         static_cast<UINT>(static_cast<ULONGLONG>(Session->FTimeoutSeconds) * 1000u - Session->Elapsed()),
+                         nullptr);
+                return 0;
+            }
             Session->FRunner->TimedOut(Session->FTimeoutSeconds);
             return 0;
         }
