@@ -442,7 +442,6 @@ void TRecorder::BeginClick(TComponent* Clicked, TCustomForm* Form)
     // A click inside a click is the outer click's handler at work.
     if (FClick.Active)
         return;
-    // The rule of a click: whatever control a click row of either table names.
     const TCommandRow* Row = RowOfControl(Clicked, crClick);
     const AnsiString Path = PathOfComponent(Clicked);
     if (!Row || Path.empty())
