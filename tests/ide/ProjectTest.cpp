@@ -82,10 +82,10 @@ TEST(IdeCompiler, DiagnosticsComeFromTheTextByItsRule)
 TEST(IdeDelays, TheFactorStretchesEveryDelay)
 {
     TFactor Slow(3);
-    ASSERT_EQ(4u, IdeDelays().size());
+    ASSERT_EQ(5u, IdeDelays().size());
     for (const TIdeDelayInfo& D : IdeDelays())
         EXPECT_EQ(D.BaseMs * 3, DelayMs(D.Delay)) << D.Name;
-    SetSlowFactor(0.001);
+    SetSlowFactor(0.0001);
     for (const TIdeDelayInfo& D : IdeDelays())
         EXPECT_EQ(1u, DelayMs(D.Delay)) << D.Name << ": never 0, which would stop a timer";
 

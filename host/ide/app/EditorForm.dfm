@@ -48,7 +48,7 @@ object CodeEditor: TEditorForm
     Left = 0
     Top = 32
     Width = 552
-    Height = 361
+    Height = 342
     ActivePage = Unit1Page
     TabOrder = 2
     OnChange = EditorPagesChange
@@ -78,5 +78,12 @@ object CodeEditor: TEditorForm
           '//---------------------------------------------------------------------------')
       end
     end
+  end
+  object StatusBar: TStatusBar
+    Left = 0
+    Top = 374
+    Width = 552
+    Height = 19
+    Align = alBottom
   end
 end

@@ -7,8 +7,11 @@
 #pragma once
 
 #include "ComCtrls.h"
+#include "ExtCtrls.h"
 #include "Forms.h"
 #include "StdCtrls.h"
+
+class TCompletionForm;
 
 class TEditorForm : public TForm {
     DECLARE_CLASS(TEditorForm)
@@ -32,6 +35,14 @@ public:
     // scrolled into sight, with the memo focused when the editor can take it.
     void GoToLine(int Unit, int Line);
 
+    // The caret's line and column ("12: 5", from 1) in the status bar's first panel,
+    // "Modified" in the second once the unit changed.
+    void ShowCaretPosition();
+    // The code-completion list, null until it first shows; and the members it offers
+    // after Word (the name before "." or "->").
+    TCompletionForm* Completion() const { return FCompletion; }
+    std::vector<AnsiString> CompletionItems(const AnsiString& Word) const;
+
     TLabel* SearchLabel = nullptr;
     TEdit* SearchEdit = nullptr;
     TButton* FindButton = nullptr;
@@ -39,6 +50,8 @@ public:
     TPageControl* EditorPages = nullptr;
     TTabSheet* Unit1Page = nullptr;
     TMemo* SourceMemo = nullptr;
+    TStatusBar* StatusBar = nullptr;
+    TTimer* CompletionTimer = nullptr;
 
     void FindButtonClick(TObject* Sender);
     void SearchEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
@@ -47,4 +60,13 @@ public:
 
 private:
     void Search();
+    void HookMemo(TMemo* Memo);
+    void MemoKeyDown(TMemo* Memo, Word& Key);
+    void MemoKeyPress(TMemo* Memo, char& Key);
+    void CompletionTimerTimer();
+    void ShowCompletion();
+
+    TCompletionForm* FCompletion = nullptr;
+    TMemo* FCompletionMemo = nullptr; // the memo a "." was typed in
+    bool FSwallowChar = false;        // the list took the key: its character too
 };
