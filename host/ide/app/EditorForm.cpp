@@ -238,6 +238,12 @@ void TEditorForm::RemoveUnitPage(int Unit)
     auto* Page = static_cast<TUnitPage*>(EditorPages->GetPage(Unit));
     const bool Shown = EditorPages->GetActivePage() == Page;
     Page->Memo = nullptr;
+    if (Memo == FCompletionMemo) {
+        CompletionTimer->SetEnabled(false);
+        if (FCompletion)
+            FCompletion->Close();
+        FCompletionMemo = nullptr;
+    }
     delete Memo;
     delete Page;
     if (Shown || !EditorPages->GetActivePage())
