@@ -123,6 +123,9 @@ bool TReplayDebugger::StartReplay()
         FSession.reset();
         return false;
     }
+    // The marks are this replay's from its start, not the last one's.
+    if (OnChange)
+        OnChange();
     return true;
 }
 

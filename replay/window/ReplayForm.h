@@ -19,6 +19,7 @@
 #include "ToolWindow.h"
 
 #include <memory>
+#include <vector>
 
 class THighlightFrame;
 
@@ -42,6 +43,8 @@ public:
     bool Replay(const AnsiString& Text, const AnsiString& FromFile = AnsiString());
     bool Running() const;
     TReplayDebugger& Debugger() { return FDebugger; }
+    // Its replay taken away and its key watch gone: before the package's code goes.
+    void Withdraw();
 
     TLabel* FileLabel = nullptr;
     TEdit* FileName = nullptr;
@@ -93,6 +96,21 @@ protected:
 
 private:
     void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    // While the replay holds, the debugger's keys (F9, F8, F4, F5, Ctrl+F2) reach it
+    // from every window of the IDE, the dialog it holds in included: under a window
+    // manager the focus may stay in that dialog.
+    void WatchHeldKeys(bool On);
+    static LRESULT CALLBACK HeldKeyFilter(int Code, WPARAM wParam, LPARAM lParam);
+    // The panes (the lines, the held row, the results) grow with the window.
+    void ArrangePanes();
+    struct TDesigned {
+        TControl* Control;
+        RECT Bounds;
+    };
+    std::vector<TDesigned> FDesigned;
+    SIZE FDesignedClient{};
+    SIZE FDesignedWindow{};
+    HHOOK FHeldKeyHook = nullptr;
     // Alt+Key: the button whose caption underlines Key, or the line's edit.
     bool PressAccelerator(Word Key);
     void AddRow(const AnsiString& Row);

@@ -7,6 +7,7 @@
 #include "ReplayForm.h"
 
 #include "EditorForm.h"
+#include "DesktopIntf.h"
 #include "Forms.h"
 #include "HighlightFrame.h"
 #include "Ide.h"
@@ -32,6 +33,12 @@ const AnsiString kSearch = "Application->CodeEditor[TEditorForm]->SearchEdit[TEd
 const AnsiString kOptionsItem = "Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]";
 
 AnsiString InOptions(const char* Child) { return kOptions + "->" + Child; }
+
+HWND Handle(const AnsiString& Path)
+{
+    auto* C = dynamic_cast<TWinControl*>(ComponentFromPath(Path));
+    return C && C->HandleAllocated() ? C->GetHandle() : nullptr;
+}
 
 void WriteFile(const std::string& Path, const AnsiString& Text)
 {
@@ -119,6 +126,10 @@ TEST_F(Debugger, BreakpointStepIntoTheDialogFixAFailingCheckAndSave)
         "CheckEditText(\"" + kSearch + "\",\"before\");\r\n";
     WriteFile(File, Script);
     std::remove((File + ".bak").c_str());
+    // Where the person left the window: the place it is remembered at, whatever
+    // the holds do to it.
+    RECT Place;
+    GetWindowRect(Form->GetHandle(), &Place);
     Run({
             [&] { Activate(); SendClick(Form->FileName->GetHandle()); return SendText(File.c_str()); },
             // F5 with no script yet loads the file named; the cursor then goes to
@@ -134,7 +145,11 @@ TEST_F(Debugger, BreakpointStepIntoTheDialogFixAFailingCheckAndSave)
             [&] {
                 EXPECT_TRUE(ModalForm() && ModalForm()->GetName() == "ProjectOptions") << "held inside its loop";
                 EXPECT_TRUE(IsWindowEnabled(Form->GetHandle())) << "the debugger works beside the dialog";
-                Activate();
+                // The dialog has the focus, as a window manager may leave it: the
+                // debugger's key still reaches the debugger.
+                SetForegroundWindow(ModalForm()->GetHandle());
+                SetFocus(Handle(Title));
+                EXPECT_EQ(Handle(Title), GetFocus());
                 SendKey(VK_F9);
                 return true;
             },
@@ -144,6 +159,10 @@ TEST_F(Debugger, BreakpointStepIntoTheDialogFixAFailingCheckAndSave)
                           Form->HeldLabel->GetCaption());
                 HWND Frame = FindWindowA(THighlightFrame::WindowClassName, nullptr);
                 EXPECT_TRUE(Frame && IsWindowVisible(Frame)) << "the check's edit is framed";
+                RECT Own, Dialog, Overlap;
+                GetWindowRect(Form->GetHandle(), &Own);
+                GetWindowRect(ModalForm()->GetHandle(), &Dialog);
+                EXPECT_FALSE(IntersectRect(&Overlap, &Own, &Dialog)) << "beside the dialog, not over it";
                 auto* Edit = dynamic_cast<TControl*>(ComponentFromPath(Title));
                 if (Frame && Edit) {
                     RECT Want, Got;
@@ -196,6 +215,10 @@ TEST_F(Debugger, BreakpointStepIntoTheDialogFixAFailingCheckAndSave)
     EXPECT_EQ(Script, AnsiString(idetest::ReadWholeFile(File + ".bak"))) << "its last version kept";
     std::remove(File.c_str());
     std::remove((File + ".bak").c_str());
+    FIde->Shutdown();
+    RECT Kept{};
+    EXPECT_TRUE(ReadWindowPlace("Software\\Tamsel\\Quorvel\\ReplayWindow", Kept));
+    EXPECT_TRUE(EqualRect(&Place, &Kept)) << "remembered where the person left it, not where a hold moved it";
 }
 
 // In the debugger a dialog that a line does not handle holds the replay with the
@@ -572,3 +595,54 @@ TEST(DebuggerInAReplay, AScriptEndingWhileTheWindowsReplayHoldsEndsTheIde)
     }
     std::remove(Inner.c_str());
 }
+
+namespace {
+
+// Made larger, the window gives the room to its panes: the lines and the results
+// grow, every row takes the width, and nothing is left outside the client area.
+TEST_F(Debugger, PanesGrowWithTheWindow)
+{
+    const int LinesHeight = Form->Lines->GetHeight(), ResultsHeight = Form->Results->GetHeight();
+    const int HeldWidth = Form->HeldLabel->GetWidth();
+    auto Margins = [&] {
+        return std::make_pair(Form->GetClientWidth() - Form->bReplayFile->GetLeft() - Form->bReplayFile->GetWidth(),
+                              Form->GetClientHeight() - Form->Results->GetTop() - Form->Results->GetHeight());
+    };
+    const auto Designed = Margins();
+    RECT R;
+    GetWindowRect(Form->GetHandle(), &R);
+    SetWindowPos(Form->GetHandle(), nullptr, 0, 0, R.right - R.left + 200, R.bottom - R.top + 160,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpPending();
+    EXPECT_EQ(LinesHeight + 80, Form->Lines->GetHeight());
+    EXPECT_EQ(ResultsHeight + 80, Form->Results->GetHeight());
+    EXPECT_EQ(HeldWidth + 200, Form->HeldLabel->GetWidth());
+    EXPECT_EQ(Designed, Margins()) << "the right and bottom margins stay as the layout has them";
+    EXPECT_LE(Form->HeldLabel->GetTop() + Form->HeldLabel->GetHeight(), Form->Results->GetTop()) << "no overlap";
+}
+
+// Save keeps the line ends the file has: a script written with LF stays LF.
+TEST_F(Debugger, SaveKeepsTheFilesLineEnds)
+{
+    const std::string File = idetest::ExeDir() + "debugger_lf.txt";
+    const AnsiString Set = "SetEditText(\"" + kSearch + "\",\"lf\");";
+    const AnsiString Edited = "SetEditText(\"" + kSearch + "\",\"edited\");";
+    WriteFile(File, "// written on Unix\n" + Set + "\n");
+    Run({
+            [&] { Activate(); SendClick(Form->FileName->GetHandle()); return SendText(File.c_str()); },
+            [&] { SendClick(Form->Lines->GetHandle(), 4, 4); SendKey(VK_F5); return true; },
+            [&] { return Form->Debugger().LineCount() == 2; },
+            [&] { Activate(); SendKey(VK_HOME); SendKey(VK_DOWN); return true; },
+            [&] { SendKey('L', kAlt); SendKey(VK_END); SendKey(VK_HOME, kShift); return SendText(Edited.c_str()); },
+            [&] { SendKey(VK_RETURN); return true; },
+            [&] { return Form->Debugger().Line(1).Text == Edited; },
+            [&] { Activate(); SendKey('V', kAlt); return true; },
+        },
+        "an LF script edited and saved");
+    EXPECT_EQ("// written on Unix\n" + Edited + "\n", AnsiString(idetest::ReadWholeFile(File)));
+    EXPECT_EQ("// written on Unix\n" + Set + "\n", AnsiString(idetest::ReadWholeFile(File + ".bak")));
+    std::remove(File.c_str());
+    std::remove((File + ".bak").c_str());
+}
+
+} // namespace
