@@ -3,6 +3,7 @@
 #include "Framing.h"
 #include "HighlightFrame.h"
 #include "Menus.h"
+#include "CommandLineIntf.h"
 #include "Quorvel_nav.h"
 
 #include <algorithm>
@@ -122,6 +123,17 @@ TReplayForm::TReplayForm(TComponent* AOwner) : TForm(AOwner), FToolWindow(this, 
     // Where the person left it; else cascaded from the windows at its designed place.
     FToolWindow.RestorePlace({GetWidth(), GetHeight()});
     OnKeyDown = [this](TObject* Sender, Word& Key, TShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
+    // The IDE's File|Exit closes its main form: its handler runs first, then ours.
+    if (Application && Application->GetMainForm() && Application->GetMainForm() != this) {
+        FMainForm = Application->GetMainForm();
+        FMainCloseQuery = FMainForm->OnCloseQuery;
+        FMainForm->OnCloseQuery = [this](TObject* Sender, bool& CanClose) {
+            FMainCloseQuery(Sender, CanClose);
+            if (CanClose)
+                CanClose = MayClose();
+        };
+        FreeNotification(FMainForm);
+    }
     FDebugger.OnRow = [this](const AnsiString& Row) { AddRow(Row); };
     FDebugger.OnChange = [this] { ShowState(); };
     FDebugger.OnEnded = [this](int Code) { ReplayEnded(Code); };
@@ -130,6 +142,13 @@ TReplayForm::TReplayForm(TComponent* AOwner) : TForm(AOwner), FToolWindow(this, 
 TReplayForm::~TReplayForm()
 {
     WatchHeldKeys(false);
+    // Freed with the IDE without a close that asked (an unattended run's end).
+    if (FDebugger.Modified())
+        KeepUnsaved();
+    if (FMainForm) {
+        FMainForm->OnCloseQuery = FMainCloseQuery;
+        RemoveFreeNotification(FMainForm);
+    }
     FToolWindow.KeepPlace();
     if (FInstance == this)
         FInstance = nullptr;
@@ -183,6 +202,54 @@ void TReplayForm::WndProc(TMessage& Message)
         break;
     }
     TForm::WndProc(Message);
+}
+
+void TReplayForm::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TForm::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FMainForm)
+        FMainForm = nullptr;
+}
+
+void TReplayForm::KeepUnsaved()
+{
+    AnsiString Where, Reason;
+    if (FDebugger.KeepCopy(Where, Reason))
+        StatusLabel->SetCaption("The unsaved edits are kept in " + Where + ".");
+    else
+        StatusLabel->SetCaption("The unsaved edits could not be kept: " + Reason + ".");
+    AddRow("replay: the debugger's unsaved edits " +
+           (Reason.empty() ? "are kept in " + Where : "could not be kept: " + Reason));
+}
+
+bool TReplayForm::MayClose()
+{
+    if (!FDebugger.Modified())
+        return true;
+    if (UnattendedRun()) {
+        KeepUnsaved();
+        return true;
+    }
+    const AnsiString Name = FDebugger.FileName().empty() ? AnsiString("the script from the clipboard")
+                                                         : FDebugger.FileName();
+    const int Answer = Application->MessageBox(
+        "The debugger's script has edits that are not saved. Save them to " + Name +
+            "?\n\nYes saves them, No closes without saving, Cancel keeps the IDE open.",
+        "Replay Script", MB_YESNOCANCEL | MB_ICONWARNING);
+    if (Answer == IDCANCEL)
+        return false;
+    if (Answer == IDNO)
+        return true;
+    AnsiString Reason;
+    if (FDebugger.FileName().empty()) {
+        KeepUnsaved();
+        return true;
+    }
+    if (FDebugger.Save(Reason))
+        return true;
+    StatusLabel->SetCaption("Not saved: " + Reason + ".");
+    Show();
+    return false;
 }
 
 void TReplayForm::Withdraw()

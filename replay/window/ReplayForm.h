@@ -86,6 +86,12 @@ public:
     void bSaveClick(TObject* Sender);
     void bRecordHereClick(TObject* Sender);
 
+    // File|Exit of the IDE (its main form's close) asks first when the script has
+    // edits that are not saved: Save, Don't Save or Cancel. An unattended run asks
+    // nothing and keeps a copy (TReplayDebugger::KeepCopy). False: stay open.
+    bool MayClose();
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
     TComponent* SinkComponent() override { return this; }
     AnsiString SinkName() const override { return "the debugger"; }
     void InsertRecordedLine(const AnsiString& Line) override;
@@ -111,6 +117,11 @@ private:
     SIZE FDesignedClient{};
     SIZE FDesignedWindow{};
     HHOOK FHeldKeyHook = nullptr;
+    // The IDE's main form, whose close asks MayClose, and its own handler before.
+    TCustomForm* FMainForm = nullptr;
+    TCloseQueryEvent FMainCloseQuery;
+    // Keeps a copy of unsaved edits; the status says where.
+    void KeepUnsaved();
     // Alt+Key: the button whose caption underlines Key, or the line's edit.
     bool PressAccelerator(Word Key);
     void AddRow(const AnsiString& Row);

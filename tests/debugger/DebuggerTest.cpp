@@ -7,6 +7,8 @@
 #include "ReplayForm.h"
 
 #include "EditorForm.h"
+#include "MainForm.h"
+#include "CommandLineIntf.h"
 #include "DesktopIntf.h"
 #include "Forms.h"
 #include "HighlightFrame.h"
@@ -18,6 +20,7 @@
 #include "tests/support/IdeSupport.h"
 #include "tests/support/Input.h"
 #include "tests/support/Make.h"
+#include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/Pump.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +67,13 @@ protected:
     {
         FIde->Shutdown();
         FIde.reset();
+        // The copies an IDE that ended with unsaved edits kept beside the scripts.
+        WIN32_FIND_DATAA Found;
+        HANDLE Find = FindFirstFileA((idetest::ExeDir() + "debugger_*.unsaved").c_str(), &Found);
+        for (BOOL More = Find != INVALID_HANDLE_VALUE; More; More = FindNextFileA(Find, &Found))
+            DeleteFileA((idetest::ExeDir() + Found.cFileName).c_str());
+        if (Find != INVALID_HANDLE_VALUE)
+            FindClose(Find);
     }
 
     // The debugger in front and its list focused, as a click on it leaves it.
@@ -619,6 +629,57 @@ TEST_F(Debugger, PanesGrowWithTheWindow)
     EXPECT_EQ(HeldWidth + 200, Form->HeldLabel->GetWidth());
     EXPECT_EQ(Designed, Margins()) << "the right and bottom margins stay as the layout has them";
     EXPECT_LE(Form->HeldLabel->GetTop() + Form->HeldLabel->GetHeight(), Form->Results->GetTop()) << "no overlap";
+}
+
+// Unsaved edits and the IDE's File|Exit, which asks its main form whether it may
+// close: the debugger asks Save (Yes), Don't Save (No) or Cancel; an unattended
+// run asks nothing and keeps a copy beside the script, the script left as it was.
+TEST_F(Debugger, ExitAsksAboutUnsavedEditsAndAnUnattendedRunKeepsACopy)
+{
+    const std::string File = idetest::ExeDir() + "debugger_exit.txt";
+    const AnsiString Set = "SetEditText(\"" + kSearch + "\",\"one\");\r\n";
+    const AnsiString Edited = "SetEditText(\"" + kSearch + "\",\"two\");";
+    WriteFile(File, Set);
+    Run({
+            [&] { Activate(); SendClick(Form->FileName->GetHandle()); return SendText(File.c_str()); },
+            [&] { SendClick(Form->Lines->GetHandle(), 4, 4); SendKey(VK_F5); return true; },
+            [&] { return Form->Debugger().LineCount() == 1; },
+            [&] { Activate(); SendKey(VK_HOME); SendKey('L', kAlt); SendKey(VK_END); SendKey(VK_HOME, kShift);
+                  return SendText(Edited.c_str()); },
+            [&] { SendKey(VK_RETURN); return true; },
+            [&] { return Form->Debugger().Line(0).Text == Edited; },
+        },
+        "a line edited, not saved");
+    const struct {
+        const char* Shows;
+        int Press; // 0: unattended, no box
+        bool MayClose;
+        AnsiString FileHolds;
+    } kRows[] = {
+        {"Cancel keeps the IDE open", IDCANCEL, false, Set},
+        {"Don't Save closes, the file as it was", IDNO, true, Set},
+        {"unattended: no question, a copy kept", 0, true, Set},
+        {"Save writes the edits", IDYES, true, Edited + "\r\n"},
+    };
+    for (const auto& R : kRows) {
+        SCOPED_TRACE(R.Shows);
+        SetUnattendedRun(R.Press == 0);
+        TWatchdog Dog(20000, R.Shows);
+        TMessageBoxAnswerer Answer(R.Press ? R.Press : IDCANCEL);
+        // What the main form's close asks before it closes (TCustomForm::CloseQuery).
+        bool CanClose = true;
+        FIde->MainForm()->OnCloseQuery(FIde->MainForm(), CanClose);
+        EXPECT_EQ(R.MayClose, CanClose);
+        SetUnattendedRun(false);
+        EXPECT_EQ(R.Press ? 1u : 0u, Answer.Count());
+        if (Answer.Count())
+            EXPECT_NE(std::string::npos, Answer.LastText().find(File)) << "the box names the file";
+        EXPECT_EQ(R.FileHolds, AnsiString(idetest::ReadWholeFile(File)));
+    }
+    EXPECT_EQ(Edited + "\r\n", AnsiString(idetest::ReadWholeFile(File + ".unsaved"))) << "the unattended copy";
+    EXPECT_FALSE(Form->Debugger().Modified()) << "saved";
+    std::remove(File.c_str());
+    std::remove((File + ".bak").c_str());
 }
 
 // Save keeps the line ends the file has: a script written with LF stays LF.
