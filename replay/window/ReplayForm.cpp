@@ -1,5 +1,6 @@
 #include "ReplayForm.h"
 
+#include "CompanionId.h"
 #include "Framing.h"
 #include "HighlightFrame.h"
 #include "Menus.h"
@@ -451,6 +452,10 @@ void TReplayForm::ReplayEnded(int ExitCode)
 {
     FShownHold = -1;
     WatchHeldKeys(false);
+    // Record Here put lines at the replay's place; with the replay over, clicks in
+    // the IDE would land in the middle of a script that no longer runs.
+    if (TRecordHost* Host = FindCompanion<TRecordHost>())
+        Host->StopRecordingInto(this, "Recording stopped: the debugger's replay ended.");
     if (FFrame)
         FFrame->Hide();
     HeldLabel->SetCaption("");

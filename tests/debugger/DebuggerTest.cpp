@@ -14,6 +14,7 @@
 #include "HighlightFrame.h"
 #include "Ide.h"
 #include "QuorvelInspector.h"
+#include "RecordToggle.h"
 #include "Quorvel_nav.h"
 #include "StdCtrls.h"
 #include "tests/support/Actions.h"
@@ -327,9 +328,22 @@ TEST_F(Debugger, RecordAtTheCursorInsertsTheLinesThere)
             },
             [&] { SendKey(VK_TAB); return true; },
             [&] { return Form->Debugger().LineCount() == 3; },
-            [&] { Activate(); SendKey(VK_F9); return true; },
+            [&] {
+                auto* Toggle = dynamic_cast<TRecordToggle*>(TQuorvelInspector::Current()->FindComponent("RecordToggle"));
+                EXPECT_TRUE(Toggle && Toggle->RecordCheck->GetChecked()) << "recording while the replay runs";
+                Activate();
+                SendKey(VK_F9);
+                return true;
+            },
             [&] { return !Form->Running(); },
-            [&] { Activate(); SendKey('V', kAlt); return true; },
+            [&] {
+                // The replay over, the IDE's clicks no longer go into its middle.
+                auto* Toggle = dynamic_cast<TRecordToggle*>(TQuorvelInspector::Current()->FindComponent("RecordToggle"));
+                EXPECT_TRUE(Toggle && !Toggle->RecordCheck->GetChecked() && !Toggle->Recorder().Recording());
+                Activate();
+                SendKey('V', kAlt);
+                return true;
+            },
         },
         "recording at the cursor");
     const AnsiString Recorded = "SetEditText(\"" + kSearch + "\",\"two\");";
