@@ -279,6 +279,7 @@ protected:
 TEST_F(MoveBeside, OffItCoversTheDialogOnItIsBesideIt)
 {
     RECT Script{}, Dialog{};
+    SetMoveScriptWindows(false, false);
     ASSERT_TRUE(RunClick(Script, Dialog));
     EXPECT_TRUE(Overlap(Script, Dialog)) << "off: where the layout puts it";
 
@@ -301,25 +302,25 @@ TEST_F(MoveBeside, OffItCoversTheDialogOnItIsBesideIt)
     EXPECT_TRUE(Overlap(Script, Dialog)) << "never in an unattended run";
 }
 
-TEST_F(Arrange, TheSettingIsOffUntilTurnedOnAndRemembered)
+TEST_F(Arrange, TheSettingIsOnUntilTurnedOffAndRemembered)
 {
+    EXPECT_TRUE(MoveScriptWindows()) << "on with the inspector's package loaded";
     TQuorvelInspector* I = OpenInspector();
     ASSERT_TRUE(I);
-    EXPECT_FALSE(I->MoveBesideBox->GetChecked()) << "off by default";
-    EXPECT_FALSE(MoveScriptWindows());
+    EXPECT_TRUE(I->MoveBesideBox->GetChecked()) << "on by default";
     Press(I->MoveBesideBox);
-    EXPECT_TRUE(MoveScriptWindows()) << "on once the box is ticked";
-    SetMoveScriptWindows(false, false);
+    EXPECT_FALSE(MoveScriptWindows()) << "off once the box is cleared";
+    SetMoveScriptWindows(true, false);
     CloseInspector();
     // The next IDE reads it at the package's start.
     FIde->Shutdown();
     FIde = std::make_unique<TIde>(false);
     FIde->Start({AnsiString(idetest::ExeDir() + "quorvel.bpl"), AnsiString(idetest::ExeDir() + "qvinspect.bpl")}, true);
     PumpPending();
-    EXPECT_TRUE(MoveScriptWindows()) << "remembered";
+    EXPECT_FALSE(MoveScriptWindows()) << "remembered";
     I = OpenInspector();
     ASSERT_TRUE(I);
-    EXPECT_TRUE(I->MoveBesideBox->GetChecked());
+    EXPECT_FALSE(I->MoveBesideBox->GetChecked());
 }
 
 } // namespace
