@@ -31,6 +31,25 @@ void MoveTo(HWND Window, POINT P)
         SetWindowPos(Window, nullptr, P.x, P.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Beside Keep without moving it: right, left, below, above, then the work area's
+// corners; the first wholly on the work area and clear of Keep (else its right).
+POINT ClearPlaceBeside(const RECT& Keep, SIZE Size, const RECT& Work)
+{
+    auto ClampX = [&](LONG X) { return std::max(Work.left, std::min<LONG>(X, Work.right - Size.cx)); };
+    auto ClampY = [&](LONG Y) { return std::max(Work.top, std::min<LONG>(Y, Work.bottom - Size.cy)); };
+    const POINT Candidates[] = {
+        {Keep.right, ClampY(Keep.top)},          {Keep.left - Size.cx, ClampY(Keep.top)},
+        {ClampX(Keep.left), Keep.bottom},         {ClampX(Keep.left), Keep.top - Size.cy},
+        {Work.left, Work.top},                    {Work.right - Size.cx, Work.top},
+        {Work.left, Work.bottom - Size.cy},       {Work.right - Size.cx, Work.bottom - Size.cy},
+    };
+    for (const POINT& P : Candidates)
+        if (P.x >= Work.left && P.y >= Work.top && P.x + Size.cx <= Work.right && P.y + Size.cy <= Work.bottom &&
+            ClearOf(P, Size, Keep))
+            return P;
+    return Candidates[0];
+}
+
 bool Empty(const RECT& R)
 {
     return R.right <= R.left || R.bottom <= R.top;
@@ -70,7 +89,12 @@ bool PlaceClearOf(HWND Window, HWND Dialog, const RECT& Framed, bool MayMoveDial
     RECT Moved = Keep;
     POINT P = PlaceBeside(Moved, Size, Work);
     const bool DialogMoves = Moved.left != Keep.left || Moved.top != Keep.top;
-    if (!ClearOf(P, Size, Moved) || (DialogMoves && !MayMoveDialog)) {
+    if (DialogMoves && !MayMoveDialog) {
+        // The dialog stays: any place of the work area clear of it, sides first.
+        Moved = Keep;
+        P = ClearPlaceBeside(Keep, Size, Work);
+    }
+    if (!ClearOf(P, Size, Moved)) {
         // No room beside the dialog: beside the framed control at least, the dialog where it is.
         if (Empty(Framed))
             return false;
@@ -158,13 +182,23 @@ bool TToolWindow::Handle(TMessage& Message)
     return false;
 }
 
-void TToolWindow::MoveClearOf(HWND Dialog, const RECT& Framed)
+void TToolWindow::ComeForward()
+{
+    FForm->Show();
+    FForm->BringToFront();
+    // The person works in the dialog: the window goes beside it, the dialog stays.
+    TCustomForm* Dialog = ShowingModalForm();
+    if (Dialog && Dialog != FForm && Dialog->HandleAllocated())
+        MoveClearOf(Dialog->GetHandle(), RECT{}, false);
+}
+
+void TToolWindow::MoveClearOf(HWND Dialog, const RECT& Framed, bool MayMoveDialog)
 {
     if (!FForm->HandleAllocated() || !Dialog)
         return;
     const HWND Window = FForm->GetHandle();
     auto* Form = dynamic_cast<TCustomForm*>(TControl::FindControl(Dialog));
-    const bool Modal = Form && Form->IsModal();
+    const bool Modal = MayMoveDialog && Form && Form->IsModal();
     FPlacing = true;
     const bool Moved = PlaceClearOf(Window, Dialog, Framed, Modal);
     FPlacing = false;

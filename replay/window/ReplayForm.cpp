@@ -164,9 +164,7 @@ TReplayForm* TReplayForm::Instance()
 
 void TReplayForm::ShowInstance()
 {
-    TReplayForm* Form = TReplayForm::Instance();
-    Form->Show();
-    Form->BringToFront();
+    TReplayForm::Instance()->FToolWindow.ComeForward();
 }
 
 bool TReplayForm::Running() const

@@ -324,3 +324,27 @@ TEST_F(Arrange, TheSettingIsOnUntilTurnedOffAndRemembered)
 }
 
 } // namespace
+
+// The inspector brought forward while a modal dialog runs (Record Here, its
+// title clicked) goes beside the dialog, never over its OK and Cancel.
+TEST_F(Arrange, TheInspectorComesForwardBesideAModalDialog)
+{
+    RECT Inspector{}, Dialog{};
+    bool Seen = false;
+    idetest::TTicker Ticker(50, [&] {
+        TCustomForm* D = ModalForm();
+        if (Seen || !D)
+            return;
+        Seen = true;
+        TQuorvelInspector* I = TQuorvelInspector::Instance();
+        SetActiveWindow(I->GetHandle());
+        PumpPending(200);
+        Inspector = WindowRect(I->GetHandle());
+        Dialog = WindowRect(D->GetHandle());
+        D->SetModalResult(mrCancel);
+    });
+    TWatchdog Dog(15000, "the Options dialog");
+    FIde->ProjectOptions();
+    ASSERT_TRUE(Seen);
+    EXPECT_FALSE(Overlap(Inspector, Dialog)) << "beside the dialog";
+}
