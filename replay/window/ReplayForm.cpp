@@ -43,6 +43,7 @@ PUBLISHED_METHOD(TReplayForm, bStopClick);
 PUBLISHED_METHOD(TReplayForm, bBreakpointClick);
 PUBLISHED_METHOD(TReplayForm, LinesClick);
 PUBLISHED_METHOD(TReplayForm, LineEditKeyDown);
+PUBLISHED_METHOD(TReplayForm, FileNameKeyDown);
 PUBLISHED_METHOD(TReplayForm, bRetryClick);
 PUBLISHED_METHOD(TReplayForm, bSkipClick);
 PUBLISHED_METHOD(TReplayForm, bContinueClick);
@@ -435,6 +436,7 @@ bool TReplayForm::Replay(const AnsiString& Text, const AnsiString& FromFile)
     Results->GetLines()->Clear();
     if (!FDebugger.Load(Text, FromFile, [this](const AnsiString& Row) { AddRow(Row); })) {
         ReplayEnded(rcScriptError);
+        ShowFirstError();
         return false;
     }
     FShownHold = -1;
@@ -472,7 +474,19 @@ void TReplayForm::ReplayEnded(int ExitCode)
     }
 }
 
-bool TReplayForm::LoadFromFileName()
+void TReplayForm::ShowFirstError()
+{
+    TStrings* Rows = Results->GetLines();
+    if (Rows->Count() == 0)
+        return;
+    StatusLabel->SetCaption("Not loaded: " + Rows->Get(0));
+    if (Results->HandleAllocated()) {
+        SendMessageA(Results->GetHandle(), EM_SETSEL, 0, 0);
+        SendMessageA(Results->GetHandle(), EM_SCROLLCARET, 0, 0);
+    }
+}
+
+bool TReplayForm::LoadFromFileName(bool Again)
 {
     const AnsiString Name = FileName->GetText();
     if (Name.empty()) {
@@ -481,18 +495,20 @@ bool TReplayForm::LoadFromFileName()
         StatusLabel->SetCaption("Name a script file first (or pick one with ...).");
         return false;
     }
-    if (FDebugger.Loaded() && FDebugger.FileName() == Name)
+    if (FDebugger.Loaded() && FDebugger.FileName() == Name && !Again)
         return true;
     AnsiString Text, Reason;
     if (!ReadScriptFile(Name, Text, Reason)) {
         Results->GetLines()->Clear();
         AddRow("replay: cannot read " + Name + ": " + Reason);
         ReplayEnded(rcScriptError);
+        ShowFirstError();
         return false;
     }
     Results->GetLines()->Clear();
     if (!FDebugger.Load(Text, Name, [this](const AnsiString& Row) { AddRow(Row); })) {
         ReplayEnded(rcScriptError);
+        ShowFirstError();
         return false;
     }
     StatusLabel->SetCaption("Loaded " + Name + ": F9 runs it, F8 steps, F5 sets a breakpoint.");

@@ -27,6 +27,7 @@ object ReplayForm: TReplayForm
     Width = 356
     Height = 21
     TabOrder = 0
+    OnKeyDown = FileNameKeyDown
   end
   object bBrowse: TButton
     Left = 432

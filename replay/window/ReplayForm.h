@@ -80,6 +80,8 @@ public:
     void bBreakpointClick(TObject* Sender);
     void LinesClick(TObject* Sender);
     void LineEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    // Enter in the file's name loads the script without running it.
+    void FileNameKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
     void bRetryClick(TObject* Sender);
     void bSkipClick(TObject* Sender);
     void bContinueClick(TObject* Sender);
@@ -129,8 +131,12 @@ private:
     // The script's lines, marks and states into the list, the hold into the labels.
     void ShowState();
     AnsiString LineItem(size_t Index) const;
-    // The script from the file named in FileName, when it is not the one loaded.
-    bool LoadFromFileName();
+    // The script from the file named in FileName, when it is not the one loaded
+    // (or Again: read afresh).
+    bool LoadFromFileName(bool Again = false);
+    // A script that does not read: its first error on the status line, and the
+    // results scrolled to it.
+    void ShowFirstError();
     // The edit of the held line, when LineEdit holds one: false (and why, in the
     // status) for a line that does not read.
     bool ApplyEdit();

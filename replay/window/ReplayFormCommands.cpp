@@ -145,8 +145,25 @@ void TReplayForm::LinesClick(TObject*)
         LineEdit->SetText(FDebugger.Line(static_cast<size_t>(At)).Text);
 }
 
-void TReplayForm::LineEditKeyDown(TObject*, Word& Key, TShiftState)
+void TReplayForm::FileNameKeyDown(TObject*, Word& Key, TShiftState)
 {
+    if (Key != VK_RETURN)
+        return;
+    Key = 0;
+    if (Running())
+        StatusLabel->SetCaption("A replay is running; Ctrl+F2 stops it first.");
+    else
+        LoadFromFileName(true);
+}
+
+void TReplayForm::LineEditKeyDown(TObject*, Word& Key, TShiftState Shift)
+{
+    // Ctrl+A takes the whole line, as in an editor.
+    if (Key == 'A' && Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt)) {
+        Key = 0;
+        LineEdit->SelectAll();
+        return;
+    }
     if (Key != VK_RETURN)
         return;
     // Enter puts the edit in place of its line; it runs nothing.

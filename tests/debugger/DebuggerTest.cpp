@@ -696,6 +696,30 @@ TEST_F(Debugger, ExitAsksAboutUnsavedEditsAndAnUnattendedRunKeepsACopy)
     std::remove((File + ".bak").c_str());
 }
 
+// Enter in the file's name loads the script without running it; a script that
+// does not read says its first error on the status line.
+TEST_F(Debugger, EnterLoadsWithoutRunningAndABadScriptSaysWhy)
+{
+    const std::string File = idetest::ExeDir() + "debugger_load.txt";
+    WriteFile(File, "// two lines\r\nSetEditText(\"" + kSearch + "\",\"loaded\");\r\n");
+    Run({
+            [&] { Activate(); SendClick(Form->FileName->GetHandle()); return SendText(File.c_str()); },
+            [&] { SendKey(VK_RETURN); return true; },
+            [&] { return Form->Debugger().LineCount() == 2; },
+        },
+        "loading a script");
+    EXPECT_FALSE(Form->Running()) << "loaded, not run";
+    EXPECT_EQ(AnsiString(""), FIde->Editor()->SearchEdit->GetText());
+    EXPECT_TRUE(StatusNames({"F9"})) << "it says how to run it";
+    WriteFile(File, "// two lines\r\nSetEditText(\"" + kSearch + "\");\r\n");
+    Run({[&] { SendClick(Form->FileName->GetHandle()); SendKey(VK_RETURN); return true; },
+         [&] { return Form->Results->GetLines()->Count() > 0; }},
+        "loading a bad script");
+    ASSERT_LT(0, Form->Results->GetLines()->Count());
+    EXPECT_TRUE(StatusNames({Form->Results->GetLines()->Get(0)})) << "its first error, where it can be read";
+    std::remove(File.c_str());
+}
+
 // Save keeps the line ends the file has: a script written with LF stays LF.
 TEST_F(Debugger, SaveKeepsTheFilesLineEnds)
 {
@@ -708,7 +732,8 @@ TEST_F(Debugger, SaveKeepsTheFilesLineEnds)
             [&] { SendClick(Form->Lines->GetHandle(), 4, 4); SendKey(VK_F5); return true; },
             [&] { return Form->Debugger().LineCount() == 2; },
             [&] { Activate(); SendKey(VK_HOME); SendKey(VK_DOWN); return true; },
-            [&] { SendKey('L', kAlt); SendKey(VK_END); SendKey(VK_HOME, kShift); return SendText(Edited.c_str()); },
+            // Ctrl+A takes the whole line, as in an editor.
+            [&] { SendKey('L', kAlt); SendKey('A', kCtrl); return SendText(Edited.c_str()); },
             [&] { SendKey(VK_RETURN); return true; },
             [&] { return Form->Debugger().Line(1).Text == Edited; },
             [&] { Activate(); SendKey('V', kAlt); return true; },

@@ -14,7 +14,9 @@
 #include "Ide.h"
 #include "MainForm.h"
 #include "Quorvel_nav.h"
+#include "Menus.h"
 #include "tests/support/IdeSupport.h"
+#include "tests/support/Input.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -347,4 +349,25 @@ TEST_F(Arrange, TheInspectorComesForwardBesideAModalDialog)
     FIde->ProjectOptions();
     ASSERT_TRUE(Seen);
     EXPECT_FALSE(Overlap(Inspector, Dialog)) << "beside the dialog";
+}
+
+// Tools|Quorvel Inspector... shows its key, Ctrl+Shift+I, and the key opens the
+// inspector from the IDE; a search that finds nothing says that only what exists
+// now (no closed form) is searched.
+TEST_F(Arrange, TheInspectorsKeyOpensItAndItsSearchSaysWhatItSearches)
+{
+    auto* Item = dynamic_cast<TMenuItem*>(ComponentFromPath(AnsiString(kMain) + "->ToolsInspectorItem[TMenuItem]"));
+    ASSERT_TRUE(Item);
+    EXPECT_EQ("Ctrl+Shift+I", ShortCutToText(Item->GetShortCut()));
+    SetForegroundWindow(FIde->MainForm()->GetHandle());
+    FIde->MainForm()->SetFocus();
+    PumpPending();
+    SendKey('I', kCtrl | kShift);
+    EXPECT_TRUE(PumpUntil([] { return TQuorvelInspector::Current() != nullptr; }, 5000)) << "opened by its key";
+    TQuorvelInspector* I = TQuorvelInspector::Current();
+    ASSERT_TRUE(I);
+    I->Pages->SetActivePage(I->SearchPage);
+    I->SearchEdit->SetText("OptimizeCheck");
+    Press(I->bSearch);
+    EXPECT_NE(AnsiString::npos, I->StatusLabel->GetCaption().find("closed form")) << I->StatusLabel->GetCaption();
 }
