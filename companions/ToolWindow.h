@@ -34,9 +34,9 @@ public:
     void ComeForward();
     // Moves the window off Dialog (a top-level window) and Framed (a screen
     // rectangle inside it, or empty), by the placement rule; a modal Dialog may be
-    // moved along when that makes room and MayMoveDialog (a hold frames its target
-    // after; a person pointing into the dialog must find it where it was). Nothing
-    // when it covers neither.
+    // moved along when that makes room and MayMoveDialog; else, with no Framed and
+    // no place clear of Dialog, where it covers least of it. Nothing when it covers
+    // neither.
     void MoveClearOf(HWND Dialog, const RECT& Framed, bool MayMoveDialog = true);
     // The person's place (window rectangle), when the person or the layout put it somewhere.
     bool UserPlace(RECT& Place) const;
