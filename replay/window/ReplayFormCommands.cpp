@@ -236,6 +236,8 @@ void TReplayForm::bRecordHereClick(TObject*)
     AnsiString Status;
     Host->RecordInto(this, Status);
     StatusLabel->SetCaption(Status);
+    // The inspector came forward beside the dialog, which may have moved along.
+    FrameHeldTarget();
 }
 
 void TReplayForm::InsertRecordedLine(const AnsiString& Line)
