@@ -26,6 +26,12 @@ void TReplayForm::bBrowseClick(TObject*)
     Open.lpstrFile = Name;
     Open.nMaxFile = sizeof Name;
     Open.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    // It opens in the folder of the script named (or loaded), not the IDE's.
+    AnsiString Folder = FileName->GetText().empty() ? FDebugger.FileName() : FileName->GetText();
+    const size_t Slash = Folder.find_last_of("\\/");
+    Folder = Slash == AnsiString::npos ? AnsiString() : Folder.substr(0, Slash);
+    if (!Folder.empty())
+        Open.lpstrInitialDir = Folder.c_str();
     static const auto OpenDialog = SystemProc<TGetOpenFileName>("comdlg32.dll", "GetOpenFileNameA");
     if (!OpenDialog) {
         StatusLabel->SetCaption("No file dialog here: type the script's file name.");
