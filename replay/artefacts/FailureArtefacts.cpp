@@ -3,6 +3,7 @@
 #include "CommandActs.h"
 #include "Controls.h"
 #include "Forms.h"
+#include "Menus.h"
 #include "PngWriter.h"
 #include "Quorvel_nav.h"
 #include "Quorvel_nav_explain.h"
@@ -179,7 +180,14 @@ void AddProperties(TComponent* C, size_t ValueChars, TArtefactRecord& R)
         TArtefactProperty P;
         P.Name = Props[static_cast<size_t>(I)]->Name;
         try {
-            P.Value = Bounded(GetStrProp(C, Props[static_cast<size_t>(I)]), ValueChars);
+            const PPropInfo Prop = Props[static_cast<size_t>(I)];
+            // A menu item's ShortCut as the class library writes it ("Ctrl+O"), as the inspector shows it.
+            if (Prop->Name == "ShortCut" && Prop->Kind == tkInteger && dynamic_cast<TMenuItem*>(C)) {
+                const AnsiString Text = ShortCutToText(static_cast<TShortCut>(GetOrdProp(C, Prop)));
+                P.Value = Text.empty() ? AnsiString("(none)") : Text;
+            } else {
+                P.Value = Bounded(GetStrProp(C, Prop), ValueChars);
+            }
         } catch (const Exception& E) {
             P.Value = "(cannot be read: " + E.Message() + ")";
         } catch (...) {

@@ -487,7 +487,8 @@ TEST_F(ReplayIde, ReplayWindowShowsTheRows)
 
     EXPECT_FALSE(Form->Replay("nonsense\n"));
     EXPECT_EQ("script error: line 1: not a script line: nonsense\r\n", Form->Results->GetLines()->GetText());
-    EXPECT_EQ("Replay ended: exit code 2, script error, nothing run.", Form->StatusLabel->GetCaption());
+    EXPECT_EQ("Not loaded: script error: line 1: not a script line: nonsense", Form->StatusLabel->GetCaption())
+        << "the first error, where it is read";
 
     // Replay File with no name typed asks for one; the rows of the last replay stay.
     Form->FileName->SetText("");
