@@ -417,8 +417,12 @@ bool TReplayRunner::InsertLine(size_t Index, const TScriptLine& Line, AnsiString
         Reason = "there is no such line";
         return false;
     }
+    // A failed held line runs again only if the person retries it: lines may go
+    // before it, as before any line not run yet.
+    const size_t Failed = FHold == hkFailed ? FHeldLine : kNoLine;
     for (size_t I = Index; I < FLines.size(); ++I)
-        if (FState[I] != lsNotRun || std::find(FRunning.begin(), FRunning.end(), I) != FRunning.end()) {
+        if ((FState[I] != lsNotRun && I != Failed) ||
+            std::find(FRunning.begin(), FRunning.end(), I) != FRunning.end()) {
             Reason = "the replay has run past that place";
             return false;
         }

@@ -721,6 +721,37 @@ TEST_F(ReplayRun, HoldsAtABreakpointStepsAndRetriesAnEditedLine)
     EXPECT_EQ("summary: run 4, ok 4, failed 0, error 0, not run 0", Ide.Summary);
 }
 
+// At a failure hold, lines recorded there go before the held line, never among the
+// lines that ran; Continue goes on after the held line, the recorded one not run.
+TEST_F(ReplayRun, LinesGoBeforeTheFailedHeldLine)
+{
+    Ide.Debugging = true;
+    AnsiString Reason;
+    const TScriptLine Recorded = ParseScript("SetEditText(\"Main\",\"recorded\");\n").front();
+    Ide.AtHolds = {
+        [&] {
+            ASSERT_EQ(hkFailed, Runner->Hold());
+            EXPECT_FALSE(Runner->InsertLine(0, Recorded, Reason)) << "before a line that ran";
+            EXPECT_FALSE(Runner->InsertLine(1, Recorded, Reason)) << "at the line that ran before the held one";
+            EXPECT_TRUE(Runner->InsertLine(2, Recorded, Reason)) << "before the held line: " << Reason;
+            EXPECT_EQ(3u, Runner->HeldLine()) << "the held line moves down with its place";
+            Runner->Continue();
+        },
+    };
+    Replay("SetEditText(\"Dir\",\"x\");\n"
+           "SetEditText(\"Dir\",\"y\");\n"
+           "CheckEditText(\"Dir\",\"z\");\n"
+           "SetEditText(\"Dir\",\"after\");\n");
+    ASSERT_EQ(5u, Runner->LineCount());
+    for (size_t I = 0; I < 5; ++I)
+        EXPECT_EQ(static_cast<int>(I) + 1, Runner->Line(I).Number) << "line " << I;
+    EXPECT_EQ(Recorded.Text, Runner->Line(2).Text);
+    ASSERT_EQ(4u, Ide.Rows.size()) << ::testing::PrintToString(Ide.Rows);
+    EXPECT_EQ(0u, Ide.Rows[2].find("3: failed: CheckEditText")) << Ide.Rows[2];
+    EXPECT_EQ("5: ok: SetEditText(\"Dir\",\"after\");", Ide.Rows[3]) << "the recorded line is not run";
+    EXPECT_EQ("main text", Ide.Edits["Main"]);
+}
+
 // A dialog that a line does not handle holds the line with the dialog open; Retry
 // closes it as its close box would and runs the line again, here marked *async*.
 TEST_F(ReplayRun, UnhandledDialogHoldsAndRetriesTheEditedLine)
