@@ -224,10 +224,17 @@ bool MatchCommand(const AnsiString& Line, const TGrammarRows& Rows, TScriptLine&
         int Count = 0;
         size_t Sep = UniqueSeparator(Inner, Count);
         if (Sep == AnsiString::npos) {
-            Reason = Count == 0
-                ? Name + " needs two texts separated by \",\""
-                : "ambiguous: \",\" occurs " + IntToStr(Count) +
-                      " times, so the texts cannot be told apart";
+            if (Count != 0)
+                Reason = "ambiguous: \",\" occurs " + IntToStr(Count) +
+                         " times, so the texts cannot be told apart";
+            else {
+                // The usual slip is the blank a C++ writer puts after a comma.
+                Reason = Name + " needs two texts separated by \",\"";
+                if (Inner.find("\", ") != AnsiString::npos || Inner.find("\",\t") != AnsiString::npos)
+                    Reason += ": the blank after the comma (\", \") is the fault, there are no blanks inside a line";
+                else if (Inner.find(" ,\"") != AnsiString::npos || Inner.find("\t,\"") != AnsiString::npos)
+                    Reason += ": the blank before the comma (\" ,\") is the fault, there are no blanks inside a line";
+            }
             return false;
         }
         Out.Path = Inner.substr(0, Sep);
