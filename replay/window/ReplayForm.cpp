@@ -124,6 +124,8 @@ TReplayForm::TReplayForm(TComponent* AOwner) : TForm(AOwner), FToolWindow(this, 
             FDesigned.push_back({C, {C->GetLeft(), C->GetTop(), C->GetLeft() + C->GetWidth(), C->GetTop() + C->GetHeight()}});
     // Where the person left it; else cascaded from the windows at its designed place.
     FToolWindow.RestorePlace({GetWidth(), GetHeight()});
+    // The script of the last session, named and not loaded: Enter or F9 takes it.
+    FileName->SetText(RememberedFileName());
     OnKeyDown = [this](TObject* Sender, Word& Key, TShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
     // The IDE's File|Exit closes its main form: its handler runs first, then ours.
     if (Application && Application->GetMainForm() && Application->GetMainForm() != this) {
@@ -505,6 +507,7 @@ bool TReplayForm::LoadFromFileName(bool Again)
         ShowFirstError();
         return false;
     }
+    RememberFileName(Name);
     Results->GetLines()->Clear();
     if (!FDebugger.Load(Text, Name, [this](const AnsiString& Row) { AddRow(Row); })) {
         ReplayEnded(rcScriptError);

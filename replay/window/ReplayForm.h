@@ -131,6 +131,10 @@ private:
     // The script's lines, marks and states into the list, the hold into the labels.
     void ShowState();
     AnsiString LineItem(size_t Index) const;
+    // The name of the last script file read, kept for this Windows user beside the
+    // window's place; never in an unattended run.
+    static AnsiString RememberedFileName();
+    static void RememberFileName(const AnsiString& Name);
     // The script from the file named in FileName, when it is not the one loaded
     // (or Again: read afresh).
     bool LoadFromFileName(bool Again = false);

@@ -3,18 +3,55 @@
 #include "ReplayForm.h"
 
 #include "Clipbrd.h"
+#include "CommandLineIntf.h"
 #include "CompanionId.h"
 #include "Quorvel_nav.h"
 #include "SystemProc.h"
 
 #include <commdlg.h>
 
+#include <cstring>
+
 namespace {
 
 // Not linked: the IDE starts without the file dialog's DLL.
 using TGetOpenFileName = BOOL(WINAPI*)(OPENFILENAMEA*);
 
+// Beside the window's place (ReplayForm.cpp's key).
+const char kNameKey[] = "Software\\Tamsel\\Quorvel\\ReplayWindow";
+const char kNameValue[] = "ScriptFile";
+
 } // namespace
+
+AnsiString TReplayForm::RememberedFileName()
+{
+    if (UnattendedRun())
+        return AnsiString();
+    HKEY Key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kNameKey, 0, KEY_READ, &Key) != ERROR_SUCCESS)
+        return AnsiString();
+    char Name[MAX_PATH + 1] = "";
+    DWORD Type = 0, Size = MAX_PATH;
+    const bool Got = RegQueryValueExA(Key, kNameValue, nullptr, &Type, reinterpret_cast<BYTE*>(Name), &Size) ==
+                         ERROR_SUCCESS &&
+                     Type == REG_SZ;
+    RegCloseKey(Key);
+    // Whatever the value holds, a text ends within the buffer; another type is no name.
+    return Got ? AnsiString(Name, strnlen(Name, Size)) : AnsiString();
+}
+
+void TReplayForm::RememberFileName(const AnsiString& Name)
+{
+    if (UnattendedRun() || Name.empty() || Name.size() >= MAX_PATH)
+        return;
+    HKEY Key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kNameKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &Key,
+                        nullptr) != ERROR_SUCCESS)
+        return;
+    RegSetValueExA(Key, kNameValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(Name.c_str()),
+                   static_cast<DWORD>(Name.size() + 1));
+    RegCloseKey(Key);
+}
 
 void TReplayForm::bBrowseClick(TObject*)
 {
@@ -55,6 +92,7 @@ void TReplayForm::bReplayFileClick(TObject*)
         ReplayEnded(rcScriptError);
         return;
     }
+    RememberFileName(FileName->GetText());
     Replay(Text, FileName->GetText());
 }
 

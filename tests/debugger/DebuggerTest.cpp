@@ -58,6 +58,7 @@ class Debugger : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        idetest::ForgetReplayScriptName();
         FIde = std::make_unique<TIde>(false);
         FIde->Start({}, true);
         TReplayForm::ShowInstance();
@@ -743,6 +744,37 @@ TEST_F(Debugger, SaveKeepsTheFilesLineEnds)
     EXPECT_EQ("// written on Unix\n" + Set + "\n", AnsiString(idetest::ReadWholeFile(File + ".bak")));
     std::remove(File.c_str());
     std::remove((File + ".bak").c_str());
+}
+
+// The script named in one session is named again in the next, not loaded; a run
+// without the window's person (--replay) keeps nothing.
+TEST_F(Debugger, TheScriptsNameIsRememberedBetweenSessions)
+{
+    const std::string File = idetest::ExeDir() + "debugger_remembered.txt";
+    WriteFile(File, "SetEditText(\"" + kSearch + "\",\"again\");\r\n");
+    EXPECT_EQ(AnsiString(""), Form->FileName->GetText()) << "nothing remembered at the fixture's start";
+    Run({
+            [&] { Activate(); SendClick(Form->FileName->GetHandle()); return SendText(File.c_str()); },
+            [&] { SendKey(VK_RETURN); return true; },
+            [&] { return Form->Debugger().LineCount() == 1; },
+        },
+        "loading a script");
+    const auto NextSession = [&](bool Unattended) {
+        FIde->Shutdown();
+        SetUnattendedRun(Unattended);
+        FIde = std::make_unique<TIde>(false);
+        FIde->Start({}, true);
+        TReplayForm::ShowInstance();
+        Form = TReplayForm::Instance();
+        Application->ProcessMessages();
+    };
+    NextSession(false);
+    EXPECT_EQ(AnsiString(File.c_str()), Form->FileName->GetText()) << "named again";
+    EXPECT_FALSE(Form->Debugger().Loaded()) << "not loaded before the person asks";
+    NextSession(true);
+    SetUnattendedRun(false);
+    EXPECT_EQ(AnsiString(""), Form->FileName->GetText()) << "an unattended run reads none of it";
+    std::remove(File.c_str());
 }
 
 } // namespace

@@ -88,6 +88,7 @@ class Recording : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        idetest::ForgetReplayScriptName();
         FIde = std::make_unique<TIde>(false);
         FIde->Start({}, true);
         // The replay's package is linked into the test, not loaded by the IDE: its
