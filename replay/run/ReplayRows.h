@@ -6,6 +6,8 @@
 //   N: ok: LINE [=> VALUE]     LINE as it stands, its control characters escaped
 //   N: failed: LINE[: WHY][ // REASON]
 //   N: error: LINE: MESSAGE
+//                              after a LINE ending in ";" the colon is left out:
+//                              "N: failed: CheckEditText("P","V"); expected ..."
 //   replay: MESSAGE            what went wrong outside a line's own row
 //   script error: LINE N: ...  a script that does not read (nothing runs)
 //   summary: run R, ok O, failed F, error E, not run N
@@ -46,7 +48,8 @@ constexpr size_t kMaxRowBytes = 64u << 10;
 
 // ---- writing ---------------------------------------------------------------
 
-// "N: ok: LINE" + Tail, or "N: failed: ..."; "N: error: LINE: " + Tail for rkError.
+// "N: ok: LINE" + Tail, or "N: failed: ..."; "N: error: LINE: " + Tail for rkError;
+// a Tail's leading ": " (and rkError's) is a blank after a LINE ending in ";".
 AnsiString LineRow(int Number, TRowKind Kind, const AnsiString& Line, const AnsiString& Tail);
 // "replay: " + Message.
 AnsiString ReplayRow(const AnsiString& Message);

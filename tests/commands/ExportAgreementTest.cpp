@@ -56,7 +56,7 @@ __attribute__((noinline)) void AtStackLeft(size_t Left, const std::function<void
 }
 
 // A failed row as the export keeps it: "N: failed: LINE // WHY" becomes
-// "line N: failed: CALL: WHY", a check's "N: failed: LINE: VERDICT // WHY" becomes
+// "line N: failed: CALL: WHY", a check's "N: failed: LINE VERDICT // WHY" becomes
 // "CALL: VERDICT; WHY", CALL being the line without its semicolon (the script's
 // texts need no escapes as C++ literals).
 AnsiString AsKept(const AnsiString& Row)
@@ -69,11 +69,11 @@ AnsiString AsKept(const AnsiString& Row)
     const size_t Comment = Rest.find("); // ");
     if (Comment != AnsiString::npos)
         return "line " + Number + ": failed: " + Rest.substr(0, Comment + 1) + ": " + Rest.substr(Comment + 6);
-    const size_t Check = Rest.find(");: ");
+    const size_t Check = Rest.find("); ");
     if (Check == AnsiString::npos)
         return "line " + Number + ": failed: " + Rest;
     // A check's verdict, and what its path names after "; " where the row has " // ".
-    AnsiString Kept = Rest.substr(0, Check + 1) + Rest.substr(Check + 2);
+    AnsiString Kept = Rest.substr(0, Check + 1) + ":" + Rest.substr(Check + 2);
     const size_t Why = Kept.find(" // ");
     return Why == AnsiString::npos ? Kept : Kept.substr(0, Why) + "; " + Kept.substr(Why + 4);
 }

@@ -167,7 +167,7 @@ TEST_F(Debugger, BreakpointStepIntoTheDialogFixAFailingCheckAndSave)
             },
             [&] { return HoldsAt(hkFailed, 4); },
             [&] {
-                EXPECT_EQ("5: failed: CheckEditText(\"" + Title + "\",\"Wrong\");: expected \"Wrong\", actual \"Debugged\"",
+                EXPECT_EQ("5: failed: CheckEditText(\"" + Title + "\",\"Wrong\"); expected \"Wrong\", actual \"Debugged\"",
                           Form->HeldLabel->GetCaption());
                 HWND Frame = FindWindowA(THighlightFrame::WindowClassName, nullptr);
                 EXPECT_TRUE(Frame && IsWindowVisible(Frame)) << "the check's edit is framed";
@@ -211,7 +211,7 @@ TEST_F(Debugger, BreakpointStepIntoTheDialogFixAFailingCheckAndSave)
         "2: ok: SetEditText(\"" + kSearch + "\",\"before\");",
         "3: ok: ClickMenuItem(\"" + kOptionsItem + "\"); *async*",
         "4: ok: SetEditText(\"" + Title + "\",\"Debugged\");",
-        "5: failed: CheckEditText(\"" + Title + "\",\"Wrong\");: expected \"Wrong\", actual \"Debugged\"",
+        "5: failed: CheckEditText(\"" + Title + "\",\"Wrong\"); expected \"Wrong\", actual \"Debugged\"",
         "5: ok: " + Fixed,
         "6: ok: SetCheckBox(\"" + InOptions("OptimizeCheck[TCheckBox]") + "\",true);",
         "7: ok: ClickButton(\"" + InOptions("OkButton[TButton]") + "\"); *async*",
@@ -252,7 +252,7 @@ TEST_F(Debugger, UnhandledDialogHoldsOpenAndTheLineIsFixedInPlace)
                 std::printf("[debugger] held in the dialog nobody handles %lu ms after F9\n",
                             static_cast<unsigned long>(GetTickCount() - Started));
                 EXPECT_TRUE(ModalForm() && ModalForm()->GetName() == "ProjectOptions") << "the dialog stays open";
-                EXPECT_EQ("1: error: " + Click + ": opened the modal dialog \"Project Options\" (" + kOptions +
+                EXPECT_EQ("1: error: " + Click + " opened the modal dialog \"Project Options\" (" + kOptions +
                               ") but the line is not marked *async*",
                           Form->HeldLabel->GetCaption());
                 Activate();
@@ -272,7 +272,7 @@ TEST_F(Debugger, UnhandledDialogHoldsOpenAndTheLineIsFixedInPlace)
         },
         "the unhandled dialog");
     const std::vector<AnsiString> Expected = {
-        "1: error: " + Click + ": opened the modal dialog \"Project Options\" (" + kOptions +
+        "1: error: " + Click + " opened the modal dialog \"Project Options\" (" + kOptions +
             ") but the line is not marked *async*",
         "1: ok: " + Click + " *async*",
         "2: ok: SetEditText(\"" + Title + "\",\"Held\");",
@@ -523,7 +523,7 @@ TEST_F(Debugger, MessageBoxFromAHandlerHoldsOpenUntilSkipOrStop)
     const AnsiString Open = "ClickMenuItem(\"Application->MainForm[TMainForm]->FileNewItem[TMenuItem]\"); *async*";
     const AnsiString Help = "ClickButton(\"" + Repository + "->HelpButton[TButton]\");";
     const AnsiString Cancel = "ClickButton(\"" + Repository + "->CancelButton[TButton]\"); *async*";
-    const AnsiString Held = "2: error: " + Help + ": opened the message box \"New Items\" (\"Pick an item and "
+    const AnsiString Held = "2: error: " + Help + " opened the message box \"New Items\" (\"Pick an item and "
                             "press OK, or double-click it, to create it with its expert.\") but the line is not "
                             "marked *async*";
     WriteFile(File, Open + "\r\n" + Help + "\r\n" + Cancel + "\r\n");

@@ -229,7 +229,7 @@ TEST(HtmlReport, FailingRowsOpenWithTheirArtefactsAndEveryTextIsEscaped)
     Failed.Name = "a/report_test_markup.txt";
     Failed.ExitCode = 1;
     Failed.Out = "2: ok: SetEditText(\"e\",\"<script>alert(1)</script>\");\n"
-                 "3: failed: CheckEditText(\"e\",\"x\");: expected \"x\", actual \"<script>alert(1)</script>\"\n"
+                 "3: failed: CheckEditText(\"e\",\"x\"); expected \"x\", actual \"<script>alert(1)</script>\"\n"
                  "summary: run 2, ok 1, failed 1, error 0, not run 0\n";
     Failed.Err = "<stderr>\n";
     Report.Cases = {Passed, Failed};

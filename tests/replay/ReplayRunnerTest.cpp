@@ -356,15 +356,15 @@ TEST_F(ReplayRun, ChecksCompareAndTheReplayGoesOn)
         "1: ok: ClickMenuItem(\"Options\"); *async*",
         "2: ok: SetEditText(\"Dir\",\"D:\\\");",
         "3: ok: CheckEditText(\"Dir\",\"D:\\\");",
-        "4: failed: CheckEditText(\"Main\",\"other \"text\"\");: expected \"other \\\"text\\\"\", actual \"main text\"",
+        "4: failed: CheckEditText(\"Main\",\"other \"text\"\"); expected \"other \\\"text\\\"\", actual \"main text\"",
         "5: ok: CheckCheckBox(\"Box\",false);",
-        "6: failed: CheckCheckBox(\"Box\",true);: expected true, actual false",
-        "7: failed: CheckActivePage(\"Pages\",\"Tab2\");: expected \"Tab2\", actual \"\"",
+        "6: failed: CheckCheckBox(\"Box\",true); expected true, actual false",
+        "7: failed: CheckActivePage(\"Pages\",\"Tab2\"); expected \"Tab2\", actual \"\"",
         "8: ok: SetActivePage(\"Pages\",\"Tab2\");",
         "9: ok: CheckActivePage(\"Pages\",\"Tab2\");",
-        "10: failed: CheckEditText(\"Box\",\"x\");: expected \"x\", but the path names no edit",
-        "11: failed: CheckCheckBox(\"nothing\",true);: expected true, but the path names no check box",
-        "12: failed: CheckActivePage(\"Main\",\"Tab2\");: expected \"Tab2\", but the path names no page control",
+        "10: failed: CheckEditText(\"Box\",\"x\"); expected \"x\", but the path names no edit",
+        "11: failed: CheckCheckBox(\"nothing\",true); expected true, but the path names no check box",
+        "12: failed: CheckActivePage(\"Main\",\"Tab2\"); expected \"Tab2\", but the path names no page control",
         "13: ok: ClickButton(\"OK\");",
     };
     EXPECT_EQ(Expected, Ide.Rows);
@@ -380,7 +380,7 @@ TEST_F(ReplayRun, AnExceptionStopsTheReplay)
            "SetEditText(\"Main\",\"3\");\n");
     const std::vector<AnsiString> Expected = {
         "1: ok: SetEditText(\"Main\",\"1\");",
-        "2: error: SetActivePage(\"Pages\",\"Tab[TTabSheet]x\");: 'x' is not a valid integer value",
+        "2: error: SetActivePage(\"Pages\",\"Tab[TTabSheet]x\"); 'x' is not a valid integer value",
     };
     // The separator between the line and the message is ": ".
     EXPECT_EQ(Expected, Ide.Rows);
@@ -507,7 +507,7 @@ TEST_F(ReplayRun, ErrorInsideTheModalLoopEndsTheLoopAndStops)
     const std::vector<AnsiString> Expected = {
         "1: ok: ClickMenuItem(\"Options\"); *async*",
         "2: ok: SetEditText(\"Dir\",\"x\");",
-        "3: error: ClickButton(\"Boom\");: Cannot focus a disabled window",
+        "3: error: ClickButton(\"Boom\"); Cannot focus a disabled window",
     };
     EXPECT_EQ(Expected, Ide.Rows);
     EXPECT_EQ(1, Ide.EndedCount);
@@ -538,7 +538,7 @@ TEST_F(ReplayRun, SynchronousClickIntoAModalLoopTimesOut)
 {
     Replay("ClickMenuItem(\"Options\");\n"
            "SetEditText(\"Dir\",\"never\");\n");
-    EXPECT_EQ(std::vector<AnsiString>{"1: error: ClickMenuItem(\"Options\");: timed out after 60 "
+    EXPECT_EQ(std::vector<AnsiString>{"1: error: ClickMenuItem(\"Options\"); timed out after 60 "
                                       "seconds: the modal loop that this line started did not end"},
               Ide.Rows)
         << "no ok row for a click whose loop was ended by the watchdog";
@@ -658,8 +658,8 @@ TEST_F(ReplayRun, ACompanionsCommandRunsByItsRole)
     Runner->Start();
     const std::vector<AnsiString> Expected = {
         "1: ok: CheckCaption(\"Title\",\"Options\");",
-        "2: failed: CheckCaption(\"Title\",\"Other\");: expected \"Other\", actual \"Options\"",
-        "3: failed: CheckCaption(\"Main\",\"main text\");: expected \"main text\", but the path names no control",
+        "2: failed: CheckCaption(\"Title\",\"Other\"); expected \"Other\", actual \"Options\"",
+        "3: failed: CheckCaption(\"Main\",\"main text\"); expected \"main text\", but the path names no control",
     };
     EXPECT_EQ(Expected, Ide.Rows);
     EXPECT_EQ(rcFailed, Ide.EndedCode);
@@ -692,7 +692,7 @@ TEST_F(ReplayRun, HoldsAtABreakpointStepsAndRetriesAnEditedLine)
         [&] { Runner->Continue(); },
         [&] {
             EXPECT_EQ(hkFailed, Runner->Hold());
-            EXPECT_EQ("3: failed: CheckEditText(\"Dir\",\"y\");: expected \"y\", actual \"x\"", Runner->HeldRow());
+            EXPECT_EQ("3: failed: CheckEditText(\"Dir\",\"y\"); expected \"y\", actual \"x\"", Runner->HeldRow());
             EXPECT_TRUE(Options.Open) << "held with the dialog as the line left it";
             EXPECT_FALSE(Runner->EditLine(3, "nonsense", Reason)) << "a line that does not read";
             EXPECT_FALSE(Reason.empty());
@@ -707,7 +707,7 @@ TEST_F(ReplayRun, HoldsAtABreakpointStepsAndRetriesAnEditedLine)
     const std::vector<AnsiString> Rows = {
         "1: ok: ClickMenuItem(\"Options\"); *async*",
         "2: ok: SetEditText(\"Dir\",\"x\");",
-        "3: failed: CheckEditText(\"Dir\",\"y\");: expected \"y\", actual \"x\"",
+        "3: failed: CheckEditText(\"Dir\",\"y\"); expected \"y\", actual \"x\"",
         "3: ok: CheckEditText(\"Dir\",\"x\");",
         "4: ok: ClickButton(\"OK\");",
     };
@@ -770,7 +770,7 @@ TEST_F(ReplayRun, UnhandledDialogHoldsAndRetriesTheEditedLine)
     Replay("ClickButton(\"Apply\");\n"
            "ClickButton(\"Yes\");\n");
     const std::vector<AnsiString> Rows = {
-        "1: error: ClickButton(\"Apply\");: opened the modal dialog \"Confirm\" but the line is not marked *async*",
+        "1: error: ClickButton(\"Apply\"); opened the modal dialog \"Confirm\" but the line is not marked *async*",
         "1: ok: ClickButton(\"Apply\"); *async*",
         "2: ok: ClickButton(\"Yes\");",
     };
@@ -791,7 +791,7 @@ TEST_F(ReplayRun, ContinueInAnUnhandledDialogThenStop)
            "ClickButton(\"Yes\");\n"
            "SetEditText(\"Dir\",\"never\");\n");
     const std::vector<AnsiString> Rows = {
-        "1: error: ClickButton(\"Apply\");: opened it",
+        "1: error: ClickButton(\"Apply\"); opened it",
         "2: ok: ClickButton(\"Yes\");",
     };
     EXPECT_EQ(Rows, Ide.Rows);

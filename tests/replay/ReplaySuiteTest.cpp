@@ -42,16 +42,16 @@ TEST(ReplaySuite, EachScriptJudgedByItsRowsThenItsCode)
     } kCases[] = {
         {"every row ok", Case("a", 0, AnsiString("1: ok: ClickButton(\"b\");\n") + kOkSummary), ckPassed, "", ""},
         {"a check that failed names its line, expected and actual",
-         Case("a", 1, "1: ok: x\n4: failed: CheckEditText(\"e\",\"V\");: expected \"V\", actual \"W\"\n"
+         Case("a", 1, "1: ok: x\n4: failed: CheckEditText(\"e\",\"V\"); expected \"V\", actual \"W\"\n"
                       "summary: run 2, ok 1, failed 1, error 0, not run 0\n"),
-         ckFailed, "failed", "line 4: CheckEditText(\"e\",\"V\");: expected \"V\", actual \"W\""},
+         ckFailed, "failed", "line 4: CheckEditText(\"e\",\"V\"); expected \"V\", actual \"W\""},
         {"more failed rows are counted",
          Case("a", 1, "2: failed: a\n3: failed: b\n5: failed: c\nsummary: run 3, ok 0, failed 3, error 0, not run 0\n"),
          ckFailed, "failed", "line 2: a (and 2 more failed lines)"},
         {"an error row makes an error, even after failed rows",
-         Case("a", 1, "2: failed: a\n3: error: SetCheckBox(\"x\",true);: boom\n"
+         Case("a", 1, "2: failed: a\n3: error: SetCheckBox(\"x\",true); boom\n"
                       "summary: run 2, ok 0, failed 1, error 1, not run 0\n"),
-         ckError, "error", "line 3: SetCheckBox(\"x\",true);: boom"},
+         ckError, "error", "line 3: SetCheckBox(\"x\",true); boom"},
         {"a click that raised after the lines after it ran stopped the replay: an error",
          Case("a", 1, "1: ok: c *async*\n2: ok: d\nreplay: line 1 raised after the lines after it had started: boom\n"
                       "summary: run 2, ok 2, failed 0, error 0, not run 0\n"),
@@ -175,7 +175,7 @@ TEST(ReplaySuite, ReportReadsBackAsWritten)
     R.Timestamp = "2026-01-02T03:04:05";
     R.Hostname = "h<1>";
     R.Seconds = 2.25;
-    TSuiteCase Failed = Case("b.txt", 1, "4: failed: CheckEditText(\"e\",\"<V>\");: expected \"<V>\", actual \"&\"\n"
+    TSuiteCase Failed = Case("b.txt", 1, "4: failed: CheckEditText(\"e\",\"<V>\"); expected \"<V>\", actual \"&\"\n"
                                          "summary: run 1, ok 0, failed 1, error 0, not run 0\n",
                              "why\twhere\n");
     Failed.Attachments = {"r/b-4.png", "r/b-4.txt"};
@@ -184,7 +184,7 @@ TEST(ReplaySuite, ReportReadsBackAsWritten)
     TSuiteCase Unfinished = NotRun(csUnfinished, "did not finish: it was running");
     R.Cases = {Case("a.txt", 0, std::string("1: ok: x\n") + kOkSummary),
                Failed,
-               Case("c.txt", 1, "3: error: SetCheckBox(\"x\",true);: boom\nsummary: run 1, ok 0, failed 0, error 1, not run 0\n"),
+               Case("c.txt", 1, "3: error: SetCheckBox(\"x\",true); boom\nsummary: run 1, ok 0, failed 0, error 1, not run 0\n"),
                Case("d.txt", 2, "", "script error: line 1: not a script line: x\n"),
                Case("t.txt", 3, "1: error: c: timed out after 2 seconds\nsummary: run 1, ok 0, failed 0, error 1, not run 0\n"),
                Crashed,

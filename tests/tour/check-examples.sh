@@ -90,7 +90,7 @@ report "the suite's JUnit report" "$work/suite.xml" \
     "string($failed_case/@classname)" examples/suite \
     "string($failed_case/failure/@type)" failed \
     "starts-with($failed_case/failure/@message, 'line 7: SetCheckBox(')" true \
-    "contains($failed_case/failure, '8: failed: CheckCheckBox(\"Application->ProjectOptions[TProjectOptionsForm]->RuntimePackagesCheck[TCheckBox]\",false);: expected false, actual true')" true \
+    "contains($failed_case/failure, '8: failed: CheckCheckBox(\"Application->ProjectOptions[TProjectOptionsForm]->RuntimePackagesCheck[TCheckBox]\",false); expected false, actual true')" true \
     'count(/testsuite/testcase[not(failure or error or skipped)])' 2
 
 "$src/cmake/wine-run.sh" "$ide" --replay examples/suite/3-fresh-ide.txt --replay "$work/none.txt" \

@@ -241,17 +241,17 @@ TEST_F(ReplayIde, DialogThatALineDoesNotHandleEndsItAtOnce)
     } Cases[] = {
         {"a modal form opened by a menu item",
          "ClickMenuItem(\"" + Options + "\");\n" + Title + "\n",
-         "1: error: ClickMenuItem(\"" + Options + "\");: opened the modal dialog \"Project Options\" "
+         "1: error: ClickMenuItem(\"" + Options + "\"); opened the modal dialog \"Project Options\" "
          "(Application->ProjectOptions[TProjectOptionsForm]) but the line is not marked *async*",
          1},
         {"the same line twice: the first one stops the replay",
          "ClickMenuItem(\"" + About + "\");\nClickMenuItem(\"" + About + "\");\n",
-         "1: error: ClickMenuItem(\"" + About + "\");: opened the modal dialog \"About Quorvel Demo IDE\" "
+         "1: error: ClickMenuItem(\"" + About + "\"); opened the modal dialog \"About Quorvel Demo IDE\" "
          "(Application->AboutBox[TAboutForm]) but the line is not marked *async*",
          1},
         {"a message box that an IDE handler opens inside an *async* dialog",
          "ClickMenuItem(\"" + MainPath("FileNewItem[TMenuItem]") + "\"); *async*\nClickButton(\"" + Help + "\");\n",
-         "2: error: ClickButton(\"" + Help + "\");: opened the message box \"New Items\" (\"Pick an item and "
+         "2: error: ClickButton(\"" + Help + "\"); opened the message box \"New Items\" (\"Pick an item and "
          "press OK, or double-click it, to create it with its expert.\") but the line is not marked *async*",
          0},
     };
@@ -418,7 +418,7 @@ TEST_F(ReplayIde, ExceptionReportedByTheApplicationBecomesTheLinesError)
     Form->Show();
     const AnsiString Path = "Application->Probe[TForm]->Refusing[TCheckBox]";
     EXPECT_EQ(rcFailed, Replay("SetCheckBox(\"" + Path + "\",true);\nSetCheckBox(\"" + Path + "\",false);\n"));
-    EXPECT_EQ(std::vector<AnsiString>{"1: error: SetCheckBox(\"" + Path + "\",true);: this option cannot change"},
+    EXPECT_EQ(std::vector<AnsiString>{"1: error: SetCheckBox(\"" + Path + "\",true); this option cannot change"},
               Rows);
     delete Form;
 }
@@ -654,7 +654,7 @@ TEST(ReplayCommandLine, DialogLeftOpenAtTheEndEndsWithCodeOne)
               Run.Out);
     EXPECT_LT(Took, 30000u) << "ended long before the time-out";
     WIN32_FIND_DATAA Found;
-    HANDLE Find = FindFirstFileA((Report + "\\*-1.txt").c_str(), &Found);
+    HANDLE Find = FindFirstFileA((Report + "\\*-1.record").c_str(), &Found);
     EXPECT_NE(INVALID_HANDLE_VALUE, Find) << "no record of line 1 in " << Report;
     if (Find != INVALID_HANDLE_VALUE) {
         FindClose(Find);
@@ -675,7 +675,7 @@ TEST(ReplayCommandLine, DialogNobodyHandlesEndsWithCodeOneAtOnce)
     std::printf("[replay] demoide --replay, a dialog nobody handles: exit after %lu ms under --timeout 60\n",
                 static_cast<unsigned long>(Took));
     EXPECT_EQ(1u, Run.ExitCode) << Run.Out;
-    EXPECT_EQ("1: error: ClickMenuItem(\"" + Item + "\");: opened the modal dialog \"Project Options\" "
+    EXPECT_EQ("1: error: ClickMenuItem(\"" + Item + "\"); opened the modal dialog \"Project Options\" "
               "(Application->ProjectOptions[TProjectOptionsForm]) but the line is not marked *async*\n"
               "summary: run 1, ok 0, failed 0, error 1, not run 1\n",
               Run.Out);
@@ -685,7 +685,7 @@ TEST(ReplayCommandLine, DialogNobodyHandlesEndsWithCodeOneAtOnce)
     TChildRun Reported = RunDemoIde("--replay replay_cl_unhandled.txt --timeout 60 --report \"" + Report + "\"");
     EXPECT_EQ(1u, Reported.ExitCode) << Reported.Out;
     WIN32_FIND_DATAA Found;
-    HANDLE Find = FindFirstFileA((Report + "\\*-1.txt").c_str(), &Found);
+    HANDLE Find = FindFirstFileA((Report + "\\*-1.record").c_str(), &Found);
     EXPECT_NE(INVALID_HANDLE_VALUE, Find) << "no record of line 1 in " << Report;
     if (Find != INVALID_HANDLE_VALUE) {
         FindClose(Find);
