@@ -3,6 +3,7 @@
 #include "ArtefactRecord.h"
 #include "CommandLineIntf.h"
 #include "Forms.h"
+#include "CrashReport.h"
 #include "ReplayOptions.h"
 #include "ReplayExpert.h"
 #include "ReplayForm.h"
@@ -88,6 +89,8 @@ int ReplayFile(const TReplayCommandLine& G, const AnsiString& FileName, int Seco
 // scripts or a folder are given, or a JUnit report is asked for.
 int Replay(const TReplayCommandLine& G)
 {
+    // Whatever crashes from here to the process's end, the IDE's exit included.
+    ReportCrashesOfThisRun();
     int Seconds = kDefaultTimeoutSeconds;
     if (G.TimeoutGiven && !ParseTimeoutSeconds(G.Timeout, Seconds)) {
         StderrRow(AnsiString("replay: --timeout takes whole seconds from 1 to ") +

@@ -62,6 +62,17 @@ const char* NotRunType(TCaseState State)
     }
 }
 
+// The crash row of an IDE that crashed (CrashReport.h), or nothing.
+AnsiString CrashRow(const TSuiteCase& Case)
+{
+    if (Case.ExitCode != rcCrashed)
+        return AnsiString();
+    for (const AnsiString& Row : RowsOf(Case.Err))
+        if (Row.compare(0, sizeof kCrashedRow - 1, kCrashedRow) == 0)
+            return Row;
+    return kCrashedRow;
+}
+
 AnsiString Both(const TSuiteCase& Case)
 {
     return Case.Err + Case.Out;
@@ -96,7 +107,13 @@ TCaseVerdict JudgeCase(const TSuiteCase& Case)
     TReplayTally Tally;
     const bool Summary = LastSummary(Rows, Tally);
     V.Kind = ckError;
-    if (Case.ExitCode == rcScriptError) {
+    const AnsiString Crash = CrashRow(Case);
+    if (!Crash.empty()) {
+        // Whatever the rows say before it: an IDE that crashed did not end well.
+        V.Type = "crashed";
+        V.Message = Crash + (Summary ? " (after its summary)" : " (before its summary)");
+        V.Details = Both(Case);
+    } else if (Case.ExitCode == rcScriptError) {
         V.Type = "script error";
         const std::vector<AnsiString> Err = RowsOf(Case.Err);
         V.Message = !Err.empty() ? Err[0] : FirstOtherRow(Rows);

@@ -6,6 +6,8 @@
 // (ReplayRunner.h): every replay ends with its summary row, so an IDE that ended
 // without one did not finish, whatever its exit code says (Wine answers 0 for a
 // process ended by a signal).
+//   exit code 6 (rcCrashed)        error "crashed", with the crash row, before
+//                                  or after the summary
 //   no summary row                 error "ended": ended before its summary
 //   2                              error "script error" (unreadable, bad lines)
 //   3                              error "timed out"

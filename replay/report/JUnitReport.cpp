@@ -121,6 +121,7 @@ void VerdictBack(const AnsiString& Body, const TTextConversion& FromUtf8, TSuite
         const size_t Code = Message.find("exit code ");
         C.ExitCode = Type == "script error" ? rcScriptError
                      : Type == "timed out"  ? rcTimedOut
+                     : Type == "crashed"    ? rcCrashed
                      : Type == "ended" && Code != AnsiString::npos ? std::atoi(Message.c_str() + Code + 10)
                                                                    : rcFailed;
         static const struct {

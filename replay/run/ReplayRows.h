@@ -26,7 +26,12 @@ enum TReplayExitCode {
     rcFailed = 1,
     rcScriptError = 2,
     rcTimedOut = 3,
+    // 4 and 5 are the IDE's (a package missing, no display).
+    rcCrashed = 6, // the IDE crashed (CrashReport.h), its row on standard error
 };
+
+// The start of the row a crashed IDE leaves on standard error.
+constexpr char kCrashedRow[] = "replay: the IDE crashed";
 
 // What a replay did with its command lines, for its summary row. Run is Ok +
 // Failed + Error; NotRun the command lines it never reached.

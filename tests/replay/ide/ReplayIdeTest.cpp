@@ -663,6 +663,37 @@ TEST(ReplayCommandLine, DialogLeftOpenAtTheEndEndsWithCodeOne)
     }
 }
 
+// An IDE that crashes after the summary (a test package's component crashes as
+// the IDE frees it) ends at once with a row saying so and exit code 6, never in
+// the crash debugger; a suite judges that script an error "crashed".
+TEST(ReplayCommandLine, ACrashAfterTheSummaryIsAnErrorThatSaysSo)
+{
+    TScriptFile Script("replay_cl_crash.txt", "ClickButton(\"Application->MainForm[TMainForm]->Nothing[TButton]\");\n"
+                                               "// the line fails; the crash comes at the end\n");
+    const std::string Packages = "--package \"" + ExeDir() + "quorvel.bpl\" --package \"" + ExeDir() +
+                                 "qvreplay.bpl\" --package \"" + ExeDir() + "crashatexit.bpl\" ";
+    const DWORD Start = GetTickCount();
+    TChildRun Run = RunDemoIde(Packages + "--replay replay_cl_crash.txt --timeout 20");
+    const DWORD Took = GetTickCount() - Start;
+    std::printf("[replay] demoide --replay crashing at its end: exit after %lu ms\n", static_cast<unsigned long>(Took));
+    EXPECT_EQ(6u, Run.ExitCode) << Run.Out << Run.Err;
+    EXPECT_NE(std::string::npos, Run.Out.find("summary: run 1, ok 0, failed 1, error 0, not run 0\n")) << Run.Out;
+    EXPECT_NE(std::string::npos, Run.Err.find("replay: the IDE crashed: exception 0xC0000005 at 0x")) << Run.Err;
+    EXPECT_LT(Took, 20000u) << "ended at once, not in a debugger";
+
+    const std::string Report = ExeDir() + "replay_cl_crash.xml";
+    remove(Report.c_str());
+    Run = RunDemoIde(Packages + "--replay replay_cl_crash.txt --timeout 20 --junit \"" + Report + "\"");
+    EXPECT_NE(std::string::npos, Run.Out.find("suite: 1 script, 0 passed, 0 failed, 1 error, 0 skipped")) << Run.Out;
+    const std::string Xml = idetest::ReadWholeFile(Report);
+    EXPECT_NE(std::string::npos, Xml.find("type=\"crashed\" message=\"replay: the IDE crashed: exception 0xC0000005"))
+        << Xml;
+    EXPECT_NE(std::string::npos, Xml.find("(after its summary)")) << Xml;
+    // The suite's own IDE has the package too, and crashes as it ends, its report written.
+    EXPECT_EQ(6u, Run.ExitCode) << Run.Err;
+    remove(Report.c_str());
+}
+
 TEST(ReplayCommandLine, DialogNobodyHandlesEndsWithCodeOneAtOnce)
 {
     const std::string Item = "Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]";
