@@ -352,10 +352,21 @@ bool PictureOfWindow(HWND Window, int& Width, int& Height, std::vector<unsigned 
     HDC Dc = GetWindowDC(Window);
     if (!Dc)
         return false;
+    // Under a window manager the title bar and frame are the manager's: the DC
+    // does not reach them, and the picture is what it draws (all without one).
+    RECT Drawn{0, 0, Width, Height}, Box;
+    const int Kind = GetClipBox(Dc, &Box);
+    if (Kind == NULLREGION || (Kind != ERROR && !IntersectRect(&Drawn, &Drawn, &Box))) {
+        ReleaseDC(Window, Dc);
+        return false;
+    }
+    Width = Drawn.right - Drawn.left;
+    Height = Drawn.bottom - Drawn.top;
     bool Ok = false;
     {
         TDib Dib;
-        if (Dib.Make(Dc, Width, Height) && BitBlt(Dib.Memory, 0, 0, Width, Height, Dc, 0, 0, SRCCOPY)) {
+        if (Dib.Make(Dc, Width, Height) &&
+            BitBlt(Dib.Memory, 0, 0, Width, Height, Dc, Drawn.left, Drawn.top, SRCCOPY)) {
             Dib.CopyRgb(Width, Height, Rgb);
             Ok = true;
         }

@@ -185,6 +185,41 @@ TEST_F(Artefacts, FailingLinePicturesTheDialogAndNamesItsTarget)
         << "more than half of the picture is the dialog's face colour";
 }
 
+// The window's picture is what the IDE draws: under a window manager (the test
+// replay_artefacts_wm) its title bar and frame are the manager's, and the picture
+// has no band of them left black.
+TEST_F(Artefacts, ThePictureIsWhatTheWindowDraws)
+{
+    EXPECT_EQ(rcFailed, Replay(kOpen + Line("CheckEditText", "TitleEdit[TEdit]", "\"plain\"") + kCancel)) << Rows.back();
+    const auto Files = FilesIn(Folder);
+    ASSERT_TRUE(Files.count("script-2.png")) << "no picture";
+    const TPngPicture Picture = ReadPng(Files.at("script-2.png"));
+    ASSERT_EQ("", Picture.Error);
+    ASSERT_GT(Picture.Width, 16);
+    ASSERT_GT(Picture.Height, 16);
+    const auto Black = [&](int X, int Y) {
+        const unsigned char* P = Picture.At(X, Y);
+        return P[0] == 0 && P[1] == 0 && P[2] == 0;
+    };
+    const auto BlackRow = [&](int Y) {
+        for (int X = 0; X < Picture.Width; ++X)
+            if (!Black(X, Y))
+                return false;
+        return true;
+    };
+    const auto BlackColumn = [&](int X) {
+        for (int Y = 0; Y < Picture.Height; ++Y)
+            if (!Black(X, Y))
+                return false;
+        return true;
+    };
+    EXPECT_FALSE(BlackRow(0)) << "the top row";
+    EXPECT_FALSE(BlackRow(Picture.Height - 1)) << "the bottom row";
+    EXPECT_FALSE(BlackColumn(0)) << "the left column";
+    EXPECT_FALSE(BlackColumn(Picture.Width - 1)) << "the right column";
+    EXPECT_GT(Picture.Colours(), 8u) << "the window's pixels, not a blank";
+}
+
 TEST_F(Artefacts, DialogThatNobodyHandledIsPicturedBeforeItCloses)
 {
     // Not marked *async*: the dialog waits for input and the line ends in an error.
