@@ -158,6 +158,12 @@ void TReplayRunner::RunFrom(size_t Index)
             HoldAt(Index, hkBefore);
             return;
         }
+        if (FReadyAt != Index) {
+            const unsigned Generation = FGeneration;
+            if (!FTarget.ReadyFor(L, [this, Index, Generation] { GoOnReady(Index, Generation); }))
+                return;
+        }
+        FReadyAt = kNoLine;
         FLastStarted = Index;
         FTarget.BeforeLine(L);
         if (L.Async) {
@@ -178,6 +184,16 @@ void TReplayRunner::RunFrom(size_t Index)
     if (!FStopped)
         FEndReached = true;
     CheckEnded();
+}
+
+void TReplayRunner::GoOnReady(size_t Index, unsigned Generation)
+{
+    // A hold, a stop or an edit since the wait began has taken the replay over.
+    if (Generation != FGeneration || FStopped || FEnded || FHold != hkNone || Index >= FLines.size())
+        return;
+    FReadyAt = Index;
+    FPassAt = Index;
+    RunFrom(Index);
 }
 
 TReplayRunner::TLineEnd TReplayRunner::RunLine(size_t Index)
@@ -487,7 +503,10 @@ void TReplayRunner::Report(size_t Index, bool Ok, const AnsiString& Tail)
     const TScriptLine& L = FLines[Index];
     FState[Index] = Ok ? lsOk : lsFailed;
     AnsiString Row = IntToStr(L.Number) + (Ok ? ": ok: " : ": failed: ") + EscapeControls(L.Text) + Tail;
+    const AnsiString Note = MessageText(FTarget.WaitNote(L));
     if (Ok) {
+        if (!Note.empty())
+            Row += " // " + Note;
         FRows[Index] = Row;
         FTarget.Output(Row);
         return;
@@ -496,11 +515,15 @@ void TReplayRunner::Report(size_t Index, bool Ok, const AnsiString& Tail)
     const AnsiString Why = FTarget.FailureReason(L);
     if (!Why.empty())
         Row += " // " + MessageText(Why);
+    if (!Note.empty())
+        Row += (Why.empty() ? " // " : "; ") + Note;
     FRows[Index] = Row;
     FTarget.Output(Row);
     AnsiString Reason = Tail.compare(0, 2, ": ") == 0 ? Tail.substr(2) : Tail;
     if (!Why.empty())
         Reason += (Reason.empty() ? "" : "; ") + MessageText(Why);
+    if (!Note.empty())
+        Reason += (Reason.empty() ? "" : "; ") + Note;
     FTarget.LineFailed(L, false, Reason);
 }
 

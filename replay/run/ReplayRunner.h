@@ -101,6 +101,16 @@ public:
     // a picture of every step (--trace all). Must not raise.
     virtual void BeforeLine(const TScriptLine& Line) {}
 
+    // Before each command line, once the holds were asked and before BeforeLine:
+    // true when it may run now. Otherwise the target calls Go once, later, from a
+    // message loop, when the IDE has settled after the line before and the line's
+    // target is ready, or when the line's budget ran out (Settle.h); the runner
+    // leaves until then. Must not raise.
+    virtual bool ReadyFor(const TScriptLine& Line, std::function<void()> Go) { return true; }
+    // What the row of Line, just run, says of its wait (without " // "): empty
+    // when it did not wait.
+    virtual AnsiString WaitNote(const TScriptLine& Line) { return AnsiString(); }
+
     // A line whose row says failed or error, as soon as that row is out: still
     // inside the modal loop the line ran in, so that the IDE shows what made it
     // fail (FailureArtefacts.h). Reason is what the row says after the line. Also,
@@ -224,6 +234,7 @@ public:
 
 private:
     void RunFrom(size_t Index);
+    void GoOnReady(size_t Index, unsigned Generation);
     void RunAsyncClick(size_t Index);
     void Resume(size_t Index);
     enum TLineEnd { leNext, leLeave, leAgain };
@@ -247,6 +258,7 @@ private:
     size_t FHeldLine = 0;
     AnsiString FHeldRow;
     size_t FPassAt = static_cast<size_t>(-1); // the line a resume runs without holding
+    size_t FReadyAt = static_cast<size_t>(-1); // the line the target found ready
     enum TOnReturn { orHold, orRetry, orSkip };
     TOnReturn FOnReturn = orHold; // what an hkInDialog hold does once its click returns
     size_t FInDialogLine = static_cast<size_t>(-1); // the line whose click an hkInDialog hold is in

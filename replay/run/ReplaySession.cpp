@@ -8,7 +8,10 @@
 #include "ReplayTree.h"
 #include "ScriptCheck.h"
 #include "ScriptControls.h"
+#include "Settle.h"
+#include "TargetWait.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -234,8 +237,16 @@ public:
             FSession.FArtefacts->Capture(Line, Error ? "error" : "failed", Reason);
     }
 
+    bool ReadyFor(const TScriptLine& Line, std::function<void()> Go) override
+    {
+        return FSession.ReadyFor(Line, std::move(Go));
+    }
+    AnsiString WaitNote(const TScriptLine& Line) override { return FSession.WaitNoteFor(Line); }
+
     void Comment(const TScriptLine& Line) override
     {
+        if (FSession.WaitComment(Line))
+            return;
         AnsiString TreePath;
         if (ParseTreeComment(Line.Path, TreePath)) {
             Tree(Line.Number, TreePath);
@@ -350,6 +361,7 @@ TReplaySession::TReplaySession(std::vector<TScriptLine> Lines, int TimeoutSecond
 
 TReplaySession::~TReplaySession()
 {
+    FWait.reset();
     if (FWindow) {
         KillTimer(FWindow, kWatchdogTimer);
         KillTimer(FWindow, kModalTimer);
@@ -398,6 +410,8 @@ bool TReplaySession::Start()
     if (!ArtefactSettings.Folder.empty())
         FArtefacts = std::make_unique<TFailureArtefacts>(ArtefactSettings, FStartTicks);
     SetTimer(FWindow, kWatchdogTimer, static_cast<UINT>(FTimeoutSeconds) * 1000u, nullptr);
+    FLineWaitMs = WaitMs;
+    FWait = std::make_unique<TIdeWait>();
     FWatch = std::make_unique<TModalWatch>();
     SetTimer(FWindow, kModalTimer, kModalWatchTickMs, nullptr);
     if (FEndApplication) {
@@ -423,6 +437,8 @@ int TReplaySession::ExitCode() const
 
 void TReplaySession::Ended(int ExitCode, int StillRunning)
 {
+    if (FWait)
+        FWait->Cancel();
     if (FWindow) {
         KillTimer(FWindow, kWatchdogTimer);
         KillTimer(FWindow, kModalTimer);
@@ -436,6 +452,95 @@ void TReplaySession::Ended(int ExitCode, int StillRunning)
         Application->Terminate();
     if (OnEnded)
         OnEnded(ExitCode);
+}
+
+bool TReplaySession::ReadyFor(const TScriptLine& Line, std::function<void()> Go)
+{
+    const bool First = FWaitLine < 0;
+    FWaitReport = TWaitReport();
+    FWaitLine = Line.Number;
+    if (!FWait)
+        return true;
+    FWait->Cancel();
+    // A budget that the script's time-out ends first has no end of its own: the
+    // watchdog ends the wait, and its row says what the line waited for.
+    const ULONGLONG Spent = GetTickCount64() - FStartTicks;
+    const ULONGLONG Left = static_cast<ULONGLONG>(FTimeoutSeconds) * 1000u;
+    const DWORD Budget = Spent + FLineWaitMs < Left ? FLineWaitMs : INFINITE;
+    FWaitReport.BudgetMs = FLineWaitMs;
+    FWaitReport.TimeoutSeconds = FTimeoutSeconds;
+    FWaiting = Line;
+    FWaitFailing = tsReady;
+    FWaitWhy.clear();
+    FWaitStart = GetTickCount64();
+    auto Ready = [this] {
+        AnsiString Why;
+        const TTargetState State = LineTargetState(FWaiting, Why);
+        if (State == tsReady)
+            return true;
+        FWaitFailing = State;
+        FWaitWhy = Why;
+        return false;
+    };
+    auto Step = [this, Go](const TWaitOutcome& O) {
+        FWaitReport.Waited = O.Waited;
+        FWaitReport.RanOut = !O.Ready;
+        FWaitReport.SettleRanOut = !O.Settled;
+        FWaitReport.Ms = O.TotalMs;
+        FWaitReport.Awaited = AwaitedText(FWaiting, FWaitFailing);
+        FWaitReport.Why = FWaitWhy;
+        FWaitStart = 0;
+        Go();
+    };
+    if (FWait->Wait(Budget, Ready, Step, !First)) {
+        FWaitStart = 0;
+        return true;
+    }
+    return false;
+}
+
+AnsiString TReplaySession::WaitNoteFor(const TScriptLine& Line) const
+{
+    return Line.Number == FWaitLine ? WaitNote(FWaitReport) : AnsiString();
+}
+
+bool TReplaySession::WaitComment(const TScriptLine& Line)
+{
+    unsigned Ms = 0;
+    AnsiString Error;
+    if (!ParseWaitComment(Line.Path, Ms, Error))
+        return false;
+    if (Error.empty())
+        FLineWaitMs = Ms;
+    else
+        StderrRow("replay: line " + IntToStr(Line.Number) + ": " + Error + "; the budget stays " +
+                  SecondsText(FLineWaitMs));
+    return true;
+}
+
+AnsiString TReplaySession::AwaitedNow() const
+{
+    return FWaitFailing == tsReady ? AnsiString("the IDE to settle") : AwaitedText(FWaiting, FWaitFailing);
+}
+
+void TReplaySession::TimedOutInWait()
+{
+    if (!FWait || !FWait->Waiting() || !FWaitStart)
+        return;
+    FWait->Cancel();
+    FOutput("replay: line " + IntToStr(FWaiting.Number) + " waited " +
+            SecondsText(static_cast<unsigned>(GetTickCount64() - FWaitStart)) + " for " + AwaitedNow() +
+            (FWaitWhy.empty() ? AnsiString() : ": " + FWaitWhy) + "; the script's time-out ran out first (--wait " +
+            SecondsText(FLineWaitMs) + "; --timeout " + IntToStr(FTimeoutSeconds) + " s)");
+}
+
+AnsiString TReplaySession::Awaiting() const
+{
+    if (!FWait || !FWait->Waiting() || !FWaitStart)
+        return AnsiString();
+    return "line " + IntToStr(FWaiting.Number) + " waits for " + AwaitedNow() + " (" +
+           SecondsText(static_cast<unsigned>(GetTickCount64() - FWaitStart)) + " of its " + SecondsText(FLineWaitMs) +
+           ")";
 }
 
 void TReplaySession::WatchModalLoop()
@@ -514,6 +619,7 @@ LRESULT CALLBACK TReplaySession::WindowProc(HWND Handle, UINT Message, WPARAM wP
             if (wParam != kWatchdogTimer)
                 break;
             KillTimer(Handle, kWatchdogTimer);
+            Session->TimedOutInWait();
             Session->FRunner->TimedOut(Session->FTimeoutSeconds);
             return 0;
         }

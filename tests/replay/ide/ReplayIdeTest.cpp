@@ -105,6 +105,7 @@ TEST_F(ReplayIde, EveryLineFormOnTheIdeTree)
         "ClickButton(\"Application->CodeEditor[TEditorForm]->FindButton[TButton]\");\n"
         "ClickMenuItem(\"" + MainPath("OptionsButton[TButton]") + "\");\n"
         "b=GetCheckBox(\"" + Search + "\");\n"
+        "// wait 1\n"
         "val=GetEditText(\"Application->Nothing[TForm]\");\n";
     EXPECT_EQ(rcFailed, Replay(Script));
     const std::vector<AnsiString> Expected = {
@@ -117,9 +118,12 @@ TEST_F(ReplayIde, EveryLineFormOnTheIdeTree)
         "7: failed: ClickMenuItem(\"" + MainPath("OptionsButton[TButton]") +
             "\"); // the path names a TButton, not a TMenuItem",
         "8: failed: b=GetCheckBox(\"" + Search + "\"); // the path names a TEdit, not a TCheckBox",
-        "9: failed: val=GetEditText(\"Application->Nothing[TForm]\"); // segment 2 \"Nothing[TForm]\": no child "
+        // A path that names nothing may name a window made later: the line waits
+        // its budget for it, and says so with both budgets.
+        "10: failed: val=GetEditText(\"Application->Nothing[TForm]\"); // segment 2 \"Nothing[TForm]\": no child "
         "of Application is Nothing[TForm]; nearest: MainForm[TMainForm], CodeEditor[TEditorForm], "
-        "ObjectInspector[TInspectorForm]",
+        "ObjectInspector[TInspectorForm]; waited 1.00 s for Application->Nothing[TForm] to exist: it is missing; "
+        "ran out of the line's budget (--wait 1.00 s; --timeout 20 s)",
     };
     EXPECT_EQ(Expected, Rows);
     auto* Sheet = ControlAt<TTabSheet>(Events);
@@ -155,25 +159,38 @@ TEST_F(ReplayIde, AsyncClickDrivesTheOptionsDialogFromInsideItsLoop)
     EXPECT_FALSE(FIde->Project().DebugInfo);
 }
 
-// 18 cycles of an asynchronous Project|Options... and a plain OK: each dialog
-// opens inside the loop of the one before (OK ends a loop only once the line that
-// pressed it has returned to it), so the clicks nest 18 deep and 36 in all run.
-// The dialogs are all open at once, so the IDE names the K-th ProjectOptions_K-1,
-// and cycle K's OK names that one, as the script window records the path of the
-// dialog it shows.
-TEST_F(ReplayIde, ClicksNestedWhileTheStackHoldsAllRun)
+// 18 cycles of an asynchronous Project|Options... and a plain OK, as the script
+// window records them: every OK names the one dialog there is. Each line runs once
+// the IDE has settled after the one before, so OK's loop has returned before the
+// next click opens the dialog again, at the top, never inside the one before.
+TEST_F(ReplayIde, EachOkClosesItsDialogBeforeTheNextLineRuns)
 {
     AnsiString Script;
     for (int K = 1; K <= 18; ++K)
         Script += "ClickMenuItem(\"" + MainPath("ProjectOptionsItem[TMenuItem]") + "\"); *async*\n"
-                  "ClickButton(\"Application->ProjectOptions" + (K > 1 ? "_" + IntToStr(K - 1) : AnsiString()) +
-                  "[TProjectOptionsForm]->OkButton[TButton]\");\n";
+                  "ClickButton(\"" + OptionsPath("OkButton[TButton]") + "\");\n";
     EXPECT_EQ(rcOk, Replay(Script, 60));
     EXPECT_EQ("summary: run 36, ok 36, failed 0, error 0, not run 0", Summary);
     ASSERT_EQ(36u, Rows.size()) << Rows.back();
-    EXPECT_EQ("36: ok: ClickButton(\"Application->ProjectOptions_17[TProjectOptionsForm]->OkButton[TButton]\");",
-              Rows.back());
+    EXPECT_EQ("36: ok: ClickButton(\"" + OptionsPath("OkButton[TButton]") + "\");", Rows.back());
     EXPECT_EQ(nullptr, ModalForm());
+}
+
+// The audit's script: open Project Options, set a title, plain OK, open it again
+// and OK. The second dialog is the same form, alone on the screen, and the title
+// the first OK saved is in it.
+TEST_F(ReplayIde, ReopeningAfterAPlainOkFindsOneDialog)
+{
+    const AnsiString Open = "ClickMenuItem(\"" + MainPath("ProjectOptionsItem[TMenuItem]") + "\"); *async*\n";
+    const AnsiString Ok = "ClickButton(\"" + OptionsPath("OkButton[TButton]") + "\");\n";
+    const AnsiString Script = Open + "SetEditText(\"" + OptionsPath("TitleEdit[TEdit]") + "\",\"Audit\");\n" + Ok +
+                              Open + "CheckEditText(\"" + OptionsPath("TitleEdit[TEdit]") + "\",\"Audit\");\n" + Ok;
+    EXPECT_EQ(rcOk, Replay(Script));
+    EXPECT_EQ("summary: run 6, ok 6, failed 0, error 0, not run 0", Summary);
+    for (const AnsiString& Row : Rows)
+        EXPECT_EQ(AnsiString::npos, Row.find("waited")) << "nothing had to be waited for: " << Row;
+    EXPECT_EQ(nullptr, ModalForm());
+    EXPECT_EQ("Audit", FIde->Project().Title);
 }
 
 // A click the stack has no room for answers false, and the row says why.
@@ -333,7 +350,9 @@ TEST_F(ReplayIde, BusyDialogThatClosesItselfIsLeftAlone)
     }
 }
 
-// A dialog that stays busy and never closes: the time-out ends it.
+// A dialog that stays busy and never closes: the time-out ends it. The line after
+// it acts on the code editor, behind the dialog, so it waits for the dialog to go,
+// and the row of the time-out says what it waited for and both budgets.
 TEST_F(ReplayIde, DialogThatNeverClosesTimesOut)
 {
     TProgressProbe Probe(0);
@@ -341,13 +360,16 @@ TEST_F(ReplayIde, DialogThatNeverClosesTimesOut)
     const AnsiString Script = AnsiString("ClickButton(\"") + TProgressProbe::kStart + "\"); *async*\n"
                               "SetEditText(\"" + Search + "\",\"inside\");\n";
     EXPECT_EQ(rcTimedOut, Replay(Script, 2));
-    const std::vector<AnsiString> Expected = {
-        AnsiString("1: ok: ClickButton(\"") + TProgressProbe::kStart + "\"); *async*",
-        "2: ok: SetEditText(\"" + Search + "\",\"inside\");",
-        "replay: timed out after 2 seconds: the modal loop that line 1 started did not end",
-    };
-    EXPECT_EQ(Expected, Rows) << "no line reported twice";
-    EXPECT_EQ("summary: run 2, ok 2, failed 0, error 0, not run 0", Summary);
+    ASSERT_EQ(3u, Rows.size());
+    EXPECT_EQ(AnsiString("1: ok: ClickButton(\"") + TProgressProbe::kStart + "\"); *async*", Rows[0]);
+    EXPECT_EQ(0u, Rows[1].find("replay: line 2 waited ")) << Rows[1];
+    EXPECT_NE(AnsiString::npos, Rows[1].find(" for " + Search + " to be in front of the person (no modal dialog "
+                                             "over it): behind the modal dialog ")) << Rows[1];
+    EXPECT_NE(AnsiString::npos, Rows[1].find("; the script's time-out ran out first (--wait 3.00 s; --timeout 2 s)"))
+        << Rows[1];
+    EXPECT_EQ("replay: timed out after 2 seconds: the modal loop that line 1 started did not end", Rows[2])
+        << "no line reported twice";
+    EXPECT_EQ("summary: run 1, ok 1, failed 0, error 0, not run 1", Summary);
     EXPECT_EQ(nullptr, ModalForm()) << "the watchdog ended the dialog";
     EXPECT_EQ(mrCancel, Progress->GetModalResult()) << "ended as by its close box";
 }

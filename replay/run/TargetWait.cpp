@@ -1,0 +1,129 @@
+#include "TargetWait.h"
+
+#include "ComCtrls.h"
+#include "Forms.h"
+#include "Menus.h"
+#include "ModalWatch.h"
+#include "Quorvel_nav.h"
+#include "ScriptCheck.h"
+#include "ScriptControls.h"
+
+namespace {
+
+TCustomForm* FormOf(TComponent* C)
+{
+    if (auto* Control = dynamic_cast<TControl*>(C)) {
+        while (Control && !dynamic_cast<TCustomForm*>(Control))
+            Control = Control->GetParent();
+        if (Control)
+            return static_cast<TCustomForm*>(Control);
+    }
+    for (; C; C = C->GetOwner())
+        if (auto* Form = dynamic_cast<TCustomForm*>(C))
+            return Form;
+    return nullptr;
+}
+
+AnsiString PathOrName(TComponent* C)
+{
+    const AnsiString Path = PathOfComponent(C);
+    return Path.empty() ? C->GetName() : Path;
+}
+
+// Shown and enabled, up the parents to the form.
+TTargetState ControlState(TComponent* C, AnsiString& Why)
+{
+    if (auto* Item = dynamic_cast<TMenuItem*>(C)) {
+        for (TMenuItem* I = Item; I; I = I->GetParent()) {
+            if (!I->GetVisible()) {
+                Why = "it is hidden: " + PathOrName(I) + " is not shown";
+                return tsHidden;
+            }
+            if (!I->GetEnabled()) {
+                Why = "it is disabled: " + PathOrName(I) + " is disabled";
+                return tsDisabled;
+            }
+        }
+    } else if (auto* Control = dynamic_cast<TControl*>(C)) {
+        for (TControl* P = Control; P && !dynamic_cast<TCustomForm*>(P); P = P->GetParent()) {
+            // A sheet is shown when its page control is (see the header).
+            if (!P->GetVisible() && !dynamic_cast<TTabSheet*>(P)) {
+                Why = "it is hidden: " + PathOrName(P) + " is not shown";
+                return tsHidden;
+            }
+            if (!P->GetEnabled()) {
+                Why = "it is disabled: " + PathOrName(P) + " is disabled";
+                return tsDisabled;
+            }
+        }
+    }
+    TCustomForm* Form = FormOf(C);
+    if (!Form)
+        return tsReady;
+    const bool HasWindow = Form->HandleAllocated();
+    if (!Form->GetVisible() || (HasWindow && !IsWindowVisible(Form->GetHandle()))) {
+        Why = "it is hidden: its form " + PathOrName(Form) + " is not shown";
+        return tsHidden;
+    }
+    if (HasWindow && !IsWindowEnabled(Form->GetHandle())) {
+        const HWND Dialog = WaitingDialog();
+        if (Dialog && Dialog != Form->GetHandle()) {
+            Why = "behind " + DescribeDialog(Dialog);
+            return tsBehind;
+        }
+        Why = "it is disabled: its form " + PathOrName(Form) + " is disabled";
+        return tsDisabled;
+    }
+    return tsReady;
+}
+
+} // namespace
+
+TTargetState LineTargetState(const TScriptLine& L, AnsiString& Why)
+{
+    Why.clear();
+    const TCommandRow* Row = CommandRow(L.Command);
+    if (!Row)
+        return tsReady;
+    try {
+        if (Row->Role == crCheck) {
+            Why = EvaluateCheck(L);
+            return Why.empty() ? tsReady : tsCheck;
+        }
+        // A path that names a component of another kind never will name one of
+        // the line's: it fails at once, with its own reason.
+        TComponent* C = ComponentFromPath(L.Path);
+        if (!C) {
+            Why = "it is missing";
+            return tsMissing;
+        }
+        if (!OfKind(C, Row->Control))
+            return tsReady;
+        if (ValueControl(*Row) != ckNone && !ComponentFromPath(L.Value)) {
+            Why = "its sheet is missing";
+            return tsMissing;
+        }
+        if (Row->Role == crRead)
+            return tsReady;
+        return ControlState(C, Why);
+    } catch (...) {
+        // A bad occurrence number: the line itself raises and says so.
+        return tsReady;
+    }
+}
+
+AnsiString AwaitedText(const TScriptLine& L, TTargetState Failing)
+{
+    const TCommandRow* Row = CommandRow(L.Command);
+    if (!Row)
+        return AnsiString();
+    if (Row->Role == crCheck)
+        return AnsiString(CommandName(*Row)) + " to hold";
+    switch (Failing) {
+    case tsMissing: return L.Path + " to exist";
+    case tsHidden: return L.Path + " to be shown";
+    case tsDisabled: return L.Path + " to be enabled";
+    case tsBehind: return L.Path + " to be in front of the person (no modal dialog over it)";
+    default: return Row->Role == crRead ? L.Path + " to exist" : L.Path + " to be shown and enabled";
+    }
+}
