@@ -10,6 +10,7 @@
 //   line 8: stopped: the deferred call was refused: another one is pending
 #pragma once
 
+#include "Quorvel_nav.h"
 #include "System.h"
 
 #include <vector>
@@ -39,6 +40,17 @@ public:
 private:
     TState* FState;
 };
+
+// Runs Step once the IDE has settled after the click of line Line (every form it
+// ended is no longer modal, what was posted before has been handled; Settle.h), from
+// a later message loop, or at once when nothing needs waiting for: the exported
+// script's steps after a plain click inside a dialog go on this way, as the replay
+// waits before each line. Never through the deferred call. When the IDE has not
+// settled within kDefaultWaitMs (WaitBudget.h) the step runs anyway and the failure
+// is kept:
+//   line 8: the IDE had not settled 3.00 s after the line (a modal loop it ended did not return)
+// True: the step runs, now or later.
+bool SettleThen(TDeferredMethod Step, int Line);
 
 // A compiled script could not go on after its line Line.
 void ScriptStopped(int Line, const AnsiString& Why);

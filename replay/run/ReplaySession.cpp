@@ -468,7 +468,7 @@ bool TReplaySession::ReadyFor(const TScriptLine& Line, std::function<void()> Go)
     const ULONGLONG Left = static_cast<ULONGLONG>(FTimeoutSeconds) * 1000u;
     const DWORD Budget = Spent + FLineWaitMs < Left ? FLineWaitMs : INFINITE;
     FWaitReport.BudgetMs = FLineWaitMs;
-    FWaitReport.TimeoutSeconds = FTimeoutSeconds;
+    FWaitReport.TimeoutSeconds = Interactive ? 0 : FTimeoutSeconds;
     FWaiting = Line;
     FWaitFailing = tsReady;
     FWaitWhy.clear();
@@ -479,14 +479,16 @@ bool TReplaySession::ReadyFor(const TScriptLine& Line, std::function<void()> Go)
         if (State == tsReady)
             return true;
         FWaitFailing = State;
-        FWaitWhy = Why;
+        // A check's row says already what it found.
+        FWaitWhy = State == tsCheck ? AnsiString() : Why;
         return false;
     };
     auto Step = [this, Go](const TWaitOutcome& O) {
         FWaitReport.Waited = O.Waited;
         FWaitReport.RanOut = !O.Ready;
         FWaitReport.SettleRanOut = !O.Settled;
-        FWaitReport.Ms = O.TotalMs;
+        // A budget that ran out is what the row says, not the tick it was noticed on.
+        FWaitReport.Ms = O.Ready && O.Settled ? O.TotalMs : FLineWaitMs;
         FWaitReport.Awaited = AwaitedText(FWaiting, FWaitFailing);
         FWaitReport.Why = FWaitWhy;
         FWaitStart = 0;

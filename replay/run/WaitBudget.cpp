@@ -62,8 +62,10 @@ AnsiString WaitNote(const TWaitReport& R)
 {
     if (!R.Waited && !R.SettleRanOut)
         return AnsiString();
-    const AnsiString Budgets = "(--wait " + SecondsText(R.BudgetMs) + "; --timeout " +
-                               IntToStr(static_cast<int64_t>(R.TimeoutSeconds)) + " s)";
+    const AnsiString Budgets = "(--wait " + SecondsText(R.BudgetMs) + "; " +
+                               (R.TimeoutSeconds > 0 ? "--timeout " + IntToStr(static_cast<int64_t>(R.TimeoutSeconds)) + " s"
+                                                     : AnsiString("no --timeout")) +
+                               ")";
     if (R.SettleRanOut)
         return "waited " + SecondsText(R.Ms) + " for the IDE to settle (a modal loop the line before ended "
                "did not return); ran out of the line's budget " + Budgets;

@@ -26,7 +26,7 @@ struct TWaitReport {
     bool SettleRanOut = false; // the IDE did not settle within the budget
     unsigned Ms = 0;           // how long the line waited, settling included
     unsigned BudgetMs = 0;
-    int TimeoutSeconds = 0;    // the script's
+    int TimeoutSeconds = 0;    // the script's; 0 for none (the debugger's replay)
     AnsiString Awaited;        // what for: "...TitleEdit[TEdit] to be enabled"
     AnsiString Why;            // the condition that failed last: "it is disabled: ..."
 };

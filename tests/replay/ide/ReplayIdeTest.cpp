@@ -820,6 +820,69 @@ TEST_F(ReplayIde, ExportedAsyncScriptRunsInAModuleToTheReplaysEnd)
     FreeLibrary(Module);
 }
 
+// The audit's script and its cycles, as the script window records them, replay and
+// run exported with every line ok and one dialog at a time, the export never
+// nesting a dialog inside the one its OK closed.
+TEST_F(ReplayIde, RecordedPlainOkCyclesReplayAndRunExported)
+{
+    const std::string Script = idetest::ReadWholeFile(ExeDir() + "replay_cycles.txt");
+    ASSERT_FALSE(Script.empty());
+    EXPECT_EQ(rcOk, Replay(Script, 60));
+    EXPECT_EQ("summary: run 39, ok 39, failed 0, error 0, not run 0", Summary);
+    EXPECT_EQ(AnsiString(idetest::ReadWholeFile(ExeDir() + "replay_cycles.cpp")), ExportCpp(ParseScript(Script)))
+        << "the module runs what --export-cpp writes for the script";
+
+    RestartIde();
+    HMODULE Module = LoadLibraryA((ExeDir() + "replay_exported_module.dll").c_str());
+    ASSERT_TRUE(Module);
+    auto Run = reinterpret_cast<void (*)()>(GetProcAddress(Module, "RunExportedCycles"));
+    ASSERT_TRUE(Run);
+    TakeScriptFailures();
+    const AnsiString Search = "Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]";
+    // Counted each time a window is activated (a dialog is, as it opens).
+    struct TCount {
+        static int& Most()
+        {
+            static int N = 0;
+            return N;
+        }
+        static int& Opened()
+        {
+            static int N = 0;
+            return N;
+        }
+        static LRESULT CALLBACK Hook(int Code, WPARAM wParam, LPARAM lParam)
+        {
+            if (Code == HCBT_ACTIVATE) {
+                int Open = 0;
+                for (int I = 0; I < Application->ComponentCount(); ++I)
+                    if (auto* Form = dynamic_cast<TCustomForm*>(Application->GetComponent(I)))
+                        Open += Form->IsModal() ? 1 : 0;
+                Most() = std::max(Most(), Open);
+                if (dynamic_cast<TCustomForm*>(TControl::FindControl(reinterpret_cast<HWND>(wParam))) &&
+                    Open > 0)
+                    ++Opened();
+            }
+            return CallNextHookEx(nullptr, Code, wParam, lParam);
+        }
+    };
+    int& MostOpen = TCount::Most();
+    MostOpen = TCount::Opened() = 0;
+    HHOOK Count = SetWindowsHookExA(WH_CBT, TCount::Hook, nullptr, GetCurrentThreadId());
+    {
+        TWatchdog Dog(30000, "the exported cycles");
+        Run();
+        EXPECT_TRUE(PumpUntil([&] { return GetEditText(Search) == "done" && !ModalForm(); }, 30000));
+        EXPECT_FALSE(Dog.Fired());
+    }
+    UnhookWindowsHookEx(Count);
+    EXPECT_LE(18, TCount::Opened()) << "the hook saw the dialogs open";
+    EXPECT_EQ(1, MostOpen) << "one dialog at a time";
+    EXPECT_EQ(std::vector<AnsiString>{}, TakeScriptFailures()) << "every check held";
+    EXPECT_EQ("Audit", FIde->Project().Title);
+    FreeLibrary(Module);
+}
+
 // The export's click that is not marked *async*, as --export-cpp writes it: a
 // dialog that it opens and nobody handles is closed, and kept as a failure.
 TEST_F(ReplayIde, ExportedClickIntoADialogKeepsTheFailure)
