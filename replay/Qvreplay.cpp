@@ -10,6 +10,7 @@
 #include "SuiteSession.h"
 #include "ReplayRunner.h"
 #include "ToolIntf.h"
+#include "WaitBudget.h"
 
 #include <windows.h>
 
@@ -33,6 +34,9 @@ struct TReplayCommandLine {
     AnsiString JUnitFile;
     AnsiString Timeout;
     bool TimeoutGiven = false;
+    AnsiString Wait; // --wait, each line's budget
+    bool WaitGiven = false;
+    unsigned WaitMs = kDefaultWaitMs;
     AnsiString ScreenshotFolder;
     AnsiString ExportFile;
     AnsiString ReportFolder;
@@ -70,6 +74,7 @@ int ReplayFile(const TReplayCommandLine& G, const AnsiString& FileName, int Seco
         return rcFailed;
     }
     TReplaySession Session(std::move(Lines), Seconds, StdoutRow, true);
+    Session.WaitMs = G.WaitMs;
     Session.ScreenshotFolder = G.ScreenshotFolder;
     Session.ArtefactSettings.Folder = Artefacts.Folder;
     Session.ArtefactSettings.EveryLine = Artefacts.EveryLine;
@@ -86,8 +91,12 @@ int ReplayFile(const TReplayCommandLine& G, const AnsiString& FileName, int Seco
 
 // --replay: one script in this IDE, or a suite (SuiteSession.h) when several
 // scripts or a folder are given, or a JUnit report is asked for.
-int Replay(const TReplayCommandLine& G)
+int Replay(TReplayCommandLine& G)
 {
+    if (G.WaitGiven && !ParseWaitSeconds(G.Wait, G.WaitMs)) {
+        StderrRow("replay: --wait takes seconds from 0 to 3600 (at most three decimals), not '" + G.Wait + "'");
+        return rcScriptError;
+    }
     int Seconds = kDefaultTimeoutSeconds;
     if (G.TimeoutGiven && !ParseTimeoutSeconds(G.Timeout, Seconds)) {
         StderrRow(AnsiString("replay: --timeout takes whole seconds from 1 to ") +
@@ -201,6 +210,16 @@ void Qvreplay::Register()
               [](const AnsiString& V) {
                   Given().Timeout = V;
                   Given().TimeoutGiven = true;
+              });
+    AddOption("--wait", "SECONDS",
+              "each line's budget (default 3) for the IDE to settle after\n"
+              "the line before and for the line's target to be there,\n"
+              "shown and enabled, or its check to hold; a comment line\n"
+              "\"// wait SECONDS\" sets it for the lines after it; 0 for\n"
+              "suites of checks meant to fail at once",
+              "--replay", [](const AnsiString& V) {
+                  Given().Wait = V;
+                  Given().WaitGiven = true;
               });
     AddOption("--screenshots", "DIR",
               "save the pictures that the script's comments\n"

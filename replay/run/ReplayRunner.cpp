@@ -160,8 +160,10 @@ void TReplayRunner::RunFrom(size_t Index)
         }
         if (FReadyAt != Index) {
             const unsigned Generation = FGeneration;
-            if (!FTarget.ReadyFor(L, [this, Index, Generation] { GoOnReady(Index, Generation); }))
+            if (!FTarget.ReadyFor(L, [this, Index, Generation] { GoOnReady(Index, Generation); })) {
+                FWaitingAt = Index;
                 return;
+            }
         }
         FReadyAt = kNoLine;
         FLastStarted = Index;
@@ -189,8 +191,9 @@ void TReplayRunner::RunFrom(size_t Index)
 void TReplayRunner::GoOnReady(size_t Index, unsigned Generation)
 {
     // A hold, a stop or an edit since the wait began has taken the replay over.
-    if (Generation != FGeneration || FStopped || FEnded || FHold != hkNone || Index >= FLines.size())
+    if (Generation != FGeneration || FStopped || FEnded || FHold != hkNone || Index != FWaitingAt)
         return;
+    FWaitingAt = kNoLine;
     FReadyAt = Index;
     FPassAt = Index;
     RunFrom(Index);

@@ -259,6 +259,7 @@ private:
     AnsiString FHeldRow;
     size_t FPassAt = static_cast<size_t>(-1); // the line a resume runs without holding
     size_t FReadyAt = static_cast<size_t>(-1); // the line the target found ready
+    size_t FWaitingAt = static_cast<size_t>(-1); // the line whose go the runner waits for
     enum TOnReturn { orHold, orRetry, orSkip };
     TOnReturn FOnReturn = orHold; // what an hkInDialog hold does once its click returns
     size_t FInDialogLine = static_cast<size_t>(-1); // the line whose click an hkInDialog hold is in
