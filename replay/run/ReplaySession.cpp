@@ -126,13 +126,13 @@ public:
 
     bool ClickMenuItem(const AnsiString& Path) override
     {
-        if (!ClickFits())
+        if (FSession.WaitRefuses() || !ClickFits())
             return false;
         return Checked(::ClickMenuItem(Path));
     }
     bool ClickButton(const AnsiString& Path) override
     {
-        if (!ClickFits())
+        if (FSession.WaitRefuses() || !ClickFits())
             return false;
         return Checked(::ClickButton(Path));
     }
@@ -152,20 +152,27 @@ public:
     }
     bool SetEditText(const AnsiString& Path, const AnsiString& Text) override
     {
+        if (FSession.WaitRefuses())
+            return false;
         return Checked(::SetEditText(Path, Text));
     }
     bool SetCheckBox(const AnsiString& Path, bool Value) override
     {
+        if (FSession.WaitRefuses())
+            return false;
         return Checked(::SetCheckBox(Path, Value));
     }
     bool SetActivePage(const AnsiString& PagePath, const AnsiString& SheetPath) override
     {
+        if (FSession.WaitRefuses())
+            return false;
         return Checked(::SetActivePage(PagePath, SheetPath));
     }
     AnsiString FailureReason(const TScriptLine& L) override
     {
         const TCommandRow* Row = CommandRow(L.Command);
-        if (!Row || Row->Role == crCheck)
+        // Not acted on: the row's wait note says which condition never held.
+        if (!Row || Row->Role == crCheck || FSession.WaitRefuses())
             return AnsiString();
         // Asked right after the line's own click, so the refusal is that line's.
         if (FStackRefused && Row->Role == crClick) {
@@ -499,6 +506,13 @@ bool TReplaySession::ReadyFor(const TScriptLine& Line, std::function<void()> Go)
         return true;
     }
     return false;
+}
+
+bool TReplaySession::WaitRefuses() const
+{
+    // A person cannot act on a control that is hidden, disabled or behind a
+    // dialog: a line whose budget ran out on one of these does not act either.
+    return FWaitReport.RanOut && (FWaitFailing == tsHidden || FWaitFailing == tsDisabled || FWaitFailing == tsBehind);
 }
 
 AnsiString TReplaySession::WaitNoteFor(const TScriptLine& Line) const

@@ -93,6 +93,7 @@ private:
 
     bool ReadyFor(const TScriptLine& Line, std::function<void()> Go);
     AnsiString WaitNoteFor(const TScriptLine& Line) const;
+    bool WaitRefuses() const;
     bool WaitComment(const TScriptLine& Line);
     void TimedOutInWait();
     AnsiString AwaitedNow() const;

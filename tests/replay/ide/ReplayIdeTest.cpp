@@ -589,7 +589,7 @@ TEST(ReplayPackage, LoadedLikeAnyOtherItAddsItsMenuItemAndOptions)
     std::vector<AnsiString> Names;
     for (const TCommandLineOption& O : CommandLineOptions())
         Names.push_back(O.Name);
-    EXPECT_EQ((std::vector<AnsiString>{"--replay", "--timeout", "--screenshots", "--junit", "--report", "--trace",
+    EXPECT_EQ((std::vector<AnsiString>{"--replay", "--timeout", "--wait", "--screenshots", "--junit", "--report", "--trace",
                                        "--workers", "--shard", "--max-failures", "--merge-junit", "--export-cpp"}),
               Names);
 
