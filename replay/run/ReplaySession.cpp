@@ -8,7 +8,6 @@
 #include "ReplayTree.h"
 #include "ScriptCheck.h"
 #include "ScriptControls.h"
-#include "Settle.h"
 #include "TargetWait.h"
 
 #include <algorithm>
@@ -126,13 +125,13 @@ public:
 
     bool ClickMenuItem(const AnsiString& Path) override
     {
-        if (FSession.WaitRefuses() || !ClickFits())
+        if (FSession.FLineWait->Refuses() || !ClickFits())
             return false;
         return Checked(::ClickMenuItem(Path));
     }
     bool ClickButton(const AnsiString& Path) override
     {
-        if (FSession.WaitRefuses() || !ClickFits())
+        if (FSession.FLineWait->Refuses() || !ClickFits())
             return false;
         return Checked(::ClickButton(Path));
     }
@@ -152,19 +151,19 @@ public:
     }
     bool SetEditText(const AnsiString& Path, const AnsiString& Text) override
     {
-        if (FSession.WaitRefuses())
+        if (FSession.FLineWait->Refuses())
             return false;
         return Checked(::SetEditText(Path, Text));
     }
     bool SetCheckBox(const AnsiString& Path, bool Value) override
     {
-        if (FSession.WaitRefuses())
+        if (FSession.FLineWait->Refuses())
             return false;
         return Checked(::SetCheckBox(Path, Value));
     }
     bool SetActivePage(const AnsiString& PagePath, const AnsiString& SheetPath) override
     {
-        if (FSession.WaitRefuses())
+        if (FSession.FLineWait->Refuses())
             return false;
         return Checked(::SetActivePage(PagePath, SheetPath));
     }
@@ -172,7 +171,7 @@ public:
     {
         const TCommandRow* Row = CommandRow(L.Command);
         // Not acted on: the row's wait note says which condition never held.
-        if (!Row || Row->Role == crCheck || FSession.WaitRefuses())
+        if (!Row || Row->Role == crCheck || FSession.FLineWait->Refuses())
             return AnsiString();
         // Asked right after the line's own click, so the refusal is that line's.
         if (FStackRefused && Row->Role == crClick) {
@@ -246,13 +245,13 @@ public:
 
     bool ReadyFor(const TScriptLine& Line, std::function<void()> Go) override
     {
-        return FSession.ReadyFor(Line, std::move(Go));
+        return FSession.FLineWait->ReadyFor(Line, std::move(Go));
     }
-    AnsiString WaitNote(const TScriptLine& Line) override { return FSession.WaitNoteFor(Line); }
+    AnsiString WaitNote(const TScriptLine& Line) override { return FSession.FLineWait->NoteFor(Line); }
 
     void Comment(const TScriptLine& Line) override
     {
-        if (FSession.WaitComment(Line))
+        if (FSession.FLineWait->Comment(Line))
             return;
         AnsiString TreePath;
         if (ParseTreeComment(Line.Path, TreePath)) {
@@ -368,7 +367,7 @@ TReplaySession::TReplaySession(std::vector<TScriptLine> Lines, int TimeoutSecond
 
 TReplaySession::~TReplaySession()
 {
-    FWait.reset();
+    FLineWait.reset();
     if (FWindow) {
         KillTimer(FWindow, kWatchdogTimer);
         KillTimer(FWindow, kModalTimer);
@@ -417,8 +416,8 @@ bool TReplaySession::Start()
     if (!ArtefactSettings.Folder.empty())
         FArtefacts = std::make_unique<TFailureArtefacts>(ArtefactSettings, FStartTicks);
     SetTimer(FWindow, kWatchdogTimer, static_cast<UINT>(FTimeoutSeconds) * 1000u, nullptr);
-    FLineWaitMs = WaitMs;
-    FWait = std::make_unique<TIdeWait>();
+    FLineWait = std::make_unique<TLineWait>(WaitMs, Interactive ? 0 : FTimeoutSeconds, FStartTicks);
+    FLineWait->OnWaiting = OnWaiting;
     FWatch = std::make_unique<TModalWatch>();
     SetTimer(FWindow, kModalTimer, kModalWatchTickMs, nullptr);
     if (FEndApplication) {
@@ -444,8 +443,8 @@ int TReplaySession::ExitCode() const
 
 void TReplaySession::Ended(int ExitCode, int StillRunning)
 {
-    if (FWait)
-        FWait->Cancel();
+    if (FLineWait)
+        FLineWait->Cancel();
     if (FWindow) {
         KillTimer(FWindow, kWatchdogTimer);
         KillTimer(FWindow, kModalTimer);
@@ -459,104 +458,6 @@ void TReplaySession::Ended(int ExitCode, int StillRunning)
         Application->Terminate();
     if (OnEnded)
         OnEnded(ExitCode);
-}
-
-bool TReplaySession::ReadyFor(const TScriptLine& Line, std::function<void()> Go)
-{
-    const bool First = FWaitLine < 0;
-    FWaitReport = TWaitReport();
-    FWaitLine = Line.Number;
-    if (!FWait)
-        return true;
-    FWait->Cancel();
-    // A budget that the script's time-out ends first has no end of its own: the
-    // watchdog ends the wait, and its row says what the line waited for.
-    const ULONGLONG Spent = GetTickCount64() - FStartTicks;
-    const ULONGLONG Left = static_cast<ULONGLONG>(FTimeoutSeconds) * 1000u;
-    const DWORD Budget = Spent + FLineWaitMs < Left ? FLineWaitMs : INFINITE;
-    FWaitReport.BudgetMs = FLineWaitMs;
-    FWaitReport.TimeoutSeconds = Interactive ? 0 : FTimeoutSeconds;
-    FWaiting = Line;
-    FWaitFailing = tsReady;
-    FWaitWhy.clear();
-    FWaitStart = GetTickCount64();
-    auto Ready = [this] {
-        AnsiString Why;
-        const TTargetState State = LineTargetState(FWaiting, Why);
-        if (State == tsReady)
-            return true;
-        FWaitFailing = State;
-        // A check's row says already what it found.
-        FWaitWhy = State == tsCheck ? AnsiString() : Why;
-        return false;
-    };
-    auto Step = [this, Go](const TWaitOutcome& O) {
-        FWaitReport.Waited = O.Waited;
-        FWaitReport.RanOut = !O.Ready;
-        FWaitReport.SettleRanOut = !O.Settled;
-        // A budget that ran out is what the row says, not the tick it was noticed on.
-        FWaitReport.Ms = O.Ready && O.Settled ? O.TotalMs : FLineWaitMs;
-        FWaitReport.Awaited = AwaitedText(FWaiting, FWaitFailing);
-        FWaitReport.Why = FWaitWhy;
-        FWaitStart = 0;
-        Go();
-    };
-    if (FWait->Wait(Budget, Ready, Step, !First)) {
-        FWaitStart = 0;
-        return true;
-    }
-    return false;
-}
-
-bool TReplaySession::WaitRefuses() const
-{
-    // A person cannot act on a control that is hidden, disabled or behind a
-    // dialog: a line whose budget ran out on one of these does not act either.
-    return FWaitReport.RanOut && (FWaitFailing == tsHidden || FWaitFailing == tsDisabled || FWaitFailing == tsBehind);
-}
-
-AnsiString TReplaySession::WaitNoteFor(const TScriptLine& Line) const
-{
-    return Line.Number == FWaitLine ? WaitNote(FWaitReport) : AnsiString();
-}
-
-bool TReplaySession::WaitComment(const TScriptLine& Line)
-{
-    unsigned Ms = 0;
-    AnsiString Error;
-    if (!ParseWaitComment(Line.Path, Ms, Error))
-        return false;
-    if (Error.empty())
-        FLineWaitMs = Ms;
-    else
-        StderrRow("replay: line " + IntToStr(Line.Number) + ": " + Error + "; the budget stays " +
-                  SecondsText(FLineWaitMs));
-    return true;
-}
-
-AnsiString TReplaySession::AwaitedNow() const
-{
-    return FWaitFailing == tsReady ? AnsiString("the IDE to settle") : AwaitedText(FWaiting, FWaitFailing);
-}
-
-void TReplaySession::TimedOutInWait()
-{
-    if (!FWait || !FWait->Waiting() || !FWaitStart)
-        return;
-    FWait->Cancel();
-    FOutput("replay: line " + IntToStr(FWaiting.Number) + " waited " +
-            SecondsText(static_cast<unsigned>(GetTickCount64() - FWaitStart)) + " for " + AwaitedNow() +
-            (FWaitWhy.empty() ? AnsiString() : ": " + FWaitWhy) + "; the script's time-out ran out first (--wait " +
-            SecondsText(FLineWaitMs) + "; --timeout " + IntToStr(FTimeoutSeconds) + " s)");
-}
-
-AnsiString TReplaySession::Awaiting() const
-{
-    if (!FWait || !FWait->Waiting() || !FWaitStart)
-        return AnsiString();
-    return "line " + IntToStr(FWaiting.Number) + " waits for " + AwaitedNow() + " (" +
-           SecondsText(static_cast<unsigned>(GetTickCount64() - FWaitStart)) + " of its " + SecondsText(FLineWaitMs) +
-           ")";
 }
 
 void TReplaySession::WatchModalLoop()
@@ -635,7 +536,11 @@ LRESULT CALLBACK TReplaySession::WindowProc(HWND Handle, UINT Message, WPARAM wP
             if (wParam != kWatchdogTimer)
                 break;
             KillTimer(Handle, kWatchdogTimer);
-            Session->TimedOutInWait();
+            if (Session->FLineWait) {
+                const AnsiString Row = Session->FLineWait->TimedOut();
+                if (!Row.empty())
+                    Session->FOutput("replay: " + Row);
+            }
             Session->FRunner->TimedOut(Session->FTimeoutSeconds);
             return 0;
         }
@@ -644,4 +549,9 @@ LRESULT CALLBACK TReplaySession::WindowProc(HWND Handle, UINT Message, WPARAM wP
         return 0;
     }
     return DefWindowProcA(Handle, Message, wParam, lParam);
+}
+
+AnsiString TReplaySession::Awaiting() const
+{
+    return FLineWait ? FLineWait->Awaiting() : AnsiString();
 }

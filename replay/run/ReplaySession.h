@@ -24,7 +24,6 @@
 #include "ReplayCommand.h"
 #include "ReplayRunner.h"
 #include "TargetWait.h"
-#include "WaitBudget.h"
 
 #include <windows.h>
 
@@ -33,7 +32,6 @@
 class TReplayDeferred;
 class TIdeTarget;
 class TModalWatch;
-class TIdeWait;
 
 // One replay in the IDE's process, on its user-interface thread. The caller owns
 // it; it must stay alive until HasEnded() and the message loop that runs the modal
@@ -80,6 +78,9 @@ public:
     // What the replay waits for now, for the debugger: "line 4 waits for ... to be
     // enabled (1.20 s of its 3.00 s)"; empty when it does not wait.
     AnsiString Awaiting() const;
+    // A line starts to wait (What: "line 4 waits for ... to be enabled (its budget
+    // 3.00 s)"), or its wait ended (What empty); for the debugger's status.
+    std::function<void(const AnsiString& What)> OnWaiting;
 
     // The artefacts of this replay once it has started with a folder, else null:
     // whoever meets a failure of a line outside the runner keeps its artefacts there.
@@ -91,26 +92,13 @@ private:
     void Ended(int ExitCode, int StillRunning);
     void EndModalLoops();
 
-    bool ReadyFor(const TScriptLine& Line, std::function<void()> Go);
-    AnsiString WaitNoteFor(const TScriptLine& Line) const;
-    bool WaitRefuses() const;
-    bool WaitComment(const TScriptLine& Line);
-    void TimedOutInWait();
-    AnsiString AwaitedNow() const;
 
     void WatchModalLoop();
     bool PostResume(std::function<void()> Call);
 
     std::unique_ptr<TIdeTarget> FTarget;
     std::unique_ptr<TModalWatch> FWatch;
-    std::unique_ptr<TIdeWait> FWait; // the wait before a line (Settle.h)
-    unsigned FLineWaitMs = kDefaultWaitMs; // the budget now, as "// wait" comments set it
-    TScriptLine FWaiting;                  // the line waited for
-    TTargetState FWaitFailing = tsReady;   // its condition that failed last
-    AnsiString FWaitWhy;
-    ULONGLONG FWaitStart = 0;              // when its wait began; 0 when none is on
-    TWaitReport FWaitReport;               // the last line's wait, for its row
-    int FWaitLine = -1;
+    std::unique_ptr<TLineWait> FLineWait; // each line's wait (TargetWait.h)
     int FWatchedLine = -1; // the running command the watch counts for
     bool FWatchedAtEnd = false; // and whether every line had run then
     HWND FUnhandled = nullptr; // the dialog of the line an interactive replay holds in

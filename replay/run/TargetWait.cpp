@@ -7,6 +7,7 @@
 #include "Quorvel_nav.h"
 #include "ScriptCheck.h"
 #include "ScriptControls.h"
+#include "ReplayCommand.h"
 
 namespace {
 
@@ -127,3 +128,110 @@ AnsiString AwaitedText(const TScriptLine& L, TTargetState Failing)
     default: return Row->Role == crRead ? L.Path + " to exist" : L.Path + " to be shown and enabled";
     }
 }
+
+TLineWait::TLineWait(unsigned BudgetMs, int TimeoutSeconds, ULONGLONG StartTicks)
+    : FBudgetMs(BudgetMs), FTimeoutSeconds(TimeoutSeconds), FStartTicks(StartTicks)
+{
+}
+
+bool TLineWait::ReadyFor(const TScriptLine& Line, std::function<void()> Go)
+{
+    const bool First = FLine < 0;
+    FReport = TWaitReport();
+    FLine = Line.Number;
+    FWait.Cancel();
+    // A budget that the script's time-out ends first has no end of its own: the
+    // watchdog ends the wait, and its row says what the line waited for.
+    const ULONGLONG Spent = GetTickCount64() - FStartTicks;
+    const ULONGLONG Left = static_cast<ULONGLONG>(FTimeoutSeconds) * 1000u;
+    const DWORD Budget = FTimeoutSeconds == 0 || Spent + FBudgetMs < Left ? FBudgetMs : INFINITE;
+    FReport.BudgetMs = FBudgetMs;
+    FReport.TimeoutSeconds = FTimeoutSeconds;
+    FWaiting = Line;
+    FFailing = tsReady;
+    FWhy.clear();
+    FWaitStart = GetTickCount64();
+    auto Ready = [this] {
+        AnsiString Why;
+        const TTargetState State = LineTargetState(FWaiting, Why);
+        if (State == tsReady)
+            return true;
+        FFailing = State;
+        // A check's row says already what it found.
+        FWhy = State == tsCheck ? AnsiString() : Why;
+        return false;
+    };
+    auto Step = [this, Go](const TWaitOutcome& O) {
+        FReport.Waited = O.Waited;
+        FReport.RanOut = !O.Ready;
+        FReport.SettleRanOut = !O.Settled;
+        // A budget that ran out is what the row says, not the tick it was noticed on.
+        FReport.Ms = O.Ready && O.Settled ? O.TotalMs : FBudgetMs;
+        FReport.Awaited = AwaitedText(FWaiting, FFailing);
+        FReport.Why = FWhy;
+        FWaitStart = 0;
+        if (OnWaiting)
+            OnWaiting(AnsiString());
+        Go();
+    };
+    if (FWait.Wait(Budget, Ready, Step, !First)) {
+        FWaitStart = 0;
+        return true;
+    }
+    if (OnWaiting)
+        OnWaiting("line " + IntToStr(Line.Number) + " waits for " + AwaitedNow() + " (its budget " +
+                  SecondsText(FBudgetMs) + ")");
+    return false;
+}
+
+bool TLineWait::Refuses() const
+{
+    // A person cannot act on a control that is hidden, disabled or behind a
+    // dialog: a line whose budget ran out on one of these does not act either.
+    return FReport.RanOut && (FFailing == tsHidden || FFailing == tsDisabled || FFailing == tsBehind);
+}
+
+AnsiString TLineWait::NoteFor(const TScriptLine& Line) const
+{
+    return Line.Number == FLine ? WaitNote(FReport) : AnsiString();
+}
+
+bool TLineWait::Comment(const TScriptLine& Line)
+{
+    unsigned Ms = 0;
+    AnsiString Error;
+    if (!ParseWaitComment(Line.Path, Ms, Error))
+        return false;
+    if (Error.empty())
+        FBudgetMs = Ms;
+    else
+        StderrRow("replay: line " + IntToStr(Line.Number) + ": " + Error + "; the budget stays " +
+                  SecondsText(FBudgetMs));
+    return true;
+}
+
+AnsiString TLineWait::AwaitedNow() const
+{
+    return FFailing == tsReady ? AnsiString("the IDE to settle") : AwaitedText(FWaiting, FFailing);
+}
+
+AnsiString TLineWait::TimedOut()
+{
+    if (!FWait.Waiting() || !FWaitStart)
+        return AnsiString();
+    FWait.Cancel();
+    return "line " + IntToStr(FWaiting.Number) + " waited " +
+           SecondsText(static_cast<unsigned>(GetTickCount64() - FWaitStart)) + " for " + AwaitedNow() +
+           (FWhy.empty() ? AnsiString() : ": " + FWhy) + "; the script's time-out ran out first (--wait " +
+           SecondsText(FBudgetMs) + "; --timeout " + IntToStr(FTimeoutSeconds) + " s)";
+}
+
+AnsiString TLineWait::Awaiting() const
+{
+    if (!FWait.Waiting() || !FWaitStart)
+        return AnsiString();
+    return "line " + IntToStr(FWaiting.Number) + " waits for " + AwaitedNow() + " (" +
+           SecondsText(static_cast<unsigned>(GetTickCount64() - FWaitStart)) + " of its " + SecondsText(FBudgetMs) +
+           ")";
+}
+

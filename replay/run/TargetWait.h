@@ -27,3 +27,55 @@ TTargetState LineTargetState(const TScriptLine& Line, AnsiString& Why);
 // shown and enabled", "CheckEditText to hold", "... to exist". Empty for a line with
 // nothing to wait for.
 AnsiString AwaitedText(const TScriptLine& Line, TTargetState Failing);
+
+#include "Settle.h"
+#include "WaitBudget.h"
+
+#include <functional>
+#include <memory>
+
+// Each line's wait in a replay session: settling after the line before, then its
+// target (LineTargetState), within the line's budget, which "// wait SECONDS"
+// comments change, and never past the script's time-out (a budget the time-out
+// ends first has no end of its own: the watchdog ends it, and TimedOut says what
+// the line waited for). Owned by its TReplaySession; the IDE's UI thread only.
+class TLineWait {
+public:
+    // TimeoutSeconds 0: no time-out (the debugger's replay). StartTicks: when the
+    // script's time-out started counting.
+    TLineWait(unsigned BudgetMs, int TimeoutSeconds, ULONGLONG StartTicks);
+
+    // TReplayTarget::ReadyFor; the first line of a script waits for its target only.
+    bool ReadyFor(const TScriptLine& Line, std::function<void()> Go);
+    // TReplayTarget::WaitNote: what the row of the line just run says of its wait.
+    AnsiString NoteFor(const TScriptLine& Line) const;
+    // The line just waited for ran out on a control hidden, disabled or behind a
+    // dialog: a person could not act on it, and the line does not either.
+    bool Refuses() const;
+    // A "// wait SECONDS" comment: true when Line is one (a bad number keeps the
+    // budget, with a row on standard error).
+    bool Comment(const TScriptLine& Line);
+    // The time-out came while a line waited: the wait ends, and the "replay:" row's
+    // text says what for (empty when no line waited).
+    AnsiString TimedOut();
+    // "line 4 waits for ... (1.20 s of its 3.00 s)", empty when none waits.
+    AnsiString Awaiting() const;
+    void Cancel() { FWait.Cancel(); }
+
+    // A line starts to wait (What says for what), or its wait ended (What empty).
+    std::function<void(const AnsiString& What)> OnWaiting;
+
+private:
+    AnsiString AwaitedNow() const;
+
+    TIdeWait FWait;
+    unsigned FBudgetMs;
+    int FTimeoutSeconds;
+    ULONGLONG FStartTicks;
+    TScriptLine FWaiting;                // the line waited for
+    TTargetState FFailing = tsReady;     // its condition that failed last
+    AnsiString FWhy;
+    ULONGLONG FWaitStart = 0;            // when its wait began; 0 when none is on
+    TWaitReport FReport;                 // the last line's wait, for its row
+    int FLine = -1;                      // its number; -1 before the first line
+};
