@@ -241,6 +241,13 @@ TReplayRunner::TLineEnd TReplayRunner::RunLine(size_t Index)
         CheckEnded();
         return leLeave;
     }
+    if (!Ok && CommandRow(L.Command) && CommandRow(L.Command)->Role == crCheck) {
+        const unsigned Generation = FGeneration;
+        if (FTarget.RetryCheck(L, [this, Index, Generation] { GoOnReady(Index, Generation); })) {
+            FWaitingAt = Index;
+            return leLeave;
+        }
+    }
     Report(Index, Ok, Result);
     if (!Ok && FTarget.HoldOnFailure()) {
         HoldAt(Index, hkFailed);

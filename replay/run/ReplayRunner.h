@@ -107,6 +107,10 @@ public:
     // target is ready, or when the line's budget ran out (Settle.h); the runner
     // leaves until then. Must not raise.
     virtual bool ReadyFor(const TScriptLine& Line, std::function<void()> Go) { return true; }
+    // A check whose verdict did not hold: true when the target runs it again,
+    // calling Go once, later, from a message loop (within the line's budget); the
+    // line has no row until then, and the runner leaves. Must not raise.
+    virtual bool RetryCheck(const TScriptLine& Line, std::function<void()> Go) { return false; }
     // What the row of Line, just run, says of its wait (without " // "): empty
     // when it did not wait.
     virtual AnsiString WaitNote(const TScriptLine& Line) { return AnsiString(); }

@@ -248,6 +248,10 @@ public:
         return FSession.FLineWait->ReadyFor(Line, std::move(Go));
     }
     AnsiString WaitNote(const TScriptLine& Line) override { return FSession.FLineWait->NoteFor(Line); }
+    bool RetryCheck(const TScriptLine& Line, std::function<void()> Go) override
+    {
+        return FSession.FLineWait->RetryCheck(Line, std::move(Go));
+    }
 
     void Comment(const TScriptLine& Line) override
     {
@@ -418,6 +422,7 @@ bool TReplaySession::Start()
     SetTimer(FWindow, kWatchdogTimer, static_cast<UINT>(FTimeoutSeconds) * 1000u, nullptr);
     FLineWait = std::make_unique<TLineWait>(WaitMs, Interactive ? 0 : FTimeoutSeconds, FStartTicks);
     FLineWait->OnWaiting = OnWaiting;
+    FLineWait->Off = !Waits;
     FWatch = std::make_unique<TModalWatch>();
     SetTimer(FWindow, kModalTimer, kModalWatchTickMs, nullptr);
     if (FEndApplication) {

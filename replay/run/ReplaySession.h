@@ -75,6 +75,9 @@ public:
     // Each line's budget for settling and waiting for its target (--wait, Settle.h);
     // a comment "// wait SECONDS" changes it for the lines after it. Set before Start.
     unsigned WaitMs = kDefaultWaitMs;
+    // False: every line runs as soon as the replay reaches it, nothing settled or
+    // waited for; the floor that bench/wait_lines.cpp measures the waits against.
+    bool Waits = true;
     // What the replay waits for now, for the debugger: "line 4 waits for ... to be
     // enabled (1.20 s of its 3.00 s)"; empty when it does not wait.
     AnsiString Awaiting() const;

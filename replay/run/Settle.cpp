@@ -105,12 +105,33 @@ bool TIdeWait::SettledNow() const
     return !QueueHoldsPosted() && !Closing();
 }
 
+bool TIdeWait::NoFormClosing()
+{
+    const auto Closing = [](TComponent* C) {
+        auto* Form = dynamic_cast<TCustomForm*>(C);
+        return Form && Form->IsModal() && Form->GetModalResult() != mrNone;
+    };
+    if (!Application)
+        return true;
+    for (int I = 0; I < Application->ComponentCount(); ++I) {
+        TComponent* C = Application->GetComponent(I);
+        if (Closing(C))
+            return false;
+        if (!dynamic_cast<TCustomForm*>(C))
+            continue;
+        for (int J = 0; J < C->ComponentCount(); ++J)
+            if (Closing(C->GetComponent(J)))
+                return false;
+    }
+    return true;
+}
+
 bool TIdeWait::Wait(DWORD BudgetMs, std::function<bool()> Ready, std::function<void(const TWaitOutcome&)> Step,
-                    bool Settle)
+                    TSettle Settle)
 {
     if (FStep)
         return true;
-    if ((Settle ? SettledNow() : !Closing()) && (!Ready || Ready()))
+    if (Quiet(Settle) && (!Ready || Ready()))
         return true;
     if (!MakeWindow())
         return true;
@@ -120,7 +141,7 @@ bool TIdeWait::Wait(DWORD BudgetMs, std::function<bool()> Ready, std::function<v
     FDeadline = BudgetMs == INFINITE ? ~0ull : FStart + BudgetMs;
     FSettled = FMarkerOut = FMarkerBack = FWaited = FWakePosted = false;
     // Not settling: the marker counts as back already.
-    FMarkerOut = FMarkerBack = !Settle;
+    FMarkerOut = FMarkerBack = Settle == sdNone;
     FSettleMs = 0;
     SetTimer(FWindow, kTickTimer, kWaitTickMs, nullptr);
     Waits().push_back(this);
@@ -147,6 +168,11 @@ void TIdeWait::Cancel()
     if (!FStep)
         return;
     FStep = nullptr;
+    Stop();
+}
+
+void TIdeWait::Stop()
+{
     FReady = nullptr;
     if (FWindow)
         KillTimer(FWindow, kTickTimer);
@@ -206,7 +232,8 @@ void TIdeWait::Finish(bool Settled, bool Ready)
     O.SettleMs = Settled ? FSettleMs : static_cast<DWORD>(GetTickCount64() - FStart);
     O.TotalMs = static_cast<DWORD>(GetTickCount64() - FStart);
     std::function<void(const TWaitOutcome&)> Step = std::move(FStep);
-    Cancel();
+    FStep = nullptr;
+    Stop();
     try {
         Step(O);
     } catch (...) {

@@ -53,17 +53,28 @@ public:
     // runs later from a message loop of this thread with how it ended; Ready is asked
     // only once settled. False without a step when the window cannot be made, or a
     // wait is already on (Step then runs at once, as if nothing had to be waited for).
-    // Settle false: only Ready is waited for (the first line of a script has no
-    // line before it to settle after, and what was posted before it is not its own).
+    // How much settling: sdNone, only Ready is waited for (the first line of a
+    // script has no line before it); sdForms, no form closing, asked of the forms
+    // of the component tree alone, with no trip to the window server (after a line
+    // that reads or sets: such a line ends no dialog of its own and posts nothing a
+    // later line needs); sdFull, every window of the thread and the queue asked,
+    // and the marker sent round when anything is posted (after a click: a click is
+    // what presses a dialog's OK and what runs the IDE's handlers).
     // BudgetMs INFINITE: no end of its own (a time-out outside ends it with Cancel).
+    enum TSettle { sdNone, sdForms, sdFull };
     bool Wait(DWORD BudgetMs, std::function<bool()> Ready, std::function<void(const TWaitOutcome&)> Step,
-              bool Settle = true);
+              TSettle Settle = sdFull);
     // Drops the wait on, its step unrun.
     void Cancel();
     bool Waiting() const { return static_cast<bool>(FStep); }
 
     // The quick test alone: nothing closing, nothing posted.
     bool SettledNow() const;
+    // Settled now as Wait would find it, for a caller that asks before it builds a step.
+    bool Quiet(TSettle Settle) const { return Settle == sdFull ? SettledNow() : NoFormClosing(); }
+    // No form of the component tree (Application's, and the forms they own) is
+    // modal with a result set; no trip to the window server.
+    static bool NoFormClosing();
 
     // Ask the condition again soon (a reason from outside).
     void Wake();
@@ -76,6 +87,7 @@ private:
     void Check();
     void Finish(bool Settled, bool Ready);
     void Unhook();
+    void Stop(); // the timer and the hook off
 
     HWND FWindow = nullptr;
     HHOOK FHook = nullptr;

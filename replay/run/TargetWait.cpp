@@ -139,6 +139,8 @@ bool TLineWait::ReadyFor(const TScriptLine& Line, std::function<void()> Go)
     const bool First = FLine < 0;
     FReport = TWaitReport();
     FLine = Line.Number;
+    if (Off)
+        return true;
     FWait.Cancel();
     // A budget that the script's time-out ends first has no end of its own: the
     // watchdog ends the wait, and its row says what the line waited for.
@@ -150,15 +152,33 @@ bool TLineWait::ReadyFor(const TScriptLine& Line, std::function<void()> Go)
     FWaiting = Line;
     FFailing = tsReady;
     FWhy.clear();
-    FWaitStart = GetTickCount64();
-    auto Ready = [this] {
+    FLineStart = FWaitStart = GetTickCount64();
+    // How the line before may have left the IDE (TIdeWait::TSettle).
+    const TCommandRow* Before = CommandRow(FPrevious);
+    FPrevious = Line.Command;
+    const TIdeWait::TSettle Settle =
+        First ? TIdeWait::sdNone : Before && Before->Role == crClick ? TIdeWait::sdFull : TIdeWait::sdForms;
+    // A check is judged by the line itself, once: only a verdict that does not
+    // hold is asked again (RetryCheck).
+    const TCommandRow* Row = CommandRow(Line.Command);
+    const bool Check = Row && Row->Role == crCheck;
+    // The usual case, before anything is built: settled, and the target there.
+    if (FWait.Quiet(Settle)) {
+        AnsiString Why;
+        if (Check || LineTargetState(Line, Why) == tsReady) {
+            FWaitStart = 0;
+            return true;
+        }
+    }
+    std::function<bool()> Ready;
+    if (!Check)
+        Ready = [this] {
         AnsiString Why;
         const TTargetState State = LineTargetState(FWaiting, Why);
         if (State == tsReady)
             return true;
         FFailing = State;
-        // A check's row says already what it found.
-        FWhy = State == tsCheck ? AnsiString() : Why;
+        FWhy = Why;
         return false;
     };
     auto Step = [this, Go](const TWaitOutcome& O) {
@@ -174,7 +194,7 @@ bool TLineWait::ReadyFor(const TScriptLine& Line, std::function<void()> Go)
             OnWaiting(AnsiString());
         Go();
     };
-    if (FWait.Wait(Budget, Ready, Step, !First)) {
+    if (FWait.Wait(Budget, Ready, Step, Settle)) {
         FWaitStart = 0;
         return true;
     }
@@ -182,6 +202,49 @@ bool TLineWait::ReadyFor(const TScriptLine& Line, std::function<void()> Go)
         OnWaiting("line " + IntToStr(Line.Number) + " waits for " + AwaitedNow() + " (its budget " +
                   SecondsText(FBudgetMs) + ")");
     return false;
+}
+
+bool TLineWait::RetryCheck(const TScriptLine& Line, std::function<void()> Go)
+{
+    if (Off || Line.Number != FLine || FReport.RanOut || FWait.Waiting())
+        return false;
+    FFailing = tsCheck;
+    FWhy.clear(); // the check's row says what it found
+    const ULONGLONG Began = FWaitStart ? FWaitStart : FLineStart;
+    const ULONGLONG Spent = GetTickCount64() - Began;
+    FReport.Waited = true;
+    FReport.Awaited = AwaitedText(FWaiting, tsCheck);
+    if (Spent >= FBudgetMs) {
+        FReport.RanOut = true;
+        FReport.Ms = FBudgetMs;
+        return false;
+    }
+    FWaitStart = Began;
+    auto Ready = [this] { return EvaluateCheck(FWaiting).empty(); };
+    auto Step = [this, Go](const TWaitOutcome& O) {
+        FReport.RanOut = !O.Ready;
+        FReport.Ms = O.Ready ? static_cast<unsigned>(GetTickCount64() - FWaitStart) : FBudgetMs;
+        FWaitStart = 0;
+        if (OnWaiting)
+            OnWaiting(AnsiString());
+        Go();
+    };
+    const ULONGLONG Left = static_cast<ULONGLONG>(FTimeoutSeconds) * 1000u;
+    const ULONGLONG Used = GetTickCount64() - FStartTicks;
+    const DWORD Budget =
+        FTimeoutSeconds == 0 || Used + (FBudgetMs - Spent) < Left ? static_cast<DWORD>(FBudgetMs - Spent) : INFINITE;
+    if (FWait.Wait(Budget, Ready, Step, TIdeWait::sdNone)) {
+        // Nothing has run since the line judged it, so only a wait that could not
+        // start gets here: the verdict stands.
+        FWaitStart = 0;
+        FReport.RanOut = true;
+        FReport.Ms = static_cast<unsigned>(GetTickCount64() - Began);
+        return false;
+    }
+    if (OnWaiting)
+        OnWaiting("line " + IntToStr(Line.Number) + " waits for " + AwaitedNow() + " (its budget " +
+                  SecondsText(FBudgetMs) + ")");
+    return true;
 }
 
 bool TLineWait::Refuses() const

@@ -47,6 +47,9 @@ public:
 
     // TReplayTarget::ReadyFor; the first line of a script waits for its target only.
     bool ReadyFor(const TScriptLine& Line, std::function<void()> Go);
+    // TReplayTarget::RetryCheck: the check is asked again whenever the IDE gives a
+    // reason, for what is left of the line's budget; false once that ran out.
+    bool RetryCheck(const TScriptLine& Line, std::function<void()> Go);
     // TReplayTarget::WaitNote: what the row of the line just run says of its wait.
     AnsiString NoteFor(const TScriptLine& Line) const;
     // The line just waited for ran out on a control hidden, disabled or behind a
@@ -62,6 +65,8 @@ public:
     AnsiString Awaiting() const;
     void Cancel() { FWait.Cancel(); }
 
+    // Nothing is settled or waited for (TReplaySession::Waits).
+    bool Off = false;
     // A line starts to wait (What says for what), or its wait ended (What empty).
     std::function<void(const AnsiString& What)> OnWaiting;
 
@@ -76,6 +81,8 @@ private:
     TTargetState FFailing = tsReady;     // its condition that failed last
     AnsiString FWhy;
     ULONGLONG FWaitStart = 0;            // when its wait began; 0 when none is on
+    ULONGLONG FLineStart = 0;            // when the line's budget began
     TWaitReport FReport;                 // the last line's wait, for its row
     int FLine = -1;                      // its number; -1 before the first line
+    TScriptCommand FPrevious = scBlank;  // the command of the line before it
 };
