@@ -188,6 +188,7 @@ int main(int argc, char** argv)
                bench::Duration(CheckWait), "the same checks without settling", bench::Duration(CheckFloor),
                CheckWait / CheckFloor, "<= 1.1");
 
+    const unsigned long CallsBefore = IdeWaitHookCalls();
     std::vector<double> Waiting, Polling;
     for (int I = 0; I < kLate; ++I) {
         const int Delay = 20 + (I * 37) % 61;
@@ -197,9 +198,10 @@ int main(int argc, char** argv)
     const double Wait = Median(Waiting), Poll = Median(Polling);
     bench::Row("a late window made -> the waiting line has acted (median of " + bench::Count(kLate) + ")",
                bench::Duration(Wait), "a line that polls every 100 ms", bench::Duration(Poll), Wait / Poll,
-               "<= 12 ms");
+               "< 12 ms");
 
-    const unsigned long CallsBefore = IdeWaitHookCalls();
+    std::fprintf(stderr, "the waits' own hook ran %lu times for the %d late windows\n", IdeWaitHookCalls() - CallsBefore,
+                 kLate);
     std::vector<double> Bare, Hooked;
     for (int Turn = 0; Turn < kTurns; ++Turn) {
         Bare.push_back(MakeWindowUs(300));
@@ -209,8 +211,7 @@ int main(int argc, char** argv)
     }
     bench::Row("a window made and destroyed with a WH_CBT hook of the thread (median)",
                bench::Duration(Median(Hooked)), "no hook", bench::Duration(Median(Bare)),
-               Median(Hooked) / Median(Bare), "recorded");
-    std::fprintf(stderr, "the waits' own hook ran %lu times in this run\n", IdeWaitHookCalls() - CallsBefore);
+               Median(Hooked) / Median(Bare), "");
     DoneApplication();
     return Wait <= 12000 ? 0 : 1;
 }

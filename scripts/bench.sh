@@ -40,6 +40,7 @@ bench_navigate() { "${wine_run[@]}" build/win32/bin/bench_navigate_win32.exe 2>>
 bench_deferred_delay() { "${wine_run[@]}" build/win32/bin/bench_deferred_delay.exe 2>>"$log" | rows; }
 bench_ide_start() { "${wine_run[@]}" --env bash bench/ide_start.sh "$root/build/win32/bin" 9 2>>"$log" | rows; }
 bench_record_overhead() { "${wine_run[@]}" build/win32/bin/bench_record_overhead.exe 2>>"$log" | rows; }
+bench_wait_lines() { "${wine_run[@]}" build/win32/bin/bench_wait_lines.exe 2>>"$log" | rows; }
 # Suites: serial against --workers and against scripts/suite.sh (bench/suite.sh).
 bench_suite() { "${wine_run[@]}" --env bash bench/suite.sh "$root" 5 2>>"$log" | rows; }
 
@@ -81,6 +82,7 @@ main() {
     bench_deferred_delay
     bench_ide_start
     bench_record_overhead
+    bench_wait_lines
     bench_suite
     misses
 }

@@ -149,7 +149,6 @@ bool TLineWait::ReadyFor(const TScriptLine& Line, std::function<void()> Go)
     const DWORD Budget = FTimeoutSeconds == 0 || Spent + FBudgetMs < Left ? FBudgetMs : INFINITE;
     FReport.BudgetMs = FBudgetMs;
     FReport.TimeoutSeconds = FTimeoutSeconds;
-    FWaiting = Line;
     FFailing = tsReady;
     FWhy.clear();
     FLineStart = FWaitStart = GetTickCount64();
@@ -170,6 +169,7 @@ bool TLineWait::ReadyFor(const TScriptLine& Line, std::function<void()> Go)
             return true;
         }
     }
+    FWaiting = Line;
     std::function<bool()> Ready;
     if (!Check)
         Ready = [this] {
@@ -208,6 +208,7 @@ bool TLineWait::RetryCheck(const TScriptLine& Line, std::function<void()> Go)
 {
     if (Off || Line.Number != FLine || FReport.RanOut || FWait.Waiting())
         return false;
+    FWaiting = Line;
     FFailing = tsCheck;
     FWhy.clear(); // the check's row says what it found
     const ULONGLONG Began = FWaitStart ? FWaitStart : FLineStart;
