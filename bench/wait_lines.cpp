@@ -183,10 +183,10 @@ int main(int argc, char** argv)
     const double CheckFloor = Median(Figures[2]), CheckWait = Median(Figures[3]);
     bench::Row("a replayed line whose target is there (median per line, " + bench::Count(Lines) + " SetEditText)",
                bench::Duration(SetWait), "the same lines without waiting", bench::Duration(SetFloor),
-               SetWait / SetFloor, "<= 1.05");
+               SetWait / SetFloor, "<= 1.05", bench::SpreadCell(bench::Spread(Figures[1]), bench::Spread(Figures[0])));
     bench::Row("a script of " + bench::Count(Lines) + " checks, settling before each (median per line)",
                bench::Duration(CheckWait), "the same checks without settling", bench::Duration(CheckFloor),
-               CheckWait / CheckFloor, "<= 1.1");
+               CheckWait / CheckFloor, "<= 1.1", bench::SpreadCell(bench::Spread(Figures[3]), bench::Spread(Figures[2])));
 
     const unsigned long CallsBefore = IdeWaitHookCalls();
     std::vector<double> Waiting, Polling;
@@ -198,7 +198,7 @@ int main(int argc, char** argv)
     const double Wait = Median(Waiting), Poll = Median(Polling);
     bench::Row("a late window made -> the waiting line has acted (median of " + bench::Count(kLate) + ")",
                bench::Duration(Wait), "a line that polls every 100 ms", bench::Duration(Poll), Wait / Poll,
-               "< 12 ms");
+               "< 12 ms", bench::SpreadCell(bench::Spread(Waiting), bench::Spread(Polling)));
 
     std::fprintf(stderr, "the waits' own hook ran %lu times for the %d late windows\n", IdeWaitHookCalls() - CallsBefore,
                  kLate);
@@ -211,7 +211,7 @@ int main(int argc, char** argv)
     }
     bench::Row("a window made and destroyed with a WH_CBT hook of the thread (median)",
                bench::Duration(Median(Hooked)), "no hook", bench::Duration(Median(Bare)),
-               Median(Hooked) / Median(Bare), "");
+               Median(Hooked) / Median(Bare), "", bench::SpreadCell(bench::Spread(Hooked), bench::Spread(Bare)));
     DoneApplication();
     return Wait <= 12000 ? 0 : 1;
 }

@@ -1,15 +1,23 @@
 // Qvreplay: the package entry of qvreplay.bpl. The IDE loads it like any other
 // package (after quorvel.bpl, which it requires) and calls Register, which adds
-//   Tools|Replay Script...        the replay window (ReplayForm.h), and the options
-//   --replay FILE                 replay the script once the IDE is up and exit with
-//                                 the replay's code (takes over the run); given
-//                                 several times, or a folder: a suite (SuiteSession.h)
-//   --junit FILE                  with --replay: the suite's JUnit XML report
-//   --timeout SECONDS             how long that replay may take
-//   --screenshots DIR             with --replay: where its pictures go
-//   --export-cpp FILE             print the script as C++ and exit (takes over the run)
-// through the IDE's main-menu interface (MenuIntf.h) and its command-line
-// registration point (CommandLineIntf.h).
+// Tools|Replay Script... (the replay window, ReplayForm.h) through the IDE's
+// main-menu interface (MenuIntf.h), and registers every row of the options
+// table (ReplayOptions.h) at its command-line registration point
+// (CommandLineIntf.h):
+//   --replay FILE         replay the script once the IDE is up and exit with the
+//                         replay's code (takes over the run); given several
+//                         times, or a folder: a suite (SuiteRun.h)
+//   --timeout SECONDS     how long that replay may take
+//   --wait SECONDS        each line's budget for settling and its target (Settle.h)
+//   --screenshots DIR     where the pictures its comments ask for go
+//   --junit FILE          the suite's JUnit XML report (JUnitReport.h)
+//   --report DIR          the run's page, DIR/index.html (HtmlReport.h)
+//   --trace WHAT          which lines keep failure artefacts, and where
+//   --workers N           scripts of a suite at a time
+//   --shard I/N           run only the I-th of N parts of the suite (ShardSplit.h)
+//   --max-failures K      start no more scripts once K have failed
+//   --merge-junit FILE    run nothing: merge the shards' reports (SuiteRun.h)
+//   --export-cpp FILE     print the script as C++ and exit (takes over the run)
 #pragma once
 
 namespace Qvreplay {

@@ -114,7 +114,7 @@ void TReplayRunner::DialogLeftOpen(const AnsiString& What)
     const TScriptLine& L = FLines[FRunning.back()];
     const AnsiString Reason = MessageText("the script ended with " + What + " still open (line " +
                                           IntToStr(L.Number) + " opened it); nothing closes it");
-    FTarget.Output("replay: " + Reason);
+    FTarget.Output(ReplayRow(Reason));
     FTarget.LineFailed(L, true, Reason);
     Stop(rcFailed);
 }
@@ -241,7 +241,7 @@ TReplayRunner::TLineEnd TReplayRunner::RunLine(size_t Index)
         CheckEnded();
         return leLeave;
     }
-    if (!Ok && CommandRow(L.Command) && CommandRow(L.Command)->Role == crCheck) {
+    if (!Ok && FindCommandRow(L.Command) && FindCommandRow(L.Command)->Role == crCheck) {
         const unsigned Generation = FGeneration;
         if (FTarget.RetryCheck(L, [this, Index, Generation] { GoOnReady(Index, Generation); })) {
             FWaitingAt = Index;
@@ -261,7 +261,7 @@ namespace {
 // A check's row tail: nothing when it holds, ": WHY" when it does not.
 bool Verdict(const TScriptLine& L, bool Found, const AnsiString& Actual, AnsiString& Result)
 {
-    AnsiString Why = CheckFailure(L, Found, Actual);
+    AnsiString Why = CommandCheckFailure(L, Found, Actual);
     if (Why.empty())
         return true;
     Result = ": " + Why;
@@ -272,43 +272,26 @@ bool Verdict(const TScriptLine& L, bool Found, const AnsiString& Actual, AnsiStr
 
 bool TReplayRunner::Act(const TScriptLine& L, AnsiString& Result)
 {
-    switch (L.Command) {
-    case scClickMenuItem: return FTarget.ClickMenuItem(L.Path);
-    case scClickButton: return FTarget.ClickButton(L.Path);
-    case scGetEditText: {
-        AnsiString Text;
-        if (!FTarget.GetEditText(L.Path, Text))
+    const TCommandRow* Row = FindCommandRow(L.Command);
+    if (!Row)
+        return true;
+    switch (Row->Role) {
+    case crClick: return FTarget.Click(*Row, L);
+    case crSet: return FTarget.Set(*Row, L);
+    case crRead: {
+        TControlValue Value;
+        if (!FTarget.Read(*Row, L, Value))
             return false;
-        Result = " => " + CppStringLiteral(Text);
+        Result = " => " + ShownValue(Value);
         return true;
     }
-    case scGetCheckBox: {
-        bool Checked = false;
-        if (!FTarget.GetCheckBox(L.Path, Checked))
-            return false;
-        Result = AnsiString(" => ") + BoolText(Checked);
-        return true;
+    case crCheck: {
+        TControlValue Value;
+        const bool Found = FTarget.Read(*Row, L, Value);
+        return Verdict(L, Found, Value.Text, Result);
     }
-    case scSetEditText: return FTarget.SetEditText(L.Path, L.Value);
-    case scSetCheckBox: return FTarget.SetCheckBox(L.Path, L.Checked);
-    case scSetActivePage: return FTarget.SetActivePage(L.Path, L.Value);
-    case scCheckEditText: {
-        AnsiString Text;
-        bool Found = FTarget.GetEditText(L.Path, Text);
-        return Verdict(L, Found, Text, Result);
     }
-    case scCheckCheckBox: {
-        bool Checked = false;
-        bool Found = FTarget.GetCheckBox(L.Path, Checked);
-        return Verdict(L, Found, BoolText(Checked), Result);
-    }
-    case scCheckActivePage: {
-        AnsiString Sheet;
-        bool Found = FTarget.GetActivePage(L.Path, Sheet);
-        return Verdict(L, Found, Sheet, Result);
-    }
-    default: return true;
-    }
+    return true;
 }
 
 void TReplayRunner::RunAsyncClick(size_t Index)
@@ -327,8 +310,7 @@ void TReplayRunner::RunAsyncClick(size_t Index)
     bool Ok;
     try {
         TRunningGuard Guard(FRunning, Index);
-        Ok = L.Command == scClickMenuItem ? FTarget.ClickMenuItem(L.Path)
-                                          : FTarget.ClickButton(L.Path);
+        Ok = FTarget.Click(*FindCommandRow(L.Command), L);
     } catch (...) {
         ReportError(Index, CurrentExceptionText());
         return;
@@ -455,23 +437,6 @@ bool TReplayRunner::EditLine(size_t Index, const AnsiString& Text, AnsiString& R
     return true;
 }
 
-bool ParseOneLine(const AnsiString& Text, TScriptLine& Line, AnsiString& Reason)
-{
-    std::vector<TScriptLine> Parsed;
-    try {
-        Parsed = ParseScript(Text);
-    } catch (const EScriptError& E) {
-        Reason = E.Message();
-        return false;
-    }
-    if (Parsed.size() != 1) {
-        Reason = "a line is one line of script";
-        return false;
-    }
-    Line = Parsed[0];
-    return true;
-}
-
 bool TReplayRunner::InsertLine(size_t Index, const TScriptLine& Line, AnsiString& Reason)
 {
     if (Index > FLines.size()) {
@@ -512,11 +477,11 @@ void TReplayRunner::Report(size_t Index, bool Ok, const AnsiString& Tail)
 {
     const TScriptLine& L = FLines[Index];
     FState[Index] = Ok ? lsOk : lsFailed;
-    AnsiString Row = IntToStr(L.Number) + (Ok ? ": ok: " : ": failed: ") + EscapeControls(L.Text) + Tail;
+    AnsiString Row = LineRow(L.Number, Ok ? rkOk : rkFailed, L.Text, Tail);
     const AnsiString Note = MessageText(FTarget.WaitNote(L));
     if (Ok) {
         if (!Note.empty())
-            Row += " // " + Note;
+            Row = BoundedRow(Row + " // " + Note);
         FRows[Index] = Row;
         FTarget.Output(Row);
         return;
@@ -524,9 +489,9 @@ void TReplayRunner::Report(size_t Index, bool Ok, const AnsiString& Tail)
     // The reason follows as a C++ comment, so the row still reads as the line it ran.
     const AnsiString Why = FTarget.FailureReason(L);
     if (!Why.empty())
-        Row += " // " + MessageText(Why);
+        Row = BoundedRow(Row + " // " + MessageText(Why));
     if (!Note.empty())
-        Row += (Why.empty() ? " // " : "; ") + Note;
+        Row = BoundedRow(Row + (Why.empty() ? " // " : "; ") + Note);
     FRows[Index] = Row;
     FTarget.Output(Row);
     AnsiString Reason = Tail.compare(0, 2, ": ") == 0 ? Tail.substr(2) : Tail;
@@ -544,7 +509,7 @@ void TReplayRunner::ReportError(size_t Index, const AnsiString& Message)
     const TScriptLine& L = FLines[Index];
     if (FState[Index] == lsNotRun) {
         FState[Index] = lsError;
-        FRows[Index] = IntToStr(L.Number) + ": error: " + EscapeControls(L.Text) + ": " + MessageText(Message);
+        FRows[Index] = LineRow(L.Number, rkError, L.Text, MessageText(Message));
         FTarget.Output(FRows[Index]);
         FTarget.LineFailed(L, true, MessageText(Message));
         // The debugger holds here instead; a dialog that the line does not handle
@@ -556,8 +521,8 @@ void TReplayRunner::ReportError(size_t Index, const AnsiString& Message)
         }
     } else {
         // The line has its row: the rows of the lines after it are out already.
-        FTarget.Output("replay: line " + IntToStr(L.Number) +
-                       " raised after the lines after it had started: " + MessageText(Message));
+        FTarget.Output(ReplayRow("line " + IntToStr(L.Number) +
+                                 " raised after the lines after it had started: " + MessageText(Message)));
     }
     Stop(rcFailed);
 }
@@ -571,19 +536,19 @@ void TReplayRunner::TimedOut(int Seconds)
         size_t Next = FLastStarted + 1;
         while (Next < FLines.size() && !IsCommand(FLines[Next]))
             ++Next;
-        FTarget.Output("replay: " + After +
-                       (Next < FLines.size() ? ", before line " + IntToStr(FLines[Next].Number) : AnsiString()));
+        FTarget.Output(ReplayRow(After + (Next < FLines.size() ? ", before line " + IntToStr(FLines[Next].Number)
+                                                               : AnsiString())));
     } else {
         const size_t Stuck = FRunning.back();
         const TScriptLine& L = FLines[Stuck];
         if (FState[Stuck] == lsNotRun) {
             FState[Stuck] = lsError;
             const AnsiString Reason = After + ": the modal loop that this line started did not end";
-            FTarget.Output(IntToStr(L.Number) + ": error: " + EscapeControls(L.Text) + ": " + Reason);
+            FTarget.Output(LineRow(L.Number, rkError, L.Text, Reason));
             FTarget.LineFailed(L, true, Reason);
         } else {
-            FTarget.Output("replay: " + After + ": the modal loop that line " + IntToStr(L.Number) +
-                           " started did not end");
+            FTarget.Output(ReplayRow(After + ": the modal loop that line " + IntToStr(L.Number) +
+                                     " started did not end"));
         }
     }
     Stop(rcTimedOut);
@@ -593,8 +558,8 @@ void TReplayRunner::TimedOutBefore(size_t Index, int Seconds)
 {
     if (FStopped)
         return;
-    FTarget.Output("replay: timed out after " + IntToStr(Seconds) + " seconds, before line " +
-                   IntToStr(FLines[Index].Number));
+    FTarget.Output(ReplayRow("timed out after " + IntToStr(Seconds) + " seconds, before line " +
+                             IntToStr(FLines[Index].Number)));
     Stop(rcTimedOut);
 }
 
@@ -616,12 +581,6 @@ void TReplayRunner::CheckEnded()
     FTarget.Ended(ExitCode(), StillRunning());
 }
 
-AnsiString ReplaySummaryRow(const TReplayTally& T)
-{
-    return "summary: run " + IntToStr(T.Run) + ", ok " + IntToStr(T.Ok) + ", failed " + IntToStr(T.Failed) +
-           ", error " + IntToStr(T.Error) + ", not run " + IntToStr(T.NotRun);
-}
-
 int ReportScriptError(const EScriptError& E, const std::function<void(const AnsiString&)>& Output)
 {
     AnsiString M = E.Message();
@@ -630,7 +589,7 @@ int ReportScriptError(const EScriptError& E, const std::function<void(const Ansi
         size_t End = M.find('\n', Pos);
         if (End == AnsiString::npos)
             End = M.size();
-        Output("script error: " + M.substr(Pos, End - Pos));
+        Output(ScriptErrorRow(M.substr(Pos, End - Pos)));
         Pos = End + 1;
     }
     return rcScriptError;

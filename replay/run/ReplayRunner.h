@@ -2,15 +2,15 @@
 // reports each command line. Portable: the target does the acting, so the order
 // of events around asynchronous clicks is the same here as in the IDE.
 //
-// Output, one row per command line (blank and comment lines print nothing, but
-// count for N, the line's number in the script; a "// tree" comment prints the
-// rows of ReplayTree.h):
+// Output, one row per command line, written by ReplayRows.h (blank and comment
+// lines print nothing, but count for N, the line's number in the script; a
+// "// tree" comment prints the rows of ReplayTree.h):
 //   N: ok: LINE
 //   N: ok: LINE => VALUE      getters: a C++ string literal (CppStringLiteral), or
 //                             true/false
 //   N: failed: LINE           the function answered false, or the path named no
 //                             component of the kind the line needs (a getter too)
-//   N: failed: LINE: WHY      a check that does not hold, WHY as CheckFailure gives
+//   N: failed: LINE: WHY      a check that does not hold, WHY as CommandCheckFailure gives
 //                             it: expected "Tour", actual "Project1"
 //   N: error: LINE: MESSAGE   an exception (the conversion error of a bad occurrence
 //                             number, anything the IDE's code raised), a refused
@@ -46,17 +46,11 @@
 // an error, 3 when it timed out.
 #pragma once
 
-#include "ScriptLine.h"
+#include "CommandSet.h"
+#include "ReplayRows.h"
 
 #include <functional>
 #include <vector>
-
-enum TReplayExitCode {
-    rcOk = 0,
-    rcFailed = 1,
-    rcScriptError = 2,
-    rcTimedOut = 3,
-};
 
 // What a replay acts on and reports to. ReplaySession.cpp puts the navigation
 // library and the IDE's message loop behind it; tests put a fake tree there.
@@ -64,19 +58,17 @@ class TReplayTarget {
 public:
     virtual ~TReplayTarget() = default;
 
-    virtual bool ClickMenuItem(const AnsiString& Path) = 0;
-    virtual bool ClickButton(const AnsiString& Path) = 0;
-    // False when Path names no edit: GetEditText's empty answer cannot tell that
-    // apart from an empty edit.
-    virtual bool GetEditText(const AnsiString& Path, AnsiString& Text) = 0;
-    // False when Path names no check box.
-    virtual bool GetCheckBox(const AnsiString& Path, bool& Checked) = 0;
-    virtual bool SetEditText(const AnsiString& Path, const AnsiString& Text) = 0;
-    virtual bool SetCheckBox(const AnsiString& Path, bool Checked) = 0;
-    virtual bool SetActivePage(const AnsiString& PagePath, const AnsiString& SheetPath) = 0;
-    // False when PagePath names no page control; SheetPath is then the path of its
-    // active tab sheet (PathOfComponent), empty when it shows none.
-    virtual bool GetActivePage(const AnsiString& PagePath, AnsiString& SheetPath) = 0;
+    // The target acts by the role of the line's row (CommandSet.h), so a command
+    // added to a table is run without a change here. Each answers what the row's
+    // function answers; an exception the IDE's code raises goes on to the runner.
+    // A click (crClick): ClickMenuItem, ClickButton.
+    virtual bool Click(const TCommandRow& Row, const TScriptLine& Line) = 0;
+    // A setter (crSet): Line's value given to the control at its path.
+    virtual bool Set(const TCommandRow& Row, const TScriptLine& Line) = 0;
+    // A getter or a check (crRead, crCheck): what the control at Line's path holds.
+    // False when the path names no control of the row's kind: a getter's empty
+    // answer cannot tell that apart from an empty edit.
+    virtual bool Read(const TCommandRow& Row, const TScriptLine& Line, TControlValue& Value) = 0;
 
     // Runs Call once, later, from whatever message loop runs next; false when the
     // request is refused (another deferred call is pending).
@@ -146,19 +138,6 @@ public:
     virtual void Ended(int ExitCode, int StillRunning) = 0;
 };
 
-// What a replay did with its command lines, for its summary row. Run is Ok +
-// Failed + Error; NotRun the command lines it never reached.
-struct TReplayTally {
-    int Run = 0;
-    int Ok = 0;
-    int Failed = 0;
-    int Error = 0;
-    int NotRun = 0;
-};
-
-// "summary: run 5, ok 3, failed 1, error 1, not run 2".
-AnsiString ReplaySummaryRow(const TReplayTally& Tally);
-
 // Where a replay holds for the debugger, and why.
 enum THoldKind {
     hkNone,     // running, or ended
@@ -168,13 +147,9 @@ enum THoldKind {
                 // dialog's loop, and this hold is inside that loop
 };
 
-// Text read as exactly one line of script (a command, a comment or a blank);
-// false, with Reason, for a script error or for more or less than one line.
-bool ParseOneLine(const AnsiString& Text, TScriptLine& Line, AnsiString& Reason);
-
 class TReplayRunner {
 public:
-    // Lines come from ParseScript. The runner keeps a reference to Target, which
+    // Lines come from ParseCompanionScript. The runner keeps a reference to Target, which
     // must outlive it and any deferred call it posted.
     TReplayRunner(std::vector<TScriptLine> Lines, TReplayTarget& Target);
     TReplayRunner(const TReplayRunner&) = delete;

@@ -21,7 +21,8 @@
 #pragma once
 
 #include "FailureArtefacts.h"
-#include "ReplayCommand.h"
+#include "ReplayOptions.h"
+#include "ScriptFile.h"
 #include "ReplayRunner.h"
 #include "TargetWait.h"
 
@@ -90,7 +91,6 @@ public:
     TFailureArtefacts* Artefacts() const { return FArtefacts.get(); }
 
 private:
-    friend class TIdeTarget;
     static LRESULT CALLBACK WindowProc(HWND Handle, UINT Message, WPARAM wParam, LPARAM lParam);
     void Ended(int ExitCode, int StillRunning);
     void EndModalLoops();
@@ -104,12 +104,13 @@ private:
     std::unique_ptr<TLineWait> FLineWait; // each line's wait (TargetWait.h)
     int FWatchedLine = -1; // the running command the watch counts for
     bool FWatchedAtEnd = false; // and whether every line had run then
-    HWND FUnhandled = nullptr; // the dialog of the line an interactive replay holds in
     std::function<void()> FResume; // posted to the window, run from the next loop
     std::unique_ptr<TReplayRunner> FRunner;
     std::unique_ptr<TFailureArtefacts> FArtefacts;
-    TRowSink FOutput;
     int FTimeoutSeconds;
+    // The replay's time so far, less what keeping artefacts took since it began.
+    ULONGLONG Elapsed() const;
+    ULONGLONG FArtefactTicksAtStart = 0;
     ULONGLONG FStartTicks = 0; // when Start set the watchdog
     bool FEndApplication;
     HWND FWindow = nullptr;

@@ -5,11 +5,18 @@
 #include "Menus.h"
 #include "ModalWatch.h"
 #include "Quorvel_nav.h"
-#include "ScriptCheck.h"
-#include "ScriptControls.h"
-#include "ReplayCommand.h"
+#include "CommandActs.h"
+#include "ScriptFile.h"
 
 namespace {
+
+// A check's verdict now, as its line judges it: empty when it holds.
+AnsiString CheckVerdict(const TCommandRow& Row, const TScriptLine& L)
+{
+    TControlValue Value;
+    const bool Found = ReadCommand(Row, L, Value);
+    return CommandCheckFailure(L, Found, Value.Text);
+}
 
 TCustomForm* FormOf(TComponent* C)
 {
@@ -83,12 +90,12 @@ TTargetState ControlState(TComponent* C, AnsiString& Why)
 TTargetState LineTargetState(const TScriptLine& L, AnsiString& Why)
 {
     Why.clear();
-    const TCommandRow* Row = CommandRow(L.Command);
+    const TCommandRow* Row = FindCommandRow(L.Command);
     if (!Row)
         return tsReady;
     try {
         if (Row->Role == crCheck) {
-            Why = EvaluateCheck(L);
+            Why = CheckVerdict(*Row, L);
             return Why.empty() ? tsReady : tsCheck;
         }
         // A path that names a component of another kind never will name one of
@@ -98,7 +105,7 @@ TTargetState LineTargetState(const TScriptLine& L, AnsiString& Why)
             Why = "it is missing";
             return tsMissing;
         }
-        if (!OfKind(C, Row->Control))
+        if (!ControlOfKind(C, Row->Control))
             return tsReady;
         if (ValueControl(*Row) != ckNone && !ComponentFromPath(L.Value)) {
             Why = "its sheet is missing";
@@ -115,7 +122,7 @@ TTargetState LineTargetState(const TScriptLine& L, AnsiString& Why)
 
 AnsiString AwaitedText(const TScriptLine& L, TTargetState Failing)
 {
-    const TCommandRow* Row = CommandRow(L.Command);
+    const TCommandRow* Row = FindCommandRow(L.Command);
     if (!Row)
         return AnsiString();
     if (Row->Role == crCheck)
@@ -129,8 +136,8 @@ AnsiString AwaitedText(const TScriptLine& L, TTargetState Failing)
     }
 }
 
-TLineWait::TLineWait(unsigned BudgetMs, int TimeoutSeconds, ULONGLONG StartTicks)
-    : FBudgetMs(BudgetMs), FTimeoutSeconds(TimeoutSeconds), FStartTicks(StartTicks)
+TLineWait::TLineWait(unsigned BudgetMs, int TimeoutSeconds, std::function<ULONGLONG()> Elapsed)
+    : FBudgetMs(BudgetMs), FTimeoutSeconds(TimeoutSeconds), FElapsed(std::move(Elapsed))
 {
 }
 
@@ -144,7 +151,7 @@ bool TLineWait::ReadyFor(const TScriptLine& Line, std::function<void()> Go)
     FWait.Cancel();
     // A budget that the script's time-out ends first has no end of its own: the
     // watchdog ends the wait, and its row says what the line waited for.
-    const ULONGLONG Spent = GetTickCount64() - FStartTicks;
+    const ULONGLONG Spent = FElapsed ? FElapsed() : 0;
     const ULONGLONG Left = static_cast<ULONGLONG>(FTimeoutSeconds) * 1000u;
     const DWORD Budget = FTimeoutSeconds == 0 || Spent + FBudgetMs < Left ? FBudgetMs : INFINITE;
     FReport.BudgetMs = FBudgetMs;
@@ -153,13 +160,13 @@ bool TLineWait::ReadyFor(const TScriptLine& Line, std::function<void()> Go)
     FWhy.clear();
     FLineStart = FWaitStart = GetTickCount64();
     // How the line before may have left the IDE (TIdeWait::TSettle).
-    const TCommandRow* Before = CommandRow(FPrevious);
+    const TCommandRow* Before = FindCommandRow(FPrevious);
     FPrevious = Line.Command;
     const TIdeWait::TSettle Settle =
         First ? TIdeWait::sdNone : Before && Before->Role == crClick ? TIdeWait::sdFull : TIdeWait::sdForms;
     // A check is judged by the line itself, once: only a verdict that does not
     // hold is asked again (RetryCheck).
-    const TCommandRow* Row = CommandRow(Line.Command);
+    const TCommandRow* Row = FindCommandRow(Line.Command);
     const bool Check = Row && Row->Role == crCheck;
     // The usual case, before anything is built: settled, and the target there.
     if (FWait.Quiet(Settle)) {
@@ -221,7 +228,15 @@ bool TLineWait::RetryCheck(const TScriptLine& Line, std::function<void()> Go)
         return false;
     }
     FWaitStart = Began;
-    auto Ready = [this] { return EvaluateCheck(FWaiting).empty(); };
+    auto Ready = [this] {
+        const TCommandRow* Row = FindCommandRow(FWaiting.Command);
+        try {
+            return !Row || CheckVerdict(*Row, FWaiting).empty();
+        } catch (...) {
+            // A bad occurrence number: the line raises it itself, and says so.
+            return true;
+        }
+    };
     auto Step = [this, Go](const TWaitOutcome& O) {
         FReport.RanOut = !O.Ready;
         FReport.Ms = O.Ready ? static_cast<unsigned>(GetTickCount64() - FWaitStart) : FBudgetMs;
@@ -231,7 +246,7 @@ bool TLineWait::RetryCheck(const TScriptLine& Line, std::function<void()> Go)
         Go();
     };
     const ULONGLONG Left = static_cast<ULONGLONG>(FTimeoutSeconds) * 1000u;
-    const ULONGLONG Used = GetTickCount64() - FStartTicks;
+    const ULONGLONG Used = FElapsed ? FElapsed() : 0;
     const DWORD Budget =
         FTimeoutSeconds == 0 || Used + (FBudgetMs - Spent) < Left ? static_cast<DWORD>(FBudgetMs - Spent) : INFINITE;
     if (FWait.Wait(Budget, Ready, Step, TIdeWait::sdNone)) {

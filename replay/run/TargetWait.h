@@ -41,9 +41,9 @@ AnsiString AwaitedText(const TScriptLine& Line, TTargetState Failing);
 // the line waited for). Owned by its TReplaySession; the IDE's UI thread only.
 class TLineWait {
 public:
-    // TimeoutSeconds 0: no time-out (the debugger's replay). StartTicks: when the
-    // script's time-out started counting.
-    TLineWait(unsigned BudgetMs, int TimeoutSeconds, ULONGLONG StartTicks);
+    // TimeoutSeconds 0: no time-out (the debugger's replay). Elapsed: how much of
+    // the script's time-out has gone, in milliseconds (the session's clock).
+    TLineWait(unsigned BudgetMs, int TimeoutSeconds, std::function<ULONGLONG()> Elapsed);
 
     // TReplayTarget::ReadyFor; the first line of a script waits for its target only.
     bool ReadyFor(const TScriptLine& Line, std::function<void()> Go);
@@ -76,7 +76,7 @@ private:
     TIdeWait FWait;
     unsigned FBudgetMs;
     int FTimeoutSeconds;
-    ULONGLONG FStartTicks;
+    std::function<ULONGLONG()> FElapsed;
     TScriptLine FWaiting;                // the line waited for
     TTargetState FFailing = tsReady;     // its condition that failed last
     AnsiString FWhy;

@@ -12,13 +12,14 @@
 #       examples/export-package: its options-check.cpp is the export of its script;
 #       the package builds, loads into the IDE and reports its failing check
 #       through TakeScriptFailures(), exit code 1.
-#   check-docs.sh readme DEMOIDE.EXE SOURCE_DIR BUILD_DIR
-#       README.md's examples, taken from README.md itself: each fenced block after a
-#       line "<!-- file: NAME -->" is written to NAME, and each one after
-#       "<!-- run -->" is run as it stands, from a folder where cmake/ and
-#       build/win32 are the source's and the build's: every "$ COMMAND" line is a
-#       command, the lines after it what it prints on standard output ("$ echo $?"
-#       prints the exit code of the command before it).
+#   check-docs.sh pages DEMOIDE.EXE SOURCE_DIR BUILD_DIR
+#       The examples of README.md and of every page of docs/, taken from the pages
+#       themselves: each fenced block after a line "<!-- file: NAME -->" is written
+#       to NAME, and each one after "<!-- run -->" is run as it stands, from a
+#       folder of the page's own where cmake/ and build/win32 are the source's and
+#       the build's: every "$ COMMAND" line is a command, the lines after it what
+#       it prints on standard output ("$ echo $?" prints the exit code of the
+#       command before it).
 set -uo pipefail
 
 what="$1" ide="$2" src="$3" build="${4:-}"
@@ -109,22 +110,27 @@ check_export() {
     bin="$(dirname "$ide")"
     run 1 --package "$bin/quorvel.bpl" --package "$bin/qvreplay.bpl" --package "$bin/optionscheck.bpl" --options-check
     printf '%s\n' \
+        'options-check: line 13: failed: SetCheckBox("Application->ProjectOptions[TProjectOptionsForm]->RuntimePackagesCheck[TCheckBox]",false): its handler put it back: still checked' \
         'options-check: CheckCheckBox("Application->ProjectOptions[TProjectOptionsForm]->RuntimePackagesCheck[TCheckBox]",false): expected false, actual true' \
-        'options-check: 1 failed' >"$work/want"
+        'options-check: 2 failed' >"$work/want"
     diff -u --label expected --label "demoide --options-check" "$work/want" "$work/out" ||
         fail "the package's report (above)"
     ((failures)) || echo "ok   the export example builds, loads and reports its failing check"
 }
 
-check_readme() {
-    local here="$work/readme"
+# check_page PAGE: PAGE's marked blocks, in order, in a folder of its own; the
+# number of blocks in $page_blocks.
+check_page() {
+    local page="$1" dir="$work/${1//\//_}"
+    local here="$dir/here"
     mkdir -p "$here/build"
     ln -s "$src/cmake" "$here/cmake"
     ln -s "$build" "$here/build/win32"
-    # Blocks into files: file.N (a file to write, its name in name.N) and run.N.
-    awk -v dir="$work" '
-        /^<!-- file: [^ ]+ -->$/ { kind = "file"; name = $3; next }
-        /^<!-- run -->$/ { kind = "run"; next }
+    # Blocks into files: file.N (a file to write, its name in name.N) and run.N;
+    # a marker that no fenced block follows is named in lost.
+    awk -v dir="$dir" '
+        /^<!-- file: [^ ]+ -->$/ { lost_marker(); kind = "file"; name = $3; at = FNR; next }
+        /^<!-- run -->$/ { lost_marker(); kind = "run"; at = FNR; next }
         /^```/ {
             if (inside) {
                 inside = 0
@@ -143,47 +149,69 @@ check_readme() {
             }
         }
         inside { print > out }
-        kind != "" && !/^$/ && !/^```/ { kind = "" }
-    ' README.md
-    local blocks=0 f n cmd
-    for f in $(ls "$work" | grep -E '^(file|run)\.[0-9]+$' | sort -t. -k2 -n); do
+        kind != "" && !/^$/ { lost_marker() }
+        function lost_marker() {
+            if (kind != "")
+                print at > (dir "/lost")
+            kind = ""
+        }
+        END { lost_marker() }
+    ' "$page"
+    if [[ -s "$dir/lost" ]]; then
+        fail "$page: no fenced block follows the marker on line(s) $(tr '\n' ' ' <"$dir/lost")"
+    fi
+    page_blocks=0
+    local f n cmd
+    for f in $(ls "$dir" | grep -E '^(file|run)\.[0-9]+$' | sort -t. -k2 -n); do
         n="${f#*.}"
-        blocks=$((blocks + 1))
+        page_blocks=$((page_blocks + 1))
         if [[ "$f" == file.* ]]; then
-            cp "$work/$f" "$here/$(cat "$work/name.$n")"
+            cp "$dir/$f" "$here/$(cat "$dir/name.$n")"
             continue
         fi
         # A run block: commands and what each prints.
-        local last=0 want="" got="" line
-        : >"$work/want.$n"
-        : >"$work/got.$n"
+        local last=0 line
+        : >"$dir/want.$n"
+        : >"$dir/got.$n"
         while IFS= read -r line; do
             if [[ "$line" == '$ '* ]]; then
                 cmd="${line#\$ }"
-                echo "$line" >>"$work/want.$n"
-                echo "$line" >>"$work/got.$n"
+                echo "$line" >>"$dir/want.$n"
+                echo "$line" >>"$dir/got.$n"
                 if [[ "$cmd" == 'echo $?' ]]; then
-                    echo "$last" >>"$work/got.$n"
+                    echo "$last" >>"$dir/got.$n"
                 else
-                    (cd "$here" && bash -c "$cmd" </dev/null 2>"$work/err.$n") >>"$work/got.$n"
+                    (cd "$here" && bash -c "$cmd" </dev/null 2>"$dir/err.$n") >>"$dir/got.$n"
                     last=$?
                 fi
             else
-                echo "$line" >>"$work/want.$n"
+                echo "$line" >>"$dir/want.$n"
             fi
-        done <"$work/$f"
-        diff -u --label "README.md, block $n" --label "what it prints" "$work/want.$n" "$work/got.$n" ||
-            fail "README.md's block $n does not print what the README shows (above)"
+        done <"$dir/$f"
+        diff -u --label "$page, block $n" --label "what it prints" "$dir/want.$n" "$dir/got.$n" ||
+            fail "$page's block $n does not print what the page shows (above)"
     done
-    ((blocks >= 2)) || fail "README.md has no quick start to try ($blocks marked blocks)"
-    ((failures)) || echo "ok   README.md's $blocks marked blocks print what it shows"
+}
+
+check_pages() {
+    local page said=()
+    for page in README.md docs/*.md; do
+        check_page "$page"
+        if [[ "$page" == README.md ]] && ((page_blocks < 2)); then
+            fail "README.md has no quick start to try ($page_blocks marked blocks)"
+        fi
+        ((page_blocks)) && said+=("$page $page_blocks")
+    done
+    local list
+    printf -v list '%s, ' "${said[@]}"
+    ((failures)) || echo "ok   the pages' marked blocks print what they show (${list%, })"
 }
 
 case "$what" in
 tree) check_tree ;;
 paths) check_paths ;;
 export) check_export ;;
-readme) check_readme ;;
+pages) check_pages ;;
 *)
     echo "check-docs.sh: unknown check $what" >&2
     exit 2

@@ -78,14 +78,9 @@ public:
     int Clicks = 0;
     int EndedCode = -1;
 
-    bool ClickMenuItem(const AnsiString&) override { return ++Clicks, true; }
-    bool ClickButton(const AnsiString&) override { return ++Clicks, true; }
-    bool GetEditText(const AnsiString&, AnsiString&) override { return false; }
-    bool GetCheckBox(const AnsiString&, bool&) override { return false; }
-    bool SetEditText(const AnsiString&, const AnsiString&) override { return true; }
-    bool SetCheckBox(const AnsiString&, bool) override { return true; }
-    bool SetActivePage(const AnsiString&, const AnsiString&) override { return true; }
-    bool GetActivePage(const AnsiString&, AnsiString&) override { return false; }
+    bool Click(const TCommandRow&, const TScriptLine&) override { return ++Clicks, true; }
+    bool Set(const TCommandRow&, const TScriptLine&) override { return true; }
+    bool Read(const TCommandRow&, const TScriptLine&, TControlValue&) override { return false; }
     bool PostDeferred(std::function<void()>) override { return false; }
     void Output(const AnsiString& Row) override { Rows.push_back(Row); }
     void Ended(int Code, int) override { EndedCode = Code; }

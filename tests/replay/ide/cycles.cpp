@@ -72,8 +72,8 @@
             ++Running;
             try {
                 Line = 4;
-                if (Post(&TScriptSteps::Step1, Line))
-                    ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]"); // *async*
+                if (Post(&TScriptSteps::Step1, Line) && !ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]")) // *async*
+                    CommandFailed(Line, "ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*");
             } catch (...) {
                 Raised(Line);
             }
@@ -85,8 +85,8 @@
             int Line = 0;
             ++Running;
             try {
-                Line = 5; SetEditText("Application->ProjectOptions[TProjectOptionsForm]->TitleEdit[TEdit]","Audit");
-                Line = 6; { TNoDialogExpected Watch(6); ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]"); }
+                Line = 5; if (!SetEditText("Application->ProjectOptions[TProjectOptionsForm]->TitleEdit[TEdit]","Audit")) CommandFailed(5, "SetEditText(\"Application->ProjectOptions[TProjectOptionsForm]->TitleEdit[TEdit]\",\"Audit\");");
+                Line = 6; { TNoDialogExpected Watch(6); if (!ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]")) CommandFailed(6, "ClickButton(\"Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]\");"); }
                 Settle(&TScriptSteps::Step2, Line);
             } catch (...) {
                 Raised(Line);
@@ -100,8 +100,8 @@
             ++Running;
             try {
                 Line = 7;
-                if (Post(&TScriptSteps::Step3, Line))
-                    ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]"); // *async*
+                if (Post(&TScriptSteps::Step3, Line) && !ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]")) // *async*
+                    CommandFailed(Line, "ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*");
             } catch (...) {
                 Raised(Line);
             }
@@ -114,7 +114,7 @@
             ++Running;
             try {
                 Line = 8; CheckEditText("Application->ProjectOptions[TProjectOptionsForm]->TitleEdit[TEdit]","Audit");
-                Line = 9; { TNoDialogExpected Watch(9); ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]"); }
+                Line = 9; { TNoDialogExpected Watch(9); if (!ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]")) CommandFailed(9, "ClickButton(\"Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]\");"); }
                 Settle(&TScriptSteps::Step4, Line);
             } catch (...) {
                 Raised(Line);
@@ -128,8 +128,8 @@
             ++Running;
             try {
                 Line = 10;
-                if (Post(&TScriptSteps::Step5, Line))
-                    ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]"); // *async*
+                if (Post(&TScriptSteps::Step5, Line) && !ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]")) // *async*
+                    CommandFailed(Line, "ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*");
             } catch (...) {
                 Raised(Line);
             }
@@ -141,7 +141,7 @@
             int Line = 0;
             ++Running;
             try {
-                Line = 11; { TNoDialogExpected Watch(11); ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]"); }
+                Line = 11; { TNoDialogExpected Watch(11); if (!ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]")) CommandFailed(11, "ClickButton(\"Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]\");"); }
                 Settle(&TScriptSteps::Step6, Line);
             } catch (...) {
                 Raised(Line);
@@ -155,8 +155,8 @@
             ++Running;
             try {
                 Line = 12;
-                if (Post(&TScriptSteps::Step7, Line))
-                    ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]"); // *async*
+                if (Post(&TScriptSteps::Step7, Line) && !ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]")) // *async*
+                    CommandFailed(Line, "ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*");
             } catch (...) {
                 Raised(Line);
             }
@@ -168,7 +168,7 @@
             int Line = 0;
             ++Running;
             try {
-                Line = 13; { TNoDialogExpected Watch(13); ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]"); }
+                Line = 13; { TNoDialogExpected Watch(13); if (!ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]")) CommandFailed(13, "ClickButton(\"Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]\");"); }
                 Settle(&TScriptSteps::Step8, Line);
             } catch (...) {
                 Raised(Line);
@@ -182,8 +182,8 @@
             ++Running;
             try {
                 Line = 14;
-                if (Post(&TScriptSteps::Step9, Line))
-                    ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]"); // *async*
+                if (Post(&TScriptSteps::Step9, Line) && !ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]")) // *async*
+                    CommandFailed(Line, "ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*");
             } catch (...) {
                 Raised(Line);
             }
@@ -195,7 +195,7 @@
             int Line = 0;
             ++Running;
             try {
-                Line = 15; { TNoDialogExpected Watch(15); ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]"); }
+                Line = 15; { TNoDialogExpected Watch(15); if (!ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]")) CommandFailed(15, "ClickButton(\"Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]\");"); }
                 Settle(&TScriptSteps::Step10, Line);
             } catch (...) {
                 Raised(Line);
@@ -209,8 +209,8 @@
             ++Running;
             try {
                 Line = 16;
-                if (Post(&TScriptSteps::Step11, Line))
-                    ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]"); // *async*
+                if (Post(&TScriptSteps::Step11, Line) && !ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]")) // *async*
+                    CommandFailed(Line, "ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*");
             } catch (...) {
                 Raised(Line);
             }
@@ -222,7 +222,7 @@
             int Line = 0;
             ++Running;
             try {
-                Line = 17; { TNoDialogExpected Watch(17); ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]"); }
+                Line = 17; { TNoDialogExpected Watch(17); if (!ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]")) CommandFailed(17, "ClickButton(\"Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]\");"); }
                 Settle(&TScriptSteps::Step12, Line);
             } catch (...) {
                 Raised(Line);
@@ -236,8 +236,8 @@
             ++Running;
             try {
                 Line = 18;
-                if (Post(&TScriptSteps::Step13, Line))
-                    ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]"); // *async*
+                if (Post(&TScriptSteps::Step13, Line) && !ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]")) // *async*
+                    CommandFailed(Line, "ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*");
             } catch (...) {
                 Raised(Line);
             }
@@ -249,7 +249,7 @@
             int Line = 0;
             ++Running;
             try {
-                Line = 19; { TNoDialogExpected Watch(19); ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]"); }
+                Line = 19; { TNoDialogExpected Watch(19); if (!ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]")) CommandFailed(19, "ClickButton(\"Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]\");"); }
                 Settle(&TScriptSteps::Step14, Line);
             } catch (...) {
                 Raised(Line);
@@ -263,8 +263,8 @@
             ++Running;
             try {
                 Line = 20;
-                if (Post(&TScriptSteps::Step15, Line))
-                    ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]"); // *async*
+                if (Post(&TScriptSteps::Step15, Line) && !ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]")) // *async*
+                    CommandFailed(Line, "ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*");
             } catch (...) {
                 Raised(Line);
             }
@@ -276,7 +276,7 @@
             int Line = 0;
             ++Running;
             try {
-                Line = 21; { TNoDialogExpected Watch(21); ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]"); }
+                Line = 21; { TNoDialogExpected Watch(21); if (!ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]")) CommandFailed(21, "ClickButton(\"Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]\");"); }
                 Settle(&TScriptSteps::Step16, Line);
             } catch (...) {
                 Raised(Line);
@@ -290,8 +290,8 @@
             ++Running;
             try {
                 Line = 22;
-                if (Post(&TScriptSteps::Step17, Line))
-                    ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]"); // *async*
+                if (Post(&TScriptSteps::Step17, Line) && !ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]")) // *async*
+                    CommandFailed(Line, "ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*");
             } catch (...) {
                 Raised(Line);
             }
@@ -303,7 +303,7 @@
             int Line = 0;
             ++Running;
             try {
-                Line = 23; { TNoDialogExpected Watch(23); ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]"); }
+                Line = 23; { TNoDialogExpected Watch(23); if (!ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]")) CommandFailed(23, "ClickButton(\"Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]\");"); }
                 Settle(&TScriptSteps::Step18, Line);
             } catch (...) {
                 Raised(Line);
@@ -317,8 +317,8 @@
             ++Running;
             try {
                 Line = 24;
-                if (Post(&TScriptSteps::Step19, Line))
-                    ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]"); // *async*
+                if (Post(&TScriptSteps::Step19, Line) && !ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]")) // *async*
+                    CommandFailed(Line, "ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*");
             } catch (...) {
                 Raised(Line);
             }
@@ -330,7 +330,7 @@
             int Line = 0;
             ++Running;
             try {
-                Line = 25; { TNoDialogExpected Watch(25); ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]"); }
+                Line = 25; { TNoDialogExpected Watch(25); if (!ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]")) CommandFailed(25, "ClickButton(\"Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]\");"); }
                 Settle(&TScriptSteps::Step20, Line);
             } catch (...) {
                 Raised(Line);
@@ -344,8 +344,8 @@
             ++Running;
             try {
                 Line = 26;
-                if (Post(&TScriptSteps::Step21, Line))
-                    ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]"); // *async*
+                if (Post(&TScriptSteps::Step21, Line) && !ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]")) // *async*
+                    CommandFailed(Line, "ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*");
             } catch (...) {
                 Raised(Line);
             }
@@ -357,7 +357,7 @@
             int Line = 0;
             ++Running;
             try {
-                Line = 27; { TNoDialogExpected Watch(27); ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]"); }
+                Line = 27; { TNoDialogExpected Watch(27); if (!ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]")) CommandFailed(27, "ClickButton(\"Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]\");"); }
                 Settle(&TScriptSteps::Step22, Line);
             } catch (...) {
                 Raised(Line);
@@ -371,8 +371,8 @@
             ++Running;
             try {
                 Line = 28;
-                if (Post(&TScriptSteps::Step23, Line))
-                    ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]"); // *async*
+                if (Post(&TScriptSteps::Step23, Line) && !ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]")) // *async*
+                    CommandFailed(Line, "ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*");
             } catch (...) {
                 Raised(Line);
             }
@@ -384,7 +384,7 @@
             int Line = 0;
             ++Running;
             try {
-                Line = 29; { TNoDialogExpected Watch(29); ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]"); }
+                Line = 29; { TNoDialogExpected Watch(29); if (!ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]")) CommandFailed(29, "ClickButton(\"Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]\");"); }
                 Settle(&TScriptSteps::Step24, Line);
             } catch (...) {
                 Raised(Line);
@@ -398,8 +398,8 @@
             ++Running;
             try {
                 Line = 30;
-                if (Post(&TScriptSteps::Step25, Line))
-                    ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]"); // *async*
+                if (Post(&TScriptSteps::Step25, Line) && !ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]")) // *async*
+                    CommandFailed(Line, "ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*");
             } catch (...) {
                 Raised(Line);
             }
@@ -411,7 +411,7 @@
             int Line = 0;
             ++Running;
             try {
-                Line = 31; { TNoDialogExpected Watch(31); ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]"); }
+                Line = 31; { TNoDialogExpected Watch(31); if (!ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]")) CommandFailed(31, "ClickButton(\"Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]\");"); }
                 Settle(&TScriptSteps::Step26, Line);
             } catch (...) {
                 Raised(Line);
@@ -425,8 +425,8 @@
             ++Running;
             try {
                 Line = 32;
-                if (Post(&TScriptSteps::Step27, Line))
-                    ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]"); // *async*
+                if (Post(&TScriptSteps::Step27, Line) && !ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]")) // *async*
+                    CommandFailed(Line, "ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*");
             } catch (...) {
                 Raised(Line);
             }
@@ -438,7 +438,7 @@
             int Line = 0;
             ++Running;
             try {
-                Line = 33; { TNoDialogExpected Watch(33); ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]"); }
+                Line = 33; { TNoDialogExpected Watch(33); if (!ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]")) CommandFailed(33, "ClickButton(\"Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]\");"); }
                 Settle(&TScriptSteps::Step28, Line);
             } catch (...) {
                 Raised(Line);
@@ -452,8 +452,8 @@
             ++Running;
             try {
                 Line = 34;
-                if (Post(&TScriptSteps::Step29, Line))
-                    ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]"); // *async*
+                if (Post(&TScriptSteps::Step29, Line) && !ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]")) // *async*
+                    CommandFailed(Line, "ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*");
             } catch (...) {
                 Raised(Line);
             }
@@ -465,7 +465,7 @@
             int Line = 0;
             ++Running;
             try {
-                Line = 35; { TNoDialogExpected Watch(35); ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]"); }
+                Line = 35; { TNoDialogExpected Watch(35); if (!ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]")) CommandFailed(35, "ClickButton(\"Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]\");"); }
                 Settle(&TScriptSteps::Step30, Line);
             } catch (...) {
                 Raised(Line);
@@ -479,8 +479,8 @@
             ++Running;
             try {
                 Line = 36;
-                if (Post(&TScriptSteps::Step31, Line))
-                    ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]"); // *async*
+                if (Post(&TScriptSteps::Step31, Line) && !ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]")) // *async*
+                    CommandFailed(Line, "ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*");
             } catch (...) {
                 Raised(Line);
             }
@@ -492,7 +492,7 @@
             int Line = 0;
             ++Running;
             try {
-                Line = 37; { TNoDialogExpected Watch(37); ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]"); }
+                Line = 37; { TNoDialogExpected Watch(37); if (!ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]")) CommandFailed(37, "ClickButton(\"Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]\");"); }
                 Settle(&TScriptSteps::Step32, Line);
             } catch (...) {
                 Raised(Line);
@@ -506,8 +506,8 @@
             ++Running;
             try {
                 Line = 38;
-                if (Post(&TScriptSteps::Step33, Line))
-                    ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]"); // *async*
+                if (Post(&TScriptSteps::Step33, Line) && !ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]")) // *async*
+                    CommandFailed(Line, "ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*");
             } catch (...) {
                 Raised(Line);
             }
@@ -519,7 +519,7 @@
             int Line = 0;
             ++Running;
             try {
-                Line = 39; { TNoDialogExpected Watch(39); ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]"); }
+                Line = 39; { TNoDialogExpected Watch(39); if (!ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]")) CommandFailed(39, "ClickButton(\"Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]\");"); }
                 Settle(&TScriptSteps::Step34, Line);
             } catch (...) {
                 Raised(Line);
@@ -533,8 +533,8 @@
             ++Running;
             try {
                 Line = 40;
-                if (Post(&TScriptSteps::Step35, Line))
-                    ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]"); // *async*
+                if (Post(&TScriptSteps::Step35, Line) && !ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]")) // *async*
+                    CommandFailed(Line, "ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*");
             } catch (...) {
                 Raised(Line);
             }
@@ -546,7 +546,7 @@
             int Line = 0;
             ++Running;
             try {
-                Line = 41; { TNoDialogExpected Watch(41); ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]"); }
+                Line = 41; { TNoDialogExpected Watch(41); if (!ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]")) CommandFailed(41, "ClickButton(\"Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]\");"); }
                 Settle(&TScriptSteps::Step36, Line);
             } catch (...) {
                 Raised(Line);
@@ -559,7 +559,7 @@
             int Line = 0;
             ++Running;
             try {
-                Line = 42; SetEditText("Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]","done");
+                Line = 42; if (!SetEditText("Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]","done")) CommandFailed(42, "SetEditText(\"Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]\",\"done\");");
                 Done = true;
             } catch (...) {
                 Raised(Line);

@@ -1,25 +1,20 @@
-// CompiledScript: what a script exported as C++ (ScriptExport.h) calls besides the
-// navigation library: the checks, and the report of a script that stopped. Part
-// of qvreplay.bpl; a module that runs exported scripts includes this header and
+// ExportedScriptRuntime: the runtime of scripts exported as C++ (ScriptExport.h):
+// what their statements call besides the navigation library. Part of
+// qvreplay.bpl; a module that runs exported scripts includes this header and
 // Quorvel_nav.h and links both packages.
 //
-// A compiled script runs as the replay does, but has no rows: each check that
-// does not hold, and each stop, is kept as one text, so that the code that ran the
-// script can take them and fail a test of its own, for example
+// An exported script runs as the replay does, but has no rows: each line the
+// replay would fail (a command that answered false, a getter whose path names no
+// control of its kind, a check that does not hold) and each stop is kept as one
+// text, with the reason the replay's row gives, so that the code that ran the
+// script can take them (TakeScriptFailures) and fail a test of its own:
+//   line 3: failed: ClickButton("P"): segment 2 "B[TButton]": no child ...
 //   CheckEditText("P","V"): expected "V", actual "W"
 //   line 8: stopped: the deferred call was refused: another one is pending
 #pragma once
 
+#include "CommandFunctions.h"
 #include "Quorvel_nav.h"
-#include "System.h"
-
-#include <vector>
-
-// Each answers whether the check holds, as the replay's line of the same name
-// judges it, and keeps the failure when it does not.
-bool CheckEditText(const AnsiString& Path, const AnsiString& Expected);
-bool CheckCheckBox(const AnsiString& Path, bool Expected);
-bool CheckActivePage(const AnsiString& PagePath, const AnsiString& SheetPath);
 
 // Made around a click that is not marked *async*: when the click opens a dialog
 // (or a message box) that waits for input for a second, as the replay notices it
@@ -41,6 +36,14 @@ private:
     TState* FState;
 };
 
+// The command of line Line, ScriptLine as the script has it, answered false:
+// keeps "line N: failed: CALL: REASON", the reason as the replay's row gives it
+// (CommandFailureReason, CommandActs.h), judged where the call returned.
+void CommandFailed(int Line, const char* ScriptLine);
+// The getter of line Line has read: when its path names no control of its kind
+// (what a getter's empty answer cannot tell), keeps the failure as CommandFailed.
+void CommandRead(int Line, const char* ScriptLine);
+
 // Runs Step once the IDE has settled after the click of line Line (every form it
 // ended is no longer modal, what was posted before has been handled; Settle.h), from
 // a later message loop, or at once when nothing needs waiting for: the exported
@@ -54,6 +57,3 @@ bool SettleThen(TDeferredMethod Step, int Line);
 
 // A compiled script could not go on after its line Line.
 void ScriptStopped(int Line, const AnsiString& Why);
-
-// The failures kept since the last call, oldest first; they are forgotten.
-std::vector<AnsiString> TakeScriptFailures();

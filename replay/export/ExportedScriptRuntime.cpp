@@ -1,45 +1,47 @@
-#include "CompiledScript.h"
+#include "ExportedScriptRuntime.h"
 
+#include "CommandActs.h"
 #include "ModalWatch.h"
-#include "ScriptCheck.h"
 #include "Settle.h"
 #include "WaitBudget.h"
 
 namespace {
 
-// One UI thread runs every script, so one list serves them all.
-std::vector<AnsiString>& Failures()
+// "line N: failed: CALL: REASON" for Text, the line of an exported statement.
+void KeepLineFailure(int Number, const char* Text)
 {
-    static std::vector<AnsiString> List;
-    return List;
-}
-
-bool Judge(const TScriptLine& Check)
-{
-    AnsiString Why = EvaluateCheck(Check);
+    TScriptLine Line;
+    AnsiString Ignored;
+    const TCommandRow* Row = ParseOneLine(Text ? Text : "", Line, Ignored) ? FindCommandRow(Line.Command) : nullptr;
+    if (!Row) {
+        KeepScriptFailure("line " + IntToStr(Number) + ": failed: " + (Text ? Text : ""));
+        return;
+    }
+    AnsiString Why = CommandFailureReason(*Row, Line);
     if (Why.empty())
-        return true;
-    AnsiString Call = CppScriptStatement(Check);
+        Why = "the command answered false";
+    Line.Async = false;
+    AnsiString Call = CommandStatement(Line);
     Call.pop_back(); // the statement's semicolon
-    Failures().push_back(Call + ": " + Why);
-    return false;
+    KeepScriptFailure("line " + IntToStr(Number) + ": failed: " + Call + ": " + Why);
 }
 
 } // namespace
 
-bool CheckEditText(const AnsiString& Path, const AnsiString& Expected)
+void CommandFailed(int Line, const char* ScriptLine)
 {
-    return Judge(ScriptCommand(scCheckEditText, Path, Expected));
+    KeepLineFailure(Line, ScriptLine);
 }
 
-bool CheckCheckBox(const AnsiString& Path, bool Expected)
+void CommandRead(int Line, const char* ScriptLine)
 {
-    return Judge(ScriptCommand(scCheckCheckBox, Path, AnsiString(), Expected));
-}
-
-bool CheckActivePage(const AnsiString& PagePath, const AnsiString& SheetPath)
-{
-    return Judge(ScriptCommand(scCheckActivePage, PagePath, SheetPath));
+    TScriptLine L;
+    AnsiString Ignored;
+    if (!ParseOneLine(ScriptLine ? ScriptLine : "", L, Ignored))
+        return;
+    const TCommandRow* Row = FindCommandRow(L.Command);
+    if (Row && !RowControl(*Row, L.Path))
+        KeepLineFailure(Line, ScriptLine);
 }
 
 // The watch of the innermost click that runs, for the thread timer, which has no
@@ -61,7 +63,7 @@ void CALLBACK WatchTick(HWND, UINT, UINT_PTR, DWORD)
     if (!S || !S->Watch.Tick())
         return;
     const HWND Dialog = WaitingDialog();
-    Failures().push_back("line " + IntToStr(S->Line) + ": error: " + UnhandledDialogText(Dialog));
+    KeepScriptFailure("line " + IntToStr(S->Line) + ": error: " + UnhandledDialogText(Dialog));
     CloseAsItsCloseBox(Dialog);
     S->Watch.Reset();
 }
@@ -92,8 +94,8 @@ bool SettleThen(TDeferredMethod Step, int Line)
     auto* Wait = new TIdeWait;
     const bool Now = Wait->Wait(kDefaultWaitMs, nullptr, [Wait, Step, Line](const TWaitOutcome& O) {
         if (!O.Settled)
-            Failures().push_back("line " + IntToStr(Line) + ": the IDE had not settled " + SecondsText(O.TotalMs) +
-                                 " after the line (a modal loop it ended did not return)");
+            KeepScriptFailure("line " + IntToStr(Line) + ": the IDE had not settled " + SecondsText(O.TotalMs) +
+                              " after the line (a modal loop it ended did not return)");
         try {
             (Step.Data->*Step.Code)(nullptr);
         } catch (...) {
@@ -110,12 +112,5 @@ bool SettleThen(TDeferredMethod Step, int Line)
 
 void ScriptStopped(int Line, const AnsiString& Why)
 {
-    Failures().push_back("line " + IntToStr(Line) + ": stopped: " + Why);
-}
-
-std::vector<AnsiString> TakeScriptFailures()
-{
-    std::vector<AnsiString> Taken;
-    Taken.swap(Failures());
-    return Taken;
+    KeepScriptFailure("line " + IntToStr(Line) + ": stopped: " + Why);
 }
