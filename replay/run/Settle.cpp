@@ -1,6 +1,7 @@
 #include "Settle.h"
 
 #include "Forms.h"
+#include "ModalWatch.h"
 #include "Quorvel_nav.h"
 
 #include <algorithm>
@@ -139,6 +140,9 @@ bool TIdeWait::Wait(DWORD BudgetMs, std::function<bool()> Ready, std::function<v
     FStep = std::move(Step);
     FStart = GetTickCount64();
     FDeadline = BudgetMs == INFINITE ? ~0ull : FStart + BudgetMs;
+    FBudgetMs = BudgetMs;
+    FPrint = DialogFingerprint(WaitingDialog());
+    FExtended = false;
     FSettled = FMarkerOut = FMarkerBack = FWaited = FWakePosted = false;
     // Not settling: the marker counts as back already.
     FMarkerOut = FMarkerBack = Settle == sdNone;
@@ -191,6 +195,15 @@ void TIdeWait::Check()
     if (!FStep)
         return;
     const ULONGLONG Now = GetTickCount64();
+    // Progress: the budget counts from here again.
+    const unsigned long long Print = DialogFingerprint(WaitingDialog());
+    if (Print != FPrint) {
+        FPrint = Print;
+        if (FBudgetMs != INFINITE && Now + FBudgetMs > FDeadline) {
+            FDeadline = Now + FBudgetMs;
+            FExtended = true;
+        }
+    }
     const bool Out = Now >= FDeadline;
     if (!FSettled) {
         if (Closing()) {
@@ -231,6 +244,7 @@ void TIdeWait::Finish(bool Settled, bool Ready)
     O.Waited = FWaited || !Ready;
     O.SettleMs = Settled ? FSettleMs : static_cast<DWORD>(GetTickCount64() - FStart);
     O.TotalMs = static_cast<DWORD>(GetTickCount64() - FStart);
+    O.Extended = FExtended;
     std::function<void(const TWaitOutcome&)> Step = std::move(FStep);
     FStep = nullptr;
     Stop();

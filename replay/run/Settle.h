@@ -12,6 +12,10 @@
 // once and no message goes round. Loops the line opened keep running: a form that
 // is modal with no result set is waited for by nobody.
 //
+// The budget is of time without progress: while the dialog a modal loop runs
+// changes its texts or controls (a compile's "Compiling" dialog counting its units),
+// the IDE is at work, and the budget counts again from the last change.
+//
 // The condition is asked now, then again whenever the IDE gives a reason: a window
 // made, activated or destroyed (a WH_CBT hook, which Wine calls only for those
 // events, never per message), the posted message back, and otherwise on a short
@@ -39,6 +43,7 @@ struct TWaitOutcome {
     bool Waited = false;  // the condition did not hold when first asked
     DWORD SettleMs = 0;   // from the start to settled
     DWORD TotalMs = 0;    // from the start to the step
+    bool Extended = false; // the IDE showed progress, so the budget ran on past its length
 };
 
 class TIdeWait {
@@ -95,6 +100,9 @@ private:
     std::function<void(const TWaitOutcome&)> FStep;
     ULONGLONG FStart = 0;
     ULONGLONG FDeadline = 0;
+    DWORD FBudgetMs = 0;
+    unsigned long long FPrint = 0; // the waiting dialog's fingerprint (ModalWatch.h) last seen
+    bool FExtended = false;
     DWORD FSettleMs = 0;
     bool FSettled = false;
     bool FMarkerOut = false;  // a marker posted once nothing was closing, not back yet
