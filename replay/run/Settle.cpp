@@ -142,7 +142,8 @@ bool TIdeWait::Wait(DWORD BudgetMs, std::function<bool()> Ready, std::function<v
     FDeadline = BudgetMs == INFINITE ? ~0ull : FStart + BudgetMs;
     FBudgetMs = BudgetMs;
     FPrint = DialogFingerprint(WaitingDialog());
-    FExtended = false;
+    FExtended = FProgress = false;
+    FLastProgress = FStart;
     FSettled = FMarkerOut = FMarkerBack = FWaited = FWakePosted = false;
     // Not settling: the marker counts as back already.
     FMarkerOut = FMarkerBack = Settle == sdNone;
@@ -199,6 +200,8 @@ void TIdeWait::Check()
     const unsigned long long Print = DialogFingerprint(WaitingDialog());
     if (Print != FPrint) {
         FPrint = Print;
+        FProgress = true;
+        FLastProgress = Now;
         if (FBudgetMs != INFINITE && Now + FBudgetMs > FDeadline) {
             FDeadline = Now + FBudgetMs;
             FExtended = true;
@@ -245,6 +248,8 @@ void TIdeWait::Finish(bool Settled, bool Ready)
     O.SettleMs = Settled ? FSettleMs : static_cast<DWORD>(GetTickCount64() - FStart);
     O.TotalMs = static_cast<DWORD>(GetTickCount64() - FStart);
     O.Extended = FExtended;
+    O.Progress = FProgress;
+    O.IdleMs = static_cast<DWORD>(GetTickCount64() - FLastProgress);
     std::function<void(const TWaitOutcome&)> Step = std::move(FStep);
     FStep = nullptr;
     Stop();

@@ -44,6 +44,8 @@ struct TWaitOutcome {
     DWORD SettleMs = 0;   // from the start to settled
     DWORD TotalMs = 0;    // from the start to the step
     bool Extended = false; // the IDE showed progress, so the budget ran on past its length
+    bool Progress = false; // the IDE showed progress during the wait
+    DWORD IdleMs = 0;      // from its last progress (or the start) to the step
 };
 
 class TIdeWait {
@@ -103,6 +105,8 @@ private:
     DWORD FBudgetMs = 0;
     unsigned long long FPrint = 0; // the waiting dialog's fingerprint (ModalWatch.h) last seen
     bool FExtended = false;
+    ULONGLONG FLastProgress = 0;
+    bool FProgress = false;
     DWORD FSettleMs = 0;
     bool FSettled = false;
     bool FMarkerOut = false;  // a marker posted once nothing was closing, not back yet

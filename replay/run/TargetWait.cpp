@@ -194,6 +194,8 @@ bool TLineWait::ReadyFor(const TScriptLine& Line, std::function<void()> Go)
         FReport.SettleRanOut = !O.Settled;
         // A budget that ran out is what the row says, not the tick it was noticed on.
         FReport.Ms = (O.Ready && O.Settled) || O.Extended ? O.TotalMs : FBudgetMs;
+        FReport.Progress = O.Progress;
+        FReport.IdleMs = O.IdleMs;
         FReport.Awaited = AwaitedText(FWaiting, FFailing);
         FReport.Why = FWhy;
         FWaitStart = 0;
@@ -240,6 +242,8 @@ bool TLineWait::RetryCheck(const TScriptLine& Line, std::function<void()> Go)
     auto Step = [this, Go](const TWaitOutcome& O) {
         FReport.RanOut = !O.Ready;
         FReport.Ms = O.Ready || O.Extended ? static_cast<unsigned>(GetTickCount64() - FWaitStart) : FBudgetMs;
+        FReport.Progress = O.Progress;
+        FReport.IdleMs = O.IdleMs;
         FWaitStart = 0;
         if (OnWaiting)
             OnWaiting(AnsiString());

@@ -55,7 +55,10 @@ AnsiString SecondsText(unsigned Ms)
 
 bool NearMiss(const TWaitReport& R)
 {
-    return R.Waited && !R.RanOut && !R.SettleRanOut && R.BudgetMs > 0 && R.Ms * 2 > R.BudgetMs;
+    // The budget is of time without progress: a compile that worked all along was
+    // never near it.
+    const unsigned Counted = R.Progress ? R.IdleMs : R.Ms;
+    return R.Waited && !R.RanOut && !R.SettleRanOut && R.BudgetMs > 0 && Counted * 2 > R.BudgetMs;
 }
 
 AnsiString WaitNote(const TWaitReport& R)

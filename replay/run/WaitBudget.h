@@ -25,6 +25,8 @@ struct TWaitReport {
     bool RanOut = false;       // and still did not when its budget ended
     bool SettleRanOut = false; // the IDE did not settle within the budget
     unsigned Ms = 0;           // how long the line waited, settling included
+    bool Progress = false;     // the IDE showed progress meanwhile (a dialog at work)
+    unsigned IdleMs = 0;       // then: the time since its last progress, what the budget counts
     unsigned BudgetMs = 0;
     int TimeoutSeconds = 0;    // the script's; 0 for none (the debugger's replay)
     AnsiString Awaited;        // what for: "...TitleEdit[TEdit] to be enabled"

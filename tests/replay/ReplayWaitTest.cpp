@@ -65,6 +65,10 @@ TEST(WaitBudget, WhatARowSays)
               "(--wait 3.00 s; --timeout 60 s)",
               WaitNote(Out));
     EXPECT_FALSE(NearMiss(Out)) << "a row that ran out is a failure, not a near miss";
+    TWaitReport Working = Near;
+    Working.Progress = true;
+    Working.IdleMs = 200;
+    EXPECT_FALSE(NearMiss(Working)) << "a dialog at work all along never came near the budget";
     Out.TimeoutSeconds = 0;
     EXPECT_NE(AnsiString::npos, WaitNote(Out).find("(--wait 3.00 s; no --timeout)"));
 }

@@ -10,6 +10,7 @@
 #include "Forms.h"
 #include "ExportedScriptRuntime.h"
 #include "Ide.h"
+#include "IdeDelays.h"
 #include "Menus.h"
 #include "Quorvel_nav.h"
 #include "ScriptCheck.h"
@@ -191,6 +192,39 @@ TEST_F(ReplayIde, ReopeningAfterAPlainOkFindsOneDialog)
         EXPECT_EQ(AnsiString::npos, Row.find("waited")) << "nothing had to be waited for: " << Row;
     EXPECT_EQ(nullptr, ModalForm());
     EXPECT_EQ("Audit", FIde->Project().Title);
+}
+
+// Make, as the script window records it: the click that opens the "Compiling"
+// dialog, its OK, a check of what the status line says. The dialog works on its
+// timer, its labels counting, and shows OK only at the end: the OK line waits for
+// it, the modal watch leaves the dialog alone, and nothing in the script waits. On
+// the IDE as it is and slowed three times.
+TEST_F(ReplayIde, MakeWaitsForTheCompileOnANormalAndASlowIde)
+{
+    const AnsiString Script = "ClickMenuItem(\"" + MainPath("ProjectMakeItem[TMenuItem]") + "\"); *async*\n"
+                              "ClickButton(\"Application->CompileDialog[TCompileForm]->OkButton[TButton]\");\n"
+                              "CheckCaption(\"" + MainPath("StatusLabel[TLabel]") + "\",\"Make: 1 unit compiled, "
+                              "0 warnings, 0 errors\");\n";
+    for (double Factor : {1.0, 3.0}) {
+        SCOPED_TRACE(Factor);
+        RestartIde();
+        SetSlowFactor(Factor);
+        Rows.clear();
+        FSession = std::make_unique<TReplaySession>(ParseCompanionScript(Script), 60,
+                                                    [this](const AnsiString& R) { Collect(R); }, false);
+        EXPECT_TRUE(FSession->Start());
+        {
+            TWatchdog Dog(70000, "the replay of Make");
+            EXPECT_TRUE(PumpUntil([this] { return FSession->HasEnded(); }, 75000));
+        }
+        SetSlowFactor(1);
+        EXPECT_EQ(rcOk, FSession->ExitCode()) << Summary;
+        ASSERT_EQ(3u, Rows.size()) << Summary;
+        EXPECT_EQ(0u, Rows[1].find("2: ok: ClickButton(")) << Rows[1];
+        EXPECT_NE(AnsiString::npos, Rows[1].find(" to be shown")) << "OK shows when the compile is done: " << Rows[1];
+        EXPECT_EQ(0u, Rows[2].find("3: ok: CheckCaption(")) << Rows[2];
+        EXPECT_EQ(nullptr, ModalForm());
+    }
 }
 
 // A click the stack has no room for answers false, and the row says why.
