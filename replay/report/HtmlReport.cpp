@@ -1,5 +1,6 @@
 #include "HtmlReport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,7 +46,8 @@ const char kStyle[] =
     "section.failed{border-color:#b00020}section.error{border-color:#8a4b00}section.passed{border-color:#176317}"
     "table.rows td{border-top:1px solid #eee;font-family:monospace;font-size:.9em}"
     "td.text{white-space:pre-wrap;word-break:break-all}"
-    ".artefact{font-family:sans-serif;font-size:1em;margin:.4em 0 .8em;white-space:normal}"
+    ".artefact{font-family:sans-serif;font-size:1em;margin:.4em 0 .8em;white-space:normal;background:#fff;"
+    "padding:.3em .5em}"
     ".artefact dl{display:grid;grid-template-columns:max-content 1fr;gap:.1em .8em;margin:.3em 0}"
     ".artefact dt{font-weight:bold}.artefact dd{margin:0;font-family:monospace;white-space:pre-wrap}"
     ".artefact img{border:1px solid #888;max-width:100%;image-rendering:pixelated}"
@@ -53,15 +55,74 @@ const char kStyle[] =
     "ol.tree{list-style:none;padding:0;margin:0;font-family:monospace;font-size:.9em}"
     "ol.tree li.marked{background:#ffe08a;font-weight:bold}"
     "table.properties td{font-family:monospace;font-size:.9em;border-top:1px solid #eee}"
-    ".note{color:#555;font-style:italic}summary{cursor:pointer}";
+    ".note{color:#555;font-style:italic}summary{cursor:pointer}"
+    // The failing line's whole row, and the failing control framed in its picture.
+    "tr.row.failed>td{background:#fde7ea}tr.row.error>td{background:#fdf0df}"
+    ".framed{position:relative;display:inline-block;max-width:100%;line-height:0}"
+    ".framed .frame{position:absolute;box-sizing:border-box;border:2px solid #e0001b;"
+    "box-shadow:0 0 0 1px #fff,0 0 0 3px rgba(224,0,27,.35);pointer-events:none}"
+    "section.flaky{border-color:#a15c00}section.flaky h2 .status{color:#a15c00}"
+    "#filters{display:flex;flex-wrap:wrap;gap:.4em 1.2em;align-items:center;margin:.8em 0;padding:.4em .6em;"
+    "background:#f4f4f4;border:1px solid #ddd}#filters label{white-space:nowrap}"
+    "#filters input[type=search]{min-width:18em}tr.match>td{outline:2px solid #f0b400}"
+    "[hidden]{display:none!important}";
 
 // Once the page has loaded, each picture's natural width on its element: 0 for
 // one that did not decode.
+// The filters, with no server: by verdict, by tag, and a search over the scripts'
+// names and their rows (matching rows are marked, their sections opened). The
+// failing lines' list follows the sections it points into.
 const char kScript[] =
+    "(function(){var d=document,all=function(s,e){return [].slice.call((e||d).querySelectorAll(s));};"
+    "var sections=all('section.script'),index=null,tags={};"
+    "sections.forEach(function(s){(s.getAttribute('data-tags')||'').split(' ').forEach(function(t){"
+    "if(t)tags[t]=1;});});"
+    "var pick=d.getElementById('tag'),search=d.getElementById('search');"
+    "Object.keys(tags).sort().forEach(function(t){var o=d.createElement('option');o.value=t;o.textContent=t;"
+    "pick.appendChild(o);});"
+    "if(!Object.keys(tags).length)pick.parentNode.hidden=true;"
+    "function build(){index=sections.map(function(s){var rows=all('table.rows>tbody>tr,table.rows>tr',s);"
+    "return{name:(s.getAttribute('data-script')||'').toLowerCase(),rows:rows,texts:rows.map(function(r){"
+    "var t=r.querySelector('td.text>details>summary')||r.querySelector('td.text');"
+    "return t?t.textContent.toLowerCase():'';})};});}"
+    "function apply(){var on={};all('#filters input.verdict').forEach(function(c){on[c.value]=c.checked;});"
+    "var tag=pick.value,text=search.value.trim().toLowerCase(),shown=0,hidden={};"
+    "if(text&&!index)build();"
+    "sections.forEach(function(s,i){var ok=on[s.getAttribute('data-verdict')]!==false,hit=false;"
+    "if(ok&&tag)ok=(' '+(s.getAttribute('data-tags')||'')+' ').indexOf(' '+tag+' ')>=0;"
+    "if(index){var x=index[i];x.rows.forEach(function(r,j){var m=!!text&&x.texts[j].indexOf(text)>=0;"
+    "r.classList.toggle('match',m);hit=hit||m;});if(ok&&text)ok=hit||x.name.indexOf(text)>=0;}"
+    "s.hidden=!ok;if(ok)shown++;else hidden[s.id]=1;"
+    "if(ok&&hit){var o=s.querySelector('details');if(o)o.open=true;}});"
+    "all('#failing li').forEach(function(l){var a=l.querySelector('a'),h=a?a.getAttribute('href'):'';"
+    "l.hidden=!!hidden[h.slice(1).replace(/-l[0-9]+$/,'')];});"
+    "d.getElementById('shown').textContent=shown+' of '+sections.length+' scripts shown';"
+    "d.body.setAttribute('data-shown',String(shown));}"
+    "all('#filters input.verdict').forEach(function(c){c.addEventListener('change',apply);});"
+    "pick.addEventListener('change',apply);search.addEventListener('input',apply);apply();"
     "window.addEventListener('load',function(){"
-    "var p=document.querySelectorAll('img');"
-    "for(var i=0;i<p.length;i++)p[i].setAttribute('data-natural-width',String(p[i].naturalWidth));"
-    "document.body.setAttribute('data-loaded','true');});";
+    "all('img').forEach(function(p){p.setAttribute('data-natural-width',String(p.naturalWidth));});"
+    "d.body.setAttribute('data-loaded','true');});})();";
+
+// The marked component's frame over its picture, placed in hundredths of the
+// picture's size so that it stays on the control however the picture is scaled.
+AnsiString FrameOver(const TArtefactRecord& R)
+{
+    if (R.FrameWidth <= 0 || R.FrameHeight <= 0 || R.PictureWidth <= 0 || R.PictureHeight <= 0 ||
+        R.FrameLeft >= R.PictureWidth || R.FrameTop >= R.PictureHeight)
+        return AnsiString();
+    auto Share = [](int Part, int Whole) {
+        char Buffer[32];
+        std::snprintf(Buffer, sizeof Buffer, "%.3f%%", 100.0 * Part / Whole);
+        return AnsiString(Buffer);
+    };
+    const int W = std::min(R.FrameWidth, R.PictureWidth - R.FrameLeft);
+    const int H = std::min(R.FrameHeight, R.PictureHeight - R.FrameTop);
+    return "<span class=\"frame\" data-frame=\"" + IntToStr(R.FrameLeft) + " " + IntToStr(R.FrameTop) + " " +
+           IntToStr(W) + " " + IntToStr(H) + "\" style=\"left:" + Share(R.FrameLeft, R.PictureWidth) +
+           ";top:" + Share(R.FrameTop, R.PictureHeight) + ";width:" + Share(W, R.PictureWidth) +
+           ";height:" + Share(H, R.PictureHeight) + "\"></span>";
+}
 
 class TPage {
 public:
@@ -106,10 +167,10 @@ public:
             H += "<p class=\"note\">" + T(N) + "</p>";
         H += "<div class=\"parts\">";
         if (!R.Picture.empty())
-            H += "<figure>" +
+            H += "<figure><span class=\"framed\">" +
                  Picture(Case.FromFolder(R.Picture), R.PictureWidth, R.PictureHeight, "picture",
                          "the window " + T(R.Window) + (Before ? " before line " : " at line ") + IntToStr(R.Line)) +
-                 "<figcaption>" + T(Case.FromFolder(R.Picture)) + "</figcaption></figure>";
+                 FrameOver(R) + "</span><figcaption>" + T(Case.FromFolder(R.Picture)) + "</figcaption></figure>";
         if (!R.Tree.empty()) {
             H += "<div><b>Component tree</b><ol class=\"tree\">";
             for (const TArtefactNode& N : R.Tree)
@@ -146,6 +207,24 @@ const char* KindWord(TCaseKind K)
     case ckSkipped: return "skipped";
     default: return "error";
     }
+}
+
+// The filters' controls (kScript does the filtering): a box per verdict with its
+// count, the tags (filled from the sections' own), and the search.
+AnsiString FilterBar(const std::vector<TCaseVerdict>& Verdicts)
+{
+    AnsiString H = "<div id=\"filters\">";
+    for (const char* Word : {"passed", "failed", "error", "flaky", "skipped"}) {
+        int N = 0;
+        for (const TCaseVerdict& V : Verdicts)
+            N += AnsiString(KindWord(V.Kind)) == Word;
+        H += AnsiString("<label><input type=\"checkbox\" class=\"verdict\" value=\"") + Word + "\" checked> " + Word +
+             " <span class=\"count\">" + IntToStr(N) + "</span></label>";
+    }
+    H += "<label>tag <select id=\"tag\"><option value=\"\">any</option></select></label>"
+         "<label>search <input type=\"search\" id=\"search\" placeholder=\"names and rows\"></label>"
+         "<span id=\"shown\"></span></div>\n";
+    return H;
 }
 
 } // namespace
@@ -279,6 +358,7 @@ AnsiString HtmlReport(const TSuiteReport& Report, const std::vector<TCaseArtefac
          " s</td></tr></table>\n";
     H += "<p class=\"when\">" + Page.T(Report.Timestamp) + (Report.Hostname.empty() ? "" : " on ") +
          Page.T(Report.Hostname) + "</p>\n";
+    H += FilterBar(Verdicts);
     if (!Failing.empty())
         H += "<h2>Failing lines</h2><ul id=\"failing\">" + Failing + "</ul>\n";
     H += Sections;

@@ -8,9 +8,14 @@
 // no other file, up to kMaxEmbeddedBytes in all; past that they are linked by
 // their file names beside the page. Every text from the IDE or a script is
 // escaped for HTML, so a caption or an edit that holds "<script>" shows as text.
-// A small inline script writes each picture's natural width into its element
-// (data-natural-width) once the page has loaded, so that a test in a browser
-// can see that the pictures decoded. Portable.
+// A failing line's whole row is marked, and the component its record marks is
+// framed in its picture. Above the sections, filters that need no server: a box
+// per verdict (passed, failed, error, flaky, skipped), the tags of the sections,
+// and a search over the scripts' names and their rows (case aside; matching rows
+// are marked). A small inline script does the filtering, and writes each
+// picture's natural width into its element (data-natural-width) once the page
+// has loaded, so that a test in a browser can see that the pictures decoded.
+// Portable.
 //
 // One script and a suite give the same page (a run of one script is a suite of one).
 #pragma once
