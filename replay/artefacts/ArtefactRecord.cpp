@@ -116,6 +116,11 @@ void ReadFrame(const AnsiString& Value, TArtefactRecord& R)
 
 } // namespace
 
+AnsiString ArtefactRecordFile(const AnsiString& Name)
+{
+    return Name + ".record";
+}
+
 AnsiString ArtefactStem(const AnsiString& ScriptFile)
 {
     size_t Start = ScriptFile.find_last_of("/\\");

@@ -53,7 +53,16 @@ DWORD WINAPI HardStopThread(void* Parameter)
 {
     THardStop Stop = *static_cast<THardStop*>(Parameter);
     delete static_cast<THardStop*>(Parameter);
-    if (WaitForSingleObject(Stop.Gone, Stop.Milliseconds) == WAIT_TIMEOUT) {
+    // The time spent keeping artefacts is the replay's own, never its budget's.
+    ULONGLONG Counted = 0;
+    DWORD Wait = Stop.Milliseconds;
+    while (WaitForSingleObject(Stop.Gone, Wait) == WAIT_TIMEOUT) {
+        const ULONGLONG Spent = ArtefactMilliseconds();
+        if (Spent > Counted) {
+            Wait = static_cast<DWORD>(Spent - Counted);
+            Counted = Spent;
+            continue;
+        }
         // Not through the C runtime: the stuck thread may hold the stream's lock.
         static const char kRow[] = "replay: the IDE stopped pumping messages; ending it\n";
         DWORD Written;
@@ -217,7 +226,7 @@ public:
     bool PostResume(std::function<void()> Call) override { return FSession.PostResume(std::move(Call)); }
     bool TimeIsUp(int& Seconds) override
     {
-        if (GetTickCount64() - FSession.FStartTicks < static_cast<ULONGLONG>(FSession.FTimeoutSeconds) * 1000u)
+        if (FSession.Elapsed() < static_cast<ULONGLONG>(FSession.FTimeoutSeconds) * 1000u)
             return false;
         Seconds = FSession.FTimeoutSeconds;
         return true;
@@ -395,6 +404,7 @@ bool TReplaySession::Start()
     SetWindowLongPtrA(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     FTarget->CatchApplicationExceptions();
     FStartTicks = GetTickCount64();
+    FArtefactTicksAtStart = ArtefactMilliseconds();
     if (!ArtefactSettings.Folder.empty())
         FArtefacts = std::make_unique<TFailureArtefacts>(ArtefactSettings, FStartTicks);
     SetTimer(FWindow, kWatchdogTimer, static_cast<UINT>(FTimeoutSeconds) * 1000u, nullptr);
@@ -409,6 +419,12 @@ bool TReplaySession::Start()
     }
     PostMessageA(FWindow, WM_REPLAY_START, 0, 0);
     return true;
+}
+
+ULONGLONG TReplaySession::Elapsed() const
+{
+    const ULONGLONG All = GetTickCount64() - FStartTicks, Artefacts = ArtefactMilliseconds() - FArtefactTicksAtStart;
+    return All > Artefacts ? All - Artefacts : 0;
 }
 
 bool TReplaySession::HasEnded() const
@@ -514,6 +530,13 @@ LRESULT CALLBACK TReplaySession::WindowProc(HWND Handle, UINT Message, WPARAM wP
             if (wParam != kWatchdogTimer)
                 break;
             KillTimer(Handle, kWatchdogTimer);
+            if (Session->Elapsed() < static_cast<ULONGLONG>(Session->FTimeoutSeconds) * 1000u) {
+                // Time went to keeping artefacts: the rest of the budget is still the script's.
+                SetTimer(Handle, kWatchdogTimer,
+                         static_cast<UINT>(static_cast<ULONGLONG>(Session->FTimeoutSeconds) * 1000u - Session->Elapsed()),
+                         nullptr);
+                return 0;
+            }
             Session->FRunner->TimedOut(Session->FTimeoutSeconds);
             return 0;
         }

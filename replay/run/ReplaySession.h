@@ -21,7 +21,8 @@
 #pragma once
 
 #include "FailureArtefacts.h"
-#include "ReplayCommand.h"
+#include "ReplayOptions.h"
+#include "ScriptFile.h"
 #include "ReplayRunner.h"
 
 #include <windows.h>
@@ -94,6 +95,9 @@ private:
     std::unique_ptr<TFailureArtefacts> FArtefacts;
     TRowSink FOutput;
     int FTimeoutSeconds;
+    // The replay's time so far, less what keeping artefacts took since it began.
+    ULONGLONG Elapsed() const;
+    ULONGLONG FArtefactTicksAtStart = 0;
     ULONGLONG FStartTicks = 0; // when Start set the watchdog
     bool FEndApplication;
     HWND FWindow = nullptr;
