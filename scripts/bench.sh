@@ -42,6 +42,8 @@ bench_ide_start() { "${wine_run[@]}" --env bash bench/ide_start.sh "$root/build/
 bench_record_overhead() { "${wine_run[@]}" build/win32/bin/bench_record_overhead.exe 2>>"$log" | rows; }
 # Suites: serial against --workers and against scripts/suite.sh (bench/suite.sh).
 bench_suite() { "${wine_run[@]}" --env bash bench/suite.sh "$root" 5 2>>"$log" | rows; }
+# Shards split by durations against the name hash (bench/shard_balance.cpp).
+bench_shard_balance() { build/bench/bin/bench_shard_balance 2>>"$log" | rows; }
 # The report page of a large suite opened in Chromium (bench/report_page.sh).
 bench_report_page() { bash bench/report_page.sh "$root" build/bench/bin/bench_report_page 5 2>>"$log" | rows; }
 
@@ -84,6 +86,7 @@ main() {
     bench_ide_start
     bench_record_overhead
     bench_suite
+    bench_shard_balance
     bench_report_page
     misses
 }
