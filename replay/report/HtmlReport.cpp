@@ -182,12 +182,7 @@ private:
 
 const char* KindWord(TCaseKind K)
 {
-    switch (K) {
-    case ckPassed: return "passed";
-    case ckFailed: return "failed";
-    case ckSkipped: return "skipped";
-    default: return "error";
-    }
+    return CaseKindWord(K);
 }
 
 // The filters' controls (kScript does the filtering): a box per verdict with its
@@ -266,7 +261,7 @@ AnsiString HtmlReport(const TSuiteReport& Report, const std::vector<TCaseArtefac
                       const AnsiString& ArtefactFolder, const TToUtf8& ToUtf8)
 {
     TPage Page(ArtefactFolder, ToUtf8);
-    int Count[4] = {0, 0, 0, 0};
+    int Count[kCaseKinds] = {};
     std::vector<TCaseVerdict> Verdicts;
     for (const TSuiteCase& C : Report.Cases) {
         Verdicts.push_back(JudgeCase(C));

@@ -18,17 +18,20 @@ struct TShardCase {
     bool Used = false;
 };
 
-// How bad a verdict is, to keep the worst of a script's cases.
+// How bad a verdict is, to keep the worst of a script's cases: did not finish,
+// then an error (the worse its code), failed, flaky, passed, skipped. A case's
+// attempts are one case, judged together.
 int Badness(const TSuiteCase& C)
 {
     const TCaseVerdict V = JudgeCase(C);
     switch (V.Kind) {
     case ckSkipped: return 0;
     case ckPassed: return 1;
-    case ckFailed: return 2;
+    case ckFlaky: return 2;
+    case ckFailed: return 3;
     case ckError: break;
     }
-    return 3 + SuiteExitCode({C});
+    return V.Type == "did not finish" ? 10 : 4 + SuiteExitCode({C});
 }
 
 bool ReadReports(const std::vector<AnsiString>& Reports, std::vector<TShardCase>& Found, TSuiteReport& Merged)
