@@ -39,6 +39,8 @@ struct TCaseArtefacts {
     std::vector<TArtefactRecord> Records;
     std::vector<AnsiString> RecordFiles; // each record's file, by the same index
     AnsiString Subfolder;
+    // The artefacts of the case's later attempts, by the index of TSuiteCase::Reruns.
+    std::vector<TCaseArtefacts> Reruns;
     const TArtefactRecord* Find(int Line, bool Before) const;
     // A file of the case as named from ArtefactFolder: "markup-2/markup-5.png".
     AnsiString FromFolder(const AnsiString& Name) const;

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-constexpr const char* kLineTimesVariable = "QUORVEL_LINE_TIMES";
+constexpr const wchar_t* kLineTimesVariable = L"QUORVEL_LINE_TIMES";
 
 struct TLineTime {
     int Line = 0;

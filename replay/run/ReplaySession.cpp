@@ -1,6 +1,7 @@
 #include "ReplaySession.h"
 
 #include "Forms.h"
+#include "LineTimes.h"
 #include "Quorvel_nav.h"
 #include "Quorvel_nav_explain.h"
 #include "ModalWatch.h"
@@ -234,6 +235,7 @@ public:
 
     void BeforeLine(const TScriptLine& Line) override
     {
+        FSession.FLineStarts.push_back({Line.Number, FSession.Elapsed() / 1000.0});
         if (FSession.FArtefacts && FSession.FArtefacts->EveryLine())
             FSession.FArtefacts->CaptureBefore(Line);
     }
@@ -437,8 +439,25 @@ int TReplaySession::ExitCode() const
     return FRunner->ExitCode();
 }
 
+// The lines' own times to the file a suite named (kLineTimesVariable), if it did.
+void TReplaySession::WriteLineTimes() const
+{
+    wchar_t File[32768];
+    const DWORD N = GetEnvironmentVariableW(kLineTimesVariable, File, 32768);
+    if (N == 0 || N >= 32768)
+        return;
+    const AnsiString Text = ::WriteLineTimes(LineTimesOf(FLineStarts, Elapsed() / 1000.0)) + "\n";
+    HANDLE H = CreateFileW(File, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (H == INVALID_HANDLE_VALUE)
+        return;
+    DWORD Wrote = 0;
+    WriteFile(H, Text.data(), static_cast<DWORD>(Text.size()), &Wrote, nullptr);
+    CloseHandle(H);
+}
+
 void TReplaySession::Ended(int ExitCode, int StillRunning)
 {
+    WriteLineTimes();
     if (FWindow) {
         KillTimer(FWindow, kWatchdogTimer);
         KillTimer(FWindow, kModalTimer);

@@ -98,6 +98,10 @@ private:
     // The replay's time so far, less what keeping artefacts took since it began.
     ULONGLONG Elapsed() const;
     ULONGLONG FArtefactTicksAtStart = 0;
+    // When each command line started (its number, seconds of Elapsed), for the
+    // lines' own times a suite asks for (LineTimes.h).
+    std::vector<std::pair<int, double>> FLineStarts;
+    void WriteLineTimes() const;
     ULONGLONG FStartTicks = 0; // when Start set the watchdog
     bool FEndApplication;
     HWND FWindow = nullptr;

@@ -19,6 +19,8 @@ struct TPrivate {
     // The file where the script's IDE lists the failure artefacts it kept
     // (FailureArtefacts.h), read before the folders go.
     std::wstring KeptIndex;
+    // The file where it writes each command line's own time (LineTimes.h).
+    std::wstring LineTimes;
     // Other scripts run on the display beside this one (FailureArtefacts.h).
     bool SharedDisplay = false;
 };
@@ -34,8 +36,8 @@ bool MakePrivate(const std::wstring& RunFolder, size_t Index, TPrivate& Own, DWO
 // Removes what the script had of its own.
 void ReleasePrivate(TPrivate& Own);
 
-// This process's environment with TEMP, TMP, the registry key and the index of
-// Own.
+// This process's environment with TEMP, TMP, the registry key, the index and
+// the lines' times file of Own.
 std::vector<wchar_t> EnvironmentFor(const TPrivate& Own);
 
 // In a script's IDE started by a suite: HKEY_CURRENT_USER becomes the key the

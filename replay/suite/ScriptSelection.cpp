@@ -69,10 +69,7 @@ struct TScriptSelection::TPatterns {
     std::vector<std::regex> List;
 };
 
-TScriptSelection::TScriptSelection() : FPatterns(new TPatterns) {}
-TScriptSelection::~TScriptSelection() = default;
-TScriptSelection::TScriptSelection(TScriptSelection&&) noexcept = default;
-TScriptSelection& TScriptSelection::operator=(TScriptSelection&&) noexcept = default;
+TScriptSelection::TScriptSelection() : FPatterns(std::make_shared<TPatterns>()) {}
 
 void TScriptSelection::AddTag(const AnsiString& Tag)
 {
@@ -87,6 +84,8 @@ void TScriptSelection::AddExcludedTag(const AnsiString& Tag)
 bool TScriptSelection::AddPattern(const AnsiString& Pattern, AnsiString& Error)
 {
     try {
+        // A copy of the selection shares its patterns: a new one makes them its own.
+        FPatterns = std::make_shared<TPatterns>(*FPatterns);
         FPatterns->List.emplace_back(Pattern, std::regex::ECMAScript);
     } catch (const std::regex_error& E) {
         Error = "--grep takes a regular expression, not '" + Pattern + "': " + E.what();

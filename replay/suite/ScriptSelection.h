@@ -22,9 +22,6 @@ std::vector<AnsiString> ScriptTags(const AnsiString& Text);
 class TScriptSelection {
 public:
     TScriptSelection();
-    ~TScriptSelection();
-    TScriptSelection(TScriptSelection&&) noexcept;
-    TScriptSelection& operator=(TScriptSelection&&) noexcept;
 
     void AddTag(const AnsiString& Tag);
     void AddExcludedTag(const AnsiString& Tag);
@@ -41,5 +38,5 @@ public:
 private:
     struct TPatterns;
     std::vector<AnsiString> FTags, FExcluded, FPatternTexts;
-    std::unique_ptr<TPatterns> FPatterns;
+    std::shared_ptr<TPatterns> FPatterns;
 };

@@ -56,6 +56,14 @@ TSuiteReports::TSuiteReports(const TSuiteOptions& Options, bool Merge) : FOption
         F.Path = Widened(ReportPageFile(Options.Artefacts.ReportFolder));
         F.Reporter = HtmlPageReporter(Merge ? AnsiString() : Options.Artefacts.Folder, AnsiToUtf8);
         FFiles.push_back(std::move(F));
+        // Without a JUnit file of its own, the run keeps its results beside its
+        // page, for the next run's --last-failed.
+        if (Options.JUnitFile.empty()) {
+            TFile R;
+            R.Path = Widened(ResultsFileIn(Options.Artefacts.ReportFolder));
+            R.Reporter = JUnitReporter(AnsiToUtf8);
+            FFiles.push_back(std::move(R));
+        }
     }
 }
 
