@@ -46,6 +46,8 @@ const char kStyle[] =
     "#filters{display:flex;flex-wrap:wrap;gap:.4em 1.2em;align-items:center;margin:.8em 0;padding:.4em .6em;"
     "background:#f4f4f4;border:1px solid #ddd}#filters label{white-space:nowrap}"
     "#filters input[type=search]{min-width:18em}tr.match>td{outline:2px solid #f0b400}"
+    "td.own{color:#666;white-space:nowrap;font-size:.85em}.tag{font-size:.8em;background:#e4ecf7;border-radius:.6em;"
+    "padding:0 .5em;margin-left:.3em}details.attempt{margin:.4em 0 .4em .4em}"
     "[hidden]{display:none!important}";
 
 // Once the page has loaded, each picture's natural width on its element: 0 for
@@ -174,6 +176,61 @@ public:
         return H + "</div>";
     }
 
+    // One attempt's rows, each with its own time, a failed or error row marked
+    // whole and open with its artefacts; then any record no row of it names (a
+    // line whose row is no line's own), so that every artefact kept is shown.
+    // Each failing line is added to Failing for the summary.
+    AnsiString Attempt(const TSuiteCase& C, const TCaseArtefacts* A, const AnsiString& Id, const AnsiString& Name,
+                       AnsiString& Failing)
+    {
+        AnsiString Rows;
+        std::vector<const TArtefactRecord*> Shown;
+        for (const AnsiString& Row : RowsOf(C.Out)) {
+            TLineRow L;
+            if (!ReadLineRow(Row, L)) {
+                Rows += "<tr class=\"other\"><td></td><td></td><td class=\"text\">" + T(Row) + "</td><td></td></tr>";
+                continue;
+            }
+            const int Line = L.Number;
+            const AnsiString Status = RowKindWord(L.Kind);
+            const AnsiString& Rest = L.Rest;
+            const AnsiString RowId = Id + "-l" + IntToStr(Line);
+            const TArtefactRecord* Failure = A && Status != "ok" ? A->Find(Line, false) : nullptr;
+            const TArtefactRecord* Before = A ? A->Find(Line, true) : nullptr;
+            AnsiString Cell = T(Rest);
+            if (Failure || Before) {
+                AnsiString Inside;
+                if (Failure)
+                    Inside += Artefact(*Failure, *A);
+                if (Before)
+                    Inside += "<details class=\"before\"><summary>Before the line ran</summary>" + Artefact(*Before, *A) +
+                              "</details>";
+                Cell = AnsiString("<details") + (Failure ? " open" : "") + "><summary>" + Cell + "</summary>" + Inside +
+                       "</details>";
+                Shown.push_back(Failure);
+                Shown.push_back(Before);
+            }
+            const double Own = TimeOfLine(C.LineTimes, Line);
+            Rows += "<tr class=\"row " + T(Status) + "\" id=\"" + RowId + "\" data-line=\"" + IntToStr(Line) +
+                    "\" data-status=\"" + T(Status) + "\"><td class=\"line\">" + IntToStr(Line) +
+                    "</td><td class=\"status\">" + T(Status) + "</td><td class=\"text\">" + Cell +
+                    "</td><td class=\"own\">" + (Own < 0 ? AnsiString() : Seconds(Own) + " s") + "</td></tr>";
+            if (Status != "ok")
+                Failing += "<li class=\"" + T(Status) + "\"><a href=\"#" + RowId + "\">" + T(Name) + ", line " +
+                           IntToStr(Line) + "</a>: <span class=\"status\">" + T(Status) + "</span> " +
+                           T(Failure && !Failure->Reason.empty() ? Failure->Reason : Rest) + "</li>";
+        }
+        AnsiString H = "<table class=\"rows\">" + Rows + "</table>";
+        if (A)
+            for (const TArtefactRecord& R : A->Records)
+                if (std::find(Shown.begin(), Shown.end(), &R) == Shown.end())
+                    H += "<details class=\"unplaced\" open><summary>Line " + IntToStr(R.Line) + ", " + T(R.Kind) +
+                         ": what it kept</summary>" + Artefact(R, *A) + "</details>";
+        if (!C.Err.empty())
+            H += "<details><summary>Standard error</summary><pre>" + T(C.Err) + "</pre></details>";
+        return H;
+    }
+
 private:
     AnsiString FFolder;
     const TToUtf8& FToUtf8;
@@ -276,48 +333,36 @@ AnsiString HtmlReport(const TSuiteReport& Report, const std::vector<TCaseArtefac
         const TCaseArtefacts* A = I < Artefacts.size() ? &Artefacts[I] : nullptr;
         const AnsiString Id = "s" + IntToStr(static_cast<int64_t>(I + 1));
         const char* Kind = KindWord(V.Kind);
-        AnsiString Rows;
-        for (const AnsiString& Row : RowsOf(C.Out)) {
-            TLineRow L;
-            if (!ReadLineRow(Row, L)) {
-                Rows += "<tr class=\"other\"><td></td><td></td><td class=\"text\">" + Page.T(Row) + "</td></tr>";
-                continue;
-            }
-            const int Line = L.Number;
-            const AnsiString Status = RowKindWord(L.Kind);
-            const AnsiString& Rest = L.Rest;
-            const AnsiString RowId = Id + "-l" + IntToStr(Line);
-            const TArtefactRecord* Failure = A && Status != "ok" ? A->Find(Line, false) : nullptr;
-            const TArtefactRecord* Before = A ? A->Find(Line, true) : nullptr;
-            AnsiString Cell = Page.T(Rest);
-            if (Failure || Before) {
-                AnsiString Inside;
-                if (Failure)
-                    Inside += Page.Artefact(*Failure, *A);
-                if (Before)
-                    Inside += "<details class=\"before\"><summary>Before the line ran</summary>" +
-                              Page.Artefact(*Before, *A) + "</details>";
-                Cell = AnsiString("<details") + (Failure ? " open" : "") + "><summary>" + Cell + "</summary>" +
-                       Inside + "</details>";
-            }
-            Rows += "<tr class=\"row " + Page.T(Status) + "\" id=\"" + RowId + "\" data-line=\"" + IntToStr(Line) +
-                    "\" data-status=\"" + Page.T(Status) + "\"><td class=\"line\">" + IntToStr(Line) +
-                    "</td><td class=\"status\">" + Page.T(Status) + "</td><td class=\"text\">" + Cell + "</td></tr>";
-            if (Status != "ok")
-                Failing += "<li class=\"" + Page.T(Status) + "\"><a href=\"#" + RowId + "\">" + Page.T(C.Name) +
-                           ", line " + IntToStr(Line) + "</a>: <span class=\"status\">" + Page.T(Status) +
-                           "</span> " + Page.T(Failure && !Failure->Reason.empty() ? Failure->Reason : Rest) + "</li>";
-        }
+        AnsiString Tags;
+        for (const AnsiString& T : C.Tags)
+            Tags += (Tags.empty() ? "" : " ") + Page.T(T);
         AnsiString S = "<section class=\"script " + AnsiString(Kind) + "\" id=\"" + Id + "\" data-script=\"" +
-                       Page.T(C.Name) + "\" data-verdict=\"" + Kind + "\">";
+                       Page.T(C.Name) + "\" data-verdict=\"" + Kind + "\"" +
+                       (Tags.empty() ? AnsiString() : " data-tags=\"" + Tags + "\"") + ">";
         S += AnsiString("<details") + (V.Kind == ckPassed ? "" : " open") + "><summary><h2><span class=\"status\">" +
-             Kind + "</span> " + Page.T(C.Name) + "</h2> <span class=\"time\">" + Seconds(C.Seconds) +
-             " s</span></summary>";
+             Kind + "</span> " + Page.T(C.Name) + "</h2> <span class=\"time\">" + Seconds(C.Seconds) + " s</span>";
+        for (const AnsiString& T : C.Tags)
+            S += " <span class=\"tag\">" + Page.T(T) + "</span>";
+        S += "</summary>";
         if (V.Kind != ckPassed)
             S += "<p class=\"message\">" + Page.T(V.Type) + ": " + Page.T(V.Message) + "</p>";
-        S += "<table class=\"rows\">" + Rows + "</table>";
-        if (!C.Err.empty())
-            S += "<details><summary>Standard error</summary><pre>" + Page.T(C.Err) + "</pre></details>";
+        const std::vector<const TSuiteCase*> Attempts = AttemptsOf(C);
+        for (size_t N = 0; N < Attempts.size(); ++N) {
+            const TSuiteCase& At = *Attempts[N];
+            const TCaseArtefacts* AA = !A ? nullptr : N == 0 ? A : N - 1 < A->Reruns.size() ? &A->Reruns[N - 1] : nullptr;
+            // The first attempt's rows keep the ids of a case that ran once.
+            const AnsiString AttemptId = N == 0 ? Id : Id + "-a" + IntToStr(static_cast<int64_t>(N + 1));
+            const AnsiString Body = Page.Attempt(At, AA, AttemptId, C.Name, Failing);
+            if (Attempts.size() == 1) {
+                S += Body;
+                continue;
+            }
+            const TCaseKind K = JudgeAttempt(At).Kind;
+            S += "<details class=\"attempt " + AnsiString(KindWord(K)) + "\"" + (K == ckPassed ? "" : " open") +
+                 "><summary>attempt " + IntToStr(static_cast<int64_t>(N + 1)) + ": <span class=\"status\">" +
+                 KindWord(K) + "</span> <span class=\"time\">" + Seconds(At.Seconds) + " s</span></summary>" + Body +
+                 "</details>";
+        }
         Sections += S + "</details></section>\n";
     }
 
@@ -325,10 +370,11 @@ AnsiString HtmlReport(const TSuiteReport& Report, const std::vector<TCaseArtefac
     AnsiString H = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
                    "<title>Replay report</title><style>" + AnsiString(kStyle) + "</style></head>\n<body>\n";
     H += "<h1>Replay report</h1>\n<table id=\"summary\"><tr><th>scripts</th><th>passed</th><th>failed</th>"
-         "<th>errors</th><th>skipped</th><th>time</th></tr><tr><td class=\"scripts\">" + IntToStr(N) +
+         "<th>errors</th><th>skipped</th><th>flaky</th><th>time</th></tr><tr><td class=\"scripts\">" + IntToStr(N) +
          "</td><td class=\"passed\">" + IntToStr(Count[ckPassed]) + "</td><td class=\"failed\">" +
          IntToStr(Count[ckFailed]) + "</td><td class=\"errors\">" + IntToStr(Count[ckError]) +
-         "</td><td class=\"skipped\">" + IntToStr(Skipped) + "</td><td class=\"time\">" + Seconds(Report.Seconds) +
+         "</td><td class=\"skipped\">" + IntToStr(Skipped) + "</td><td class=\"flaky\">" + IntToStr(Count[ckFlaky]) +
+         "</td><td class=\"time\">" + Seconds(Report.Seconds) +
          " s</td></tr></table>\n";
     H += "<p class=\"when\">" + Page.T(Report.Timestamp) + (Report.Hostname.empty() ? "" : " on ") +
          Page.T(Report.Hostname) + "</p>\n";
