@@ -50,6 +50,24 @@ bool RaisedRow(const std::vector<AnsiString>& Rows, TCaseVerdict& V)
     return false;
 }
 
+// A replay that stopped at an error after a line had failed is headed by that
+// first failure, its cause more often than not (a misspelt path on line 3, then
+// the dialog it left open at the end), the error after it.
+void FirstCause(const std::vector<AnsiString>& Rows, TCaseVerdict& V)
+{
+    for (const AnsiString& Row : Rows) {
+        TLineRow L;
+        const bool Line = ReadLineRow(Row, L);
+        if ((Line && L.Kind == rkError) || IsReplayRow(Row))
+            return;  // the error came first
+        if (Line && L.Kind == rkFailed) {
+            V.Message = "line " + IntToStr(L.Number) + ": " + L.Rest + " (then " + V.Message + ")";
+            V.Details = Row + "\n" + V.Details;
+            return;
+        }
+    }
+}
+
 const char* NotRunType(TCaseState State)
 {
     switch (State) {
@@ -118,6 +136,7 @@ TCaseVerdict JudgeAttempt(const TSuiteCase& Case)
         V.Details = Both(Case);
     } else if (Collect(Rows, rkError, V) || RaisedRow(Rows, V)) {
         V.Type = "error";
+        FirstCause(Rows, V);
     } else if (Case.ExitCode == rcOk && Tally.Failed == 0 && Tally.Error == 0 && Tally.NotRun == 0) {
         V.Kind = ckPassed;
     } else if (Case.ExitCode == rcFailed && Tally.Failed > 0 && Tally.Error == 0 && Collect(Rows, rkFailed, V)) {

@@ -352,7 +352,9 @@ AnsiString HtmlReport(const TSuiteReport& Report, const std::vector<TCaseArtefac
             const TCaseArtefacts* AA = !A ? nullptr : N == 0 ? A : N - 1 < A->Reruns.size() ? &A->Reruns[N - 1] : nullptr;
             // The first attempt's rows keep the ids of a case that ran once.
             const AnsiString AttemptId = N == 0 ? Id : Id + "-a" + IntToStr(static_cast<int64_t>(N + 1));
-            const AnsiString Body = Page.Attempt(At, AA, AttemptId, C.Name, Failing);
+            const AnsiString Label =
+                Attempts.size() == 1 ? C.Name : C.Name + " (attempt " + IntToStr(static_cast<int64_t>(N + 1)) + ")";
+            const AnsiString Body = Page.Attempt(At, AA, AttemptId, Label, Failing);
             if (Attempts.size() == 1) {
                 S += Body;
                 continue;

@@ -49,10 +49,17 @@ TEST(ReplaySuite, EachScriptJudgedByItsRowsThenItsCode)
         {"more failed rows are counted",
          Case("a", 1, "2: failed: a\n3: failed: b\n5: failed: c\nsummary: run 3, ok 0, failed 3, error 0, not run 0\n"),
          ckFailed, "failed", "line 2: a (and 2 more failed lines)"},
-        {"an error row makes an error, even after failed rows",
+        {"an error row makes an error, even after failed rows; the first failure heads it",
          Case("a", 1, "2: failed: a\n3: error: SetCheckBox(\"x\",true);: boom\n"
                       "summary: run 2, ok 0, failed 1, error 1, not run 0\n"),
-         ckError, "error", "line 3: SetCheckBox(\"x\",true);: boom"},
+         ckError, "error", "line 2: a (then line 3: SetCheckBox(\"x\",true);: boom)"},
+        {"a dialog left open at the end after a misspelt path: the misspelt path heads it",
+         Case("a", 1, "1: ok: c *async*\n3: failed: SetEditText(\"P->TitelEdit[TEdit]\",\"x\"); // segment 2\n"
+                      "replay: the script ended with the modal dialog \"D\" (P) still open\n"
+                      "summary: run 2, ok 1, failed 1, error 0, not run 0\n"),
+         ckError, "error",
+         "line 3: SetEditText(\"P->TitelEdit[TEdit]\",\"x\"); // segment 2 (then replay: the script ended with the modal "
+         "dialog \"D\" (P) still open)"},
         {"a click that raised after the lines after it ran stopped the replay: an error",
          Case("a", 1, "1: ok: c *async*\n2: ok: d\nreplay: line 1 raised after the lines after it had started: boom\n"
                       "summary: run 2, ok 2, failed 0, error 0, not run 0\n"),
