@@ -568,7 +568,9 @@ TEST(ReplayPackage, LoadedLikeAnyOtherItAddsItsMenuItemAndOptions)
     for (const TCommandLineOption& O : CommandLineOptions())
         Names.push_back(O.Name);
     EXPECT_EQ((std::vector<AnsiString>{"--replay", "--timeout", "--screenshots", "--junit", "--report", "--trace",
-                                       "--workers", "--shard", "--max-failures", "--merge-junit", "--export-cpp"}),
+                                       "--workers", "--shard", "--durations", "--retries", "--repeat-each",
+                                       "--fail-on-flaky", "--last-failed", "--tag", "--exclude-tag", "--grep",
+                                       "--max-failures", "--merge-junit", "--export-cpp"}),
               Names);
 
     const char* Good = "replay_package_good.txt";
@@ -652,7 +654,7 @@ TEST(ReplayCommandLine, DialogLeftOpenAtTheEndEndsWithCodeOne)
               Run.Out);
     EXPECT_LT(Took, 30000u) << "ended long before the time-out";
     WIN32_FIND_DATAA Found;
-    HANDLE Find = FindFirstFileA((Report + "\\*-1.txt").c_str(), &Found);
+    HANDLE Find = FindFirstFileA((Report + "\\*-1.record").c_str(), &Found);
     EXPECT_NE(INVALID_HANDLE_VALUE, Find) << "no record of line 1 in " << Report;
     if (Find != INVALID_HANDLE_VALUE) {
         FindClose(Find);
@@ -683,7 +685,7 @@ TEST(ReplayCommandLine, DialogNobodyHandlesEndsWithCodeOneAtOnce)
     TChildRun Reported = RunDemoIde("--replay replay_cl_unhandled.txt --timeout 60 --report \"" + Report + "\"");
     EXPECT_EQ(1u, Reported.ExitCode) << Reported.Out;
     WIN32_FIND_DATAA Found;
-    HANDLE Find = FindFirstFileA((Report + "\\*-1.txt").c_str(), &Found);
+    HANDLE Find = FindFirstFileA((Report + "\\*-1.record").c_str(), &Found);
     EXPECT_NE(INVALID_HANDLE_VALUE, Find) << "no record of line 1 in " << Report;
     if (Find != INVALID_HANDLE_VALUE) {
         FindClose(Find);
