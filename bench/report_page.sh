@@ -25,6 +25,16 @@ open_ms() {
         sed -n 's/.*<pre id="ms">\([0-9]*\)<\/pre>.*/\1/p'
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# How far the runs lie from their median, as BenchTable.h's Spread: the larger
+# distance of the first or third quartile from it, as a fraction of it.
+spread() {
+    sort -n | awk '
+        function at(q,   p, l, h) { p = q * (NR - 1); l = int(p); h = l + 1 < NR ? l + 1 : l
+                                    return v[l + 1] + (v[h + 1] - v[l + 1]) * (p - l) }
+        { v[NR] = $1 }
+        END { if (NR < 2) { print 0; exit } m = at(0.5); a = m - at(0.25); b = at(0.75) - m
+              print (m > 0 ? (a > b ? a : b) / m : 0) }'
+}
 : >"$work/big"
 : >"$work/small"
 for ((i = 0; i < runs; i++)); do
@@ -38,5 +48,7 @@ if [[ -z "$big" || -z "$small" ]]; then
     exit 1
 fi
 ratio="$(awk -v a="$big" -v b="$small" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')"
+cell="$(awk -v a="$(spread <"$work/big")" -v b="$(spread <"$work/small")" \
+    'BEGIN { printf "±%.1f%% / ±%.1f%%%s", a * 100, b * 100, (a > 0.05 || b > 0.05) ? " **outside ±5%**" : "" }')"
 echo "| report page of 500 scripts, 100 failing (${size} MB, their pictures in it), opened in Chromium | $big ms |" \
-     "the page of one passing script: $small ms | $ratio | < 2 s |"
+     "the page of one passing script: $small ms | $ratio | < 2 s | $cell |"

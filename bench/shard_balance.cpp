@@ -74,7 +74,8 @@ std::string Secs(double S)
 
 void Row(const std::string& What, const TSplit& S, const std::string& Target)
 {
-    bench::Row(What, Secs(S.Slowest), "the mean shard", Secs(S.Mean), S.Ratio(), Target);
+    // The split is a function of the names and times: no spread from run to run.
+    bench::Row(What, Secs(S.Slowest), "the mean shard", Secs(S.Mean), S.Ratio(), Target, bench::SpreadCell(0, 0));
 }
 
 } // namespace

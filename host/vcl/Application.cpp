@@ -118,6 +118,14 @@ bool TApplication::IsKeyMsg(MSG& Msg)
     return Control && GetParentForm(Control) && !Control->WantsKey(static_cast<Word>(Msg.wParam));
 }
 
+bool TApplication::IsShortCut(Word Key, TShiftState Shift, TCustomForm* Form)
+{
+    if (!FMainForm || Form == FMainForm || Key == 0 || !FMainForm->HandleAllocated() ||
+        !IsWindowEnabled(FMainForm->GetHandle()))
+        return false;
+    return FMainForm->IsShortCut(Key, Shift);
+}
+
 void TApplication::ProcessMessages()
 {
     MSG Msg;

@@ -210,6 +210,13 @@ public:
     void Terminate();
     bool Terminated() const { return FTerminated; }
 
+    // The main form's menu shortcut for a key that a control of another form
+    // (Form) did not take: the key a person presses in any window of the program
+    // reaches the main window's commands, after that window's own menu and the
+    // focused control's handlers had it. Not while the main form is disabled (a
+    // modal dialog is up). False when the key is no such shortcut.
+    bool IsShortCut(Word Key, TShiftState Shift, TCustomForm* Form);
+
     // Reports the exception being handled: OnException when set, else ShowException.
     // Call it from a catch block. Sender is the control whose handler raised it.
     void HandleException(TObject* Sender);

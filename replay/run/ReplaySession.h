@@ -77,7 +77,6 @@ public:
     TFailureArtefacts* Artefacts() const { return FArtefacts.get(); }
 
 private:
-    friend class TIdeTarget;
     static LRESULT CALLBACK WindowProc(HWND Handle, UINT Message, WPARAM wParam, LPARAM lParam);
     void Ended(int ExitCode, int StillRunning);
     void EndModalLoops();
@@ -89,18 +88,14 @@ private:
     std::unique_ptr<TModalWatch> FWatch;
     int FWatchedLine = -1; // the running command the watch counts for
     bool FWatchedAtEnd = false; // and whether every line had run then
-    HWND FUnhandled = nullptr; // the dialog of the line an interactive replay holds in
     std::function<void()> FResume; // posted to the window, run from the next loop
     std::unique_ptr<TReplayRunner> FRunner;
     std::unique_ptr<TFailureArtefacts> FArtefacts;
-    TRowSink FOutput;
     int FTimeoutSeconds;
     // The replay's time so far, less what keeping artefacts took since it began.
     ULONGLONG Elapsed() const;
     ULONGLONG FArtefactTicksAtStart = 0;
-    // When each command line started (its number, seconds of Elapsed), for the
-    // lines' own times a suite asks for (LineTimes.h).
-    std::vector<std::pair<int, double>> FLineStarts;
+    // The lines' own times, for the suite that asked (LineTimes.h).
     void WriteLineTimes() const;
     ULONGLONG FStartTicks = 0; // when Start set the watchdog
     bool FEndApplication;

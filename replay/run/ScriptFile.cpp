@@ -69,7 +69,7 @@ AnsiString CannotReadRow(const AnsiString& Shown, const AnsiString& Reason)
 bool ParseScriptText(const AnsiString& Text, std::vector<TScriptLine>& Lines, const TRowSink& Errors)
 {
     try {
-        Lines = ParseScript(Text);
+        Lines = ParseCompanionScript(Text);
     } catch (const EScriptError& E) {
         ReportScriptError(E, Errors);
         return false;

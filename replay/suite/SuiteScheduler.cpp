@@ -259,6 +259,14 @@ bool TSuiteRun::StartAttempt(size_t Index)
                       ": " + Why(Error);
         return false;
     }
+    // Every attempt runs the text the suite read and hashed.
+    AnsiString Reason;
+    if (!WriteFileWhole(Own.ScriptText, FTexts[Index].Text, Reason)) {
+        Case.State = csNotStarted;
+        Case.Reason = "replay: cannot hand " + S.Shown + " to its IDE: " + Reason;
+        ReleasePrivate(Own);
+        return false;
+    }
     Child.EveryLine = FOptions.Artefacts.EveryLine;
     Child.ArtefactFolder = FOptions.Artefacts.Folder;
     if (!Child.ArtefactFolder.empty()) {
@@ -487,7 +495,9 @@ int TSuiteRun::Run()
             Changed = true;
             if (FOptions.MaxFailures > 0 && FFailures >= FOptions.MaxFailures) {
                 // Enough has failed: the rest are not started.
-                SkipTheRest("not run: " + IntToStr(FFailures) + " scripts failed or ended in an error (--max-failures " +
+                SkipTheRest("not run: " + IntToStr(FFailures) +
+                            (FFailures == 1 ? " script failed or ended in an error (--max-failures "
+                                            : " scripts failed or ended in an error (--max-failures ") +
                             IntToStr(FOptions.MaxFailures) + ")");
                 break;
             }

@@ -4,6 +4,7 @@
 #include "EditorForm.h"
 #include "ExptIntf.h"
 #include "FileNameForm.h"
+#include "IdeDelays.h"
 #include "IdeToolServices.h"
 #include "InspectorForm.h"
 #include "InstallPackagesForm.h"
@@ -100,6 +101,7 @@ bool TIde::Start(const std::vector<AnsiString>& Packages, bool PackagesGiven)
     FMainForm->SetCaption(AnsiString(kProductName) + " - " + FProject.Name);
     FInspector = new TInspectorForm(Application);
     FEditor = new TEditorForm(Application);
+    FProject.Units = {{"Unit1", FEditor->SourceMemo->GetText(), NewUnitHeader("Unit1", "TForm1"), "Form1"}};
     FMainForm->Show();
     FInspector->Show();
     FEditor->Show();
@@ -159,6 +161,8 @@ void TIde::Shutdown()
     FMainForm = nullptr;
     FInspector = nullptr;
     FEditor = nullptr;
+    FMessageView = nullptr;
+    FProjectManager = nullptr;
     FPackages.Unload();
     // Experts may have kept the pointer without a reference; they are gone now.
     ToolServices = nullptr;
@@ -219,7 +223,7 @@ void TIde::FileOpen()
     }
     std::ostringstream Text;
     Text << In.rdbuf();
-    FEditor->SourceMemo->GetLines()->SetText(Text.str());
+    FEditor->ActiveMemo()->GetLines()->SetText(Text.str());
     FEditor->SetCaption(FileNamePart(FileName));
     FProject.FileName = FileName;
     ShowStatus("Opened " + FileName);
@@ -231,7 +235,7 @@ void TIde::FileSave()
     if (FileName.empty() && !TFileNameForm::Ask("Save As", FileName))
         return;
     std::ofstream Out(FileName, std::ios::binary | std::ios::trunc);
-    const AnsiString Text = FEditor->SourceMemo->GetText();
+    const AnsiString Text = FEditor->ActiveMemo()->GetText();
     Out.write(Text.data(), static_cast<std::streamsize>(Text.size()));
     Out.close();
     if (!Out) {
@@ -295,6 +299,12 @@ int IdeMain(const std::vector<AnsiString>& Args)
     AnsiString Error;
     if (!ParseIdeOptions(Args, Options, Error))
         return UsageError(Error, {});
+    double Factor = 1;
+    if (Options.SlowFactor > 0)
+        Factor = Options.SlowFactor;
+    else if (!SlowFactorFromEnvironment(Factor, Error) && !Error.empty())
+        WriteLine(stderr, AnsiString(kProgram) + ": " + Error + "; the IDE runs at its own speed");
+    SetSlowFactor(Factor);
     int ExitCode = ExitOk;
     {
         // The packages' options are known once the packages are loaded; until the
@@ -348,6 +358,8 @@ int IdeMain(const std::vector<AnsiString>& Args)
                 for (const AnsiString& Line : ComponentPaths(Application))
                     WriteLine(stdout, Line);
             } else if (Options.Run) {
+                // The experts' windows painted before the run, as a person sees them.
+                Application->ProcessMessages();
                 ExitCode = Options.Run->OnRun();
             } else {
                 Application->Run();

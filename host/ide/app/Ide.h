@@ -19,6 +19,8 @@
 class TMainForm;
 class TInspectorForm;
 class TEditorForm;
+class TMessageViewForm;
+class TProjectManagerForm;
 class TIExpert;
 class TIdeToolServices;
 
@@ -53,12 +55,38 @@ public:
     void InstallPackages();
     void About();
 
+    // The project's commands (IdeProject.cpp).
+    // File|New Unit: adds UnitN (the next free number) and shows it in the editor.
+    void NewUnit();
+    // Project|Remove from Project: takes the unit out of the project, its page out of
+    // the editor and its nodes out of the Project Manager. A unit with a form is
+    // refused (the project's form stays), with a box that says so.
+    void RemoveUnit(int Unit);
+    // Project|Make (BuildAll false: the units changed since they last compiled
+    // cleanly) and Project|Build All (every unit): the modal "Compiling" dialog, the
+    // Message view filling as it runs. Answers whether it ran to its end.
+    bool Make(bool BuildAll);
+    // View|Project Manager and View|Message View: made the first time, then shown.
+    TProjectManagerForm* ShowProjectManager();
+    TMessageViewForm* ShowMessageView();
+    void ShowUnit(int Unit);
+    // The code editor at the file and line a Message view line names; false when the
+    // line names none, or a file that is not the project's.
+    bool GoToMessage(const AnsiString& Line);
+    // The unit's source as the editor holds it.
+    AnsiString UnitSource(int Unit) const;
+    // The unit's text changed: it compiles on the next Make.
+    void UnitChanged(int Unit);
+
     // The experts the object repository lists on its page PageName.
     std::vector<TIExpert*> RepositoryExperts(const AnsiString& PageName) const;
 
     TMainForm* MainForm() const { return FMainForm; }
     TInspectorForm* Inspector() const { return FInspector; }
     TEditorForm* Editor() const { return FEditor; }
+    // Null until first shown.
+    TMessageViewForm* MessageView() const { return FMessageView; }
+    TProjectManagerForm* ProjectManager() const { return FProjectManager; }
     const TPackageList& Packages() const { return FPackages; }
     TProject& Project() { return FProject; }
     bool Interactive() const { return FInteractive; }
@@ -75,6 +103,7 @@ public:
 
 private:
     void ShowStatus(const AnsiString& Text);
+    void ProjectChanged();
 
     bool FInteractive;
     bool FStarted = false;
@@ -84,6 +113,8 @@ private:
     TMainForm* FMainForm = nullptr;
     TInspectorForm* FInspector = nullptr;
     TEditorForm* FEditor = nullptr;
+    TMessageViewForm* FMessageView = nullptr;
+    TProjectManagerForm* FProjectManager = nullptr;
     static TIde* FCurrent;
 };
 

@@ -81,6 +81,10 @@ object MainForm: TMainForm
         Caption = '&New...'
         OnClick = FileNewItemClick
       end
+      object FileNewUnitItem: TMenuItem
+        Caption = 'New &Unit'
+        OnClick = FileNewUnitItemClick
+      end
       object FileOpenItem: TMenuItem
         Caption = '&Open...'
         ShortCut = 16463
@@ -133,6 +137,37 @@ object MainForm: TMainForm
       object ProjectOptionsItem: TMenuItem
         Caption = '&Options...'
         OnClick = ProjectOptionsItemClick
+      end
+      object N1: TMenuItem
+        Caption = '-'
+      end
+      object ProjectMakeItem: TMenuItem
+        Caption = '&Make'
+        ShortCut = 16504
+        OnClick = ProjectMakeItemClick
+      end
+      object ProjectBuildAllItem: TMenuItem
+        Caption = '&Build All'
+        OnClick = ProjectBuildAllItemClick
+      end
+      object N2: TMenuItem
+        Caption = '-'
+      end
+      object ProjectRemoveItem: TMenuItem
+        Caption = '&Remove from Project'
+        OnClick = ProjectRemoveItemClick
+      end
+    end
+    object ViewMenu: TMenuItem
+      Caption = '&View'
+      object ViewProjectManagerItem: TMenuItem
+        Caption = '&Project Manager'
+        ShortCut = 49274
+        OnClick = ViewProjectManagerItemClick
+      end
+      object ViewMessagesItem: TMenuItem
+        Caption = '&Message View'
+        OnClick = ViewMessagesItemClick
       end
     end
     object ComponentMenu: TMenuItem

@@ -17,6 +17,7 @@ public:
     TMainMenu* MainMenu = nullptr;
     TMenuItem* FileMenu = nullptr;
     TMenuItem* FileNewItem = nullptr;
+    TMenuItem* FileNewUnitItem = nullptr;
     TMenuItem* FileOpenItem = nullptr;
     TMenuItem* FileSaveItem = nullptr;
     TMenuItem* FileExitItem = nullptr;
@@ -26,7 +27,15 @@ public:
     TMenuItem* EditCopyItem = nullptr;
     TMenuItem* EditPasteItem = nullptr;
     TMenuItem* EditSelectAllItem = nullptr;
+    TMenuItem* ViewMenu = nullptr;
+    TMenuItem* ViewProjectManagerItem = nullptr;
+    TMenuItem* ViewMessagesItem = nullptr;
     TMenuItem* ProjectMenu = nullptr;
+    TMenuItem* ProjectRemoveItem = nullptr;
+    TMenuItem* N1 = nullptr;
+    TMenuItem* ProjectMakeItem = nullptr;
+    TMenuItem* ProjectBuildAllItem = nullptr;
+    TMenuItem* N2 = nullptr;
     TMenuItem* ProjectOptionsItem = nullptr;
     TMenuItem* ComponentMenu = nullptr;
     TMenuItem* ComponentInstallItem = nullptr;
@@ -42,6 +51,7 @@ public:
     TLabel* StatusLabel = nullptr;
 
     void FileNewItemClick(TObject* Sender);
+    void FileNewUnitItemClick(TObject* Sender);
     void FileOpenItemClick(TObject* Sender);
     void FileSaveItemClick(TObject* Sender);
     void FileExitItemClick(TObject* Sender);
@@ -50,6 +60,11 @@ public:
     void EditCopyItemClick(TObject* Sender);
     void EditPasteItemClick(TObject* Sender);
     void EditSelectAllItemClick(TObject* Sender);
+    void ViewProjectManagerItemClick(TObject* Sender);
+    void ViewMessagesItemClick(TObject* Sender);
+    void ProjectRemoveItemClick(TObject* Sender);
+    void ProjectMakeItemClick(TObject* Sender);
+    void ProjectBuildAllItemClick(TObject* Sender);
     void ProjectOptionsItemClick(TObject* Sender);
     void ComponentInstallItemClick(TObject* Sender);
     void HelpAboutItemClick(TObject* Sender);

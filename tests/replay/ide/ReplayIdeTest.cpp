@@ -8,7 +8,7 @@
 #include "CommandLine.h"
 #include "ComCtrls.h"
 #include "Forms.h"
-#include "CompiledScript.h"
+#include "ExportedScriptRuntime.h"
 #include "Ide.h"
 #include "Menus.h"
 #include "Quorvel_nav.h"
@@ -564,14 +564,13 @@ TEST(ReplayPackage, LoadedLikeAnyOtherItAddsItsMenuItemAndOptions)
     Ide.Start({(ExeDir() + "quorvel.bpl").c_str(), (ExeDir() + "qvreplay.bpl").c_str()}, true);
     ASSERT_EQ(2u, Ide.Packages().Installed().size()) << "qvreplay.bpl loads after quorvel.bpl";
 
-    std::vector<AnsiString> Names;
+    // Every row of the options table, in its order, and nothing else.
+    std::vector<AnsiString> Names, Table;
     for (const TCommandLineOption& O : CommandLineOptions())
         Names.push_back(O.Name);
-    EXPECT_EQ((std::vector<AnsiString>{"--replay", "--timeout", "--screenshots", "--junit", "--report", "--trace",
-                                       "--workers", "--shard", "--durations", "--retries", "--repeat-each",
-                                       "--fail-on-flaky", "--last-failed", "--tag", "--exclude-tag", "--grep",
-                                       "--max-failures", "--merge-junit", "--export-cpp"}),
-              Names);
+    for (const TReplayOption& O : ReplayOptions())
+        Table.push_back(O.Name);
+    EXPECT_EQ(Table, Names);
 
     const char* Good = "replay_package_good.txt";
     const char* Bad = "replay_package_bad.txt";
