@@ -8,8 +8,11 @@
 // no other file, up to kMaxEmbeddedBytes in all; past that they are linked by
 // their file names beside the page. Every text from the IDE or a script is
 // escaped for HTML, so a caption or an edit that holds "<script>" shows as text.
-// A failing line's whole row is marked, and the component its record marks is
-// framed in its picture. Above the sections, filters that need no server: a box
+// Each row shows its line's own time (LineTimes.h); a script run more than once
+// shows each attempt with its own rows and artefacts; a record that no row names
+// comes after the rows, so that every artefact kept is on the page. A failing
+// line's whole row is marked, and the component its record marks is framed in
+// its picture. Above the sections, filters that need no server: a box
 // per verdict (passed, failed, error, flaky, skipped), the tags of the sections,
 // and a search over the scripts' names and their rows (case aside; matching rows
 // are marked). A small inline script does the filtering, and writes each

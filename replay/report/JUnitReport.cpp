@@ -208,11 +208,15 @@ void AttemptTexts(const AnsiString& Text, const TTextConversion& FromUtf8, bool 
         const AnsiString Line = Text.substr(Pos, LineEnd - Pos);
         Pos = LineEnd;
         if (Line.compare(0, std::strlen(kAttemptRow), kAttemptRow) == 0) {
-            const int N = std::atoi(Line.c_str() + std::strlen(kAttemptRow));
+            const char* After = Line.c_str() + std::strlen(kAttemptRow);
+            const int N = std::atoi(After);
             if (N >= 2 && N <= 1000) {
                 Part = static_cast<size_t>(N - 1);
                 if (Parts.size() <= Part)
                     Parts.resize(Part + 1);
+                // "== attempt 2, 0.312 s": its own time.
+                if (const char* Comma = std::strchr(After, ','))
+                    Parts[Part].Seconds = std::atof(Comma + 1);
                 continue;
             }
         }
@@ -288,7 +292,8 @@ AnsiString JUnitXml(const TSuiteReport& Report, const TTextConversion& ToUtf8)
         AnsiString Out, Err;
         for (size_t N = 0; N < Attempts.size(); ++N) {
             if (N) {
-                Out += kAttemptRow + IntToStr(static_cast<int64_t>(N + 1)) + "\n";
+                Out += kAttemptRow + IntToStr(static_cast<int64_t>(N + 1)) + ", " + Seconds(Attempts[N]->Seconds) +
+                       " s\n";
                 if (!Err.empty() || !Attempts[N]->Err.empty())
                     Err += kAttemptRow + IntToStr(static_cast<int64_t>(N + 1)) + "\n";
             }

@@ -4,6 +4,7 @@
 #include "ArtefactRecord.h"
 #include "JUnitReport.h"
 #include "ScriptFile.h"
+#include "ScriptSelection.h"
 #include "SuiteReports.h"
 #include "SuiteScripts.h"
 #include "WidePaths.h"
@@ -153,6 +154,19 @@ int MergeSuite(const TSuiteOptions& Options, const std::vector<AnsiString>& Repo
     if (!ExpandScripts(Options.Given, Scripts, Error)) {
         StderrRow(Error);
         return rcScriptError;
+    }
+    // The scripts the shards chose (--tag, --exclude-tag, --grep given alike to
+    // the shards and the merge): the rest are no part of this suite's run.
+    if (Options.Selection.Narrows()) {
+        std::vector<TScript> Chosen;
+        for (const TScript& S : Scripts) {
+            std::vector<TScriptLine> Lines;
+            AnsiString Text, Errors;
+            const bool Read = ReadScript(S, Lines, Text, Errors);
+            if (Options.Selection.Chooses(S.TestName, Read ? ScriptTags(Text) : std::vector<AnsiString>()))
+                Chosen.push_back(S);
+        }
+        Scripts.swap(Chosen);
     }
     TSuiteReports Files(Options, true);
     if (!Files.Check(Scripts))

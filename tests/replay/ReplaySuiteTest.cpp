@@ -211,6 +211,7 @@ TEST(ReplaySuite, ReportReadsBackAsWritten)
     TSuiteCase Flaky = Case("flaky.txt", 1, Fails, "first try\n");
     Flaky.Attachments = {"r/flaky-2.png"};
     Flaky.Reruns = {Case("flaky.txt", 0, Passes)};
+    Flaky.Reruns[0].Seconds = 1.25;
     Flaky.Tags = {"smoke", "options"};
     Flaky.LineTimes = {{1, 0.25}, {2, 1.5}};
     TSuiteCase Repeated = Case("rep.txt", 0, Passes);
@@ -255,6 +256,7 @@ TEST(ReplaySuite, ReportReadsBackAsWritten)
             for (size_t A = 0; A < W.Reruns.size(); ++A) {
                 EXPECT_EQ(JudgeAttempt(W.Reruns[A]).Type, JudgeAttempt(B.Reruns[A]).Type) << W.Name << A;
                 EXPECT_EQ(W.Reruns[A].Out, B.Reruns[A].Out) << W.Name << A;
+                EXPECT_DOUBLE_EQ(W.Reruns[A].Seconds, B.Reruns[A].Seconds) << W.Name << A;
                 EXPECT_EQ(W.Reruns[A].Err, B.Reruns[A].Err) << W.Name << A;
                 EXPECT_EQ(W.Reruns[A].Attachments, B.Reruns[A].Attachments) << W.Name << A;
             }
@@ -342,7 +344,7 @@ TEST(ReplaySuite, AttemptsMakeOneCase)
         << Xml;
     EXPECT_NE(AnsiString::npos, Xml.find("<rerunError type=\"error\" message=\"line 3: SetCheckBox")) << Xml;
     EXPECT_EQ(AnsiString::npos, Xml.find("<flakyError")) << Xml;
-    EXPECT_NE(AnsiString::npos, Xml.find("<system-out>" + Fails + "== attempt 2\n" + Passes + "</system-out>")) << Xml;
+    EXPECT_NE(AnsiString::npos, Xml.find("<system-out>" + Fails + "== attempt 2, 0.000 s\n" + Passes + "</system-out>")) << Xml;
 }
 
 TEST(ReplaySuite, ScriptHashIsTheSameEverywhereAndTellsTextsApart)

@@ -206,6 +206,12 @@ grep -q '<img class="picture" src="data:image/png;base64,' merged/index.html ||
     fail "merge: the merged page has none of the shards' pictures"
 grep -q '<li class="marked"' merged/index.html || fail "merge: the merged page has none of the shards' trees"
 
+# A chosen part of the suite, in shards, merged with the same choice: only its scripts.
+for i in 1 2; do run tag$i --replay s --tag smoke --shard $i/2 --junit tag-$i.xml; done
+run tagmerge --replay s --tag smoke --merge-junit tag-1.xml --merge-junit tag-2.xml --junit tagm.xml
+has tagmerge "suite: 2 scripts, 1 passed, 1 failed, 0 errors, 0 skipped"
+! grep -q "none of the reports" tagmerge.err || fail "tagmerge: $(cat tagmerge.err)"
+
 if ((failures)); then
     for f in *.err; do
         [[ -s "$f" ]] && { echo "---- $f"; head -20 "$f"; }
