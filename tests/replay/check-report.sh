@@ -86,6 +86,10 @@ while read -r id; do
         fail "row $id: picture '${file:-none}' of width ${width:-?} shows ${natural:-no} natural width"
     fi
     grep -q '<li class="marked"' <<<"$row" || fail "row $id: no marked component in its tree"
+    grep -q '<span class="frame" data-frame="[0-9]* [0-9]* [1-9][0-9]* [1-9][0-9]*"' <<<"$row" ||
+        fail "row $id: the failing control is not framed in its picture"
+    grep -q '<td class="own">[0-9.]* s</td>' <<<"$(grep -o "<tr class=\"row [a-z]*\" id=\"$id\".*" "$work/dom.html" |
+        sed 's|<tr class="row|\n&|2' | head -1)" || fail "row $id: no time of its own"
     grep -q '<table class="properties">' <<<"$row" || fail "row $id: no properties"
     grep -q '<details open' <<<"$row" || fail "row $id: not open"
 done < <(grep -o '<tr class="row \(failed\|error\)" id="[^"]*"' "$work/dom.html" | sed 's/.*id="\([^"]*\)"/\1/')
