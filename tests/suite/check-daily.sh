@@ -11,7 +11,9 @@
 #   - --repeat-each, --last-failed (from the JUnit file, or the page's folder).
 #   - --tag, --exclude-tag, --grep; a selection that chooses nothing is exit 2.
 #   - --shard env/N from JOB_COMPLETION_INDEX, --shard I/N --durations FILE: each
-#     script in exactly one shard; the shards merged, flaky kept.
+#     script in exactly one shard; the shards merged, flaky kept, the merged page
+#     with the shards' pictures and trees; a merge with the shards' choice of
+#     scripts; a merge keeps the worst verdict, failed over flaky over passed.
 #
 #   check-daily.sh DEMOIDE.EXE SOURCE_DIR FLAKYFIXTURE.BPL WORK_DIR
 set -uo pipefail
@@ -211,6 +213,21 @@ for i in 1 2; do run tag$i --replay s --tag smoke --shard $i/2 --junit tag-$i.xm
 run tagmerge --replay s --tag smoke --merge-junit tag-1.xml --merge-junit tag-2.xml --junit tagm.xml
 has tagmerge "suite: 2 scripts, 1 passed, 1 failed, 0 errors, 0 skipped"
 ! grep -q "none of the reports" tagmerge.err || fail "tagmerge: $(cat tagmerge.err)"
+
+# A merge keeps a script's worst verdict: failed over flaky over passed. flaky.txt
+# passes at once when its count is already 1.
+rm -rf "$work/counts"/* && printf x >"$work/counts/flaky.txt.count"
+"$src/cmake/wine-run.sh" "$ide" --package "$bin/quorvel.bpl" --package "$bin/qvreplay.bpl" --package "$fixture" \
+    --replay s --grep '^flaky' --junit p.xml >p.out 2>p.err </dev/null
+has p "suite: 1 script, 1 passed, 0 failed, 0 errors, 0 skipped"
+run worst1 --replay s --grep '^flaky' --merge-junit p.xml --merge-junit f.xml --junit w1.xml
+has worst1 "suite: 1 script, 0 passed, 1 flaky, 0 failed, 0 errors, 0 skipped"
+cp tag-1.xml failed-flaky.xml
+grep -q 'name="flaky.txt"' failed-flaky.xml || cp tag-2.xml failed-flaky.xml
+run worst2 --replay s --grep '^flaky' --merge-junit f.xml --merge-junit p.xml --merge-junit failed-flaky.xml --junit w2.xml
+grep -qxF "suite: 1 script, 0 passed, 1 failed, 0 errors, 0 skipped" worst2.out ||
+    fail "worst2: failed does not win over flaky and passed: $(tail -1 worst2.out)"
+grep -qF "is in 3 of the reports merged" worst2.err || fail "worst2: does not name the reports: $(cat worst2.err)"
 
 if ((failures)); then
     for f in *.err; do
