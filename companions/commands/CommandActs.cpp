@@ -30,6 +30,16 @@ bool ReadText(TComponent* C, TControlValue& Value)
     return true;
 }
 
+// Whether a control shows on screen, as CheckAbsent reads it.
+bool ReadShown(TComponent* C, TControlValue& Value)
+{
+    auto* Control = dynamic_cast<TControl*>(C);
+    if (!Control)
+        return false;
+    Value = TextValue(Control->Showing() ? "shown" : "hidden");
+    return true;
+}
+
 bool ReadState(TComponent* C, TControlValue& Value)
 {
     auto* Box = dynamic_cast<TCheckBox*>(C);
@@ -77,6 +87,7 @@ const TCommandAct kActs[] = {
     {scCheckCheckBox,   nullptr,         nullptr,  ReadState},
     {scCheckActivePage, nullptr,         nullptr,  ReadSheet},
     {scCheckCaption,    nullptr,         nullptr,  ReadText},
+    {scCheckAbsent,     nullptr,         nullptr,  ReadShown},
 };
 
 // The classes of the kinds the companions' commands add (their names are in

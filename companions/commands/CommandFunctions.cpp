@@ -52,6 +52,11 @@ bool CheckCaption(const AnsiString& Path, const AnsiString& Expected)
     return JudgeCheck(ScriptCommand(scCheckCaption, Path, Expected));
 }
 
+bool CheckAbsent(const AnsiString& Path, const AnsiString& Seconds)
+{
+    return JudgeCheck(ScriptCommand(scCheckAbsent, Path, Seconds));
+}
+
 void KeepScriptFailure(const AnsiString& Failure)
 {
     Failures().push_back(Failure);

@@ -18,6 +18,8 @@ bool CheckEditText(const AnsiString& Path, const AnsiString& Expected);
 bool CheckCheckBox(const AnsiString& Path, bool Expected);
 bool CheckActivePage(const AnsiString& PagePath, const AnsiString& SheetPath);
 bool CheckCaption(const AnsiString& Path, const AnsiString& Expected);
+// Judged once, now: nothing at Path is shown (the replay watches for Seconds).
+bool CheckAbsent(const AnsiString& Path, const AnsiString& Seconds);
 
 // Check, a line of any check row, judged now by its row's act; its failure kept.
 bool JudgeCheck(const TScriptLine& Check);

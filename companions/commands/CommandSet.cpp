@@ -2,6 +2,8 @@
 
 #include "ScriptGrammar.h"
 
+#include <cstdlib>
+
 namespace {
 
 // The companions' rows, after the package's ten (ScriptCommands.cpp, whose
@@ -10,6 +12,7 @@ namespace {
 const TCommandRow kCompanionRows[] = {
     // command           call              arity control      value   role     export
     {scCheckCaption,     "CheckCaption",   2,    ckControl,   vkText, crCheck, nullptr},
+    {scCheckAbsent,      "CheckAbsent",    2,    ckControl,   vkText, crCheck, nullptr},
     {scBlank,            nullptr,          0,    ckNone,      vkNone, crClick, nullptr},
 };
 
@@ -108,8 +111,32 @@ AnsiString ShownValue(const TControlValue& Value)
     return Value.Kind == vkState ? AnsiString(BoolText(Value.State)) : CppStringLiteral(Value.Text);
 }
 
+namespace {
+
+// "1", "0.5": the seconds a CheckAbsent states, as --wait takes them.
+bool IsSeconds(const AnsiString& Text)
+{
+    const size_t Dot = Text.find('.');
+    const AnsiString Whole = Text.substr(0, Dot);
+    const AnsiString Part = Dot == AnsiString::npos ? AnsiString() : Text.substr(Dot + 1);
+    if (Whole.empty() || Whole.size() > 4 || Part.size() > 3 || (Dot != AnsiString::npos && Part.empty()))
+        return false;
+    for (char C : Whole + Part)
+        if (C < '0' || C > '9')
+            return false;
+    return std::atoi(Whole.c_str()) * 1000 + (Part.empty() ? 0 : 1) <= 3600000;
+}
+
+} // namespace
+
 AnsiString CommandCheckFailure(const TScriptLine& Check, bool Found, const AnsiString& Actual)
 {
+    // What it reads is "shown" or "hidden" (CommandActs.cpp); nothing found holds.
+    if (Check.Command == scCheckAbsent) {
+        if (!IsSeconds(Check.Value))
+            return "the time must be seconds from 0 to 3600 (at most three decimals), not '" + Check.Value + "'";
+        return Found && Actual == "shown" ? AnsiString("expected nothing shown, but it is shown") : AnsiString();
+    }
     return CheckFailureWith(Check, BothTables(), Found, Actual);
 }
 

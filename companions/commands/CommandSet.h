@@ -33,6 +33,11 @@ constexpr int kFirstCompanionKind = 64;
 // CheckCaption("P","V"); the control at P (a label, a button, a form, any
 // control) shows exactly V as its caption, or its text; acts on nothing.
 constexpr TScriptCommand scCheckCaption = TScriptCommand(kFirstCompanionCommand + 0);
+// CheckAbsent("P","S"): for S seconds (0 to 3600, at most three decimals) after
+// the IDE has settled, P names no control, or one that is not shown; a replay
+// watches the whole time and fails as soon as it shows (TargetWait.h), so that a
+// window that comes late cannot slip past it. An exported script judges it once.
+constexpr TScriptCommand scCheckAbsent = TScriptCommand(kFirstCompanionCommand + 1);
 
 // Any control: an instance of TControl or of a class derived from it.
 constexpr TControlKind ckControl = TControlKind(kFirstCompanionKind + 0);

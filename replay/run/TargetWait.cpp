@@ -125,6 +125,8 @@ AnsiString AwaitedText(const TScriptLine& L, TTargetState Failing)
     const TCommandRow* Row = FindCommandRow(L.Command);
     if (!Row)
         return AnsiString();
+    if (L.Command == scCheckAbsent)
+        return L.Path + " to stay absent or hidden for " + L.Value + " s";
     if (Row->Role == crCheck)
         return AnsiString(CommandName(*Row)) + " to hold";
     switch (Failing) {
@@ -168,6 +170,8 @@ bool TLineWait::ReadyFor(const TScriptLine& Line, std::function<void()> Go)
     // hold is asked again (RetryCheck).
     const TCommandRow* Row = FindCommandRow(Line.Command);
     const bool Check = Row && Row->Role == crCheck;
+    if (Line.Command == scCheckAbsent)
+        return WatchAbsent(Line, Settle, std::move(Go));
     // The usual case, before anything is built: settled, and the target there.
     if (FWait.Quiet(Settle)) {
         AnsiString Why;
@@ -213,9 +217,50 @@ bool TLineWait::ReadyFor(const TScriptLine& Line, std::function<void()> Go)
     return false;
 }
 
+bool TLineWait::WatchAbsent(const TScriptLine& Line, TIdeWait::TSettle Settle, std::function<void()> Go)
+{
+    unsigned StatedMs = 0;
+    if (!ParseWaitSeconds(Line.Value, StatedMs))
+        return true; // the line's verdict says what is wrong with the time
+    FWaiting = Line;
+    FFailing = tsCheck;
+    FAbsentSince = 0;
+    // From the moment the IDE has settled: the stated time, watched all through; a
+    // control of the path that shows ends it at once, and the line fails.
+    auto Ready = [this, StatedMs] {
+        const ULONGLONG Now = GetTickCount64();
+        if (!FAbsentSince)
+            FAbsentSince = Now;
+        AnsiString Why;
+        if (LineTargetState(FWaiting, Why) != tsReady)
+            return true;
+        return Now - FAbsentSince >= StatedMs;
+    };
+    auto Step = [this, Go](const TWaitOutcome& O) {
+        FReport.Waited = true;
+        FReport.RanOut = false;
+        FReport.SettleRanOut = !O.Settled;
+        FReport.Ms = O.TotalMs;
+        FReport.Awaited = AwaitedText(FWaiting, tsCheck);
+        FWaitStart = 0;
+        if (OnWaiting)
+            OnWaiting(AnsiString());
+        Go();
+    };
+    // The line's own budget for settling, then the stated time; no time-out of its own.
+    FWait.Wait(INFINITE, Ready, Step, Settle == TIdeWait::sdNone ? TIdeWait::sdForms : Settle);
+    if (!FWait.Waiting()) {
+        FWaitStart = 0;
+        return true;
+    }
+    if (OnWaiting)
+        OnWaiting("line " + IntToStr(Line.Number) + " waits for " + AwaitedNow() + " (" + Line.Value + " s)");
+    return false;
+}
+
 bool TLineWait::RetryCheck(const TScriptLine& Line, std::function<void()> Go)
 {
-    if (Off || Line.Number != FLine || FReport.RanOut || FWait.Waiting())
+    if (Off || Line.Number != FLine || FReport.RanOut || FWait.Waiting() || Line.Command == scCheckAbsent)
         return false;
     FWaiting = Line;
     FFailing = tsCheck;

@@ -72,6 +72,7 @@ public:
 
 private:
     AnsiString AwaitedNow() const;
+    bool WatchAbsent(const TScriptLine& Line, TIdeWait::TSettle Settle, std::function<void()> Go);
 
     TIdeWait FWait;
     unsigned FBudgetMs;
@@ -82,6 +83,7 @@ private:
     AnsiString FWhy;
     ULONGLONG FWaitStart = 0;            // when its wait began; 0 when none is on
     ULONGLONG FLineStart = 0;            // when the line's budget began
+    ULONGLONG FAbsentSince = 0;          // a CheckAbsent's: when the IDE had settled
     TWaitReport FReport;                 // the last line's wait, for its row
     int FLine = -1;                      // its number; -1 before the first line
     TScriptCommand FPrevious = scBlank;  // the command of the line before it

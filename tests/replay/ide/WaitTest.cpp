@@ -4,6 +4,8 @@
 // runs as it would in the IDE, through TReplaySession.
 #include "ReplaySession.h"
 
+#include "CommandSet.h"
+
 #include "Forms.h"
 #include "Quorvel_nav.h"
 #include "StdCtrls.h"
@@ -75,7 +77,7 @@ public:
     int Replay(const AnsiString& Script, unsigned WaitMs = kDefaultWaitMs, int TimeoutSeconds = 20)
     {
         Rows.clear();
-        FSession = std::make_unique<TReplaySession>(ParseScript(Script), TimeoutSeconds,
+        FSession = std::make_unique<TReplaySession>(ParseCompanionScript(Script), TimeoutSeconds,
                                                     [this](const AnsiString& R) {
                                                         if (R.compare(0, 9, "summary: ") != 0)
                                                             Rows.push_back(R);
@@ -178,6 +180,34 @@ TEST_F(ReplayWait, OverHalfTheBudgetIsFlagged)
     EXPECT_EQ(rcOk, Replay(AnsiString("SetEditText(\"") + kLateEdit + "\",\"x\");\n", 600));
     ASSERT_EQ(1u, Rows.size());
     EXPECT_TRUE(Has(Rows[0], "; over half the line's budget (--wait 0.60 s; --timeout 20 s)")) << Rows[0];
+}
+
+// A negative check watches for its stated time after settling: a dialog that comes
+// 300 ms after its line fails it, every time; with nothing coming it holds once the
+// time is over, and a hidden form counts as absent.
+TEST_F(ReplayWait, ACheckThatNothingShowsWatchesForItsStatedTime)
+{
+    const AnsiString Absent = "CheckAbsent(\"Application->Late[TForm]\",\"1\");";
+    for (int Run = 0; Run < 5; ++Run) {
+        SCOPED_TRACE(Run);
+        TLater::After(300, [this] { MakeLateForm(); });
+        EXPECT_EQ(rcFailed, Replay(Absent + "\n"));
+        ASSERT_EQ(1u, Rows.size());
+        EXPECT_EQ(0u, Rows[0].find("1: failed: " + Absent + ": expected nothing shown, but it is shown")) << Rows[0];
+        TLater::CancelAll();
+        delete FLate;
+        FLate = nullptr;
+    }
+    EXPECT_EQ(rcOk, Replay(Absent + "\n"));
+    ASSERT_EQ(1u, Rows.size());
+    EXPECT_EQ(0u, Rows[0].find("1: ok: " + Absent + " // waited ")) << Rows[0];
+    EXPECT_TRUE(Has(Rows[0], " s for Application->Late[TForm] to stay absent or hidden for 1 s")) << Rows[0];
+    MakeLateForm();
+    FLate->Hide();
+    EXPECT_EQ(rcOk, Replay("CheckAbsent(\"Application->Late[TForm]\",\"0.2\");\n")) << "a hidden form is absent";
+    EXPECT_EQ(rcFailed, Replay("CheckAbsent(\"Application->Late[TForm]\",\"soon\");\n"));
+    ASSERT_EQ(1u, Rows.size());
+    EXPECT_TRUE(Has(Rows[0], "the time must be seconds from 0 to 3600")) << Rows[0];
 }
 
 struct TCall : TObject {
