@@ -85,17 +85,21 @@ bool TakesDialogKey(HWND Window, WORD Key)
     return Key == VK_TAB ? (Code & DLGC_WANTTAB) != 0 : (Code & DLGC_WANTALLKEYS) != 0;
 }
 
+// The modifiers go down Ctrl, Shift, Alt and come up in the same order, Alt
+// last: a key up while Alt is still down is a system key's (WM_SYSKEYUP), Alt's
+// own up after a key it was held for is a plain WM_KEYUP, as a keyboard gives it.
 void Modifiers(HWND Window, const TKeyStroke& Stroke, bool Up)
 {
     const WORD Keys[] = {VK_CONTROL, VK_SHIFT, VK_MENU};
     const bool Held[] = {Stroke.Ctrl, Stroke.Shift, Stroke.Alt};
-    for (int I = Up ? 2 : 0; Up ? I >= 0 : I < 3; I += Up ? -1 : 1) {
+    // Alt alone, or with Shift, makes the system key messages; with Ctrl it does not.
+    const bool Sys = Stroke.Alt && !Stroke.Ctrl;
+    for (int I = 0; I < 3; ++I) {
         if (!Held[I] || !IsWindow(Window))
             continue;
-        // Alt alone, or with Shift, makes the system key messages; with Ctrl it does not.
-        const bool Sys = Stroke.Alt && !Stroke.Ctrl;
-        const UINT Msg = Up ? (Sys ? WM_SYSKEYUP : WM_KEYUP) : (Sys ? WM_SYSKEYDOWN : WM_KEYDOWN);
-        SendMessageA(Window, Msg, Keys[I], KeyData(Keys[I], Stroke.Alt && (!Up || Keys[I] != VK_MENU), Up));
+        const bool AltsOwnUp = Up && Keys[I] == VK_MENU;
+        const UINT Msg = AltsOwnUp ? WM_KEYUP : Up ? (Sys ? WM_SYSKEYUP : WM_KEYUP) : (Sys ? WM_SYSKEYDOWN : WM_KEYDOWN);
+        SendMessageA(Window, Msg, Keys[I], KeyData(Keys[I], Stroke.Alt && !AltsOwnUp, Up));
     }
 }
 

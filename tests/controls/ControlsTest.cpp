@@ -354,6 +354,19 @@ TEST_F(ControlsTest, KeysReachShortcutsAndTheirDialogs)
     EXPECT_EQ(0, GetKeyState(VK_CONTROL) & 0x8000);
 }
 
+TEST_F(ControlsTest, AltAndALetterPicksTheMenuItemOfThatLetter)
+{
+    TMessageLog Log;
+    Log.Watch(Name->GetHandle());
+    EXPECT_TRUE(PressKey(P("Name[TEdit]"), "Alt+M"));
+    PumpPending();
+    EXPECT_EQ(1, Makes) << "&Make of the form's menu";
+    const TMsgExpect kAlt[] = {{WM_SYSKEYDOWN, Sent | WParam, VK_MENU}, {WM_SYSKEYDOWN, Sent | WParam, 'M'},
+                               {WM_SYSCHAR, Sent | WParam, 'm'},        {WM_SYSKEYUP, Sent | WParam, 'M'},
+                               {WM_KEYUP, Sent | WParam, VK_MENU},      {}};
+    EXPECT_EQ("", Log.Mismatch(kAlt));
+}
+
 TEST_F(ControlsTest, EnterInAMemoBreaksTheLine)
 {
     SetMemoCaret(P("Source[TMemo]"), 2, 2);
