@@ -73,8 +73,8 @@
             ++Running;
             try {
                 Line = 11;
-                if (Post(&TScriptSteps::Step1, Line))
-                    ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]"); // *async*
+                if (Post(&TScriptSteps::Step1, Line) && !ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]")) // *async*
+                    CommandFailed(Line, "ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*");
             } catch (...) {
                 Raised(Line);
             }
@@ -86,20 +86,20 @@
             int Line = 0;
             ++Running;
             try {
-                Line = 12; SetActivePage("Application->ProjectOptions[TProjectOptionsForm]->OptionPages[TPageControl]","Application->ProjectOptions[TProjectOptionsForm]->DirectoriesPage[TTabSheet]");
-                Line = 13; val=GetEditText("Application->ProjectOptions[TProjectOptionsForm]->IncludeEdit[TEdit]");
-                Line = 14; SetEditText("Application->ProjectOptions[TProjectOptionsForm]->IncludeEdit[TEdit]","C:\\Program Files\\Tour\\include;\"$(BCB)\\include\"");
+                Line = 12; if (!SetActivePage("Application->ProjectOptions[TProjectOptionsForm]->OptionPages[TPageControl]","Application->ProjectOptions[TProjectOptionsForm]->DirectoriesPage[TTabSheet]")) CommandFailed(12, "SetActivePage(\"Application->ProjectOptions[TProjectOptionsForm]->OptionPages[TPageControl]\",\"Application->ProjectOptions[TProjectOptionsForm]->DirectoriesPage[TTabSheet]\");");
+                Line = 13; val=GetEditText("Application->ProjectOptions[TProjectOptionsForm]->IncludeEdit[TEdit]"); CommandRead(13, "val=GetEditText(\"Application->ProjectOptions[TProjectOptionsForm]->IncludeEdit[TEdit]\");");
+                Line = 14; if (!SetEditText("Application->ProjectOptions[TProjectOptionsForm]->IncludeEdit[TEdit]","C:\\Program Files\\Tour\\include;\"$(BCB)\\include\"")) CommandFailed(14, "SetEditText(\"Application->ProjectOptions[TProjectOptionsForm]->IncludeEdit[TEdit]\",\"C:\\Program Files\\Tour\\include;\"$(BCB)\\include\"\");");
                 // "??=" would be a trigraph in a C++ literal, and this comment's last character
                 // would join the next line to it in C++: the export takes care of both. C:\lib\.
-                Line = 17; SetEditText("Application->ProjectOptions[TProjectOptionsForm]->TitleEdit[TEdit]","What?\?= \"Tour\"");
-                Line = 18; b=GetCheckBox("Application->ProjectOptions[TProjectOptionsForm]->MapFileCheck[TCheckBox]");
-                Line = 19; SetCheckBox("Application->ProjectOptions[TProjectOptionsForm]->MapFileCheck[TCheckBox]",true);
+                Line = 17; if (!SetEditText("Application->ProjectOptions[TProjectOptionsForm]->TitleEdit[TEdit]","What?\?= \"Tour\"")) CommandFailed(17, "SetEditText(\"Application->ProjectOptions[TProjectOptionsForm]->TitleEdit[TEdit]\",\"What?\?= \"Tour\"\");");
+                Line = 18; b=GetCheckBox("Application->ProjectOptions[TProjectOptionsForm]->MapFileCheck[TCheckBox]"); CommandRead(18, "b=GetCheckBox(\"Application->ProjectOptions[TProjectOptionsForm]->MapFileCheck[TCheckBox]\");");
+                Line = 19; if (!SetCheckBox("Application->ProjectOptions[TProjectOptionsForm]->MapFileCheck[TCheckBox]",true)) CommandFailed(19, "SetCheckBox(\"Application->ProjectOptions[TProjectOptionsForm]->MapFileCheck[TCheckBox]\",true);");
                 Line = 20; CheckCheckBox("Application->ProjectOptions[TProjectOptionsForm]->MapFileCheck[TCheckBox]",true);
                 Line = 21; CheckEditText("Application->ProjectOptions[TProjectOptionsForm]->TitleEdit[TEdit]","What?\?= \"Tour\"");
                 Line = 22; CheckActivePage("Application->ProjectOptions[TProjectOptionsForm]->OptionPages[TPageControl]","Application->ProjectOptions[TProjectOptionsForm]->DirectoriesPage[TTabSheet]");
                 Line = 23;
-                if (Post(&TScriptSteps::Step2, Line))
-                    ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]"); // *async*
+                if (Post(&TScriptSteps::Step2, Line) && !ClickButton("Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]")) // *async*
+                    CommandFailed(Line, "ClickButton(\"Application->ProjectOptions[TProjectOptionsForm]->OkButton[TButton]\"); *async*");
             } catch (...) {
                 Raised(Line);
             }

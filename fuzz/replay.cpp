@@ -21,28 +21,15 @@ public:
     TFakeDeferredCall Deferred;
     int Depth = 0, Closes = 0;
 
-    bool ClickMenuItem(const AnsiString& P) override { return Click(P); }
-    bool ClickButton(const AnsiString& P) override { return Click(P); }
-    bool GetEditText(const AnsiString& P, AnsiString& T) override
+    bool Click(const TCommandRow&, const TScriptLine& L) override { return Click(L.Path); }
+    bool Set(const TCommandRow& Row, const TScriptLine& L) override
     {
-        T = P;
-        return Answer(P);
+        return Answer(L.Path) && (Row.Value != vkSheet || Answer(L.Value));
     }
-    bool GetCheckBox(const AnsiString& P, bool& C) override
+    bool Read(const TCommandRow& Row, const TScriptLine& L, TControlValue& Value) override
     {
-        C = P.size() % 2;
-        return Answer(P);
-    }
-    bool SetEditText(const AnsiString& P, const AnsiString&) override { return Answer(P); }
-    bool SetCheckBox(const AnsiString& P, bool) override { return Answer(P); }
-    bool SetActivePage(const AnsiString& P, const AnsiString& S) override
-    {
-        return Answer(P) && Answer(S);
-    }
-    bool GetActivePage(const AnsiString& P, AnsiString& S) override
-    {
-        S = P;
-        return Answer(P);
+        Value = Row.Value == vkState ? StateValue(L.Path.size() % 2) : TextValue(L.Path);
+        return Answer(L.Path);
     }
     bool PostDeferred(std::function<void()> Call) override { return Deferred.Post(std::move(Call)); }
     void Output(const AnsiString&) override {}
@@ -93,14 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     AnsiString Text(reinterpret_cast<const char*>(Data), Size);
     std::vector<TScriptLine> Lines;
     try {
-        Lines = ParseScript(Text);
+        Lines = ParseCompanionScript(Text);
     } catch (const EScriptError& E) {
         if (E.Errors().empty() || E.Message().empty())
             abort();
         return 0;
     }
     for (const TScriptLine& L : Lines) {
-        if (WriteScriptLine(L) != L.Text)
+        if (WriteCommandLine(L) != L.Text)
             abort();
         if (L.Text.find_first_of("\r\n") != AnsiString::npos)
             abort();

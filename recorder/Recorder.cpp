@@ -1,5 +1,6 @@
 #include "Recorder.h"
 
+#include "CommandActs.h"
 #include "ScriptLineSink.h"
 
 #include "ComCtrls.h"
@@ -9,7 +10,6 @@
 #include "Menus.h"
 #include "Quorvel_nav.h"
 #include "ScriptCheck.h"
-#include "ScriptControls.h"
 #include "StdCtrls.h"
 
 #include <cstring>
@@ -47,9 +47,9 @@ bool IsDialogBox(HWND Window)
 // its written form, in Text, reads back as the very same line.
 AnsiString UnreadableBecause(const TScriptLine& Line, AnsiString& Text)
 {
-    Text = WriteScriptLine(Line);
+    Text = WriteCommandLine(Line);
     try {
-        const std::vector<TScriptLine> Back = ParseScript(Text);
+        const std::vector<TScriptLine> Back = ParseCompanionScript(Text);
         if (Back.size() == 1 && Back[0].Command == Line.Command && Back[0].Path == Line.Path &&
             Back[0].Value == Line.Value && Back[0].Checked == Line.Checked && Back[0].Async == Line.Async)
             return AnsiString();
@@ -70,7 +70,7 @@ AnsiString UnreadableBecause(const TScriptLine& Line, AnsiString& Text)
 // comment is one line of plain text whatever they hold.
 AnsiString NotRecordedComment(const TScriptLine& Line, const AnsiString& Why)
 {
-    const TCommandRow* Row = CommandRow(Line.Command);
+    const TCommandRow* Row = FindCommandRow(Line.Command);
     if (Row && Row->Value == vkText)
         return "// not recorded: the text of " + EscapeControls(Line.Path) + " " + Why;
     return AnsiString("// not recorded: ") + (Row ? CommandName(*Row) : "a line") + " of " +
@@ -471,7 +471,8 @@ void TRecorder::BeginClick(TComponent* Clicked, TCustomForm* Form)
     // A click inside a click is the outer click's handler at work.
     if (FClick.Active)
         return;
-    const TCommandRow* Row = RowForControl(Clicked, crClick);
+    // The rule of a click: whatever control a click row of either table names.
+    const TCommandRow* Row = RowOfControl(Clicked, crClick);
     const AnsiString Path = PathOfComponent(Clicked);
     if (!Row || Path.empty())
         return;

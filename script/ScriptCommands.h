@@ -10,7 +10,9 @@
 
 #include "System.h"
 
-enum TScriptCommand {
+// Of int, so that the companions' table, which extends this one, numbers its
+// commands after these with values of the same type.
+enum TScriptCommand : int {
     scBlank,
     scComment,
     scClickMenuItem,
@@ -26,8 +28,9 @@ enum TScriptCommand {
 };
 
 // The control a path must name: an instance of that class or of one derived from
-// it. The test is on these classes themselves, not on their general bases.
-enum TControlKind {
+// it. The test is on these classes themselves, not on their general bases. Of
+// int, as TScriptCommand, for the kinds the companions' commands add.
+enum TControlKind : int {
     ckNone,
     ckMenuItem,
     ckButton,

@@ -3,6 +3,7 @@
 #include "Quorvel_nav.h"
 
 #include "ComCtrls.h"
+#include "Controls.h"
 #include "Menus.h"
 #include "StdCtrls.h"
 
@@ -64,8 +65,10 @@ bool ReadControlValue(const TCommandRow& Row, TComponent* C, AnsiString& Text, b
         return false;
     switch (Row.Value) {
     case vkText:
-        if (auto* Edit = dynamic_cast<TEdit*>(C)) {
-            Text = Edit->GetText();
+        // Through the general control class, as the control commands read text:
+        // whatever kind the row names, its control's text is read the same way.
+        if (auto* Control = dynamic_cast<TControl*>(C)) {
+            Text = Control->GetText();
             return true;
         }
         return false;

@@ -16,7 +16,7 @@
 
 // What the exported body calls: the navigation library (quorvel.bpl), and the
 // checks and TakeScriptFailures (qvreplay.bpl).
-#include "CompiledScript.h"
+#include "ExportedScriptRuntime.h"
 #include "Quorvel_nav.h"
 
 // The IDE's side: its command line, its Application and message loop.

@@ -53,10 +53,11 @@
                 //   demoide.exe --export-cpp examples/export-package/options-check.txt
                 //
                 // prints options-check.cpp, which OptionsCheck.cpp includes as the body of a
-                // function. The last check does not hold: the Linker page's runtime packages box
-                // puts its old state back, so it is still checked. The package reads that from
-                // TakeScriptFailures() once the script has run.
-                Post(&TScriptSteps::Click1, 9);
+                // function. The Linker page's runtime packages box puts its old state back, so
+                // the line that clears it fails and the last check does not hold: it is still
+                // checked. The package reads both from TakeScriptFailures() once the script has
+                // run, as the replay fails both lines.
+                Post(&TScriptSteps::Click1, 10);
             } catch (...) {
                 Raised(Line);
             }
@@ -68,9 +69,9 @@
             int Line = 0;
             ++Running;
             try {
-                Line = 9;
-                if (Post(&TScriptSteps::Step1, Line))
-                    ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]"); // *async*
+                Line = 10;
+                if (Post(&TScriptSteps::Step1, Line) && !ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]")) // *async*
+                    CommandFailed(Line, "ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\"); *async*");
             } catch (...) {
                 Raised(Line);
             }
@@ -82,13 +83,13 @@
             int Line = 0;
             ++Running;
             try {
-                Line = 10; SetEditText("Application->ProjectOptions[TProjectOptionsForm]->TitleEdit[TEdit]","Checked by a package");
-                Line = 11; CheckEditText("Application->ProjectOptions[TProjectOptionsForm]->TitleEdit[TEdit]","Checked by a package");
-                Line = 12; SetCheckBox("Application->ProjectOptions[TProjectOptionsForm]->RuntimePackagesCheck[TCheckBox]",false);
-                Line = 13; CheckCheckBox("Application->ProjectOptions[TProjectOptionsForm]->RuntimePackagesCheck[TCheckBox]",false);
-                Line = 14;
-                if (Post(&TScriptSteps::Step2, Line))
-                    ClickButton("Application->ProjectOptions[TProjectOptionsForm]->CancelButton[TButton]"); // *async*
+                Line = 11; if (!SetEditText("Application->ProjectOptions[TProjectOptionsForm]->TitleEdit[TEdit]","Checked by a package")) CommandFailed(11, "SetEditText(\"Application->ProjectOptions[TProjectOptionsForm]->TitleEdit[TEdit]\",\"Checked by a package\");");
+                Line = 12; CheckEditText("Application->ProjectOptions[TProjectOptionsForm]->TitleEdit[TEdit]","Checked by a package");
+                Line = 13; if (!SetCheckBox("Application->ProjectOptions[TProjectOptionsForm]->RuntimePackagesCheck[TCheckBox]",false)) CommandFailed(13, "SetCheckBox(\"Application->ProjectOptions[TProjectOptionsForm]->RuntimePackagesCheck[TCheckBox]\",false);");
+                Line = 14; CheckCheckBox("Application->ProjectOptions[TProjectOptionsForm]->RuntimePackagesCheck[TCheckBox]",false);
+                Line = 15;
+                if (Post(&TScriptSteps::Step2, Line) && !ClickButton("Application->ProjectOptions[TProjectOptionsForm]->CancelButton[TButton]")) // *async*
+                    CommandFailed(Line, "ClickButton(\"Application->ProjectOptions[TProjectOptionsForm]->CancelButton[TButton]\"); *async*");
             } catch (...) {
                 Raised(Line);
             }

@@ -1,13 +1,12 @@
 #include "FailureArtefacts.h"
 
+#include "CommandActs.h"
 #include "Controls.h"
 #include "Forms.h"
 #include "PngWriter.h"
 #include "Quorvel_nav.h"
 #include "Quorvel_nav_explain.h"
 #include "ReplayCommand.h"
-#include "ScriptCommands.h"
-#include "ScriptControls.h"
 #include "TypInfo.h"
 
 #include <algorithm>
@@ -220,7 +219,7 @@ std::vector<TComponent*> ChainTo(TComponent* Root, TComponent* Marked)
 // command table says the value is written.
 void ExpectedAndActual(const TScriptLine& L, size_t ValueChars, TArtefactRecord& R)
 {
-    const TCommandRow* Row = CommandRow(L.Command);
+    const TCommandRow* Row = FindCommandRow(L.Command);
     if (!Row || Row->Value == vkNone || (Row->Role != crSet && Row->Role != crCheck))
         return;
     auto Shown = [&](const AnsiString& Text, bool State) {
@@ -231,18 +230,17 @@ void ExpectedAndActual(const TScriptLine& L, size_t ValueChars, TArtefactRecord&
         }
     };
     R.Expected = Bounded(Shown(L.Value, L.Checked), ValueChars);
-    AnsiString Text;
-    bool State = false;
-    TComponent* Control = nullptr;
+    TControlValue Now;
+    bool Read = false;
     try {
-        Control = CommandControl(*Row, L.Path);
+        Read = ReadCommand(*Row, L, Now);
     } catch (...) {
     }
-    if (!Control || !ReadControlValue(*Row, Control, Text, State)) {
-        R.Actual = AnsiString("the path names no ") + ControlNoun(Row->Control);
+    if (!Read) {
+        R.Actual = AnsiString("the path names no ") + KindNoun(Row->Control);
         return;
     }
-    R.Actual = Bounded(Shown(Text, State), ValueChars);
+    R.Actual = Bounded(Shown(Now.Text, Now.State), ValueChars);
 }
 
 } // namespace
@@ -381,8 +379,8 @@ bool TFailureArtefacts::Keep(const TScriptLine& Line, const AnsiString& Kind, co
         TComponent* Marked = nullptr;
         // The line's target, as its row of the command table names it: the
         // component its path names (of whatever class), or where the path stopped.
-        if (const TCommandRow* Row = CommandRow(Line.Command)) {
-            const TPathExplanation E = ExplainPath(Line.Path, ControlClass(Row->Control));
+        if (const TCommandRow* Row = FindCommandRow(Line.Command)) {
+            const TPathExplanation E = ExplainPath(Line.Path, KindClass(Row->Control));
             Marked = E.Found ? E.Found : E.StoppedAt;
         }
         if (Marked)

@@ -1,5 +1,7 @@
 #include "ScriptExport.h"
 
+#include <cstring>
+
 namespace {
 
 bool EndsWith(const AnsiString& S, const AnsiString& Suffix)
@@ -15,9 +17,42 @@ AnsiString ExportComment(const AnsiString& Text)
     return R;
 }
 
+// The statement of a command line without its semicolon, and without the mark
+// of an asynchronous click (the code around such a click makes it asynchronous).
+AnsiString PlainCall(const TScriptLine& L)
+{
+    TScriptLine Plain = L;
+    Plain.Async = false;
+    AnsiString Call = CommandStatement(Plain);
+    if (!Call.empty())
+        Call.pop_back();
+    return Call;
+}
+
+// The line as a C++ literal, for the runtime to give the replay's reason from
+// (ExportedScriptRuntime.h).
+AnsiString LineLiteral(const TScriptLine& L)
+{
+    return CppStringLiteral(WriteCommandLine(L));
+}
+
+// A command's statement that keeps the failure the replay would report: a
+// function's false answer (a click, a setter), a getter whose path names no
+// control of its kind. A check's own function keeps its failure.
+AnsiString JudgedStatement(const TScriptLine& L, const TCommandRow& Row, const AnsiString& Number)
+{
+    switch (Row.Role) {
+    case crClick:
+    case crSet: return "if (!" + PlainCall(L) + ") CommandFailed(" + Number + ", " + LineLiteral(L) + ");";
+    case crRead: return PlainCall(L) + "; CommandRead(" + Number + ", " + LineLiteral(L) + ");";
+    case crCheck: break;
+    }
+    return PlainCall(L) + ";";
+}
+
 // A line of the body at Indent: a blank line stays blank, a comment stays a
 // comment, a command becomes its statement; a click not marked *async* is made
-// under a watch for a dialog that it opens and nobody handles (CompiledScript.h).
+// under a watch for a dialog that it opens and nobody handles (ExportedScriptRuntime.h).
 AnsiString BodyLine(const TScriptLine& L, const AnsiString& Indent)
 {
     switch (L.Command) {
@@ -25,15 +60,18 @@ AnsiString BodyLine(const TScriptLine& L, const AnsiString& Indent)
     case scComment: return Indent + ExportComment(L.Path) + "\n";
     default: break;
     }
-    const TCommandRow* Row = CommandRow(L.Command);
-    if (Row && Row->Role == crClick && !L.Async)
-        return Indent + "{ TNoDialogExpected Watch(" + IntToStr(L.Number) + "); " + CppScriptStatement(L) + " }\n";
-    return Indent + CppScriptStatement(L) + "\n";
+    const TCommandRow* Row = FindCommandRow(L.Command);
+    if (!Row)
+        return "\n";
+    const AnsiString Number = IntToStr(L.Number);
+    if (Row->Role == crClick && !L.Async)
+        return Indent + "{ TNoDialogExpected Watch(" + Number + "); " + JudgedStatement(L, *Row, Number) + " }\n";
+    return Indent + JudgedStatement(L, *Row, Number) + "\n";
 }
 
 bool IsAsyncClick(const TScriptLine& L)
 {
-    const TCommandRow* Row = CommandRow(L.Command);
+    const TCommandRow* Row = FindCommandRow(L.Command);
     return L.Async && Row && Row->Role == crClick;
 }
 
@@ -42,25 +80,24 @@ bool IsAsyncClick(const TScriptLine& L)
 std::vector<const TCommandRow*> DeclaringRows(const std::vector<TScriptLine>& Lines)
 {
     std::vector<const TCommandRow*> Rows;
-    for (const TCommandRow& Row : CommandRows()) {
+    auto Add = [&](const TCommandRow& Row) {
         if (!Row.ExportDeclares)
-            continue;
+            return;
+        // Getters of both tables may assign to the same variable: declared once.
+        for (const TCommandRow* R : Rows)
+            if (std::strcmp(R->ExportDeclares, Row.ExportDeclares) == 0)
+                return;
         for (const TScriptLine& L : Lines)
             if (L.Command == Row.Command) {
                 Rows.push_back(&Row);
-                break;
+                return;
             }
-    }
+    };
+    for (const TCommandRow& Row : CommandRows())
+        Add(Row);
+    for (const TCommandRow& Row : CompanionRows())
+        Add(Row);
     return Rows;
-}
-
-// The click of an asynchronous line, without the mark that CppScriptStatement
-// adds: here it is the code around it that makes the click asynchronous.
-AnsiString ClickStatement(const TScriptLine& L)
-{
-    TScriptLine Plain = L;
-    Plain.Async = false;
-    return CppScriptStatement(Plain);
 }
 
 AnsiString StepName(size_t K)
@@ -169,8 +206,8 @@ AnsiString StepsBody(const std::vector<TScriptLine>& Lines, const std::vector<co
             R += kStepOpen;
             First = false;
         }
-        R += In + "Line = " + Number + ";\n" + In + "if (Post(&TScriptSteps::" + StepName(Step) + ", Line))\n" +
-             In + "    " + ClickStatement(L) + " // *async*\n";
+        R += In + "Line = " + Number + ";\n" + In + "if (Post(&TScriptSteps::" + StepName(Step) + ", Line) && !" +
+             PlainCall(L) + ") // *async*\n" + In + "    CommandFailed(Line, " + LineLiteral(L) + ");\n";
         R += kStepClose;
         R += "\n"
              "        void " + StepName(Step) + "(void*)\n";

@@ -1,16 +1,19 @@
 // ScriptExport: a checked script as C++ (--export-cpp). Portable: no <windows.h>.
 #pragma once
 
-#include "ScriptLine.h"
+#include "CommandSet.h"
 
 // The script as the body of a C++ function, braces included, that makes the same
 // calls of the navigation library in the same order, and the checks as calls of
-// the functions of CompiledScript.h. Comments and blank lines stay where they are; a
-// comment that ends in a backslash or "??/" gets a "." appended, since the
-// compiler would otherwise join the next line to it.
+// the functions of CommandFunctions.h. Each command whose line the replay would
+// fail keeps that failure with the replay's reason: a click or a setter as
+//   if (!SetEditText("P","V")) CommandFailed(4, "SetEditText(\"P\",\"V\");");
+// a getter followed by CommandRead (ExportedScriptRuntime.h). Comments and blank
+// lines stay where they are; a comment that ends in a backslash or "??/" gets a
+// "." appended, since the compiler would otherwise join the next line to it.
 //
 // A click without " *async*" is made inside a block with a TNoDialogExpected for
-// its line (CompiledScript.h), which ends a dialog that it opens and nobody
+// its line (ExportedScriptRuntime.h), which ends a dialog that it opens and nobody
 // handles. A script without " *async*" becomes plain statements, with `AnsiString val;`
 // and `bool b` declared at the top when the script reads into them. A script with
 // asynchronous clicks becomes a local class TScriptSteps (val and b its members)

@@ -100,7 +100,7 @@ bool LoadScript(const AnsiString& FileName, std::vector<TScriptLine>& Lines, con
         return false;
     }
     try {
-        Lines = ParseScript(Text);
+        Lines = ParseCompanionScript(Text);
     } catch (const EScriptError& E) {
         ReportScriptError(E, Errors);
         return false;

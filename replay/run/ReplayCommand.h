@@ -3,7 +3,7 @@
 // comments that ask for pictures. Portable.
 #pragma once
 
-#include "ScriptLine.h"
+#include "CommandSet.h"
 
 #include <cstdio>
 #include <functional>

@@ -235,7 +235,7 @@ namespace {
 // A check's row tail: nothing when it holds, ": WHY" when it does not.
 bool Verdict(const TScriptLine& L, bool Found, const AnsiString& Actual, AnsiString& Result)
 {
-    AnsiString Why = CheckFailure(L, Found, Actual);
+    AnsiString Why = CommandCheckFailure(L, Found, Actual);
     if (Why.empty())
         return true;
     Result = ": " + Why;
@@ -246,43 +246,26 @@ bool Verdict(const TScriptLine& L, bool Found, const AnsiString& Actual, AnsiStr
 
 bool TReplayRunner::Act(const TScriptLine& L, AnsiString& Result)
 {
-    switch (L.Command) {
-    case scClickMenuItem: return FTarget.ClickMenuItem(L.Path);
-    case scClickButton: return FTarget.ClickButton(L.Path);
-    case scGetEditText: {
-        AnsiString Text;
-        if (!FTarget.GetEditText(L.Path, Text))
+    const TCommandRow* Row = FindCommandRow(L.Command);
+    if (!Row)
+        return true;
+    switch (Row->Role) {
+    case crClick: return FTarget.Click(*Row, L);
+    case crSet: return FTarget.Set(*Row, L);
+    case crRead: {
+        TControlValue Value;
+        if (!FTarget.Read(*Row, L, Value))
             return false;
-        Result = " => " + CppStringLiteral(Text);
+        Result = " => " + ShownValue(Value);
         return true;
     }
-    case scGetCheckBox: {
-        bool Checked = false;
-        if (!FTarget.GetCheckBox(L.Path, Checked))
-            return false;
-        Result = AnsiString(" => ") + BoolText(Checked);
-        return true;
+    case crCheck: {
+        TControlValue Value;
+        const bool Found = FTarget.Read(*Row, L, Value);
+        return Verdict(L, Found, Value.Text, Result);
     }
-    case scSetEditText: return FTarget.SetEditText(L.Path, L.Value);
-    case scSetCheckBox: return FTarget.SetCheckBox(L.Path, L.Checked);
-    case scSetActivePage: return FTarget.SetActivePage(L.Path, L.Value);
-    case scCheckEditText: {
-        AnsiString Text;
-        bool Found = FTarget.GetEditText(L.Path, Text);
-        return Verdict(L, Found, Text, Result);
     }
-    case scCheckCheckBox: {
-        bool Checked = false;
-        bool Found = FTarget.GetCheckBox(L.Path, Checked);
-        return Verdict(L, Found, BoolText(Checked), Result);
-    }
-    case scCheckActivePage: {
-        AnsiString Sheet;
-        bool Found = FTarget.GetActivePage(L.Path, Sheet);
-        return Verdict(L, Found, Sheet, Result);
-    }
-    default: return true;
-    }
+    return true;
 }
 
 void TReplayRunner::RunAsyncClick(size_t Index)
@@ -301,8 +284,7 @@ void TReplayRunner::RunAsyncClick(size_t Index)
     bool Ok;
     try {
         TRunningGuard Guard(FRunning, Index);
-        Ok = L.Command == scClickMenuItem ? FTarget.ClickMenuItem(L.Path)
-                                          : FTarget.ClickButton(L.Path);
+        Ok = FTarget.Click(*FindCommandRow(L.Command), L);
     } catch (...) {
         ReportError(Index, CurrentExceptionText());
         return;
@@ -426,23 +408,6 @@ bool TReplayRunner::EditLine(size_t Index, const AnsiString& Text, AnsiString& R
         return false;
     Parsed.Number = FLines[Index].Number;
     FLines[Index] = Parsed;
-    return true;
-}
-
-bool ParseOneLine(const AnsiString& Text, TScriptLine& Line, AnsiString& Reason)
-{
-    std::vector<TScriptLine> Parsed;
-    try {
-        Parsed = ParseScript(Text);
-    } catch (const EScriptError& E) {
-        Reason = E.Message();
-        return false;
-    }
-    if (Parsed.size() != 1) {
-        Reason = "a line is one line of script";
-        return false;
-    }
-    Line = Parsed[0];
     return true;
 }
 

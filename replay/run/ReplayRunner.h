@@ -46,7 +46,7 @@
 // an error, 3 when it timed out.
 #pragma once
 
-#include "ScriptLine.h"
+#include "CommandSet.h"
 
 #include <functional>
 #include <vector>
@@ -64,19 +64,17 @@ class TReplayTarget {
 public:
     virtual ~TReplayTarget() = default;
 
-    virtual bool ClickMenuItem(const AnsiString& Path) = 0;
-    virtual bool ClickButton(const AnsiString& Path) = 0;
-    // False when Path names no edit: GetEditText's empty answer cannot tell that
-    // apart from an empty edit.
-    virtual bool GetEditText(const AnsiString& Path, AnsiString& Text) = 0;
-    // False when Path names no check box.
-    virtual bool GetCheckBox(const AnsiString& Path, bool& Checked) = 0;
-    virtual bool SetEditText(const AnsiString& Path, const AnsiString& Text) = 0;
-    virtual bool SetCheckBox(const AnsiString& Path, bool Checked) = 0;
-    virtual bool SetActivePage(const AnsiString& PagePath, const AnsiString& SheetPath) = 0;
-    // False when PagePath names no page control; SheetPath is then the path of its
-    // active tab sheet (PathOfComponent), empty when it shows none.
-    virtual bool GetActivePage(const AnsiString& PagePath, AnsiString& SheetPath) = 0;
+    // The target acts by the role of the line's row (CommandSet.h), so a command
+    // added to a table is run without a change here. Each answers what the row's
+    // function answers; an exception the IDE's code raises goes on to the runner.
+    // A click (crClick): ClickMenuItem, ClickButton.
+    virtual bool Click(const TCommandRow& Row, const TScriptLine& Line) = 0;
+    // A setter (crSet): Line's value given to the control at its path.
+    virtual bool Set(const TCommandRow& Row, const TScriptLine& Line) = 0;
+    // A getter or a check (crRead, crCheck): what the control at Line's path holds.
+    // False when the path names no control of the row's kind: a getter's empty
+    // answer cannot tell that apart from an empty edit.
+    virtual bool Read(const TCommandRow& Row, const TScriptLine& Line, TControlValue& Value) = 0;
 
     // Runs Call once, later, from whatever message loop runs next; false when the
     // request is refused (another deferred call is pending).
@@ -154,13 +152,9 @@ enum THoldKind {
                 // dialog's loop, and this hold is inside that loop
 };
 
-// Text read as exactly one line of script (a command, a comment or a blank);
-// false, with Reason, for a script error or for more or less than one line.
-bool ParseOneLine(const AnsiString& Text, TScriptLine& Line, AnsiString& Reason);
-
 class TReplayRunner {
 public:
-    // Lines come from ParseScript. The runner keeps a reference to Target, which
+    // Lines come from ParseCompanionScript. The runner keeps a reference to Target, which
     // must outlive it and any deferred call it posted.
     TReplayRunner(std::vector<TScriptLine> Lines, TReplayTarget& Target);
     TReplayRunner(const TReplayRunner&) = delete;

@@ -6,8 +6,7 @@
 #include "ModalWatch.h"
 #include "ReplayScreenshot.h"
 #include "ReplayTree.h"
-#include "ScriptCheck.h"
-#include "ScriptControls.h"
+#include "CommandActs.h"
 
 #include <cstdio>
 #include <cstring>
@@ -87,10 +86,25 @@ public:
     }
 };
 
-// The navigation library and the IDE's Application behind a replay.
+// The IDE's Application behind a replay: each line's command acts through its
+// row's act (CommandActs.h), the deferred call carries the rest of a script, and
+// what the replay asks of its session (its end, a resume, the debugger's holds)
+// goes through the session's public side and the two calls it hands over.
 class TIdeTarget : public TReplayTarget {
 public:
-    explicit TIdeTarget(TReplaySession& Session) : FSession(Session) {}
+    TIdeTarget(TReplaySession& Session, TRowSink Output, int TimeoutSeconds)
+        : FSession(Session), FOutput(std::move(Output)), FTimeoutSeconds(TimeoutSeconds)
+    {
+    }
+
+    // The session's end of a replay, and its way to resume from a hold.
+    std::function<void(int ExitCode, int StillRunning)> OnEnded;
+    std::function<bool(std::function<void()>)> OnPostResume;
+
+    // The replay's time counts from here.
+    void StartClock(ULONGLONG Ticks) { FStartTicks = Ticks; }
+    // The dialog of the line an interactive replay holds in, closed by Retry and Skip.
+    void HoldDialog(HWND Dialog) { FUnhandled = Dialog; }
 
     // An exception that leaves a handler run by a window message (a check box's
     // OnClick under BM_CLICK) is reported by the application; while a replay runs
@@ -121,69 +135,24 @@ public:
         CancelDeferredCall(&FDeferred);
     }
 
-    bool ClickMenuItem(const AnsiString& Path) override
+    bool Click(const TCommandRow& Row, const TScriptLine& Line) override
     {
-        if (!ClickFits())
-            return false;
-        return Checked(::ClickMenuItem(Path));
+        return Checked(ClickCommand(Row, Line, FLastClick));
     }
-    bool ClickButton(const AnsiString& Path) override
+    bool Set(const TCommandRow& Row, const TScriptLine& Line) override { return Checked(SetCommand(Row, Line)); }
+    bool Read(const TCommandRow& Row, const TScriptLine& Line, TControlValue& Value) override
     {
-        if (!ClickFits())
-            return false;
-        return Checked(::ClickButton(Path));
-    }
-    bool GetEditText(const AnsiString& Path, AnsiString& Text) override
-    {
-        if (!CommandControl(*CommandRow(scGetEditText), Path))
-            return false;
-        Text = ::GetEditText(Path);
-        return Checked(true);
-    }
-    bool GetCheckBox(const AnsiString& Path, bool& Value) override
-    {
-        if (!CommandControl(*CommandRow(scGetCheckBox), Path))
-            return false;
-        Value = ::GetCheckBox(Path);
-        return Checked(true);
-    }
-    bool SetEditText(const AnsiString& Path, const AnsiString& Text) override
-    {
-        return Checked(::SetEditText(Path, Text));
-    }
-    bool SetCheckBox(const AnsiString& Path, bool Value) override
-    {
-        return Checked(::SetCheckBox(Path, Value));
-    }
-    bool SetActivePage(const AnsiString& PagePath, const AnsiString& SheetPath) override
-    {
-        return Checked(::SetActivePage(PagePath, SheetPath));
+        return Checked(ReadCommand(Row, Line, Value));
     }
     AnsiString FailureReason(const TScriptLine& L) override
     {
-        const TCommandRow* Row = CommandRow(L.Command);
-        if (!Row || Row->Role == crCheck)
+        const TCommandRow* Row = FindCommandRow(L.Command);
+        if (!Row)
             return AnsiString();
-        // Asked right after the line's own click, so the refusal is that line's.
-        if (FStackRefused && Row->Role == crClick) {
-            FStackRefused = false;
-            return "refused: clicks nested too deep, " + IntToStr(int64_t(FStackLeft / 1024)) +
-                   " KB of stack left, below the " + IntToStr(int64_t(ClickStackMargin / 1024)) +
-                   " KB a click keeps free";
-        }
-        const TPathExplanation Target = ExplainPath(L.Path, ControlClass(Row->Control));
-        if (Target.Verdict != pvResolved)
-            return ExplainLine(Target);
-        if (ValueControl(*Row) != ckNone) {
-            const TPathExplanation Value = ExplainPath(L.Value, ControlClass(ValueControl(*Row)));
-            if (Value.Verdict != pvResolved)
-                return "the sheet: " + ExplainLine(Value);
-        }
-        return ControlsOwnFailure(*Row, Target.Found);
-    }
-    bool GetActivePage(const AnsiString& PagePath, AnsiString& SheetPath) override
-    {
-        return Checked(ActivePageOf(PagePath, SheetPath));
+        // Asked right after the line's own act, so a click's outcome is that line's.
+        const TActOutcome Outcome = FLastClick;
+        FLastClick = TActOutcome();
+        return CommandFailureReason(*Row, L, Row->Role == crClick ? &Outcome : nullptr);
     }
     bool PostDeferred(std::function<void()> Call) override
     {
@@ -197,10 +166,14 @@ public:
     }
     void Output(const AnsiString& Row) override
     {
-        if (FSession.FOutput)
-            FSession.FOutput(Row);
+        if (FOutput)
+            FOutput(Row);
     }
-    void Ended(int ExitCode, int StillRunning) override { FSession.Ended(ExitCode, StillRunning); }
+    void Ended(int ExitCode, int StillRunning) override
+    {
+        if (OnEnded)
+            OnEnded(ExitCode, StillRunning);
+    }
     bool HoldBefore(size_t Index) override { return FSession.OnHoldBefore && FSession.OnHoldBefore(Index); }
     bool HoldOnFailure() override { return FSession.Interactive; }
     void Holding(size_t Index) override
@@ -210,28 +183,29 @@ public:
     }
     void CloseUnhandledDialog() override
     {
-        if (FSession.FUnhandled && IsWindow(FSession.FUnhandled))
-            CloseAsItsCloseBox(FSession.FUnhandled);
-        FSession.FUnhandled = nullptr;
+        if (FUnhandled && IsWindow(FUnhandled))
+            CloseAsItsCloseBox(FUnhandled);
+        FUnhandled = nullptr;
     }
-    bool PostResume(std::function<void()> Call) override { return FSession.PostResume(std::move(Call)); }
+    bool PostResume(std::function<void()> Call) override { return OnPostResume && OnPostResume(std::move(Call)); }
     bool TimeIsUp(int& Seconds) override
     {
-        if (GetTickCount64() - FSession.FStartTicks < static_cast<ULONGLONG>(FSession.FTimeoutSeconds) * 1000u)
+        if (GetTickCount64() - FStartTicks < static_cast<ULONGLONG>(FTimeoutSeconds) * 1000u)
             return false;
-        Seconds = FSession.FTimeoutSeconds;
+        Seconds = FTimeoutSeconds;
         return true;
     }
 
     void BeforeLine(const TScriptLine& Line) override
     {
-        if (FSession.FArtefacts && FSession.FArtefacts->EveryLine())
-            FSession.FArtefacts->CaptureBefore(Line);
+        TFailureArtefacts* Artefacts = FSession.Artefacts();
+        if (Artefacts && Artefacts->EveryLine())
+            Artefacts->CaptureBefore(Line);
     }
     void LineFailed(const TScriptLine& Line, bool Error, const AnsiString& Reason) override
     {
-        if (FSession.FArtefacts)
-            FSession.FArtefacts->Capture(Line, Error ? "error" : "failed", Reason);
+        if (TFailureArtefacts* Artefacts = FSession.Artefacts())
+            Artefacts->Capture(Line, Error ? "error" : "failed", Reason);
     }
 
     void Comment(const TScriptLine& Line) override
@@ -267,35 +241,6 @@ public:
     }
 
 private:
-    // The library refuses a click that would leave too little stack; judged here
-    // first, a little above its own test, so that the row can say why.
-    bool ClickFits()
-    {
-        FStackRefused = !StackFitsClick(ClickCheckReserve);
-        if (FStackRefused)
-            FStackLeft = StackLeft();
-        return !FStackRefused;
-    }
-
-    // Why a command whose paths name what it needs answered false: a click refused
-    // for want of stack (nested too deep), or a control that does not hold what it
-    // was given (a check box whose own handler puts its old state back).
-    static AnsiString ControlsOwnFailure(const TCommandRow& Row, TComponent* Control)
-    {
-        if (Row.Role == crClick)
-            return "refused: clicks nested too deep, less than the " + IntToStr(int64_t(ClickStackMargin / 1024)) +
-                   " KB of stack a click keeps free left";
-        AnsiString Text;
-        bool State = false;
-        if (Row.Role != crSet || !ReadControlValue(Row, Control, Text, State))
-            return AnsiString();
-        if (Row.Value != vkState)
-            return "it holds " + CppStringLiteral(Text);
-        const char* Now = State ? "still checked" : "still unchecked";
-        auto* Box = dynamic_cast<TControl*>(Control);
-        return AnsiString(Box && !Box->GetEnabled() ? "it is disabled: " : "its handler put it back: ") + Now;
-    }
-
     // "// tree [PATH]": the rows of the tree at PATH, or of the active form (the
     // modal dialog that runs, or the window the user last worked in).
     void Tree(int Number, AnsiString Path)
@@ -327,12 +272,15 @@ private:
     }
 
     TReplaySession& FSession;
+    TRowSink FOutput;
+    const int FTimeoutSeconds;
+    ULONGLONG FStartTicks = 0;
+    HWND FUnhandled = nullptr;
     TReplayDeferred FDeferred;
     TExceptionEvent FSavedOnException;
     bool FHooked = false;
     AnsiString FCaught;
-    bool FStackRefused = false;
-    size_t FStackLeft = 0;
+    TActOutcome FLastClick; // what the last click's act did
 };
 
 void EndThreadModalLoops()
@@ -342,9 +290,11 @@ void EndThreadModalLoops()
 
 TReplaySession::TReplaySession(std::vector<TScriptLine> Lines, int TimeoutSeconds,
                                TRowSink Output, bool EndApplication)
-    : FOutput(std::move(Output)), FTimeoutSeconds(TimeoutSeconds), FEndApplication(EndApplication)
+    : FTimeoutSeconds(TimeoutSeconds), FEndApplication(EndApplication)
 {
-    FTarget = std::make_unique<TIdeTarget>(*this);
+    FTarget = std::make_unique<TIdeTarget>(*this, std::move(Output), TimeoutSeconds);
+    FTarget->OnEnded = [this](int ExitCode, int StillRunning) { Ended(ExitCode, StillRunning); };
+    FTarget->OnPostResume = [this](std::function<void()> Call) { return PostResume(std::move(Call)); };
     FRunner = std::make_unique<TReplayRunner>(std::move(Lines), *FTarget);
 }
 
@@ -380,7 +330,7 @@ bool TReplaySession::Start()
         Class.hInstance = ThisModule();
         Class.lpszClassName = kWindowClass;
         if (!RegisterClassExA(&Class)) {
-            FOutput("replay: cannot register its window class");
+            FTarget->Output("replay: cannot register its window class");
             return false;
         }
     }
@@ -389,14 +339,15 @@ bool TReplaySession::Start()
     FWindow = CreateWindowExA(0, kWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                               ThisModule(), nullptr);
     if (!FWindow) {
-        FOutput("replay: cannot create its window");
+        FTarget->Output("replay: cannot create its window");
         return false;
     }
     SetWindowLongPtrA(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     FTarget->CatchApplicationExceptions();
-    FStartTicks = GetTickCount64();
+    const ULONGLONG StartTicks = GetTickCount64();
+    FTarget->StartClock(StartTicks);
     if (!ArtefactSettings.Folder.empty())
-        FArtefacts = std::make_unique<TFailureArtefacts>(ArtefactSettings, FStartTicks);
+        FArtefacts = std::make_unique<TFailureArtefacts>(ArtefactSettings, StartTicks);
     SetTimer(FWindow, kWatchdogTimer, static_cast<UINT>(FTimeoutSeconds) * 1000u, nullptr);
     FWatch = std::make_unique<TModalWatch>();
     SetTimer(FWindow, kModalTimer, kModalWatchTickMs, nullptr);
@@ -472,7 +423,7 @@ void TReplaySession::WatchModalLoop()
     // The person sees the dialog and chooses (the runner holds); a plain replay
     // closes it and stops.
     if (Interactive)
-        FUnhandled = Dialog;
+        FTarget->HoldDialog(Dialog);
     else
         CloseAsItsCloseBox(Dialog);
     FRunner->UnhandledDialog(What);

@@ -76,7 +76,6 @@ public:
     TFailureArtefacts* Artefacts() const { return FArtefacts.get(); }
 
 private:
-    friend class TIdeTarget;
     static LRESULT CALLBACK WindowProc(HWND Handle, UINT Message, WPARAM wParam, LPARAM lParam);
     void Ended(int ExitCode, int StillRunning);
     void EndModalLoops();
@@ -88,13 +87,10 @@ private:
     std::unique_ptr<TModalWatch> FWatch;
     int FWatchedLine = -1; // the running command the watch counts for
     bool FWatchedAtEnd = false; // and whether every line had run then
-    HWND FUnhandled = nullptr; // the dialog of the line an interactive replay holds in
     std::function<void()> FResume; // posted to the window, run from the next loop
     std::unique_ptr<TReplayRunner> FRunner;
     std::unique_ptr<TFailureArtefacts> FArtefacts;
-    TRowSink FOutput;
     int FTimeoutSeconds;
-    ULONGLONG FStartTicks = 0; // when Start set the watchdog
     bool FEndApplication;
     HWND FWindow = nullptr;
     HANDLE FHardStop = nullptr;     // signalled when the session goes

@@ -299,7 +299,7 @@ bool ReadScript(const TScript& S, std::vector<TScriptLine>& Lines, AnsiString& E
         return false;
     }
     try {
-        Lines = ParseScript(Text);
+        Lines = ParseCompanionScript(Text);
     } catch (const EScriptError& E) {
         ReportScriptError(E, [&](const AnsiString& Row) { Errors += Row + "\n"; });
         return false;

@@ -17,7 +17,7 @@ bool TReplayDebugger::Load(const AnsiString& Text, const AnsiString& FileName, c
         return false;
     std::vector<TScriptLine> Lines;
     try {
-        Lines = ParseScript(Text);
+        Lines = ParseCompanionScript(Text);
     } catch (const EScriptError& E) {
         ReportScriptError(E, Errors);
         return false;

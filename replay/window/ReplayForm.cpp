@@ -621,13 +621,13 @@ bool TReplayForm::TakePath(const AnsiString& Path, AnsiString& Status)
     // The line as the edit has it, when it reads, with the path as its first text.
     TScriptLine L = FDebugger.Line(static_cast<size_t>(At));
     try {
-        std::vector<TScriptLine> Typed = ParseScript(LineEdit->GetText());
+        std::vector<TScriptLine> Typed = ParseCompanionScript(LineEdit->GetText());
         if (Typed.size() == 1 && Typed[0].Command != scBlank && Typed[0].Command != scComment)
             L = Typed[0];
     } catch (const EScriptError&) {
     }
     L.Path = Path;
-    LineEdit->SetText(WriteScriptLine(L));
+    LineEdit->SetText(WriteCommandLine(L));
     const AnsiString Number = IntToStr(FDebugger.Line(static_cast<size_t>(At)).Number);
     if (FDebugger.Hold() == hkNone) {
         AnsiString Reason;

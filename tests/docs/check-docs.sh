@@ -110,8 +110,9 @@ check_export() {
     bin="$(dirname "$ide")"
     run 1 --package "$bin/quorvel.bpl" --package "$bin/qvreplay.bpl" --package "$bin/optionscheck.bpl" --options-check
     printf '%s\n' \
+        'options-check: line 13: failed: SetCheckBox("Application->ProjectOptions[TProjectOptionsForm]->RuntimePackagesCheck[TCheckBox]",false): its handler put it back: still checked' \
         'options-check: CheckCheckBox("Application->ProjectOptions[TProjectOptionsForm]->RuntimePackagesCheck[TCheckBox]",false): expected false, actual true' \
-        'options-check: 1 failed' >"$work/want"
+        'options-check: 2 failed' >"$work/want"
     diff -u --label expected --label "demoide --options-check" "$work/want" "$work/out" ||
         fail "the package's report (above)"
     ((failures)) || echo "ok   the export example builds, loads and reports its failing check"

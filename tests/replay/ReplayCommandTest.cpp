@@ -60,8 +60,10 @@ TEST(ReplayCommand, ExportWritesTheBodyOfTheFile)
     EXPECT_EQ(0, Code);
     EXPECT_TRUE(Errors.empty());
     ASSERT_EQ(1u, Out.size());
-    EXPECT_EQ("{\n    bool b = false;\n    (void)b;\n    SetEditText(\"p\",\"\\032\\377\");\n"
-              "    { TNoDialogExpected Watch(2); ClickButton(\"b\"); }\n    b=GetCheckBox(\"c\");\n}\n",
+    EXPECT_EQ("{\n    bool b = false;\n    (void)b;\n"
+              "    if (!SetEditText(\"p\",\"\\032\\377\")) CommandFailed(1, \"SetEditText(\\\"p\\\",\\\"\\032\\377\\\");\");\n"
+              "    { TNoDialogExpected Watch(2); if (!ClickButton(\"b\")) CommandFailed(2, \"ClickButton(\\\"b\\\");\"); }\n"
+              "    b=GetCheckBox(\"c\"); CommandRead(3, \"b=GetCheckBox(\\\"c\\\");\");\n}\n",
               Out[0]);
 }
 

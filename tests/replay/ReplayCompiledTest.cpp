@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct TCompiledLiteral {
 };
 
 std::vector<AnsiString> Calls;
+// The getters' lines, as CommandRead was given them.
+std::vector<AnsiString> Reads;
 
 // A stand-in whose call reads exactly this raises, as the IDE's code may.
 AnsiString RaiseAt;
@@ -44,23 +47,21 @@ struct TNoDialogExpected {
 
 bool ClickMenuItemLoop();
 
-bool ClickButton(const AnsiString& P) { Call(Watching ? "ClickButton " + P : "unwatched ClickButton"); return true; }
-bool ClickMenuItem(const AnsiString& P) { Call("ClickMenuItem " + P); return ClickMenuItemLoop(); }
-bool SetEditText(const AnsiString& P, const AnsiString& V)
+// A stand-in whose call reads exactly this answers false, as a command whose path
+// names nothing does.
+AnsiString FalseAt;
+
+bool Answer(const AnsiString& C)
 {
-    Call("SetEditText " + P + "|" + V);
-    return true;
+    Call(C);
+    return C != FalseAt;
 }
-bool SetActivePage(const AnsiString& P, const AnsiString& V)
-{
-    Call("SetActivePage " + P + "|" + V);
-    return true;
-}
-bool SetCheckBox(const AnsiString& P, bool B)
-{
-    Call("SetCheckBox " + P + "|" + (B ? "true" : "false"));
-    return true;
-}
+
+bool ClickButton(const AnsiString& P) { return Answer(Watching ? "ClickButton " + P : "unwatched ClickButton"); }
+bool ClickMenuItem(const AnsiString& P) { return Answer("ClickMenuItem " + P) && ClickMenuItemLoop(); }
+bool SetEditText(const AnsiString& P, const AnsiString& V) { return Answer("SetEditText " + P + "|" + V); }
+bool SetActivePage(const AnsiString& P, const AnsiString& V) { return Answer("SetActivePage " + P + "|" + V); }
+bool SetCheckBox(const AnsiString& P, bool B) { return Answer("SetCheckBox " + P + "|" + (B ? "true" : "false")); }
 AnsiString GetEditText(const AnsiString& P) { Call("GetEditText " + P); return "read"; }
 bool GetCheckBox(const AnsiString& P) { Call("GetCheckBox " + P); return true; }
 bool CheckEditText(const AnsiString& P, const AnsiString& V)
@@ -79,6 +80,9 @@ bool CheckActivePage(const AnsiString& P, const AnsiString& V)
     return true;
 }
 void ScriptStopped(int Line, const AnsiString& Why) { Calls.push_back("stopped " + IntToStr(Line) + ": " + Why); }
+// A false answer, and a getter's read, each with the line the replay reads.
+void CommandFailed(int Line, const char* Text) { Calls.push_back("failed " + IntToStr(Line) + ": " + Text); }
+void CommandRead(int Line, const char* Text) { Reads.push_back(IntToStr(Line) + ": " + Text); }
 
 TDeferredMethod Pending;
 
@@ -166,6 +170,41 @@ TEST(ReplayCompiledExport, BodyMakesTheScriptsCalls)
     ASSERT_EQ(Expected.size(), Calls.size());
     for (size_t I = 0; I < Expected.size(); ++I)
         EXPECT_EQ(Expected[I], Calls[I]) << "call " << I;
+}
+
+// Each command that answers false hands its line, as the script has it, to the
+// runtime (which gives the replay's reason); each getter's line goes there too.
+TEST(ReplayCompiledExport, FalseAnswersAndReadsGoToTheRuntimeWithTheirLines)
+{
+    const AnsiString V = kNastyValues[0].Text;
+    const struct {
+        const char* Why;
+        AnsiString FalseAt;
+        AnsiString Failed;
+    } Cases[] = {
+        {"a click", "ClickButton " + V, "failed 2: ClickButton(\"" + V + "\");"},
+        {"an asynchronous click", "ClickMenuItem " + V, "failed 3: ClickMenuItem(\"" + V + "\"); *async*"},
+        {"a setter", "SetCheckBox " + V + "|true", "failed 6: SetCheckBox(\"" + V + "\",true);"},
+    };
+    for (const auto& C : Cases) {
+        Calls.clear();
+        Reads.clear();
+        FalseAt = C.FalseAt;
+        ExportedBody();
+        RunDeferredCalls();
+        FalseAt.clear();
+        auto It = std::find(Calls.begin(), Calls.end(), C.FalseAt);
+        ASSERT_NE(Calls.end(), It) << C.Why;
+        ASSERT_NE(Calls.end(), It + 1) << C.Why;
+        EXPECT_EQ(C.Failed, *(It + 1)) << C.Why << ": the false answer is kept with its line";
+        EXPECT_EQ(1, std::count_if(Calls.begin(), Calls.end(),
+                                   [](const AnsiString& A) { return A.compare(0, 7, "failed ") == 0; }))
+            << C.Why << ": only the line that answered false";
+    }
+    const std::vector<AnsiString> FirstReads = {"7: val=GetEditText(\"" + V + "\");",
+                                                "8: b=GetCheckBox(\"" + V + "\");"};
+    ASSERT_LE(2u, Reads.size());
+    EXPECT_EQ(FirstReads, std::vector<AnsiString>(Reads.begin(), Reads.begin() + 2)) << "every getter, in order";
 }
 
 struct TOther : TObject {

@@ -25,6 +25,12 @@ public:
     std::map<AnsiString, AnsiString> Edits;
     std::map<AnsiString, bool> Boxes;
     std::set<AnsiString> Items, Buttons, Pages, Sheets;
+    // Controls of the kinds the maps above do not hold, by path: a kind and a text.
+    struct TOther {
+        TControlKind Kind = ckNone;
+        AnsiString Text;
+    };
+    std::map<AnsiString, TOther> Others;
     // The sheet each page control shows; set by SetActivePage.
     std::map<AnsiString, AnsiString> ActivePages;
     // What clicking an item or a button does beyond being logged.
@@ -73,63 +79,87 @@ public:
             OpenDialogs.back()->Open = false;
     }
 
-    bool ClickMenuItem(const AnsiString& Path) override { return Click(Items, Path); }
-    bool ClickButton(const AnsiString& Path) override { return Click(Buttons, Path); }
-    bool GetEditText(const AnsiString& Path, AnsiString& Text) override
+    // The fake acts by the row's role and on the maps of the row's control kind;
+    // a kind it has no map for is looked up in Others.
+    bool Click(const TCommandRow& Row, const TScriptLine& L) override
     {
-        CheckNumber(Path);
-        auto It = Edits.find(Path);
-        if (It == Edits.end())
+        CheckNumber(L.Path);
+        const bool Known = Row.Control == ckMenuItem ? Items.count(L.Path) > 0
+                           : Row.Control == ckButton ? Buttons.count(L.Path) > 0
+                                                     : IsOther(Row, L.Path);
+        if (!Known)
             return false;
-        Text = It->second;
+        Log.push_back("click " + L.Path);
+        auto It = OnClick.find(L.Path);
+        if (It != OnClick.end())
+            It->second();
+        Log.push_back("click done " + L.Path);
         return true;
     }
-    bool GetCheckBox(const AnsiString& Path, bool& Checked) override
+    bool Set(const TCommandRow& Row, const TScriptLine& L) override
     {
-        CheckNumber(Path);
-        auto It = Boxes.find(Path);
-        if (It == Boxes.end())
-            return false;
-        Checked = It->second;
-        return true;
+        CheckNumber(L.Path);
+        switch (Row.Value) {
+        case vkState: {
+            Log.push_back("check " + L.Path + "=" + BoolText(L.Checked));
+            auto It = Boxes.find(L.Path);
+            if (Row.Control != ckCheckBox || It == Boxes.end())
+                return false;
+            It->second = L.Checked;
+            return true;
+        }
+        case vkSheet:
+            CheckNumber(L.Value);
+            Log.push_back("page " + L.Path + "=" + L.Value);
+            if (Row.Control != ckPageControl || !Pages.count(L.Path) || !Sheets.count(L.Value))
+                return false;
+            ActivePages[L.Path] = L.Value;
+            return true;
+        default: {
+            Log.push_back("set " + L.Path + "=" + L.Value);
+            if (Row.Control != ckEdit) {
+                if (!IsOther(Row, L.Path))
+                    return false;
+                Others[L.Path].Text = L.Value;
+                return true;
+            }
+            auto It = Edits.find(L.Path);
+            if (It == Edits.end())
+                return false;
+            It->second = L.Value;
+            return true;
+        }
+        }
     }
-    bool SetEditText(const AnsiString& Path, const AnsiString& Text) override
+    bool Read(const TCommandRow& Row, const TScriptLine& L, TControlValue& Value) override
     {
-        CheckNumber(Path);
-        Log.push_back("set " + Path + "=" + Text);
-        auto It = Edits.find(Path);
-        if (It == Edits.end())
-            return false;
-        It->second = Text;
-        return true;
-    }
-    bool SetCheckBox(const AnsiString& Path, bool Checked) override
-    {
-        CheckNumber(Path);
-        Log.push_back("check " + Path + "=" + BoolText(Checked));
-        auto It = Boxes.find(Path);
-        if (It == Boxes.end())
-            return false;
-        It->second = Checked;
-        return true;
-    }
-    bool SetActivePage(const AnsiString& PagePath, const AnsiString& SheetPath) override
-    {
-        CheckNumber(PagePath);
-        CheckNumber(SheetPath);
-        Log.push_back("page " + PagePath + "=" + SheetPath);
-        if (!Pages.count(PagePath) || !Sheets.count(SheetPath))
-            return false;
-        ActivePages[PagePath] = SheetPath;
-        return true;
-    }
-    bool GetActivePage(const AnsiString& PagePath, AnsiString& SheetPath) override
-    {
-        CheckNumber(PagePath);
-        if (!Pages.count(PagePath))
-            return false;
-        SheetPath = ActivePages[PagePath];
-        return true;
+        CheckNumber(L.Path);
+        switch (Row.Control) {
+        case ckEdit: {
+            auto It = Edits.find(L.Path);
+            if (It == Edits.end())
+                return false;
+            Value = TextValue(It->second);
+            return true;
+        }
+        case ckCheckBox: {
+            auto It = Boxes.find(L.Path);
+            if (It == Boxes.end())
+                return false;
+            Value = StateValue(It->second);
+            return true;
+        }
+        case ckPageControl:
+            if (!Pages.count(L.Path))
+                return false;
+            Value = SheetValue(ActivePages[L.Path]);
+            return true;
+        default:
+            if (!IsOther(Row, L.Path))
+                return false;
+            Value = TextValue(Others[L.Path].Text);
+            return true;
+        }
     }
     bool PostDeferred(std::function<void()> Call) override
     {
@@ -208,17 +238,10 @@ private:
         if (Path.find("]x") != AnsiString::npos)
             throw EConvertError("'x' is not a valid integer value");
     }
-    bool Click(const std::set<AnsiString>& Kind, const AnsiString& Path)
+    bool IsOther(const TCommandRow& Row, const AnsiString& Path) const
     {
-        CheckNumber(Path);
-        if (!Kind.count(Path))
-            return false;
-        Log.push_back("click " + Path);
-        auto It = OnClick.find(Path);
-        if (It != OnClick.end())
-            It->second();
-        Log.push_back("click done " + Path);
-        return true;
+        auto It = Others.find(Path);
+        return It != Others.end() && It->second.Kind == Row.Control;
     }
 };
 
@@ -357,13 +380,10 @@ TEST_F(ReplayRun, AnExceptionStopsTheReplay)
            "SetEditText(\"Main\",\"3\");\n");
     const std::vector<AnsiString> Expected = {
         "1: ok: SetEditText(\"Main\",\"1\");",
-        "2: error: SetActivePage(\"Pages\",\"Tab[TTabSheet]x\"); 'x' is not a valid integer value",
+        "2: error: SetActivePage(\"Pages\",\"Tab[TTabSheet]x\");: 'x' is not a valid integer value",
     };
     // The separator between the line and the message is ": ".
-    ASSERT_EQ(2u, Ide.Rows.size());
-    EXPECT_EQ(Expected[0], Ide.Rows[0]);
-    EXPECT_EQ("2: error: SetActivePage(\"Pages\",\"Tab[TTabSheet]x\");: 'x' is not a valid integer value",
-              Ide.Rows[1]);
+    EXPECT_EQ(Expected, Ide.Rows);
     EXPECT_EQ("1", Ide.Edits["Main"]) << "line 3 must not run";
     EXPECT_EQ(rcFailed, Ide.EndedCode);
     EXPECT_EQ(0, Ide.EndedStillRunning);

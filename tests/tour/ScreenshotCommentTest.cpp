@@ -81,9 +81,16 @@ public:
     TFakeDeferredCall Deferred;
     bool DialogOpen = false;
 
-    bool ClickMenuItem(const AnsiString& Path) override
+    bool Click(const TCommandRow& Row, const TScriptLine& Line) override
     {
+        const AnsiString& Path = Line.Path;
         Log.push_back("click " + Path);
+        if (Row.Control == ckButton) {
+            if (Path == "Boom")
+                throw EInvalidOperation("boom");
+            DialogOpen = DialogOpen && Path != "OK";
+            return true;
+        }
         if (Path != "Dialog")
             return false;
         DialogOpen = true;
@@ -96,30 +103,10 @@ public:
         Log.push_back("closed");
         return true;
     }
-    bool ClickButton(const AnsiString& Path) override
+    bool Set(const TCommandRow&, const TScriptLine&) override { return true; }
+    bool Read(const TCommandRow&, const TScriptLine&, TControlValue& Value) override
     {
-        Log.push_back("click " + Path);
-        if (Path == "Boom")
-            throw EInvalidOperation("boom");
-        DialogOpen = DialogOpen && Path != "OK";
-        return true;
-    }
-    bool GetEditText(const AnsiString&, AnsiString& Text) override
-    {
-        Text = "t";
-        return true;
-    }
-    bool GetCheckBox(const AnsiString&, bool& Checked) override
-    {
-        Checked = true;
-        return true;
-    }
-    bool SetEditText(const AnsiString&, const AnsiString&) override { return true; }
-    bool SetCheckBox(const AnsiString&, bool) override { return true; }
-    bool SetActivePage(const AnsiString&, const AnsiString&) override { return true; }
-    bool GetActivePage(const AnsiString&, AnsiString& Sheet) override
-    {
-        Sheet = "t";
+        Value = TextValue("t");
         return true;
     }
     bool PostDeferred(std::function<void()> Call) override { return Deferred.Post(std::move(Call)); }

@@ -1,7 +1,7 @@
 // A module built from an exported script, as a person would build one: the body
 // that --export-cpp prints for examples/export.txt (the tour test checks that
 // examples/export.cpp is exactly that) as the body of a function this DLL exports.
-#include "CompiledScript.h"
+#include "ExportedScriptRuntime.h"
 #include "Quorvel_nav.h"
 
 extern "C" __declspec(dllexport) void RunExportedScript()

@@ -8,7 +8,7 @@
 #include "CommandLine.h"
 #include "ComCtrls.h"
 #include "Forms.h"
-#include "CompiledScript.h"
+#include "ExportedScriptRuntime.h"
 #include "Ide.h"
 #include "Menus.h"
 #include "Quorvel_nav.h"

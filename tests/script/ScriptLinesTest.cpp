@@ -1,10 +1,31 @@
 // Recorded script lines: every line form read and written back, line ends and
 // numbering, and a table of lines that must be refused before anything runs.
+// Each test runs twice: through quorvel.bpl's reader and writer (ScriptLine.h)
+// and through the companions' (CommandSet.h), which extend the same grammar with
+// their own rows and must answer the package's lines exactly as it does.
+#include "CommandSet.h"
 #include "ScriptLine.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+struct TLineReader {
+    const char* Name;
+    std::vector<TScriptLine> (*Read)(const AnsiString& Text);
+    AnsiString (*Write)(const TScriptLine& Line);
+};
+
+class ScriptLines : public ::testing::TestWithParam<TLineReader> {
+protected:
+    static std::vector<TScriptLine> Parse(const AnsiString& Text) { return GetParam().Read(Text); }
+    static AnsiString Write(const TScriptLine& Line) { return GetParam().Write(Line); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Readers, ScriptLines,
+                         ::testing::Values(TLineReader{"Package", ParseScript, WriteScriptLine},
+                                           TLineReader{"Companions", ParseCompanionScript, WriteCommandLine}),
+                         [](const ::testing::TestParamInfo<TLineReader>& I) { return std::string(I.param.Name); });
 
 struct TFormCase {
     const char* Shows;
@@ -69,11 +90,11 @@ const TFormCase kForms[] = {
 
 // Each form read, and its parts written again as the script window records them:
 // the same text, so what the window writes the replay reads as it was meant.
-TEST(ReplayParse, EveryLineFormReadAndWrittenBack)
+TEST_P(ScriptLines, EveryLineFormReadAndWrittenBack)
 {
     for (const TFormCase& C : kForms) {
         std::vector<TScriptLine> Lines;
-        ASSERT_NO_THROW(Lines = ParseScript(C.Line)) << C.Shows;
+        ASSERT_NO_THROW(Lines = Parse(C.Line)) << C.Shows;
         ASSERT_EQ(1u, Lines.size()) << C.Shows;
         const TScriptLine& L = Lines[0];
         EXPECT_EQ(1, L.Number) << C.Shows;
@@ -82,35 +103,35 @@ TEST(ReplayParse, EveryLineFormReadAndWrittenBack)
         EXPECT_EQ(C.Value, L.Value) << C.Shows;
         EXPECT_EQ(C.Checked, L.Checked) << C.Shows;
         EXPECT_EQ(C.Async, L.Async) << C.Shows;
-        EXPECT_EQ(L.Text, WriteScriptLine(ScriptCommand(C.Command, C.Path, C.Value, C.Checked, C.Async)))
+        EXPECT_EQ(L.Text, Write(ScriptCommand(C.Command, C.Path, C.Value, C.Checked, C.Async)))
             << C.Shows;
     }
 }
 
-TEST(ReplayParse, OuterBlanksAreNotPartOfTheLineText)
+TEST_P(ScriptLines, OuterBlanksAreNotPartOfTheLineText)
 {
-    auto Lines = ParseScript("\t ClickButton(\"b\"); *async*  ");
+    auto Lines = Parse("\t ClickButton(\"b\"); *async*  ");
     ASSERT_EQ(1u, Lines.size());
     EXPECT_EQ("ClickButton(\"b\"); *async*", Lines[0].Text) << "the row shows the line as matched";
 }
 
 // Blanks before the marker count as little as blanks after the line: any number
 // is the one the writer writes.
-TEST(ReplayParse, BlanksBeforeTheMarkerAreOne)
+TEST_P(ScriptLines, BlanksBeforeTheMarkerAreOne)
 {
     for (const char* Line : {"ClickButton(\"b\");  *async*", "ClickButton(\"b\");\t*async*",
                              "ClickButton(\"b\"); \t  *async* "}) {
         std::vector<TScriptLine> Lines;
-        ASSERT_NO_THROW(Lines = ParseScript(Line)) << Line;
+        ASSERT_NO_THROW(Lines = Parse(Line)) << Line;
         EXPECT_TRUE(Lines[0].Async) << Line;
         EXPECT_EQ("b", Lines[0].Path) << Line;
         EXPECT_EQ("ClickButton(\"b\"); *async*", Lines[0].Text) << Line;
     }
 }
 
-TEST(ReplayParse, BlankAndCommentLinesKeepTheirPlaceAndCount)
+TEST_P(ScriptLines, BlankAndCommentLinesKeepTheirPlaceAndCount)
 {
-    auto Lines = ParseScript("// open the dialog\n"
+    auto Lines = Parse("// open the dialog\n"
                              "\n"
                              "   \t\n"
                              "  //indented comment\n"
@@ -131,7 +152,7 @@ struct TEndsCase {
     std::vector<int> CommandLineNumbers;
 };
 
-TEST(ReplayParse, LineEndsAndNumbering)
+TEST_P(ScriptLines, LineEndsAndNumbering)
 {
     const AnsiString A = "ClickButton(\"a\");", B = "ClickButton(\"b\");";
     const TEndsCase kCases[] = {
@@ -145,7 +166,7 @@ TEST(ReplayParse, LineEndsAndNumbering)
     };
     for (const TEndsCase& C : kCases) {
         std::vector<int> Numbers;
-        for (const TScriptLine& L : ParseScript(C.Text))
+        for (const TScriptLine& L : Parse(C.Text))
             if (L.Command != scBlank)
                 Numbers.push_back(L.Number);
         EXPECT_EQ(C.CommandLineNumbers, Numbers) << C.Shows;
@@ -202,11 +223,11 @@ const TBadCase kBad[] = {
     {"UTF-8 byte order mark", "\xEF\xBB\xBF" "ClickButton(\"a\");", "byte order mark"},
 };
 
-TEST(ReplayParse, MalformedLinesAreScriptErrors)
+TEST_P(ScriptLines, MalformedLinesAreScriptErrors)
 {
     for (const TBadCase& C : kBad) {
         try {
-            ParseScript(C.Line);
+            Parse(C.Line);
             ADD_FAILURE() << C.Shows << ": accepted";
         } catch (const EScriptError& E) {
             ASSERT_EQ(1u, E.Errors().size()) << C.Shows;
@@ -218,7 +239,7 @@ TEST(ReplayParse, MalformedLinesAreScriptErrors)
     }
 }
 
-TEST(ReplayParse, EveryBadLineIsListedAndNothingIsAnswered)
+TEST_P(ScriptLines, EveryBadLineIsListedAndNothingIsAnswered)
 {
     const AnsiString Script = "ClickButton(\"ok\");\n"
                               "ClickButton(\"ok\")\n"          // 2
@@ -228,7 +249,7 @@ TEST(ReplayParse, EveryBadLineIsListedAndNothingIsAnswered)
                               "b=GetCheckBox(\"x\");\n"
                               "nonsense\n";                    // 7
     try {
-        ParseScript(Script);
+        Parse(Script);
         FAIL() << "a script with bad lines was accepted";
     } catch (const EScriptError& E) {
         ASSERT_EQ(3u, E.Errors().size());
@@ -245,10 +266,10 @@ TEST(ReplayParse, EveryBadLineIsListedAndNothingIsAnswered)
     }
 }
 
-TEST(ReplayParse, ErrorMessageShowsControlCharactersAndStaysShort)
+TEST_P(ScriptLines, ErrorMessageShowsControlCharactersAndStaysShort)
 {
     try {
-        ParseScript("bad\x01\x1B" "line");
+        Parse("bad\x01\x1B" "line");
         FAIL();
     } catch (const EScriptError& E) {
         EXPECT_EQ("line 1: not a script line: bad\\x01\\x1Bline", E.Message());
@@ -258,7 +279,7 @@ TEST(ReplayParse, ErrorMessageShowsControlCharactersAndStaysShort)
     for (int I = 0; I < 25; ++I)
         Many += "x\n";
     try {
-        ParseScript(Many);
+        Parse(Many);
         FAIL();
     } catch (const EScriptError& E) {
         EXPECT_EQ(25u, E.Errors().size());
@@ -269,7 +290,7 @@ TEST(ReplayParse, ErrorMessageShowsControlCharactersAndStaysShort)
 }
 
 // Scripts refused as a whole, each with one short reason and nothing answered.
-TEST(ReplayParse, ScriptsRefusedAsAWhole)
+TEST_P(ScriptLines, ScriptsRefusedAsAWhole)
 {
     AnsiString ManyLines(kMaxScriptLines + 1, '\n');
     AnsiString TooBig(kMaxScriptBytes + 1, ' ');
@@ -287,7 +308,7 @@ TEST(ReplayParse, ScriptsRefusedAsAWhole)
     };
     for (const auto& C : Cases) {
         try {
-            ParseScript(C.Text);
+            Parse(C.Text);
             ADD_FAILURE() << C.Shows << ": accepted";
         } catch (const EScriptError& E) {
             ASSERT_EQ(1u, E.Errors().size()) << C.Shows;
@@ -296,9 +317,9 @@ TEST(ReplayParse, ScriptsRefusedAsAWhole)
             EXPECT_LT(E.Message().size(), 120u) << C.Shows;
         }
     }
-    EXPECT_NO_THROW(ParseScript(AnsiString(kMaxScriptLines, '\n'))) << "the most lines a script may have";
+    EXPECT_NO_THROW(Parse(AnsiString(kMaxScriptLines, '\n'))) << "the most lines a script may have";
     try {
-        ParseScript(AnsiString(64, '\0'));
+        Parse(AnsiString(64, '\0'));
         ADD_FAILURE() << "zero bytes accepted";
     } catch (const EScriptError& E) {
         EXPECT_EQ(1, E.Errors()[0].Number) << "zero bytes are no UTF-16: " << E.Message();
@@ -308,10 +329,10 @@ TEST(ReplayParse, ScriptsRefusedAsAWhole)
 
 // The message quotes a bad line by its start, and the list keeps a bounded number
 // of lines however many are bad, so neither grows with the script.
-TEST(ReplayParse, ErrorsOfAHugeScriptStaySmall)
+TEST_P(ScriptLines, ErrorsOfAHugeScriptStaySmall)
 {
     try {
-        ParseScript(AnsiString(1 << 20, '\x01'));
+        Parse(AnsiString(1 << 20, '\x01'));
         FAIL();
     } catch (const EScriptError& E) {
         AnsiString Start;
@@ -323,13 +344,53 @@ TEST(ReplayParse, ErrorsOfAHugeScriptStaySmall)
     for (int I = 0; I < kMaxScriptLines; ++I)
         Bad += "x\n";
     try {
-        ParseScript(Bad);
+        Parse(Bad);
         FAIL();
     } catch (const EScriptError& E) {
         EXPECT_EQ(kMaxScriptLines, E.Count());
         EXPECT_EQ(EScriptError::kKeptErrors, E.Errors().size());
         EXPECT_NE(AnsiString::npos, E.Message().find("\nand 99980 more bad lines")) << E.Message();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A line of Row with texts that stand in any line: the row's own form.
+TScriptLine LineOf(const TCommandRow& Row)
+{
+    return ScriptCommand(Row.Command, "Application->F[TForm]->C[TControl]",
+                         Row.Value == vkSheet ? "Application->F[TForm]->S[TTabSheet]" : "v", true);
+}
+
+// The companions' rows extend the package's grammar: each one's line is read and
+// written back by the companions' reader, and is no line of quorvel.bpl's; and no
+// row's start is the start of another's, in either table, so a line matches one.
+TEST(CompanionLines, EachCompanionRowReadsBackAndOnlyThere)
+{
+    std::vector<AnsiString> Starts;
+    for (const TCommandRow& Row : CommandRows())
+        Starts.push_back(AnsiString(Row.Call) + "(\"");
+    for (const TCommandRow& Row : CompanionRows()) {
+        Starts.push_back(AnsiString(Row.Call) + "(\"");
+        const TScriptLine Line = LineOf(Row);
+        const AnsiString Text = WriteCommandLine(Line);
+        std::vector<TScriptLine> Back;
+        ASSERT_NO_THROW(Back = ParseCompanionScript(Text)) << Text;
+        ASSERT_EQ(1u, Back.size()) << Text;
+        EXPECT_EQ(Line.Command, Back[0].Command) << Text;
+        EXPECT_EQ(Line.Path, Back[0].Path) << Text;
+        EXPECT_EQ(Row.Value == vkState ? AnsiString() : Line.Value, Back[0].Value) << Text;
+        EXPECT_EQ(Text, Back[0].Text) << Text;
+        EXPECT_FALSE(CommandStatement(Line).empty()) << Text << ": the export writes it";
+        EXPECT_THROW(ParseScript(Text), EScriptError) << Text << ": quorvel.bpl reads its own ten rows only";
+    }
+    for (size_t I = 0; I < Starts.size(); ++I)
+        for (size_t J = 0; J < Starts.size(); ++J)
+            if (I != J)
+                EXPECT_NE(0, Starts[J].compare(0, Starts[I].size(), Starts[I]))
+                    << Starts[I] << " starts " << Starts[J];
 }
 
 } // namespace

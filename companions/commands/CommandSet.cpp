@@ -1,0 +1,144 @@
+#include "CommandSet.h"
+
+#include "ScriptGrammar.h"
+
+namespace {
+
+// The companions' rows, after the package's ten (ScriptCommands.cpp, whose
+// columns these have). No row's start ("Call(\"") may be a prefix of another's in
+// either table. The last row only marks the table's end.
+const TCommandRow kCompanionRows[] = {
+    // command           call              arity control      value   role     export
+    {scBlank,            nullptr,          0,    ckNone,      vkNone, crClick, nullptr},
+};
+
+// The kinds the companions' commands add: the class a control of the kind is of
+// (or derives from), and how a sentence names one. The last row marks the end.
+struct TKindName {
+    TControlKind Kind;
+    const char* ClassName;
+    const char* Noun;
+};
+const TKindName kCompanionKinds[] = {
+    {ckNone,    "",         ""},
+};
+
+const TKindName* CompanionKind(TControlKind Kind)
+{
+    for (const TKindName& K : kCompanionKinds)
+        if (K.Kind == Kind && Kind != ckNone)
+            return &K;
+    return nullptr;
+}
+
+TGrammarRows BothTables()
+{
+    return {{CommandRows().begin(), CompanionRows().begin()}, {CommandRows().end(), CompanionRows().end()},
+            KindNoun};
+}
+
+} // namespace
+
+TControlValue TextValue(const AnsiString& Text)
+{
+    TControlValue V;
+    V.Kind = vkText;
+    V.Text = Text;
+    return V;
+}
+
+TControlValue StateValue(bool State)
+{
+    TControlValue V;
+    V.Kind = vkState;
+    V.State = State;
+    V.Text = BoolText(State);
+    return V;
+}
+
+TControlValue SheetValue(const AnsiString& Path)
+{
+    TControlValue V;
+    V.Kind = vkSheet;
+    V.Text = Path;
+    return V;
+}
+
+const TCommandRow* TCompanionRows::begin() const
+{
+    return kCompanionRows;
+}
+
+const TCommandRow* TCompanionRows::end() const
+{
+    return kCompanionRows + sizeof kCompanionRows / sizeof kCompanionRows[0] - 1;
+}
+
+TCompanionRows CompanionRows()
+{
+    return TCompanionRows();
+}
+
+const TCommandRow* FindCommandRow(TScriptCommand Command)
+{
+    if (const TCommandRow* Row = CommandRow(Command))
+        return Row;
+    for (const TCommandRow& Row : CompanionRows())
+        if (Row.Command == Command)
+            return &Row;
+    return nullptr;
+}
+
+const char* KindClassName(TControlKind Kind)
+{
+    const TKindName* K = CompanionKind(Kind);
+    return K ? K->ClassName : ControlClassName(Kind);
+}
+
+const char* KindNoun(TControlKind Kind)
+{
+    const TKindName* K = CompanionKind(Kind);
+    return K ? K->Noun : ControlNoun(Kind);
+}
+
+AnsiString ShownValue(const TControlValue& Value)
+{
+    return Value.Kind == vkState ? AnsiString(BoolText(Value.State)) : CppStringLiteral(Value.Text);
+}
+
+AnsiString CommandCheckFailure(const TScriptLine& Check, bool Found, const AnsiString& Actual)
+{
+    return CheckFailureWith(Check, BothTables(), Found, Actual);
+}
+
+std::vector<TScriptLine> ParseCompanionScript(const AnsiString& Text)
+{
+    return ParseScriptWith(Text, BothTables());
+}
+
+AnsiString WriteCommandLine(const TScriptLine& Line)
+{
+    return WriteLineWith(Line, BothTables());
+}
+
+AnsiString CommandStatement(const TScriptLine& Line)
+{
+    return StatementWith(Line, BothTables());
+}
+
+bool ParseOneLine(const AnsiString& Text, TScriptLine& Line, AnsiString& Reason)
+{
+    std::vector<TScriptLine> Parsed;
+    try {
+        Parsed = ParseCompanionScript(Text);
+    } catch (const EScriptError& E) {
+        Reason = E.Message();
+        return false;
+    }
+    if (Parsed.size() != 1) {
+        Reason = "a line is one line of script";
+        return false;
+    }
+    Line = Parsed[0];
+    return true;
+}

@@ -1,0 +1,83 @@
+// Each row's act on live controls (CommandActs.h): what a read gives for the
+// control its path names, and that a path naming a control of another kind reads
+// nothing, for the rows of both tables. A table of cases, one per act and kind.
+#include "CommandActs.h"
+#include "Quorvel_nav.h"
+
+#include "tests/support/FakeIde.h"
+#include "tests/support/Make.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class CommandActs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Tree = std::make_unique<TFakeIde>();
+        Make<TMemo>(Tree->Form, Tree->Form, "Memo1")->SetText("memo text");
+        Make<TLabel>(Tree->Form, Tree->Form, "Label1")->SetCaption("&Title:");
+        Tree->Button->SetCaption("OK");
+        PumpPending();
+    }
+    void TearDown() override
+    {
+        Tree.reset();
+        PumpPending();
+    }
+    std::unique_ptr<TFakeIde> Tree;
+};
+
+TEST_F(CommandActs, ReadsWhatTheControlOfTheRowsKindHolds)
+{
+    const struct {
+        const char* Shows;
+        TScriptCommand Command;
+        const char* Label;
+        bool Read;
+        TValueKind Kind;
+        AnsiString Text;
+    } Cases[] = {
+        {"an edit's text", scGetEditText, "Edit1[TEdit]", true, vkText, "hello"},
+        {"a memo is no edit", scGetEditText, "Memo1[TMemo]", false, vkNone, ""},
+        {"a check box's state", scCheckCheckBox, "Check1[TCheckBox]", true, vkState, "false"},
+        {"an edit is no check box", scGetCheckBox, "Edit1[TEdit]", false, vkNone, ""},
+        {"a page control's active sheet", scCheckActivePage, "Pages[TPageControl]", true, vkSheet,
+         TFakeIde::At("Sheet1[TTabSheet]")},
+        {"a setter reads what its control holds", scSetEditText, "Edit1[TEdit]", true, vkText, "hello"},
+        {"nothing at the path", scCheckEditText, "Nothing[TEdit]", false, vkNone, ""},
+    };
+    for (const auto& C : Cases) {
+        const TCommandRow* Row = FindCommandRow(C.Command);
+        ASSERT_TRUE(Row) << C.Shows;
+        TControlValue Value;
+        const bool Read = ReadCommand(*Row, ScriptCommand(C.Command, TFakeIde::At(C.Label), "x"), Value);
+        EXPECT_EQ(C.Read, Read) << C.Shows;
+        if (!Read)
+            continue;
+        EXPECT_EQ(C.Kind, Value.Kind) << C.Shows;
+        EXPECT_EQ(C.Text, Value.Text) << C.Shows;
+    }
+}
+
+// A setter acts through its function and its read shows the result; a click's
+// act is refused, clicking nothing, where the stack has no room for it.
+TEST_F(CommandActs, SetAndClickThroughTheRowsFunctions)
+{
+    const TCommandRow& Set = *FindCommandRow(scSetEditText);
+    EXPECT_TRUE(SetCommand(Set, ScriptCommand(scSetEditText, TFakeIde::At("Edit1[TEdit]"), "new")));
+    EXPECT_EQ("new", Tree->Edit->GetText());
+    int Clicks = 0;
+    Tree->Button->OnClick = [&](TObject*) { ++Clicks; };
+    const TCommandRow& Click = *FindCommandRow(scClickButton);
+    TActOutcome Outcome;
+    EXPECT_TRUE(ClickCommand(Click, ScriptCommand(scClickButton, TFakeIde::At("Button1[TButton]")), Outcome));
+    EXPECT_EQ(1, Clicks);
+    EXPECT_FALSE(Outcome.StackRefused);
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+// The replay and the export fail the same lines for the same reasons: a script of
+// every command's lines on the test tree (failing-lines.txt) is replayed, and its
+// export (failing-lines.cpp, checked here to be what ExportCpp writes for it) is
+// compiled into this test and run on a fresh tree; what TakeScriptFailures()
+// keeps is each failed row's line and reason. A click the stack has no room for
+// is kept too, with the bound it was refused against.
+#include "ExportedScriptRuntime.h"
+#include "Quorvel_nav.h"
+#include "ReplaySession.h"
+#include "ScriptExport.h"
+
+#include "tests/support/FakeIde.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void RunFailingLines()
+#include "failing-lines.cpp"
+
+AnsiString ReadBeside(const char* Name)
+{
+    char Path[MAX_PATH];
+    const DWORD N = GetModuleFileNameA(nullptr, Path, MAX_PATH);
+    std::string P(Path, N);
+    P = P.substr(0, P.find_last_of("\\/") + 1) + Name;
+    AnsiString Text;
+    if (FILE* F = std::fopen(P.c_str(), "rb")) {
+        char Buffer[4096];
+        for (size_t Got; (Got = std::fread(Buffer, 1, sizeof Buffer, F)) > 0;)
+            Text.append(Buffer, Got);
+        std::fclose(F);
+    }
+    return Text;
+}
+
+// Runs Action with about Left bytes of this thread's stack left.
+__attribute__((noinline)) void AtStackLeft(size_t Left, const std::function<void()>& Action)
+{
+    volatile char Frame[1024];
+    Frame[0] = 0;
+    if (StackLeft() > Left)
+        AtStackLeft(Left, Action);
+    else
+        Action();
+    Frame[1] = Frame[0]; // keeps the frame, and the call above no tail call
+}
+
+// A failed row as the export keeps it: "N: failed: LINE // WHY" becomes
+// "line N: failed: CALL: WHY", a check's "N: failed: LINE: VERDICT // WHY" becomes
+// "CALL: VERDICT; WHY", CALL being the line without its semicolon (the script's
+// texts need no escapes as C++ literals).
+AnsiString AsKept(const AnsiString& Row)
+{
+    const size_t Colon = Row.find(": failed: ");
+    if (Colon == AnsiString::npos)
+        return AnsiString();
+    const AnsiString Number = Row.substr(0, Colon);
+    const AnsiString Rest = Row.substr(Colon + 10);
+    const size_t Comment = Rest.find("); // ");
+    if (Comment != AnsiString::npos)
+        return "line " + Number + ": failed: " + Rest.substr(0, Comment + 1) + ": " + Rest.substr(Comment + 6);
+    const size_t Check = Rest.find(");: ");
+    if (Check == AnsiString::npos)
+        return "line " + Number + ": failed: " + Rest;
+    // A check's verdict, and what its path names after "; " where the row has " // ".
+    AnsiString Kept = Rest.substr(0, Check + 1) + Rest.substr(Check + 2);
+    const size_t Why = Kept.find(" // ");
+    return Why == AnsiString::npos ? Kept : Kept.substr(0, Why) + "; " + Kept.substr(Why + 4);
+}
+
+class ExportAgreement : public ::testing::Test {
+protected:
+    void SetUp() override { Fresh(); }
+    void TearDown() override
+    {
+        Tree.reset();
+        PumpPending();
+    }
+
+    // A tree as the test tree starts, whose check box's handler puts it back.
+    void Fresh()
+    {
+        Tree.reset();
+        Tree = std::make_unique<TFakeIde>();
+        TCheckBox* Box = Tree->Check;
+        Box->OnClick = [Box](TObject*) {
+            if (Box->GetChecked())
+                Box->SetChecked(false);
+        };
+        PumpPending();
+    }
+
+    std::vector<AnsiString> ReplayRows(const AnsiString& Script)
+    {
+        std::vector<AnsiString> Rows;
+        TReplaySession Session(ParseCompanionScript(Script), 20, [&](const AnsiString& R) { Rows.push_back(R); },
+                               false);
+        EXPECT_TRUE(Session.Start());
+        TWatchdog Dog(20000, "a replay");
+        EXPECT_TRUE(PumpUntil([&] { return Session.HasEnded(); }, 20000));
+        return Rows;
+    }
+
+    std::unique_ptr<TFakeIde> Tree;
+};
+
+TEST_F(ExportAgreement, TheExportKeepsEveryFailedRowWithItsReason)
+{
+    const AnsiString Script = ReadBeside("commands_failing_lines.txt");
+    ASSERT_FALSE(Script.empty());
+    EXPECT_EQ(ExportCpp(ParseCompanionScript(Script)), ReadBeside("commands_failing_lines.cpp"))
+        << "failing-lines.cpp is the export of failing-lines.txt: export it again";
+
+    std::vector<AnsiString> Expected;
+    int Ok = 0;
+    for (const AnsiString& Row : ReplayRows(Script)) {
+        if (Row.find(": ok: ") != AnsiString::npos)
+            ++Ok;
+        else if (!AsKept(Row).empty())
+            Expected.push_back(AsKept(Row));
+    }
+    EXPECT_EQ(8, Ok) << "the lines that hold";
+    EXPECT_EQ(11u, Expected.size()) << "a failure of each command";
+
+    Fresh();
+    TakeScriptFailures();
+    RunFailingLines();
+    EXPECT_EQ(Expected, TakeScriptFailures());
+}
+
+TEST_F(ExportAgreement, AClickTheStackHasNoRoomForIsKept)
+{
+    TakeScriptFailures();
+    int Clicks = 0;
+    Tree->Button->OnClick = [&](TObject*) { ++Clicks; };
+    AtStackLeft(ClickStackMargin - 4096, [] { RunFailingLines(); });
+    EXPECT_EQ(0, Clicks) << "refused by the library";
+    const std::vector<AnsiString> Kept = TakeScriptFailures();
+    const AnsiString Refused = "line 7: failed: ClickButton(\"" + TFakeIde::At("Button1[TButton]") +
+                               "\"): refused: clicks nested too deep, ";
+    const auto It = std::find_if(Kept.begin(), Kept.end(),
+                                 [&](const AnsiString& K) { return K.compare(0, Refused.size(), Refused) == 0; });
+    ASSERT_NE(Kept.end(), It) << "the click the stack had no room for is a failure";
+    EXPECT_NE(AnsiString::npos, It->find("KB of stack left, below the " +
+                                         IntToStr(int64_t(ClickStackMargin / 1024)) + " KB a click starts with"))
+        << *It;
+}
+
+} // namespace
