@@ -57,3 +57,8 @@ bool ReadControl(const TCommandRow& Row, TComponent* Control, TControlValue& Val
 // and the stack is judged here, where the call returned.
 AnsiString CommandFailureReason(const TCommandRow& Row, const TScriptLine& Line,
                                 const TActOutcome* Outcome = nullptr);
+
+// The lines that act on C, by their command's name ("SetListItem, CheckListItem,
+// ..."): those of its own kinds, or, for a control that has none, those every
+// control of its kind takes (a caption, a key, a click at a point).
+AnsiString LinesFor(TComponent* C);

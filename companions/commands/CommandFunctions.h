@@ -8,6 +8,14 @@
 
 #include "CommandSet.h"
 
+// The functions the controls' other commands call, as an exported statement
+// calls them (companions/controls).
+#include "AnyControl.h"
+#include "KeyInput.h"
+#include "ListControls.h"
+#include "MemoControls.h"
+#include "TreeControls.h"
+
 #include <vector>
 
 // Each answers whether the check holds, and keeps the failure when it does not,
@@ -17,6 +25,23 @@
 bool CheckEditText(const AnsiString& Path, const AnsiString& Expected);
 bool CheckCheckBox(const AnsiString& Path, bool Expected);
 bool CheckActivePage(const AnsiString& PagePath, const AnsiString& SheetPath);
+
+// The checks of the controls' commands, each as its line reads: the value as
+// the line writes it (CommandSet.h).
+bool CheckListItem(const AnsiString& Path, const AnsiString& Expected);
+bool CheckListHolds(const AnsiString& Path, const AnsiString& Item);
+bool CheckListCount(const AnsiString& Path, const AnsiString& Expected);
+bool CheckMemoText(const AnsiString& Path, const AnsiString& Expected);
+bool CheckMemoLine(const AnsiString& Path, const AnsiString& Expected);
+bool CheckMemoCaret(const AnsiString& Path, const AnsiString& Expected);
+bool CheckMemoSelection(const AnsiString& Path, const AnsiString& Expected);
+bool CheckTreeNode(const AnsiString& Path, const AnsiString& Expected);
+bool CheckTreeHolds(const AnsiString& Path, const AnsiString& Node);
+bool CheckCaption(const AnsiString& Path, const AnsiString& Expected);
+bool CheckEnabled(const AnsiString& Path, bool Expected);
+bool CheckShown(const AnsiString& Path, bool Expected);
+bool CheckProperty(const AnsiString& Path, const AnsiString& Expected);
+bool CheckCaptionHolds(const AnsiString& Path, const AnsiString& Part);
 
 // Check, a line of any check row, judged now by its row's act; its failure kept.
 bool JudgeCheck(const TScriptLine& Check);

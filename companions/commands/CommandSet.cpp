@@ -8,8 +8,38 @@ namespace {
 // columns these have). No row's start ("Call(\"") may be a prefix of another's in
 // either table. The last row only marks the table's end.
 const TCommandRow kCompanionRows[] = {
-    // command           call              arity control      value   role     export
-    {scBlank,            nullptr,          0,    ckNone,      vkNone, crClick, nullptr},
+    // command            call                    arity control       value    role     export
+    {scSetListItem,        "SetListItem",          2,    ckListBox,    vkText,  crSet,   nullptr},
+    {scSetListIndex,       "SetListIndex",         2,    ckListBox,    vkText,  crSet,   nullptr},
+    {scGetListItems,       "val=GetListItems",     1,    ckListBox,    vkNone,  crRead,  "AnsiString val"},
+    {scGetListItem,        "val=GetListItem",      1,    ckListBox,    vkNone,  crRead,  "AnsiString val"},
+    {scCheckListItem,      "CheckListItem",        2,    ckListBox,    vkText,  crCheck, nullptr},
+    {scCheckListHolds,     "CheckListHolds",       2,    ckListBox,    vkText,  crCheck, nullptr},
+    {scCheckListCount,     "CheckListCount",       2,    ckListBox,    vkText,  crCheck, nullptr},
+    {scSetMemoText,        "SetMemoText",          2,    ckMemo,       vkText,  crSet,   nullptr},
+    {scGetMemoText,        "val=GetMemoText",      1,    ckMemo,       vkNone,  crRead,  "AnsiString val"},
+    {scCheckMemoText,      "CheckMemoText",        2,    ckMemo,       vkText,  crCheck, nullptr},
+    {scCheckMemoLine,      "CheckMemoLine",        2,    ckMemo,       vkText,  crCheck, nullptr},
+    {scSetMemoCaret,       "SetMemoCaret",         2,    ckMemo,       vkText,  crSet,   nullptr},
+    {scCheckMemoCaret,     "CheckMemoCaret",       2,    ckMemo,       vkText,  crCheck, nullptr},
+    {scSetMemoSelection,   "SetMemoSelection",     2,    ckMemo,       vkText,  crSet,   nullptr},
+    {scCheckMemoSelection, "CheckMemoSelection",   2,    ckMemo,       vkText,  crCheck, nullptr},
+    {scSetTreeNode,        "SetTreeNode",          2,    ckTreeView,   vkText,  crSet,   nullptr},
+    {scSetTreeExpanded,    "SetTreeExpanded",      2,    ckTreeView,   vkText,  crSet,   nullptr},
+    {scSetTreeCollapsed,   "SetTreeCollapsed",     2,    ckTreeView,   vkText,  crSet,   nullptr},
+    {scGetTreeNode,        "val=GetTreeNode",      1,    ckTreeView,   vkNone,  crRead,  "AnsiString val"},
+    {scCheckTreeNode,      "CheckTreeNode",        2,    ckTreeView,   vkText,  crCheck, nullptr},
+    {scCheckTreeHolds,     "CheckTreeHolds",       2,    ckTreeView,   vkText,  crCheck, nullptr},
+    {scTypeText,           "TypeText",             2,    ckWinControl, vkText,  crSet,   nullptr},
+    {scPressKey,           "PressKey",             2,    ckWinControl, vkText,  crClick, nullptr},
+    {scClickControlAt,     "ClickControlAt",       2,    ckControl,    vkText,  crClick, nullptr},
+    {scGetCaption,         "val=GetCaption",       1,    ckComponent,  vkNone,  crRead,  "AnsiString val"},
+    {scCheckCaption,       "CheckCaption",         2,    ckComponent,  vkText,  crCheck, nullptr},
+    {scCheckEnabled,       "CheckEnabled",         2,    ckComponent,  vkState, crCheck, nullptr},
+    {scCheckShown,         "CheckShown",           2,    ckComponent,  vkState, crCheck, nullptr},
+    {scCheckProperty,      "CheckProperty",        2,    ckComponent,  vkText,  crCheck, nullptr},
+    {scCheckCaptionHolds,  "CheckCaptionHolds",    2,    ckComponent,  vkText,  crCheck, nullptr},
+    {scBlank,              nullptr,                0,    ckNone,       vkNone,  crClick, nullptr},
 };
 
 // The kinds the companions' commands add: the class a control of the kind is of
@@ -20,7 +50,13 @@ struct TKindName {
     const char* Noun;
 };
 const TKindName kCompanionKinds[] = {
-    {ckNone,    "",         ""},
+    {ckListBox,    "TListBox",    "list box"},
+    {ckMemo,       "TMemo",       "memo"},
+    {ckTreeView,   "TTreeView",   "tree view"},
+    {ckWinControl, "TWinControl", "control with a window"},
+    {ckControl,    "TControl",    "control"},
+    {ckComponent,  "TComponent",  "component"},
+    {ckNone,       "",            ""},
 };
 
 const TKindName* CompanionKind(TControlKind Kind)

@@ -1,6 +1,7 @@
 #include "KeyInput.h"
 
 #include "Quorvel_nav.h"
+#include "ScriptValues.h"
 
 #include "Controls.h"
 
@@ -274,4 +275,10 @@ bool ClickControlAt(const AnsiString& Path, int X, int Y)
     if (IsWindow(Window))
         SendMessageA(Window, WM_LBUTTONUP, 0, Where);
     return true;
+}
+
+bool ClickControlAt(const AnsiString& Path, const AnsiString& Point)
+{
+    int X = 0, Y = 0;
+    return ParsePoint(Point, X, Y) && ClickControlAt(Path, X, Y);
 }

@@ -2,6 +2,7 @@
 
 #include "Quorvel_nav.h"
 #include "ScriptLine.h"
+#include "ScriptValues.h"
 
 #include "StdCtrls.h"
 
@@ -205,6 +206,12 @@ bool SetListItem(const AnsiString& Path, const AnsiString& Text)
 bool SetListIndex(const AnsiString& Path, int Index)
 {
     return ChooseListIndex(ComponentFromPath(Path), Index);
+}
+
+bool SetListIndex(const AnsiString& Path, const AnsiString& Index)
+{
+    int N = 0;
+    return ParseIndex(Index, N) && SetListIndex(Path, N);
 }
 
 bool DoubleClickListItem(const AnsiString& Path, const AnsiString& Text)

@@ -51,6 +51,8 @@ bool DoubleClickListIndex(TComponent* C, int Index);
 // By path: the list Path names. Each resolves the path afresh.
 bool SetListItem(const AnsiString& Path, const AnsiString& Text);
 bool SetListIndex(const AnsiString& Path, int Index);
+// The index as a script line gives it, a text of decimal digits ("2").
+bool SetListIndex(const AnsiString& Path, const AnsiString& Index);
 bool DoubleClickListItem(const AnsiString& Path, const AnsiString& Text);
 // The items joined by "\n"; empty when Path names no list.
 AnsiString GetListItems(const AnsiString& Path);

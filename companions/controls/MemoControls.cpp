@@ -1,6 +1,7 @@
 #include "MemoControls.h"
 
 #include "Quorvel_nav.h"
+#include "ScriptValues.h"
 
 #include "StdCtrls.h"
 
@@ -132,11 +133,12 @@ bool SetMemoText(const AnsiString& Path, const AnsiString& Text)
     TMemo* Memo = ControlAt<TMemo>(Path);
     if (!Memo)
         return false;
+    const AnsiString Lines = UnescapeLineBreaks(Text);
     AnsiString Windows;
-    for (size_t I = 0; I < Text.size(); ++I) {
-        if (Text[I] == '\r' && I + 1 < Text.size() && Text[I + 1] == '\n')
+    for (size_t I = 0; I < Lines.size(); ++I) {
+        if (Lines[I] == '\r' && I + 1 < Lines.size() && Lines[I + 1] == '\n')
             continue;
-        Windows += Text[I] == '\n' || Text[I] == '\r' ? AnsiString("\r\n") : AnsiString(1, Text[I]);
+        Windows += Lines[I] == '\n' || Lines[I] == '\r' ? AnsiString("\r\n") : AnsiString(1, Lines[I]);
     }
     Memo->SetText(Windows);
     return true;
@@ -174,4 +176,17 @@ bool SetMemoSelection(const AnsiString& Path, int FromLine, int FromColumn, int 
     SendMessageA(Window, EM_SETSEL, From, To);
     SendMessageA(Window, EM_SCROLLCARET, 0, 0);
     return true;
+}
+
+bool SetMemoCaret(const AnsiString& Path, const AnsiString& Place)
+{
+    int Line = 0, Column = 0;
+    return ParsePlace(Place, Line, Column) && SetMemoCaret(Path, Line, Column);
+}
+
+bool SetMemoSelection(const AnsiString& Path, const AnsiString& Range)
+{
+    int FromLine = 0, FromColumn = 0, ToLine = 0, ToColumn = 0;
+    return ParseRange(Range, FromLine, FromColumn, ToLine, ToColumn) &&
+           SetMemoSelection(Path, FromLine, FromColumn, ToLine, ToColumn);
 }

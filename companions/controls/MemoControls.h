@@ -30,7 +30,9 @@ AnsiString MissingPlaceReason(TComponent* C, int Line, int Column);
 // with ">" (for a failing line's record).
 std::vector<AnsiString> MemoLinesAroundCaret(TComponent* C, int Count = 5);
 
-// By path. Text breaks into lines at "\n", "\r\n" or "\r".
+// By path. Text is as a script line writes it: \n (a backslash and n) stands for
+// a line break and \\ for a backslash (ScriptValues.h); a line break itself
+// ("\n", "\r\n" or "\r") breaks a line too.
 bool SetMemoText(const AnsiString& Path, const AnsiString& Text);
 AnsiString GetMemoText(const AnsiString& Path);
 // Line (from 1); false when there is no such line or Path names no memo.
@@ -41,3 +43,6 @@ bool SetMemoCaret(const AnsiString& Path, int Line, int Column);
 // Selects from one place to another (each as SetMemoCaret takes it; the second
 // is where the caret ends).
 bool SetMemoSelection(const AnsiString& Path, int FromLine, int FromColumn, int ToLine, int ToColumn);
+// The place ("3:5") and the range ("1:3-2:6") as a script line gives them.
+bool SetMemoCaret(const AnsiString& Path, const AnsiString& Place);
+bool SetMemoSelection(const AnsiString& Path, const AnsiString& Range);

@@ -205,3 +205,13 @@ AnsiString GetTreeNode(const AnsiString& Path)
 {
     return SelectedNodePath(ComponentFromPath(Path));
 }
+
+bool SetTreeExpanded(const AnsiString& Path, const AnsiString& NodePath)
+{
+    return SetTreeExpanded(Path, NodePath, true);
+}
+
+bool SetTreeCollapsed(const AnsiString& Path, const AnsiString& NodePath)
+{
+    return SetTreeExpanded(Path, NodePath, false);
+}

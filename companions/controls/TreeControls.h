@@ -37,6 +37,8 @@ AnsiString MissingNodeReason(TComponent* C, const AnsiString& NodePath);
 bool SetTreeNode(const AnsiString& Path, const AnsiString& NodePath);
 // Expands or collapses the node, as its button does.
 bool SetTreeExpanded(const AnsiString& Path, const AnsiString& NodePath, bool Expanded);
+bool SetTreeExpanded(const AnsiString& Path, const AnsiString& NodePath);
+bool SetTreeCollapsed(const AnsiString& Path, const AnsiString& NodePath);
 // Whether the node exists, is selected, is expanded.
 bool TreeHasNode(const AnsiString& Path, const AnsiString& NodePath);
 bool TreeNodeSelected(const AnsiString& Path, const AnsiString& NodePath);

@@ -186,10 +186,12 @@ TEST_F(ControlsTest, ListsAreChosenFromAsAPersonChooses)
         Chosen.clear();
         EXPECT_EQ(C.Answer, C.Act()) << C.What;
         EXPECT_EQ(C.OnClickSaw, Chosen) << C.What << ": OnClick ran once, after the selection moved";
-        if (!C.Answer)
+        if (!C.Answer) {
             EXPECT_EQ(-1, Files->GetItemIndex()) << C.What << ": the selection stays";
-        if (C.Why)
+        }
+        if (C.Why) {
             EXPECT_EQ(C.Reason, S(C.Why())) << C.What;
+        }
     }
 }
 

@@ -381,7 +381,7 @@ TEST(CompanionLines, EachCompanionRowReadsBackAndOnlyThere)
         ASSERT_EQ(1u, Back.size()) << Text;
         EXPECT_EQ(Line.Command, Back[0].Command) << Text;
         EXPECT_EQ(Line.Path, Back[0].Path) << Text;
-        EXPECT_EQ(Row.Value == vkState ? AnsiString() : Line.Value, Back[0].Value) << Text;
+        EXPECT_EQ(Row.Value == vkState || Row.Value == vkNone ? AnsiString() : Line.Value, Back[0].Value) << Text;
         EXPECT_EQ(Text, Back[0].Text) << Text;
         EXPECT_FALSE(CommandStatement(Line).empty()) << Text << ": the export writes it";
         EXPECT_THROW(ParseScript(Text), EScriptError) << Text << ": quorvel.bpl reads its own ten rows only";

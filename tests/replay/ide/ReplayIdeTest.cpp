@@ -115,8 +115,9 @@ TEST_F(ReplayIde, EveryLineFormOnTheIdeTree)
         "6: ok: ClickButton(\"Application->CodeEditor[TEditorForm]->FindButton[TButton]\");",
         // A failed row says why: the class found, or where the path stops.
         "7: failed: ClickMenuItem(\"" + MainPath("OptionsButton[TButton]") +
-            "\"); // the path names a TButton, not a TMenuItem",
-        "8: failed: b=GetCheckBox(\"" + Search + "\"); // the path names a TEdit, not a TCheckBox",
+            "\"); // the path names a TButton, not a TMenuItem; a TButton takes ClickButton",
+        "8: failed: b=GetCheckBox(\"" + Search +
+            "\"); // the path names a TEdit, not a TCheckBox; a TEdit takes GetEditText, SetEditText, CheckEditText",
         "9: failed: val=GetEditText(\"Application->Nothing[TForm]\"); // segment 2 \"Nothing[TForm]\": no child "
         "of Application is Nothing[TForm]; nearest: MainForm[TMainForm], CodeEditor[TEditorForm], "
         "ObjectInspector[TInspectorForm]",
