@@ -1,7 +1,8 @@
 // Scripts from arbitrary bytes. Only EScriptError may leave the parser; every line
 // it accepts must be written back as it stands from the parts it read (the round
-// trip of ScriptLine.h), the script must export, and must run to its end against a
-// fake IDE whose clicks may run modal loops.
+// trip of ScriptLine.h), quorvel.bpl's reader must read its own lines alike, the
+// script must export, and must run to its end against a fake IDE whose clicks may
+// run modal loops.
 #include "ReplayRunner.h"
 #include "ScriptExport.h"
 #include "ScriptLine.h"
@@ -85,6 +86,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         if (E.Errors().empty() || E.Message().empty())
             abort();
         return 0;
+    }
+    // The companions' reader extends the package's: what quorvel.bpl reads of the
+    // same text, it reads alike, or it refuses the whole text as the companions do.
+    try {
+        const std::vector<TScriptLine> Package = ParseScript(Text);
+        if (Package.size() != Lines.size())
+            abort();
+        for (size_t I = 0; I < Lines.size(); ++I)
+            if (Package[I].Command != Lines[I].Command || Package[I].Text != Lines[I].Text ||
+                Package[I].Path != Lines[I].Path || Package[I].Value != Lines[I].Value)
+                abort();
+    } catch (const EScriptError&) {
+        // A line of the companions' commands.
     }
     for (const TScriptLine& L : Lines) {
         if (WriteCommandLine(L) != L.Text)

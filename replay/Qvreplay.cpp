@@ -3,12 +3,14 @@
 #include "ArtefactRecord.h"
 #include "CommandLineIntf.h"
 #include "Forms.h"
-#include "ReplayCommand.h"
+#include "ReplayOptions.h"
 #include "ReplayExpert.h"
 #include "ReplayForm.h"
 #include "ReplaySession.h"
-#include "SuiteSession.h"
 #include "ReplayRunner.h"
+#include "ScriptFile.h"
+#include "ScriptIsolation.h"
+#include "SuiteRun.h"
 #include "ToolIntf.h"
 
 #include <windows.h>
@@ -17,15 +19,6 @@
 #include <cstdlib>
 
 namespace {
-
-// Decimal digits only, From to a million.
-bool ParseCount(const AnsiString& Text, int From, int& Value)
-{
-    if (Text.empty() || Text.size() > 7 || Text.find_first_not_of("0123456789") != AnsiString::npos)
-        return false;
-    Value = std::atoi(Text.c_str());
-    return Value >= From && Value <= 1000000;
-}
 
 // What the command line asked for; set afresh by each Register.
 struct TReplayCommandLine {
@@ -84,7 +77,7 @@ int ReplayFile(const TReplayCommandLine& G, const AnsiString& FileName, int Seco
     return Session.ExitCode();
 }
 
-// --replay: one script in this IDE, or a suite (SuiteSession.h) when several
+// --replay: one script in this IDE, or a suite (SuiteRun.h) when several
 // scripts or a folder are given, or a JUnit report is asked for.
 int Replay(const TReplayCommandLine& G)
 {
@@ -117,9 +110,7 @@ int Replay(const TReplayCommandLine& G)
         return rcScriptError;
     }
     if (!G.Shard.empty()) {
-        const size_t Slash = G.Shard.find('/');
-        if (Slash == AnsiString::npos || !ParseCount(G.Shard.substr(0, Slash), 1, Options.Shard) ||
-            !ParseCount(G.Shard.substr(Slash + 1), 1, Options.ShardCount) || Options.Shard > Options.ShardCount) {
+        if (!ParseShard(G.Shard, Options.Shard, Options.ShardCount)) {
             StderrRow("replay: --shard takes I/N, the I-th of N parts (1 <= I <= N), not '" + G.Shard + "'");
             return rcScriptError;
         }
@@ -128,8 +119,12 @@ int Replay(const TReplayCommandLine& G)
     Options.Artefacts = Artefacts;
     if (!G.MergeFiles.empty())
         return MergeSuite(Options, G.MergeFiles);
-    if (IsLoneScript(Options) && G.ReportFolder.empty() && G.Shard.empty())
+    if (IsLoneScript(Options) && G.ReportFolder.empty() && G.Shard.empty()) {
+        // Its artefacts are checked as a suite's are: never where scripts are read.
+        if (!Artefacts.Folder.empty() && !CheckRunFiles(Options))
+            return rcScriptError;
         return ReplayFile(G, G.ReplayFiles[0], Seconds, Artefacts);
+    }
     return RunSuite(Options);
 }
 
@@ -156,20 +151,37 @@ void AddMenuItem()
     Menu->Release();
 }
 
-void AddOption(const char* Name, const char* Value, const char* Help, const char* Requires,
-               std::function<void(const AnsiString&)> OnGiven, std::function<int()> OnRun = nullptr,
-               bool Repeatable = false)
+// What each option of the table does with its value when given, and the run
+// of those that take over the IDE's run.
+void OnGiven(const AnsiString& Name, const AnsiString& V)
 {
-    TCommandLineOption O;
-    O.Name = Name;
-    O.Value = Value;
-    O.Help = Help;
-    O.Requires = Requires;
-    O.Unattended = true;
-    O.Repeatable = Repeatable;
-    O.OnGiven = std::move(OnGiven);
-    O.OnRun = std::move(OnRun);
-    RegisterCommandLineOption(O);
+    TReplayCommandLine& G = Given();
+    const struct {
+        const char* Name;
+        AnsiString* Value;
+    } kValues[] = {{"--screenshots", &G.ScreenshotFolder}, {"--junit", &G.JUnitFile},
+                   {"--report", &G.ReportFolder},        {"--trace", &G.Trace},
+                   {"--workers", &G.Workers},            {"--shard", &G.Shard},
+                   {"--max-failures", &G.MaxFailures},   {"--export-cpp", &G.ExportFile},
+                   {"--timeout", &G.Timeout}};
+    for (const auto& Row : kValues)
+        if (Name == Row.Name)
+            *Row.Value = V;
+    if (Name == "--timeout")
+        G.TimeoutGiven = true;
+    else if (Name == "--replay")
+        G.ReplayFiles.push_back(V);
+    else if (Name == "--merge-junit")
+        G.MergeFiles.push_back(V);
+}
+
+std::function<int()> OnRun(const AnsiString& Name)
+{
+    if (Name == "--replay")
+        return [] { return Replay(Given()); };
+    if (Name == "--export-cpp")
+        return [] { return ExportCppFile(Given()); };
+    return nullptr;
 }
 
 } // namespace
@@ -181,76 +193,17 @@ void Qvreplay::Register()
     UseSuiteRegistryKey();
     RegisterLibraryExpert(new TReplayExpert());
     AddMenuItem();
-    AddOption("--replay", "FILE",
-              "then replay the script FILE, print a row per line and a\n"
-              "summary row, and exit with 0 all ok, 1 something failed,\n"
-              "2 script error or usage, 3 timed out, 4 a --package or\n"
-              "--expert missing (nothing run); messages on standard error.\n"
-              "Given several times, or a folder (its *.txt files): a suite,\n"
-              "each script replayed in a fresh IDE of its own, its rows after\n"
-              "a row '== FILE', then a suite row; the exit code is the highest\n"
-              "of the scripts' codes (another code counts as 1)",
-              "", [](const AnsiString& V) { Given().ReplayFiles.push_back(V); },
-              [] { return Replay(Given()); }, true);
-    AddOption("--timeout", "SECONDS",
-              "how long the whole replay may take (default 60),\n"
-              "checked before each line and in every modal loop (whose\n"
-              "dialogs it then cancels); an IDE that stops pumping\n"
-              "messages is ended 10 seconds later",
-              "--replay",
-              [](const AnsiString& V) {
-                  Given().Timeout = V;
-                  Given().TimeoutGiven = true;
-              });
-    AddOption("--screenshots", "DIR",
-              "save the pictures that the script's comments\n"
-              "\"// screenshot NAME [PATH]\" ask for in DIR, as NAME.bmp",
-              "--replay", [](const AnsiString& V) { Given().ScreenshotFolder = V; });
-    AddOption("--junit", "FILE",
-              "also write a JUnit XML report to FILE, one test case per\n"
-              "script (the scripts run as a suite); exit code 2 when FILE\n"
-              "cannot be written",
-              "--replay", [](const AnsiString& V) { Given().JUnitFile = V; });
-    AddOption("--report", "DIR",
-              "also write the run's report to DIR/index.html, one page\n"
-              "that opens in a browser from disk, with the failure\n"
-              "artefacts of each failed or error line beside it and in\n"
-              "it (the scripts run as a suite); exit code 2 when DIR\n"
-              "cannot be written",
-              "--replay", [](const AnsiString& V) { Given().ReportFolder = V; });
-    AddOption("--trace", "WHAT",
-              "which lines keep artefacts: failures (the default: a picture\n"
-              "of the active window, the component tree and the target's\n"
-              "properties for each failed or error line) or all (also a\n"
-              "picture and properties before every line); they go to\n"
-              "the --report folder, else beside the --junit file, else to\n"
-              "the folder given as DIR, failures:DIR or all:DIR",
-              "--replay", [](const AnsiString& V) { Given().Trace = V; });
-    AddOption("--workers", "N",
-              "replay N scripts of a suite at a time, each in its IDE\n"
-              "(default: the machine's cores, at most one per script);\n"
-              "the rows and the report are a one-at-a-time run's",
-              "--replay", [](const AnsiString& V) { Given().Workers = V; });
-    AddOption("--shard", "I/N",
-              "run only the I-th of N parts of the suite, split by a\n"
-              "stable hash of each script's name in its folder (the same\n"
-              "split on every machine); merge with --merge-junit",
-              "--replay", [](const AnsiString& V) { Given().Shard = V; });
-    AddOption("--max-failures", "K",
-              "start no more scripts once K have failed or ended in an\n"
-              "error; the rest are reported as skipped",
-              "--replay", [](const AnsiString& V) { Given().MaxFailures = V; });
-    AddOption("--merge-junit", "FILE",
-              "run nothing: merge the JUnit reports FILE (given once per\n"
-              "shard) of the suite that --replay names into the report of\n"
-              "--junit (and --report), its rows printed as a run prints\n"
-              "them, and exit with the code of the whole suite",
-              "--replay", [](const AnsiString& V) { Given().MergeFiles.push_back(V); }, nullptr, true);
-    AddOption("--export-cpp", "FILE",
-              "print the script FILE as a C++ function body and exit\n"
-              "with 0, 2 or 4 as --replay does; only C++ goes to\n"
-              "standard output, messages to standard error",
-              "",
-              [](const AnsiString& V) { Given().ExportFile = V; },
-              [] { return ExportCppFile(Given()); });
+    for (const TReplayOption& Row : ReplayOptions()) {
+        TCommandLineOption O;
+        O.Name = Row.Name;
+        O.Value = Row.Value;
+        O.Help = Row.Help;
+        O.Requires = Row.Requires;
+        O.Unattended = true;
+        O.Repeatable = Row.Repeatable;
+        const AnsiString Name = Row.Name;
+        O.OnGiven = [Name](const AnsiString& V) { OnGiven(Name, V); };
+        O.OnRun = OnRun(Name);
+        RegisterCommandLineOption(O);
+    }
 }

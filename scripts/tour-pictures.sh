@@ -60,10 +60,11 @@ report_picture() {
     local run ide_file
     run="$(cd "$pictures" && pwd)/report-run"
     ide_file="$(cd "$(dirname "$ide")" && pwd)/$(basename "$ide")"
-    # From the source folder, so that the page names the scripts as the README does.
+    # From the source folder, so that the page names the scripts as the README does;
+    # one script at a time, so that the screen can only show that script's IDE.
     (cd "$root" && bash scripts/with-xvfb.sh "${prefix[@]}" cmake/wine-run.sh "${prefix[@]}" "$ide_file" \
-        --replay examples/suite --report "$run" >/dev/null 2>&1 </dev/null)
-    # On a display, a failing line keeps the whole screen too.
+        --replay examples/suite --workers 1 --report "$run" >/dev/null 2>&1 </dev/null)
+    # On a display with one IDE on it, a failing line keeps the whole screen too.
     if [[ ! -s "$run/2-locked-option-7-screen.png" ]]; then
         echo "tour-pictures: the failing line of 2-locked-option.txt kept no picture of the whole screen" >&2
     fi

@@ -67,11 +67,13 @@ const TCommandAct kActs[] = {
     {scCheckEditText,   nullptr,         nullptr,  ReadText},
     {scCheckCheckBox,   nullptr,         nullptr,  ReadState},
     {scCheckActivePage, nullptr,         nullptr,  ReadSheet},
+    {scCheckCaption,    nullptr,         nullptr,  ReadText},
 };
 
 // The classes of the kinds the companions' commands add (their names are in
 // CommandSet.cpp), beyond the controls' (ControlActs.cpp). The last row marks the end.
 const TKindClass kCompanionClasses[] = {
+    {ckControl, []() -> TClass { return &TControl::StaticClass(); }},
     {ckNone,    nullptr},
 };
 

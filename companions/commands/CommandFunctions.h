@@ -25,6 +25,7 @@
 bool CheckEditText(const AnsiString& Path, const AnsiString& Expected);
 bool CheckCheckBox(const AnsiString& Path, bool Expected);
 bool CheckActivePage(const AnsiString& PagePath, const AnsiString& SheetPath);
+bool CheckCaption(const AnsiString& Path, const AnsiString& Expected);
 
 // The checks of the controls' commands, each as its line reads: the value as
 // the line writes it (CommandSet.h).
@@ -37,7 +38,6 @@ bool CheckMemoCaret(const AnsiString& Path, const AnsiString& Expected);
 bool CheckMemoSelection(const AnsiString& Path, const AnsiString& Expected);
 bool CheckTreeNode(const AnsiString& Path, const AnsiString& Expected);
 bool CheckTreeHolds(const AnsiString& Path, const AnsiString& Node);
-bool CheckCaption(const AnsiString& Path, const AnsiString& Expected);
 bool CheckEnabled(const AnsiString& Path, bool Expected);
 bool CheckShown(const AnsiString& Path, bool Expected);
 bool CheckProperty(const AnsiString& Path, const AnsiString& Expected);

@@ -9,6 +9,7 @@ namespace {
 // either table. The last row only marks the table's end.
 const TCommandRow kCompanionRows[] = {
     // command            call                    arity control       value    role     export
+    {scCheckCaption,       "CheckCaption",         2,    ckControl,    vkText,  crCheck, nullptr},
     {scSetListItem,        "SetListItem",          2,    ckListBox,    vkText,  crSet,   nullptr},
     {scSetListIndex,       "SetListIndex",         2,    ckListBox,    vkText,  crSet,   nullptr},
     {scGetListItems,       "val=GetListItems",     1,    ckListBox,    vkNone,  crRead,  "AnsiString val"},
@@ -34,7 +35,6 @@ const TCommandRow kCompanionRows[] = {
     {scPressKey,           "PressKey",             2,    ckWinControl, vkText,  crClick, nullptr},
     {scClickControlAt,     "ClickControlAt",       2,    ckControl,    vkText,  crClick, nullptr},
     {scGetCaption,         "val=GetCaption",       1,    ckComponent,  vkNone,  crRead,  "AnsiString val"},
-    {scCheckCaption,       "CheckCaption",         2,    ckComponent,  vkText,  crCheck, nullptr},
     {scCheckEnabled,       "CheckEnabled",         2,    ckComponent,  vkState, crCheck, nullptr},
     {scCheckShown,         "CheckShown",           2,    ckComponent,  vkState, crCheck, nullptr},
     {scCheckProperty,      "CheckProperty",        2,    ckComponent,  vkText,  crCheck, nullptr},
@@ -50,11 +50,11 @@ struct TKindName {
     const char* Noun;
 };
 const TKindName kCompanionKinds[] = {
+    {ckControl,    "TControl",    "control"},
     {ckListBox,    "TListBox",    "list box"},
     {ckMemo,       "TMemo",       "memo"},
     {ckTreeView,   "TTreeView",   "tree view"},
     {ckWinControl, "TWinControl", "control with a window"},
-    {ckControl,    "TControl",    "control"},
     {ckComponent,  "TComponent",  "component"},
     {ckNone,       "",            ""},
 };

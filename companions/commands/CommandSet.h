@@ -30,50 +30,55 @@ const TCommandRow* FindCommandRow(TScriptCommand Command);
 constexpr int kFirstCompanionCommand = 64;
 constexpr int kFirstCompanionKind = 64;
 
+// CheckCaption("P","V"); the control at P (a label, a button, a form, any
+// control) shows exactly V as its caption, or its text; acts on nothing.
+constexpr TScriptCommand scCheckCaption = TScriptCommand(kFirstCompanionCommand + 0);
+
+// Any control: an instance of TControl or of a class derived from it.
+constexpr TControlKind ckControl = TControlKind(kFirstCompanionKind + 0);
+
 // The controls' commands (companions/controls): lists, memos, trees, keys and
 // any control. A value that is a number or a place is a text: an item's index
 // from 0 ("2"), a line and column from 1 ("3:5"), a range ("1:3-2:6"), a point
 // ("40,60"), a line and its text ("3:text"), a property and its text
 // ("Caption=OK").
-constexpr TScriptCommand scSetListItem = TScriptCommand(kFirstCompanionCommand + 0);
-constexpr TScriptCommand scSetListIndex = TScriptCommand(kFirstCompanionCommand + 1);
-constexpr TScriptCommand scGetListItems = TScriptCommand(kFirstCompanionCommand + 2);
-constexpr TScriptCommand scGetListItem = TScriptCommand(kFirstCompanionCommand + 3);
-constexpr TScriptCommand scCheckListItem = TScriptCommand(kFirstCompanionCommand + 4);
-constexpr TScriptCommand scCheckListHolds = TScriptCommand(kFirstCompanionCommand + 5);
-constexpr TScriptCommand scCheckListCount = TScriptCommand(kFirstCompanionCommand + 6);
-constexpr TScriptCommand scSetMemoText = TScriptCommand(kFirstCompanionCommand + 7);
-constexpr TScriptCommand scGetMemoText = TScriptCommand(kFirstCompanionCommand + 8);
-constexpr TScriptCommand scCheckMemoText = TScriptCommand(kFirstCompanionCommand + 9);
-constexpr TScriptCommand scCheckMemoLine = TScriptCommand(kFirstCompanionCommand + 10);
-constexpr TScriptCommand scSetMemoCaret = TScriptCommand(kFirstCompanionCommand + 11);
-constexpr TScriptCommand scCheckMemoCaret = TScriptCommand(kFirstCompanionCommand + 12);
-constexpr TScriptCommand scSetMemoSelection = TScriptCommand(kFirstCompanionCommand + 13);
-constexpr TScriptCommand scCheckMemoSelection = TScriptCommand(kFirstCompanionCommand + 14);
-constexpr TScriptCommand scSetTreeNode = TScriptCommand(kFirstCompanionCommand + 15);
-constexpr TScriptCommand scSetTreeExpanded = TScriptCommand(kFirstCompanionCommand + 16);
-constexpr TScriptCommand scSetTreeCollapsed = TScriptCommand(kFirstCompanionCommand + 17);
-constexpr TScriptCommand scGetTreeNode = TScriptCommand(kFirstCompanionCommand + 18);
-constexpr TScriptCommand scCheckTreeNode = TScriptCommand(kFirstCompanionCommand + 19);
-constexpr TScriptCommand scCheckTreeHolds = TScriptCommand(kFirstCompanionCommand + 20);
-constexpr TScriptCommand scTypeText = TScriptCommand(kFirstCompanionCommand + 21);
-constexpr TScriptCommand scPressKey = TScriptCommand(kFirstCompanionCommand + 22);
-constexpr TScriptCommand scClickControlAt = TScriptCommand(kFirstCompanionCommand + 23);
-constexpr TScriptCommand scGetCaption = TScriptCommand(kFirstCompanionCommand + 24);
-constexpr TScriptCommand scCheckCaption = TScriptCommand(kFirstCompanionCommand + 25);
+constexpr TScriptCommand scSetListItem = TScriptCommand(kFirstCompanionCommand + 1);
+constexpr TScriptCommand scSetListIndex = TScriptCommand(kFirstCompanionCommand + 2);
+constexpr TScriptCommand scGetListItems = TScriptCommand(kFirstCompanionCommand + 3);
+constexpr TScriptCommand scGetListItem = TScriptCommand(kFirstCompanionCommand + 4);
+constexpr TScriptCommand scCheckListItem = TScriptCommand(kFirstCompanionCommand + 5);
+constexpr TScriptCommand scCheckListHolds = TScriptCommand(kFirstCompanionCommand + 6);
+constexpr TScriptCommand scCheckListCount = TScriptCommand(kFirstCompanionCommand + 7);
+constexpr TScriptCommand scSetMemoText = TScriptCommand(kFirstCompanionCommand + 8);
+constexpr TScriptCommand scGetMemoText = TScriptCommand(kFirstCompanionCommand + 9);
+constexpr TScriptCommand scCheckMemoText = TScriptCommand(kFirstCompanionCommand + 10);
+constexpr TScriptCommand scCheckMemoLine = TScriptCommand(kFirstCompanionCommand + 11);
+constexpr TScriptCommand scSetMemoCaret = TScriptCommand(kFirstCompanionCommand + 12);
+constexpr TScriptCommand scCheckMemoCaret = TScriptCommand(kFirstCompanionCommand + 13);
+constexpr TScriptCommand scSetMemoSelection = TScriptCommand(kFirstCompanionCommand + 14);
+constexpr TScriptCommand scCheckMemoSelection = TScriptCommand(kFirstCompanionCommand + 15);
+constexpr TScriptCommand scSetTreeNode = TScriptCommand(kFirstCompanionCommand + 16);
+constexpr TScriptCommand scSetTreeExpanded = TScriptCommand(kFirstCompanionCommand + 17);
+constexpr TScriptCommand scSetTreeCollapsed = TScriptCommand(kFirstCompanionCommand + 18);
+constexpr TScriptCommand scGetTreeNode = TScriptCommand(kFirstCompanionCommand + 19);
+constexpr TScriptCommand scCheckTreeNode = TScriptCommand(kFirstCompanionCommand + 20);
+constexpr TScriptCommand scCheckTreeHolds = TScriptCommand(kFirstCompanionCommand + 21);
+constexpr TScriptCommand scTypeText = TScriptCommand(kFirstCompanionCommand + 22);
+constexpr TScriptCommand scPressKey = TScriptCommand(kFirstCompanionCommand + 23);
+constexpr TScriptCommand scClickControlAt = TScriptCommand(kFirstCompanionCommand + 24);
+constexpr TScriptCommand scGetCaption = TScriptCommand(kFirstCompanionCommand + 25);
 constexpr TScriptCommand scCheckEnabled = TScriptCommand(kFirstCompanionCommand + 26);
 constexpr TScriptCommand scCheckShown = TScriptCommand(kFirstCompanionCommand + 27);
 constexpr TScriptCommand scCheckProperty = TScriptCommand(kFirstCompanionCommand + 28);
 constexpr TScriptCommand scCheckCaptionHolds = TScriptCommand(kFirstCompanionCommand + 29);
 
 // Their kinds: a list box, a memo, a tree view; a control with a window of its
-// own (it takes keys); any control (it takes a click at a point); any component
-// (it has a caption, a state or properties).
-constexpr TControlKind ckListBox = TControlKind(kFirstCompanionKind + 0);
-constexpr TControlKind ckMemo = TControlKind(kFirstCompanionKind + 1);
-constexpr TControlKind ckTreeView = TControlKind(kFirstCompanionKind + 2);
-constexpr TControlKind ckWinControl = TControlKind(kFirstCompanionKind + 3);
-constexpr TControlKind ckControl = TControlKind(kFirstCompanionKind + 4);
+// own (it takes keys); any component (it has a caption, a state or properties);
+// and any control (ckControl, above: it takes a click at a point).
+constexpr TControlKind ckListBox = TControlKind(kFirstCompanionKind + 1);
+constexpr TControlKind ckMemo = TControlKind(kFirstCompanionKind + 2);
+constexpr TControlKind ckTreeView = TControlKind(kFirstCompanionKind + 3);
+constexpr TControlKind ckWinControl = TControlKind(kFirstCompanionKind + 4);
 constexpr TControlKind ckComponent = TControlKind(kFirstCompanionKind + 5);
 
 // The companions' own rows, after the package's in every lookup.

@@ -385,7 +385,6 @@ const TCommandAct kControlActs[] = {
     {scPressKey,            nullptr, nullptr,      nullptr,               Press,      nullptr,        WhyNoKey},
     {scClickControlAt,      nullptr, nullptr,      nullptr,               ClickAt,    nullptr,        WhyNoPoint},
     {scGetCaption,          nullptr, nullptr,      ReadControlText},
-    {scCheckCaption,        nullptr, nullptr,      ReadControlText},
     {scCheckEnabled,        nullptr, nullptr,      ReadEnabled},
     {scCheckShown,          nullptr, nullptr,      ReadShown},
     {scCheckProperty,       nullptr, nullptr,      nullptr,               nullptr,    ReadProperty,   WhyNoProperty},
@@ -398,7 +397,6 @@ const TKindClass kControlKindClasses[] = {
     {ckMemo,       []() -> TClass { return &TMemo::StaticClass(); }},
     {ckTreeView,   []() -> TClass { return &TTreeView::StaticClass(); }},
     {ckWinControl, []() -> TClass { return &TWinControl::StaticClass(); }},
-    {ckControl,    []() -> TClass { return &TControl::StaticClass(); }},
     {ckComponent,  []() -> TClass { return &TComponent::StaticClass(); }},
     {ckNone,       nullptr},
 };

@@ -95,6 +95,11 @@ void ReadPicture(const AnsiString& Value, AnsiString& Name, int& Width, int& Hei
 
 } // namespace
 
+AnsiString ArtefactRecordFile(const AnsiString& Name)
+{
+    return Name + ".record";
+}
+
 AnsiString ArtefactStem(const AnsiString& ScriptFile)
 {
     size_t Start = ScriptFile.find_last_of("/\\");

@@ -88,6 +88,10 @@ AnsiString ArtefactStem(const AnsiString& ScriptFile);
 // every run, so that runs can be compared file by file.
 AnsiString ArtefactName(const AnsiString& Stem, int Line, bool Before);
 
+// The record of an artefact's name: NAME.record. Never "*.txt": a folder of
+// scripts takes every "*.txt" as a script.
+AnsiString ArtefactRecordFile(const AnsiString& Name);
+
 // Folder + separator + Name ('\\' unless the folder is written with '/').
 AnsiString FileInFolder(const AnsiString& Folder, const AnsiString& Name);
 

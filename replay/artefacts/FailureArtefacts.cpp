@@ -6,7 +6,7 @@
 #include "PngWriter.h"
 #include "Quorvel_nav.h"
 #include "Quorvel_nav_explain.h"
-#include "ReplayCommand.h"
+#include "ScriptFile.h"
 #include "TypInfo.h"
 
 #include <algorithm>
@@ -261,7 +261,7 @@ bool MakeFolders(const AnsiString& Folder)
 
 namespace {
 
-// "STEM-<digits>[-before|-screen].(png|txt)", the names this script's artefacts have.
+// "STEM-<digits>[-before|-screen].(png|record)", the names this script's artefacts have.
 bool IsArtefactOf(const AnsiString& Stem, const AnsiString& Name)
 {
     if (Name.size() <= Stem.size() + 1 || Name.compare(0, Stem.size(), Stem) != 0 || Name[Stem.size()] != '-')
@@ -272,13 +272,46 @@ bool IsArtefactOf(const AnsiString& Stem, const AnsiString& Name)
     if (!Digits)
         return false;
     AnsiString Rest = Name.substr(I);
-    for (const char* Tail : {".png", ".txt", "-before.png", "-before.txt", "-screen.png", "-before-screen.png"})
+    for (const char* Tail : {".png", ".record", "-before.png", "-before.record", "-screen.png", "-before-screen.png"})
         if (Rest == Tail)
             return true;
     return false;
 }
 
+// Whether the suite that started this IDE runs others on the same display.
+bool SharedDisplay()
+{
+    wchar_t Value[8];
+    const DWORD N = GetEnvironmentVariableW(kSharedDisplayVariable, Value, 8);
+    return N > 0 && N < 8 && Value[0] != L'0';
+}
+
+// Read by the hard stop's thread as well.
+volatile LONGLONG gArtefactMilliseconds = 0;
+
+// Adds Name to the index the suite asked for, if it asked.
+void ListKept(const AnsiString& Name)
+{
+    wchar_t Index[32768];
+    const DWORD N = GetEnvironmentVariableW(kArtefactIndexVariable, Index, 32768);
+    if (N == 0 || N >= 32768)
+        return;
+    HANDLE H = CreateFileW(Index, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    if (H == INVALID_HANDLE_VALUE)
+        return;
+    const AnsiString Row = Name + "\n";
+    DWORD Wrote = 0;
+    WriteFile(H, Row.data(), static_cast<DWORD>(Row.size()), &Wrote, nullptr);
+    CloseHandle(H);
+}
+
 } // namespace
+
+ULONGLONG ArtefactMilliseconds()
+{
+    return static_cast<ULONGLONG>(InterlockedCompareExchange64(&gArtefactMilliseconds, 0, 0));
+}
 
 HWND ArtefactWindow(TComponent* Near)
 {
@@ -324,25 +357,60 @@ TFailureArtefacts::TFailureArtefacts(TArtefactSettings Settings, ULONGLONG Start
 {
     if (FSettings.Folder.empty())
         return;
+    // An earlier run's artefacts of this script go; a file is taken for one
+    // only when it is a record, or a picture such a record names: whatever else
+    // has the name stays (it is no file of a run).
     WIN32_FIND_DATAA Found;
-    HANDLE Find = FindFirstFileA(FileInFolder(FSettings.Folder, FSettings.Stem + "-*").c_str(), &Found);
+    HANDLE Find = FindFirstFileA(FileInFolder(FSettings.Folder, FSettings.Stem + "-*.record").c_str(), &Found);
     if (Find == INVALID_HANDLE_VALUE)
         return;
     do {
-        if (!(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsArtefactOf(FSettings.Stem, Found.cFileName))
-            DeleteFileA(FileInFolder(FSettings.Folder, Found.cFileName).c_str());
+        const AnsiString Name = Found.cFileName;
+        AnsiString Text;
+        TArtefactRecord R;
+        if ((Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsArtefactOf(FSettings.Stem, Name) ||
+            !ReadWholeFile(FileInFolder(FSettings.Folder, Name), 4u << 20, Text) || !ReadArtefactRecord(Text, R))
+            continue;
+        for (const AnsiString& Picture : {R.Picture, R.Screen})
+            if (!Picture.empty() && IsArtefactOf(FSettings.Stem, Picture))
+                DeleteFileA(FileInFolder(FSettings.Folder, Picture).c_str());
+        DeleteFileA(FileInFolder(FSettings.Folder, Name).c_str());
     } while (FindNextFileA(Find, &Found));
     FindClose(Find);
 }
 
+bool TFailureArtefacts::WriteOwn(const AnsiString& Name, const AnsiString& Data, AnsiString& Why)
+{
+    const AnsiString File = FileInFolder(FSettings.Folder, Name);
+    const bool Ours = std::find(FWritten.begin(), FWritten.end(), Name) != FWritten.end();
+    if (!Ours && GetFileAttributesA(File.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        Why = "a file of that name is there, which this run did not write: it is left as it is";
+        return false;
+    }
+    if (!WriteBinaryFile(File, Data, Why))
+        return false;
+    if (!Ours)
+        FWritten.push_back(Name);
+    return true;
+}
+
 bool TFailureArtefacts::Capture(const TScriptLine& Line, const AnsiString& Kind, const AnsiString& Reason)
 {
-    return Keep(Line, Kind, Reason);
+    return Timed(Line, Kind, Reason);
 }
 
 bool TFailureArtefacts::CaptureBefore(const TScriptLine& Line)
 {
-    return FSettings.EveryLine && Keep(Line, "before", AnsiString());
+    return FSettings.EveryLine && Timed(Line, "before", AnsiString());
+}
+
+bool TFailureArtefacts::Timed(const TScriptLine& Line, const AnsiString& Kind, const AnsiString& Reason)
+{
+    const ULONGLONG Began = GetTickCount64();
+    const bool Kept = Keep(Line, Kind, Reason);
+    InterlockedExchangeAdd64(&gArtefactMilliseconds, static_cast<LONGLONG>(GetTickCount64() - Began));
+    ListKept("#spent " + IntToStr(static_cast<int64_t>(ArtefactMilliseconds())));
+    return Kept;
 }
 
 bool TFailureArtefacts::Keep(const TScriptLine& Line, const AnsiString& Kind, const AnsiString& Reason)
@@ -452,7 +520,10 @@ bool TFailureArtefacts::Keep(const TScriptLine& Line, const AnsiString& Kind, co
             Area.right = Area.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
             Area.bottom = Area.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
             std::vector<unsigned char> Screen;
-            if (!Before && PictureOfScreen(Area, Screen) && !OneColour(Screen)) {
+            if (!Before && SharedDisplay()) {
+                R.Notes.push_back("the whole screen is left out: other IDEs run on this display, and it could "
+                                  "show theirs");
+            } else if (!Before && PictureOfScreen(Area, Screen) && !OneColour(Screen)) {
                 int SW = Area.right - Area.left, SH = Area.bottom - Area.top, SHalvings = 0;
                 ScreenPng = PngWithin(SW, SH, Screen, Room, SHalvings);
                 if (ScreenPng.empty()) {
@@ -466,13 +537,20 @@ bool TFailureArtefacts::Keep(const TScriptLine& Line, const AnsiString& Kind, co
         }
 
         AnsiString Why;
-        if (!Png.empty() && !WriteBinaryFile(FileInFolder(FSettings.Folder, R.Picture), Png, Why))
+        if (!Png.empty() && !WriteOwn(R.Picture, Png, Why)) {
             Problem = R.Picture + ": " + Why;
-        if (!ScreenPng.empty() && !WriteBinaryFile(FileInFolder(FSettings.Folder, R.Screen), ScreenPng, Why))
+            R.Picture.clear();
+        }
+        if (!ScreenPng.empty() && !WriteOwn(R.Screen, ScreenPng, Why)) {
             Problem = R.Screen + ": " + Why;
+            R.Screen.clear();
+        }
         const AnsiString Text = WriteArtefactRecord(R);
-        if (!WriteBinaryFile(FileInFolder(FSettings.Folder, Name + ".txt"), Text, Why))
-            Problem = Name + ".txt: " + Why;
+        const AnsiString Record = ArtefactRecordFile(Name);
+        if (!WriteOwn(Record, Text, Why))
+            Problem = Record + ": " + Why;
+        else
+            ListKept(Record);
         FBytes += Png.size() + ScreenPng.size() + Text.size();
     } catch (const Exception& E) {
         Problem = E.Message();

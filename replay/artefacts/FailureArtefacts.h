@@ -9,12 +9,21 @@
 //
 // Files, in Folder, named after the script and the line (ArtefactName):
 //   NAME.png          the active window, frame included
-//   NAME-screen.png   the whole screen, when it shows more than one colour
-//   NAME.txt          the record
+//   NAME-screen.png   the whole screen, when it shows more than one colour and
+//                     can only show this IDE: not when kSharedDisplayVariable
+//                     says that other IDEs run on the display (a suite with
+//                     several workers, the shards of scripts/suite.sh)
+//   NAME.record       the record (never *.txt: a folder suite takes those as scripts)
+// An earlier run's files of the script are removed first; a file of one of these
+// names that no run wrote (no record names it) is never removed nor replaced.
 // The window's picture is drawn from its own device context (GetWindowDC) after
 // the window has been redrawn, so it needs no display: under Wine's null driver
 // the window's surface holds what it shows. The sizes are bounded
 // (TArtefactBounds): what a bound leaves out is named in the record's notes.
+//
+// A suite hands the script's IDE, in kArtefactIndexVariable, a file where it
+// lists the record of every artefact it keeps (one file name a line, as named
+// in Folder), so that the suite reads what its IDE kept and guesses no name.
 //
 // The replay session owns one (ReplaySession.h) when artefacts are kept; another
 // part of the replay that meets a failure of its own (a dialog nobody handled)
@@ -28,6 +37,9 @@
 #include <windows.h>
 
 #include <vector>
+
+constexpr const wchar_t* kArtefactIndexVariable = L"QUORVEL_ARTEFACT_INDEX";
+constexpr const wchar_t* kSharedDisplayVariable = L"QUORVEL_SHARED_DISPLAY";
 
 struct TArtefactSettings {
     AnsiString Folder;       // where the files go; created when missing
@@ -58,12 +70,23 @@ public:
 
 private:
     bool Keep(const TScriptLine& Line, const AnsiString& Kind, const AnsiString& Reason);
+    // Keep, its time counted in ArtefactMilliseconds.
+    bool Timed(const TScriptLine& Line, const AnsiString& Kind, const AnsiString& Reason);
+    // Name in Folder, unless a file of that name is there that this run did not write.
+    bool WriteOwn(const AnsiString& Name, const AnsiString& Data, AnsiString& Why);
 
     TArtefactSettings FSettings;
     ULONGLONG FStartTicks;
     size_t FBytes = 0;
     bool FFolderMade = false;
+    std::vector<AnsiString> FWritten; // the files this run wrote, by name
 };
+
+// The milliseconds this process has spent keeping artefacts so far. Reporting
+// never changes a verdict: the replay's time-out, its hard stop and the suite's
+// limit for the script's IDE leave this time out (the index of a suite's IDE
+// carries it, as a row "#spent MS").
+ULONGLONG ArtefactMilliseconds();
 
 // The top-level window a person would call active: this thread's active window,
 // else the window of Near (or of the control that holds it), else this thread's

@@ -1,5 +1,5 @@
 // Pictures for the tour (scripts/run-ide.sh): what the screen shows at the moment a
-// replay reaches a "// screenshot NAME [PATH]" comment (ReplayCommand.h), saved as
+// replay reaches a "// screenshot NAME [PATH]" comment (ScriptFile.h), saved as
 // a 24-bit .bmp file. Taken from inside the IDE, between two script lines, so each
 // picture shows exactly the state the lines above it left, with no timing guessed
 // from outside.

@@ -5,25 +5,6 @@
 
 namespace {
 
-// "N: STATUS: REST" -> N, STATUS, REST; false for the rows that are no line's.
-bool LineRow(const AnsiString& Row, int& Line, AnsiString& Status, AnsiString& Rest)
-{
-    size_t Digits = 0;
-    while (Digits < Row.size() && Row[Digits] >= '0' && Row[Digits] <= '9')
-        ++Digits;
-    if (Digits == 0 || Digits > 9 || Row.compare(Digits, 2, ": ") != 0)
-        return false;
-    const size_t Colon = Row.find(": ", Digits + 2);
-    if (Colon == AnsiString::npos)
-        return false;
-    Status = Row.substr(Digits + 2, Colon - Digits - 2);
-    if (Status != "ok" && Status != "failed" && Status != "error")
-        return false;
-    Line = std::atoi(Row.c_str());
-    Rest = Row.substr(Colon + 2);
-    return true;
-}
-
 AnsiString Seconds(double S)
 {
     char Buffer[32];
@@ -163,28 +144,23 @@ AnsiString TCaseArtefacts::FromFolder(const AnsiString& Name) const
     return Subfolder.empty() ? Name : Subfolder + "/" + Name;
 }
 
-TCaseArtefacts ReadCaseArtefacts(const TSuiteCase& Case, const AnsiString& ArtefactFolder, const AnsiString& Subfolder,
-                                 const AnsiString& GivenStem)
+TCaseArtefacts ReadCaseArtefacts(const std::vector<AnsiString>& Kept, const AnsiString& ArtefactFolder,
+                                 const AnsiString& Subfolder)
 {
     TCaseArtefacts A;
     A.Subfolder = Subfolder;
     if (ArtefactFolder.empty())
         return A;
-    const AnsiString Stem = GivenStem.empty() ? ArtefactStem(Case.Name) : GivenStem;
-    for (const AnsiString& Row : RowsOf(Case.Out)) {
-        int Line = 0;
-        AnsiString Status, Rest;
-        if (!LineRow(Row, Line, Status, Rest))
+    for (const AnsiString& Name : Kept) {
+        // A name of the case's own folder, nothing above or beside it.
+        if (Name.empty() || Name.find_first_of("/\\:") != AnsiString::npos || Name == "." || Name == "..")
             continue;
-        for (int Before = 0; Before < 2; ++Before) {
-            if (!Before && Status == "ok")
-                continue;
-            AnsiString Text;
-            TArtefactRecord R;
-            if (ReadWholeFile(FileInFolder(ArtefactFolder, A.FromFolder(ArtefactName(Stem, Line, Before != 0) + ".txt")),
-                              4u << 20, Text) &&
-                ReadArtefactRecord(Text, R) && R.Line == Line && (R.Kind == "before") == (Before != 0))
-                A.Records.push_back(std::move(R));
+        AnsiString Text;
+        TArtefactRecord R;
+        if (ReadWholeFile(FileInFolder(ArtefactFolder, A.FromFolder(Name)), 4u << 20, Text) &&
+            ReadArtefactRecord(Text, R)) {
+            A.Records.push_back(std::move(R));
+            A.RecordFiles.push_back(Name);
         }
     }
     return A;
@@ -193,14 +169,15 @@ TCaseArtefacts ReadCaseArtefacts(const TSuiteCase& Case, const AnsiString& Artef
 std::vector<AnsiString> FailureFiles(const TCaseArtefacts& Artefacts)
 {
     std::vector<AnsiString> Files, Records;
-    for (const TArtefactRecord& R : Artefacts.Records) {
+    for (size_t I = 0; I < Artefacts.Records.size(); ++I) {
+        const TArtefactRecord& R = Artefacts.Records[I];
         if (R.Kind == "before")
             continue;
         if (!R.Picture.empty())
             Files.push_back(Artefacts.FromFolder(R.Picture));
         if (!R.Screen.empty())
             Files.push_back(Artefacts.FromFolder(R.Screen));
-        Records.push_back(Artefacts.FromFolder(ArtefactName(R.Script, R.Line, false) + ".txt"));
+        Records.push_back(Artefacts.FromFolder(Artefacts.RecordFiles[I]));
     }
     Files.insert(Files.end(), Records.begin(), Records.end());
     return Files;
@@ -227,12 +204,14 @@ AnsiString HtmlReport(const TSuiteReport& Report, const std::vector<TCaseArtefac
         const char* Kind = KindWord(V.Kind);
         AnsiString Rows;
         for (const AnsiString& Row : RowsOf(C.Out)) {
-            int Line = 0;
-            AnsiString Status, Rest;
-            if (!LineRow(Row, Line, Status, Rest)) {
+            TLineRow L;
+            if (!ReadLineRow(Row, L)) {
                 Rows += "<tr class=\"other\"><td></td><td></td><td class=\"text\">" + Page.T(Row) + "</td></tr>";
                 continue;
             }
+            const int Line = L.Number;
+            const AnsiString Status = RowKindWord(L.Kind);
+            const AnsiString& Rest = L.Rest;
             const AnsiString RowId = Id + "-l" + IntToStr(Line);
             const TArtefactRecord* Failure = A && Status != "ok" ? A->Find(Line, false) : nullptr;
             const TArtefactRecord* Before = A ? A->Find(Line, true) : nullptr;

@@ -16,7 +16,7 @@
 #pragma once
 
 #include "ArtefactRecord.h"
-#include "ReplaySuite.h"
+#include "CaseVerdict.h"
 
 #include <functional>
 
@@ -24,23 +24,22 @@ constexpr size_t kMaxEmbeddedBytes = 64u << 20;
 
 using TToUtf8 = std::function<AnsiString(const AnsiString&)>;
 
-// The artefact records of one case, read from ArtefactFolder: for each of its
-// failed and error rows the record of that line, and for each row the record of
-// --trace all, when there is one. A record that cannot be read is left out.
+// The artefact records of one case, as its IDE listed them (Kept: the names of
+// its record files, FailureArtefacts.h), read from ArtefactFolder. A record that
+// cannot be read, or a name that is not one of the case's folder, is left out.
 // Subfolder, when given, is the folder in ArtefactFolder that holds this case's
 // files: the suite gives a script whose name another script of the run has
 // already a folder of its own ("markup-2"), so that neither overwrites the other.
 struct TCaseArtefacts {
     std::vector<TArtefactRecord> Records;
+    std::vector<AnsiString> RecordFiles; // each record's file, by the same index
     AnsiString Subfolder;
     const TArtefactRecord* Find(int Line, bool Before) const;
     // A file of the case as named from ArtefactFolder: "markup-2/markup-5.png".
     AnsiString FromFolder(const AnsiString& Name) const;
 };
-// Stem is the one the script's IDE named the files with (ArtefactStem of the
-// name it was given); empty: that of the case's name.
-TCaseArtefacts ReadCaseArtefacts(const TSuiteCase& Case, const AnsiString& ArtefactFolder,
-                                 const AnsiString& Subfolder = AnsiString(), const AnsiString& Stem = AnsiString());
+TCaseArtefacts ReadCaseArtefacts(const std::vector<AnsiString>& Kept, const AnsiString& ArtefactFolder,
+                                 const AnsiString& Subfolder = AnsiString());
 
 // The file names of a case's failure artefacts (pictures first, then records) as
 // named from the artefact folder, for the JUnit report's attachments.

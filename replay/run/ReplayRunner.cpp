@@ -114,7 +114,7 @@ void TReplayRunner::DialogLeftOpen(const AnsiString& What)
     const TScriptLine& L = FLines[FRunning.back()];
     const AnsiString Reason = MessageText("the script ended with " + What + " still open (line " +
                                           IntToStr(L.Number) + " opened it); nothing closes it");
-    FTarget.Output("replay: " + Reason);
+    FTarget.Output(ReplayRow(Reason));
     FTarget.LineFailed(L, true, Reason);
     Stop(rcFailed);
 }
@@ -451,7 +451,7 @@ void TReplayRunner::Report(size_t Index, bool Ok, const AnsiString& Tail)
 {
     const TScriptLine& L = FLines[Index];
     FState[Index] = Ok ? lsOk : lsFailed;
-    AnsiString Row = IntToStr(L.Number) + (Ok ? ": ok: " : ": failed: ") + EscapeControls(L.Text) + Tail;
+    AnsiString Row = LineRow(L.Number, Ok ? rkOk : rkFailed, L.Text, Tail);
     if (Ok) {
         FRows[Index] = Row;
         FTarget.Output(Row);
@@ -460,7 +460,7 @@ void TReplayRunner::Report(size_t Index, bool Ok, const AnsiString& Tail)
     // The reason follows as a C++ comment, so the row still reads as the line it ran.
     const AnsiString Why = FTarget.FailureReason(L);
     if (!Why.empty())
-        Row += " // " + MessageText(Why);
+        Row = BoundedRow(Row + " // " + MessageText(Why));
     FRows[Index] = Row;
     FTarget.Output(Row);
     AnsiString Reason = Tail.compare(0, 2, ": ") == 0 ? Tail.substr(2) : Tail;
@@ -476,7 +476,7 @@ void TReplayRunner::ReportError(size_t Index, const AnsiString& Message)
     const TScriptLine& L = FLines[Index];
     if (FState[Index] == lsNotRun) {
         FState[Index] = lsError;
-        FRows[Index] = IntToStr(L.Number) + ": error: " + EscapeControls(L.Text) + ": " + MessageText(Message);
+        FRows[Index] = LineRow(L.Number, rkError, L.Text, MessageText(Message));
         FTarget.Output(FRows[Index]);
         FTarget.LineFailed(L, true, MessageText(Message));
         // The debugger holds here instead; a dialog that the line does not handle
@@ -488,8 +488,8 @@ void TReplayRunner::ReportError(size_t Index, const AnsiString& Message)
         }
     } else {
         // The line has its row: the rows of the lines after it are out already.
-        FTarget.Output("replay: line " + IntToStr(L.Number) +
-                       " raised after the lines after it had started: " + MessageText(Message));
+        FTarget.Output(ReplayRow("line " + IntToStr(L.Number) +
+                                 " raised after the lines after it had started: " + MessageText(Message)));
     }
     Stop(rcFailed);
 }
@@ -503,19 +503,19 @@ void TReplayRunner::TimedOut(int Seconds)
         size_t Next = FLastStarted + 1;
         while (Next < FLines.size() && !IsCommand(FLines[Next]))
             ++Next;
-        FTarget.Output("replay: " + After +
-                       (Next < FLines.size() ? ", before line " + IntToStr(FLines[Next].Number) : AnsiString()));
+        FTarget.Output(ReplayRow(After + (Next < FLines.size() ? ", before line " + IntToStr(FLines[Next].Number)
+                                                               : AnsiString())));
     } else {
         const size_t Stuck = FRunning.back();
         const TScriptLine& L = FLines[Stuck];
         if (FState[Stuck] == lsNotRun) {
             FState[Stuck] = lsError;
             const AnsiString Reason = After + ": the modal loop that this line started did not end";
-            FTarget.Output(IntToStr(L.Number) + ": error: " + EscapeControls(L.Text) + ": " + Reason);
+            FTarget.Output(LineRow(L.Number, rkError, L.Text, Reason));
             FTarget.LineFailed(L, true, Reason);
         } else {
-            FTarget.Output("replay: " + After + ": the modal loop that line " + IntToStr(L.Number) +
-                           " started did not end");
+            FTarget.Output(ReplayRow(After + ": the modal loop that line " + IntToStr(L.Number) +
+                                     " started did not end"));
         }
     }
     Stop(rcTimedOut);
@@ -525,8 +525,8 @@ void TReplayRunner::TimedOutBefore(size_t Index, int Seconds)
 {
     if (FStopped)
         return;
-    FTarget.Output("replay: timed out after " + IntToStr(Seconds) + " seconds, before line " +
-                   IntToStr(FLines[Index].Number));
+    FTarget.Output(ReplayRow("timed out after " + IntToStr(Seconds) + " seconds, before line " +
+                             IntToStr(FLines[Index].Number)));
     Stop(rcTimedOut);
 }
 
@@ -548,12 +548,6 @@ void TReplayRunner::CheckEnded()
     FTarget.Ended(ExitCode(), StillRunning());
 }
 
-AnsiString ReplaySummaryRow(const TReplayTally& T)
-{
-    return "summary: run " + IntToStr(T.Run) + ", ok " + IntToStr(T.Ok) + ", failed " + IntToStr(T.Failed) +
-           ", error " + IntToStr(T.Error) + ", not run " + IntToStr(T.NotRun);
-}
-
 int ReportScriptError(const EScriptError& E, const std::function<void(const AnsiString&)>& Output)
 {
     AnsiString M = E.Message();
@@ -562,7 +556,7 @@ int ReportScriptError(const EScriptError& E, const std::function<void(const Ansi
         size_t End = M.find('\n', Pos);
         if (End == AnsiString::npos)
             End = M.size();
-        Output("script error: " + M.substr(Pos, End - Pos));
+        Output(ScriptErrorRow(M.substr(Pos, End - Pos)));
         Pos = End + 1;
     }
     return rcScriptError;

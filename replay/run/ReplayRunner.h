@@ -2,15 +2,15 @@
 // reports each command line. Portable: the target does the acting, so the order
 // of events around asynchronous clicks is the same here as in the IDE.
 //
-// Output, one row per command line (blank and comment lines print nothing, but
-// count for N, the line's number in the script; a "// tree" comment prints the
-// rows of ReplayTree.h):
+// Output, one row per command line, written by ReplayRows.h (blank and comment
+// lines print nothing, but count for N, the line's number in the script; a
+// "// tree" comment prints the rows of ReplayTree.h):
 //   N: ok: LINE
 //   N: ok: LINE => VALUE      getters: a C++ string literal (CppStringLiteral), or
 //                             true/false
 //   N: failed: LINE           the function answered false, or the path named no
 //                             component of the kind the line needs (a getter too)
-//   N: failed: LINE: WHY      a check that does not hold, WHY as CheckFailure gives
+//   N: failed: LINE: WHY      a check that does not hold, WHY as CommandCheckFailure gives
 //                             it: expected "Tour", actual "Project1"
 //   N: error: LINE: MESSAGE   an exception (the conversion error of a bad occurrence
 //                             number, anything the IDE's code raised), a refused
@@ -47,16 +47,10 @@
 #pragma once
 
 #include "CommandSet.h"
+#include "ReplayRows.h"
 
 #include <functional>
 #include <vector>
-
-enum TReplayExitCode {
-    rcOk = 0,
-    rcFailed = 1,
-    rcScriptError = 2,
-    rcTimedOut = 3,
-};
 
 // What a replay acts on and reports to. ReplaySession.cpp puts the navigation
 // library and the IDE's message loop behind it; tests put a fake tree there.
@@ -129,19 +123,6 @@ public:
     // loop, which the target then has to end.
     virtual void Ended(int ExitCode, int StillRunning) = 0;
 };
-
-// What a replay did with its command lines, for its summary row. Run is Ok +
-// Failed + Error; NotRun the command lines it never reached.
-struct TReplayTally {
-    int Run = 0;
-    int Ok = 0;
-    int Failed = 0;
-    int Error = 0;
-    int NotRun = 0;
-};
-
-// "summary: run 5, ok 3, failed 1, error 1, not run 2".
-AnsiString ReplaySummaryRow(const TReplayTally& Tally);
 
 // Where a replay holds for the debugger, and why.
 enum THoldKind {

@@ -52,7 +52,16 @@ DWORD WINAPI HardStopThread(void* Parameter)
 {
     THardStop Stop = *static_cast<THardStop*>(Parameter);
     delete static_cast<THardStop*>(Parameter);
-    if (WaitForSingleObject(Stop.Gone, Stop.Milliseconds) == WAIT_TIMEOUT) {
+    // The time spent keeping artefacts is the replay's own, never its budget's.
+    ULONGLONG Counted = 0;
+    DWORD Wait = Stop.Milliseconds;
+    while (WaitForSingleObject(Stop.Gone, Wait) == WAIT_TIMEOUT) {
+        const ULONGLONG Spent = ArtefactMilliseconds();
+        if (Spent > Counted) {
+            Wait = static_cast<DWORD>(Spent - Counted);
+            Counted = Spent;
+            continue;
+        }
         // Not through the C runtime: the stuck thread may hold the stream's lock.
         static const char kRow[] = "replay: the IDE stopped pumping messages; ending it\n";
         DWORD Written;
@@ -102,7 +111,17 @@ public:
     std::function<bool(std::function<void()>)> OnPostResume;
 
     // The replay's time counts from here.
-    void StartClock(ULONGLONG Ticks) { FStartTicks = Ticks; }
+    void StartClock(ULONGLONG Ticks)
+    {
+        FStartTicks = Ticks;
+        FArtefactTicksAtStart = ArtefactMilliseconds();
+    }
+    // The replay's time so far, less what keeping artefacts took since it began.
+    ULONGLONG Elapsed() const
+    {
+        const ULONGLONG All = GetTickCount64() - FStartTicks, Artefacts = ArtefactMilliseconds() - FArtefactTicksAtStart;
+        return All > Artefacts ? All - Artefacts : 0;
+    }
     // The dialog of the line an interactive replay holds in, closed by Retry and Skip.
     void HoldDialog(HWND Dialog) { FUnhandled = Dialog; }
 
@@ -190,7 +209,7 @@ public:
     bool PostResume(std::function<void()> Call) override { return OnPostResume && OnPostResume(std::move(Call)); }
     bool TimeIsUp(int& Seconds) override
     {
-        if (GetTickCount64() - FStartTicks < static_cast<ULONGLONG>(FTimeoutSeconds) * 1000u)
+        if (Elapsed() < static_cast<ULONGLONG>(FTimeoutSeconds) * 1000u)
             return false;
         Seconds = FTimeoutSeconds;
         return true;
@@ -275,6 +294,7 @@ private:
     TRowSink FOutput;
     const int FTimeoutSeconds;
     ULONGLONG FStartTicks = 0;
+    ULONGLONG FArtefactTicksAtStart = 0;
     HWND FUnhandled = nullptr;
     TReplayDeferred FDeferred;
     TExceptionEvent FSavedOnException;
@@ -360,6 +380,11 @@ bool TReplaySession::Start()
     }
     PostMessageA(FWindow, WM_REPLAY_START, 0, 0);
     return true;
+}
+
+ULONGLONG TReplaySession::Elapsed() const
+{
+    return FTarget->Elapsed();
 }
 
 bool TReplaySession::HasEnded() const
@@ -465,6 +490,13 @@ LRESULT CALLBACK TReplaySession::WindowProc(HWND Handle, UINT Message, WPARAM wP
             if (wParam != kWatchdogTimer)
                 break;
             KillTimer(Handle, kWatchdogTimer);
+            if (Session->Elapsed() < static_cast<ULONGLONG>(Session->FTimeoutSeconds) * 1000u) {
+                // Time went to keeping artefacts: the rest of the budget is still the script's.
+                SetTimer(Handle, kWatchdogTimer,
+                         static_cast<UINT>(static_cast<ULONGLONG>(Session->FTimeoutSeconds) * 1000u - Session->Elapsed()),
+                         nullptr);
+                return 0;
+            }
             Session->FRunner->TimedOut(Session->FTimeoutSeconds);
             return 0;
         }

@@ -21,7 +21,8 @@
 #pragma once
 
 #include "FailureArtefacts.h"
-#include "ReplayCommand.h"
+#include "ReplayOptions.h"
+#include "ScriptFile.h"
 #include "ReplayRunner.h"
 
 #include <windows.h>
@@ -91,6 +92,8 @@ private:
     std::unique_ptr<TReplayRunner> FRunner;
     std::unique_ptr<TFailureArtefacts> FArtefacts;
     int FTimeoutSeconds;
+    // The replay's time so far, less what keeping artefacts took since it began.
+    ULONGLONG Elapsed() const;
     bool FEndApplication;
     HWND FWindow = nullptr;
     HANDLE FHardStop = nullptr;     // signalled when the session goes

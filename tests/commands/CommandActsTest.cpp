@@ -50,6 +50,11 @@ TEST_F(CommandActs, ReadsWhatTheControlOfTheRowsKindHolds)
          TFakeIde::At("Sheet1[TTabSheet]")},
         {"a setter reads what its control holds", scSetEditText, "Edit1[TEdit]", true, vkText, "hello"},
         {"nothing at the path", scCheckEditText, "Nothing[TEdit]", false, vkNone, ""},
+        {"a label's caption", scCheckCaption, "Label1[TLabel]", true, vkText, "&Title:"},
+        {"a button's caption", scCheckCaption, "Button1[TButton]", true, vkText, "OK"},
+        {"a memo's text, the caption of a control of another kind", scCheckCaption, "Memo1[TMemo]", true, vkText,
+         "memo text"},
+        {"a menu item is no control", scCheckCaption, "PlainItem[TMenuItem]", false, vkNone, ""},
     };
     for (const auto& C : Cases) {
         const TCommandRow* Row = FindCommandRow(C.Command);

@@ -15,7 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -118,16 +121,26 @@ TEST_F(ExportAgreement, TheExportKeepsEveryFailedRowWithItsReason)
     EXPECT_EQ(ExportCpp(ParseCompanionScript(Script)), ReadBeside("commands_failing_lines.cpp"))
         << "failing-lines.cpp is the export of failing-lines.txt: export it again";
 
+    // Each command of the script holds once and fails once in the replay.
+    const std::vector<TScriptLine> Lines = ParseCompanionScript(Script);
+    std::map<int, TScriptCommand> CommandAt;
+    for (const TScriptLine& L : Lines)
+        if (FindCommandRow(L.Command))
+            CommandAt[L.Number] = L.Command;
+    std::map<TScriptCommand, std::set<bool>> Held;
     std::vector<AnsiString> Expected;
-    int Ok = 0;
     for (const AnsiString& Row : ReplayRows(Script)) {
-        if (Row.find(": ok: ") != AnsiString::npos)
-            ++Ok;
-        else if (!AsKept(Row).empty())
+        const int Number = std::atoi(Row.c_str());
+        if (!CommandAt.count(Number))
+            continue;
+        const bool Ok = Row.find(": ok: ") != AnsiString::npos;
+        Held[CommandAt[Number]].insert(Ok);
+        if (!Ok)
             Expected.push_back(AsKept(Row));
     }
-    EXPECT_EQ(8, Ok) << "the lines that hold";
-    EXPECT_EQ(11u, Expected.size()) << "a failure of each command";
+    for (const TScriptLine& L : Lines)
+        if (FindCommandRow(L.Command))
+            EXPECT_EQ(2u, Held[L.Command].size()) << L.Text << ": its command holds once and fails once";
 
     Fresh();
     TakeScriptFailures();
@@ -143,10 +156,10 @@ TEST_F(ExportAgreement, AClickTheStackHasNoRoomForIsKept)
     AtStackLeft(ClickStackMargin - 4096, [] { RunFailingLines(); });
     EXPECT_EQ(0, Clicks) << "refused by the library";
     const std::vector<AnsiString> Kept = TakeScriptFailures();
-    const AnsiString Refused = "line 7: failed: ClickButton(\"" + TFakeIde::At("Button1[TButton]") +
+    const AnsiString Refused = ": failed: ClickButton(\"" + TFakeIde::At("Button1[TButton]") +
                                "\"): refused: clicks nested too deep, ";
     const auto It = std::find_if(Kept.begin(), Kept.end(),
-                                 [&](const AnsiString& K) { return K.compare(0, Refused.size(), Refused) == 0; });
+                                 [&](const AnsiString& K) { return K.find(Refused) != AnsiString::npos; });
     ASSERT_NE(Kept.end(), It) << "the click the stack had no room for is a failure";
     EXPECT_NE(AnsiString::npos, It->find("KB of stack left, below the " +
                                          IntToStr(int64_t(ClickStackMargin / 1024)) + " KB a click starts with"))

@@ -9,21 +9,26 @@
     // same lines for the same reasons (ExportAgreementTest.cpp).
     { TNoDialogExpected Watch(5); if (!ClickButton("Application->IdeForm[TForm]->Nothing[TButton]")) CommandFailed(5, "ClickButton(\"Application->IdeForm[TForm]->Nothing[TButton]\");"); }
     { TNoDialogExpected Watch(6); if (!ClickMenuItem("Application->IdeForm[TForm]->Button1[TButton]")) CommandFailed(6, "ClickMenuItem(\"Application->IdeForm[TForm]->Button1[TButton]\");"); }
-    { TNoDialogExpected Watch(7); if (!ClickButton("Application->IdeForm[TForm]->Button1[TButton]")) CommandFailed(7, "ClickButton(\"Application->IdeForm[TForm]->Button1[TButton]\");"); }
-    if (!SetEditText("Application->IdeForm[TForm]->Check1[TCheckBox]","x")) CommandFailed(8, "SetEditText(\"Application->IdeForm[TForm]->Check1[TCheckBox]\",\"x\");");
-    if (!SetEditText("Application->IdeForm[TForm]->Edit1[TEdit]","new")) CommandFailed(9, "SetEditText(\"Application->IdeForm[TForm]->Edit1[TEdit]\",\"new\");");
-    if (!SetCheckBox("Application->IdeForm[TForm]->Check1[TCheckBox]",true)) CommandFailed(10, "SetCheckBox(\"Application->IdeForm[TForm]->Check1[TCheckBox]\",true);");
-    if (!SetCheckBox("Application->IdeForm[TForm]->Edit1[TEdit]",true)) CommandFailed(11, "SetCheckBox(\"Application->IdeForm[TForm]->Edit1[TEdit]\",true);");
-    if (!SetActivePage("Application->IdeForm[TForm]->Pages[TPageControl]","Application->IdeForm[TForm]->Sheet9[TTabSheet]")) CommandFailed(12, "SetActivePage(\"Application->IdeForm[TForm]->Pages[TPageControl]\",\"Application->IdeForm[TForm]->Sheet9[TTabSheet]\");");
-    if (!SetActivePage("Application->IdeForm[TForm]->Pages[TPageControl]","Application->IdeForm[TForm]->Sheet2[TTabSheet]")) CommandFailed(13, "SetActivePage(\"Application->IdeForm[TForm]->Pages[TPageControl]\",\"Application->IdeForm[TForm]->Sheet2[TTabSheet]\");");
-    val=GetEditText("Application->IdeForm[TForm]->Pages[TPageControl]"); CommandRead(14, "val=GetEditText(\"Application->IdeForm[TForm]->Pages[TPageControl]\");");
-    val=GetEditText("Application->IdeForm[TForm]->Edit1[TEdit]"); CommandRead(15, "val=GetEditText(\"Application->IdeForm[TForm]->Edit1[TEdit]\");");
-    b=GetCheckBox("Application->IdeForm[TForm]->Edit1[TEdit]"); CommandRead(16, "b=GetCheckBox(\"Application->IdeForm[TForm]->Edit1[TEdit]\");");
-    b=GetCheckBox("Application->IdeForm[TForm]->Check1[TCheckBox]"); CommandRead(17, "b=GetCheckBox(\"Application->IdeForm[TForm]->Check1[TCheckBox]\");");
+    { TNoDialogExpected Watch(7); if (!ClickMenuItem("Application->IdeForm[TForm]->PlainItem[TMenuItem]")) CommandFailed(7, "ClickMenuItem(\"Application->IdeForm[TForm]->PlainItem[TMenuItem]\");"); }
+    { TNoDialogExpected Watch(8); if (!ClickButton("Application->IdeForm[TForm]->Button1[TButton]")) CommandFailed(8, "ClickButton(\"Application->IdeForm[TForm]->Button1[TButton]\");"); }
+    if (!SetEditText("Application->IdeForm[TForm]->Check1[TCheckBox]","x")) CommandFailed(9, "SetEditText(\"Application->IdeForm[TForm]->Check1[TCheckBox]\",\"x\");");
+    if (!SetEditText("Application->IdeForm[TForm]->Edit1[TEdit]","new")) CommandFailed(10, "SetEditText(\"Application->IdeForm[TForm]->Edit1[TEdit]\",\"new\");");
+    if (!SetCheckBox("Application->IdeForm[TForm]->Check1[TCheckBox]",true)) CommandFailed(11, "SetCheckBox(\"Application->IdeForm[TForm]->Check1[TCheckBox]\",true);");
+    if (!SetCheckBox("Application->IdeForm[TForm]->Edit1[TEdit]",true)) CommandFailed(12, "SetCheckBox(\"Application->IdeForm[TForm]->Edit1[TEdit]\",true);");
+    if (!SetCheckBox("Application->IdeForm[TForm]->Check1[TCheckBox]",false)) CommandFailed(13, "SetCheckBox(\"Application->IdeForm[TForm]->Check1[TCheckBox]\",false);");
+    if (!SetActivePage("Application->IdeForm[TForm]->Pages[TPageControl]","Application->IdeForm[TForm]->Sheet9[TTabSheet]")) CommandFailed(14, "SetActivePage(\"Application->IdeForm[TForm]->Pages[TPageControl]\",\"Application->IdeForm[TForm]->Sheet9[TTabSheet]\");");
+    if (!SetActivePage("Application->IdeForm[TForm]->Pages[TPageControl]","Application->IdeForm[TForm]->Sheet2[TTabSheet]")) CommandFailed(15, "SetActivePage(\"Application->IdeForm[TForm]->Pages[TPageControl]\",\"Application->IdeForm[TForm]->Sheet2[TTabSheet]\");");
+    val=GetEditText("Application->IdeForm[TForm]->Pages[TPageControl]"); CommandRead(16, "val=GetEditText(\"Application->IdeForm[TForm]->Pages[TPageControl]\");");
+    val=GetEditText("Application->IdeForm[TForm]->Edit1[TEdit]"); CommandRead(17, "val=GetEditText(\"Application->IdeForm[TForm]->Edit1[TEdit]\");");
+    b=GetCheckBox("Application->IdeForm[TForm]->Edit1[TEdit]"); CommandRead(18, "b=GetCheckBox(\"Application->IdeForm[TForm]->Edit1[TEdit]\");");
+    b=GetCheckBox("Application->IdeForm[TForm]->Check1[TCheckBox]"); CommandRead(19, "b=GetCheckBox(\"Application->IdeForm[TForm]->Check1[TCheckBox]\");");
     CheckEditText("Application->IdeForm[TForm]->Edit1[TEdit]","old");
     CheckEditText("Application->IdeForm[TForm]->Edit1[TEdit]","new");
     CheckCheckBox("Application->IdeForm[TForm]->Nothing[TCheckBox]",true);
     CheckCheckBox("Application->IdeForm[TForm]->Check1[TCheckBox]",false);
     CheckActivePage("Application->IdeForm[TForm]->Pages[TPageControl]","Application->IdeForm[TForm]->Sheet1[TTabSheet]");
     CheckActivePage("Application->IdeForm[TForm]->Pages[TPageControl]","Application->IdeForm[TForm]->Sheet2[TTabSheet]");
+    CheckCaption("Application->IdeForm[TForm]->PlainItem[TMenuItem]","Plain");
+    CheckCaption("Application->IdeForm[TForm]->Edit1[TEdit]","new");
+    CheckCaption("Application->IdeForm[TForm]->Button1[TButton]","OK");
 }

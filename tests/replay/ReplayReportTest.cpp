@@ -5,8 +5,9 @@
 #include "ArtefactRecord.h"
 #include "HtmlReport.h"
 #include "PngWriter.h"
-#include "ReplayCommand.h"
-#include "ReplaySuite.h"
+#include "JUnitReport.h"
+#include "ReplayOptions.h"
+#include "CaseVerdict.h"
 #include "tests/support/PngRead.h"
 
 #include <gtest/gtest.h>
@@ -206,14 +207,14 @@ TEST(HtmlReport, FailingRowsOpenWithTheirArtefactsAndEveryTextIsEscaped)
     AnsiString Why;
     ASSERT_TRUE(WriteBinaryFile("./report_test_markup-3.png", Png, Why)) << Why;
     R.Line = 3;
-    ASSERT_TRUE(WriteBinaryFile("./report_test_markup-3.txt", WriteArtefactRecord(R), Why)) << Why;
+    ASSERT_TRUE(WriteBinaryFile("./report_test_markup-3.record", WriteArtefactRecord(R), Why)) << Why;
     // --trace all: the picture before line 2, which passed.
     TArtefactRecord Before;
     Before.Script = R.Script;
     Before.Line = 2;
     Before.Kind = "before";
     Before.Window = "Before <2>";
-    ASSERT_TRUE(WriteBinaryFile("./report_test_markup-2-before.txt", WriteArtefactRecord(Before), Why)) << Why;
+    ASSERT_TRUE(WriteBinaryFile("./report_test_markup-2-before.record", WriteArtefactRecord(Before), Why)) << Why;
 
     TSuiteReport Report;
     Report.Timestamp = "2026-01-01T00:00:00";
@@ -229,17 +230,18 @@ TEST(HtmlReport, FailingRowsOpenWithTheirArtefactsAndEveryTextIsEscaped)
                  "summary: run 2, ok 1, failed 1, error 0, not run 0\n";
     Failed.Err = "<stderr>\n";
     Report.Cases = {Passed, Failed};
-    std::vector<TCaseArtefacts> Artefacts;
-    for (const TSuiteCase& C : Report.Cases)
-        Artefacts.push_back(ReadCaseArtefacts(C, "./"));
+    // What the failed case's IDE listed as kept; the passed one kept nothing.
+    const std::vector<TCaseArtefacts> Artefacts = {
+        ReadCaseArtefacts({}, "./"),
+        ReadCaseArtefacts({"report_test_markup-3.record", "report_test_markup-2-before.record", "../elsewhere.txt"}, "./")};
     ASSERT_EQ(2u, Artefacts[1].Records.size()) << "the failed row's record and the one before line 2";
-    EXPECT_EQ((std::vector<AnsiString>{"report_test_markup-3.png", "report_test_markup-3.txt"}),
+    EXPECT_EQ((std::vector<AnsiString>{"report_test_markup-3.png", "report_test_markup-3.record"}),
               FailureFiles(Artefacts[1]));
 
     const AnsiString Html = HtmlReport(Report, Artefacts, "./", [](const AnsiString& S) { return S; });
     std::remove("report_test_markup-3.png");
-    std::remove("report_test_markup-3.txt");
-    std::remove("report_test_markup-2-before.txt");
+    std::remove("report_test_markup-3.record");
+    std::remove("report_test_markup-2-before.record");
     EXPECT_EQ(1u, Occurrences(Html, "<script")) << "only the page's own script; every other is text";
     EXPECT_EQ(0u, Occurrences(Html, "<i>")) << "no markup of a record's texts";
     EXPECT_EQ(0u, Occurrences(Html, "<host>"));
@@ -267,12 +269,12 @@ TEST(HtmlReport, JUnitCasesNameTheirAttachments)
     Failed.Name = "s.txt";
     Failed.ExitCode = 1;
     Failed.Out = "7: failed: x\nsummary: run 1, ok 0, failed 1, error 0, not run 0\n";
-    Failed.Attachments = {"suite/s-7.png", "suite/s-7.txt"};
+    Failed.Attachments = {"suite/s-7.png", "suite/s-7.record"};
     Report.Cases = {Failed};
     const AnsiString Xml = JUnitXml(Report, [](const AnsiString& S) { return S; });
     EXPECT_NE(AnsiString::npos, Xml.find("</failure>\n    <system-out>7: failed: x\nsummary: run 1, ok 0, failed 1, "
                                          "error 0, not run 0\n[[ATTACHMENT|suite/s-7.png]]\n"
-                                         "[[ATTACHMENT|suite/s-7.txt]]\n</system-out>\n  </testcase>"))
+                                         "[[ATTACHMENT|suite/s-7.record]]\n</system-out>\n  </testcase>"))
         << Xml;
 }
 

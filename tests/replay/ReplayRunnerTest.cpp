@@ -645,6 +645,26 @@ TEST_F(ReplayRun, RowsShowControlCharactersEscaped)
     EXPECT_EQ(Expected, Ide.Rows);
 }
 
+// A command of the companions' table runs by its row's role as the package's do:
+// the fake acts on any kind its maps do not hold through Others.
+TEST_F(ReplayRun, ACompanionsCommandRunsByItsRole)
+{
+    Ide.Others["Title"] = {ckControl, "Options"};
+    Runner = std::make_unique<TReplayRunner>(ParseCompanionScript("CheckCaption(\"Title\",\"Options\");\n"
+                                                                  "CheckCaption(\"Title\",\"Other\");\n"
+                                                                  "CheckCaption(\"Main\",\"main text\");\n"),
+                                             Ide);
+    Ide.Runner = Runner.get();
+    Runner->Start();
+    const std::vector<AnsiString> Expected = {
+        "1: ok: CheckCaption(\"Title\",\"Options\");",
+        "2: failed: CheckCaption(\"Title\",\"Other\");: expected \"Other\", actual \"Options\"",
+        "3: failed: CheckCaption(\"Main\",\"main text\");: expected \"main text\", but the path names no control",
+    };
+    EXPECT_EQ(Expected, Ide.Rows);
+    EXPECT_EQ(rcFailed, Ide.EndedCode);
+}
+
 TEST(ReplayScriptError, RowsPerBadLine)
 {
     std::vector<AnsiString> Rows;

@@ -1,8 +1,13 @@
 // Judging the scripts of a suite by what their IDEs printed and answered, the
-// suite's exit code and row, and the JUnit report's counts and escaping.
-#include "ReplaySuite.h"
+// suite's exit code and row, the JUnit report's counts and escaping, the report
+// read back, and the split into shards.
+#include "CaseVerdict.h"
+#include "JUnitReport.h"
+#include "ShardSplit.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -159,6 +164,113 @@ TEST(ReplaySuite, ReportCountsAndEscapes)
                     "    <skipped message=\"[no command lines]\"/>"))
         << Xml;
     EXPECT_EQ(AnsiString::npos, Xml.find('\x01')) << "no control character XML cannot hold";
+}
+
+// Every verdict a report can hold comes back from it as the same verdict, with
+// the rows, standard error, attachments and the script's hash.
+TEST(ReplaySuite, ReportReadsBackAsWritten)
+{
+    auto Same = [](const AnsiString& S) { return S; };
+    TSuiteReport R;
+    R.Timestamp = "2026-01-02T03:04:05";
+    R.Hostname = "h<1>";
+    R.Seconds = 2.25;
+    TSuiteCase Failed = Case("b.txt", 1, "4: failed: CheckEditText(\"e\",\"<V>\");: expected \"<V>\", actual \"&\"\n"
+                                         "summary: run 1, ok 0, failed 1, error 0, not run 0\n",
+                             "why\twhere\n");
+    Failed.Attachments = {"r/b-4.png", "r/b-4.txt"};
+    Failed.ScriptHash = ScriptHash("CheckEditText(\"e\",\"<V>\");\n");
+    TSuiteCase Crashed = Case("e.txt", -1073741819, "1: ok: c\n");
+    TSuiteCase Unfinished = NotRun(csUnfinished, "did not finish: it was running");
+    R.Cases = {Case("a.txt", 0, std::string("1: ok: x\n") + kOkSummary),
+               Failed,
+               Case("c.txt", 1, "3: error: SetCheckBox(\"x\",true);: boom\nsummary: run 1, ok 0, failed 0, error 1, not run 0\n"),
+               Case("d.txt", 2, "", "script error: line 1: not a script line: x\n"),
+               Case("t.txt", 3, "1: error: c: timed out after 2 seconds\nsummary: run 1, ok 0, failed 0, error 1, not run 0\n"),
+               Crashed,
+               Case("f.txt", 0, "1: failed: x\nsummary: run 1, ok 0, failed 1, error 0, not run 0\n"),
+               NotRun(csSkipped, "no command lines"),
+               NotRun(csNotStarted, "replay: cannot start x: error 2"),
+               NotRun(csInterrupted, "interrupted"),
+               Unfinished,
+               NotRun(csStale, "replay: the report r.xml holds the rows of another text of a.txt"),
+               NotRun(csForeign, "replay: the report r.xml holds ./gone.txt, which is no script of the suite")};
+    for (size_t I = 0; I < R.Cases.size(); ++I) {
+        R.Cases[I].TestName = "case-" + IntToStr(static_cast<int64_t>(I)) + ".txt";
+        R.Cases[I].ClassName = "s";
+    }
+    for (bool Finished : {true, false}) {
+        R.Finished = Finished;
+        TSuiteReport Back;
+        AnsiString Reason;
+        ASSERT_TRUE(ReadShardReport(JUnitXml(R, Same), Same, Back, Reason)) << Reason;
+        EXPECT_EQ(Finished, Back.Finished);
+        EXPECT_EQ(R.Timestamp, Back.Timestamp);
+        EXPECT_EQ(R.Hostname, Back.Hostname);
+        EXPECT_DOUBLE_EQ(R.Seconds, Back.Seconds);
+        ASSERT_EQ(R.Cases.size(), Back.Cases.size());
+        for (size_t I = 0; I < R.Cases.size(); ++I) {
+            const TSuiteCase &W = R.Cases[I], &B = Back.Cases[I];
+            const TCaseVerdict VW = JudgeCase(W), VB = JudgeCase(B);
+            EXPECT_EQ(VW.Kind, VB.Kind) << W.Name;
+            EXPECT_EQ(VW.Type, VB.Type) << W.Name;
+            EXPECT_EQ(VW.Message, VB.Message) << W.Name;
+            EXPECT_EQ(W.TestName, B.TestName);
+            EXPECT_EQ(W.ClassName, B.ClassName);
+            EXPECT_EQ(W.Out, B.Out) << W.Name;
+            EXPECT_EQ(W.Err, B.Err) << W.Name;
+            EXPECT_EQ(W.Attachments, B.Attachments) << W.Name;
+            EXPECT_EQ(W.ScriptHash, B.ScriptHash) << W.Name;
+        }
+        EXPECT_EQ(SuiteExitCode(R.Cases), SuiteExitCode(Back.Cases));
+        EXPECT_EQ(SuiteSummaryRow(R.Cases), SuiteSummaryRow(Back.Cases));
+    }
+    // A report cut short (a full disk, a writer killed) is no report.
+    const AnsiString Xml = JUnitXml(R, Same);
+    TSuiteReport Back;
+    AnsiString Reason;
+    for (size_t Cut : {Xml.size() - 3, Xml.size() / 2, size_t(10)}) {
+        EXPECT_FALSE(ReadShardReport(Xml.substr(0, Cut), Same, Back, Reason)) << Cut;
+        EXPECT_FALSE(Reason.empty());
+    }
+    EXPECT_FALSE(ReadShardReport("<testsuites/>", Same, Back, Reason));
+}
+
+TEST(ReplaySuite, ScriptHashIsTheSameEverywhereAndTellsTextsApart)
+{
+    EXPECT_EQ("cbf29ce484222325", ScriptHash(""));
+    EXPECT_EQ("af63df4c8601f1a5", ScriptHash("b"));
+    EXPECT_NE(ScriptHash("ClickButton(\"a\");\n"), ScriptHash("ClickButton(\"a\");\nClickButton(\"b\");\n"));
+}
+
+// Every script in exactly one shard, by a split that is the same on every
+// machine: fixed figures, not the figures of this build's hash.
+TEST(ReplaySuite, ShardsSplitEveryScriptOnceAndAlike)
+{
+    std::vector<AnsiString> Names;
+    for (int I = 0; I < 200; ++I)
+        Names.push_back("dir/script-" + IntToStr(I) + ".txt");
+    for (int Count : {1, 2, 3, 7}) {
+        std::vector<int> Seen(Names.size(), 0);
+        for (int Shard = 1; Shard <= Count; ++Shard) {
+            const std::vector<size_t> Mine = ShardScripts(Names, Shard, Count);
+            EXPECT_TRUE(std::is_sorted(Mine.begin(), Mine.end())) << "in the suite's order";
+            if (Count > 1) {
+                EXPECT_GT(Mine.size(), Names.size() / Count / 2) << Shard << "/" << Count << " is not starved";
+            }
+            for (size_t I : Mine)
+                ++Seen[I];
+        }
+        for (size_t I = 0; I < Names.size(); ++I)
+            EXPECT_EQ(1, Seen[I]) << Names[I] << " in " << Count << " shards";
+    }
+    const struct {
+        const char* Name;
+        int Shard; // of 3
+    } kFixed[] = {{"a.txt", 1}, {"b.txt", 2}, {"1-saves-the-title.txt", 3}, {"2-locked-option.txt", 1}, {"3-fresh-ide.txt", 3}};
+    for (const auto& F : kFixed)
+        EXPECT_EQ(F.Shard, ShardOf(F.Name, 3)) << F.Name;
+    EXPECT_EQ(ShardOf("d/a.txt", 5), ShardOf("d\\a.txt", 5)) << "either separator";
 }
 
 } // namespace

@@ -207,7 +207,9 @@ fi
 
 # interrupt HOW: a suite of three, its first in a dialog nobody closes, stopped
 # by HOW; within 2 s none of its processes and none of its files may be left,
-# and the report holds the running one as interrupted, the rest as skipped.
+# and the report never reads as a pass: the running one interrupted and the rest
+# skipped where the suite could still say so, or else (killed where no code of it
+# runs, as under Wine) all three "did not finish" in a report that says so.
 interrupt() {
     local how="$1"
     # A process group of its own, with SIGINT not ignored (a background job's is).
@@ -236,8 +238,15 @@ interrupt() {
     wait "$leader"
     local files
     files="$(ls $(temp_dir) 2>/dev/null | grep -i '^qvr')"
-    if [[ -z "$left" && -z "$files" && "$(xpath 'string(//testcase[1]/error/@type)')" == interrupted &&
-        "$(xpath 'string(/testsuite/@skipped)')" == 2 && -n "$child" ]]; then
+    local said=""
+    if [[ "$(xpath 'string(//testcase[1]/error/@type)')" == interrupted &&
+        "$(xpath 'string(/testsuite/@skipped)')" == 2 ]]; then
+        said=yes
+    elif [[ "$(xpath 'count(//testcase/error[@type="did not finish"])')" == 3 &&
+        "$(xpath 'string(//properties/property[@name="finished"]/@value)')" == false ]]; then
+        said=yes
+    fi
+    if [[ -z "$left" && -z "$files" && -n "$said" && -n "$child" ]]; then
         ok "$how stops the suite and its IDE within 2 s, no files left, the report says so"
     else
         fail "$how: left running: '$left', files left: '$files'"

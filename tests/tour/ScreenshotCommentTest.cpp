@@ -2,7 +2,8 @@
 // which comments are requests, and that the replay hands every comment to its
 // target in script order, inside an *async* click's modal loop included, and none
 // after it has stopped.
-#include "ReplayCommand.h"
+#include "ReplayOptions.h"
+#include "ScriptFile.h"
 #include "ReplayRunner.h"
 #include "tests/support/FakeDeferredCall.h"
 

@@ -129,12 +129,12 @@ TEST_F(Artefacts, FailingLinePicturesTheDialogAndNamesItsTarget)
     std::vector<AnsiString> Names;
     for (const auto& F : Files)
         Names.push_back(F.first);
-    EXPECT_EQ((std::vector<AnsiString>{"script-3.png", "script-3.txt", "script-5.png", "script-5.txt", "script-6.png",
-                                       "script-6.txt", "script-7.png", "script-7.txt"}),
+    EXPECT_EQ((std::vector<AnsiString>{"script-3.png", "script-3.record", "script-5.png", "script-5.record", "script-6.png",
+                                       "script-6.record", "script-7.png", "script-7.record"}),
               Names)
         << "a picture and a record for each failed line, nothing for the others (no screen without a display)";
 
-    const TArtefactRecord Box = Record(Files, "script-3.txt");
+    const TArtefactRecord Box = Record(Files, "script-3.record");
     EXPECT_EQ("failed", Box.Kind);
     EXPECT_EQ(3, Box.Line);
     EXPECT_EQ("Project Options", Box.Window);
@@ -153,17 +153,17 @@ TEST_F(Artefacts, FailingLinePicturesTheDialogAndNamesItsTarget)
     EXPECT_GE(Box.Seconds, 0.0);
     EXPECT_LT(Box.Seconds, 60.0);
 
-    const TArtefactRecord Check = Record(Files, "script-5.txt");
+    const TArtefactRecord Check = Record(Files, "script-5.record");
     EXPECT_EQ("\"plain\"", Check.Expected);
     EXPECT_EQ("\"<script>alert(1)</script>\"", Check.Actual);
     EXPECT_EQ("expected \"plain\", actual \"<script>alert(1)</script>\"", Check.Reason);
 
     // The form's own size, as its properties give it, is the picture's.
-    const TArtefactRecord Form = Record(Files, "script-6.txt");
+    const TArtefactRecord Form = Record(Files, "script-6.record");
     EXPECT_EQ(kOptions, Form.Marked);
     EXPECT_EQ(IntToStr(Form.PictureWidth), PropertyOf(Form, "Width"));
     EXPECT_EQ(IntToStr(Form.PictureHeight), PropertyOf(Form, "Height"));
-    EXPECT_EQ(kOptions, Record(Files, "script-7.txt").Marked) << "where the path stopped";
+    EXPECT_EQ(kOptions, Record(Files, "script-7.record").Marked) << "where the path stopped";
 
     const TPngPicture Picture = ReadPng(Files.at("script-3.png"));
     ASSERT_EQ("", Picture.Error);
@@ -187,7 +187,7 @@ TEST_F(Artefacts, DialogThatNobodyHandledIsPicturedBeforeItCloses)
     // Not marked *async*: the dialog waits for input and the line ends in an error.
     EXPECT_EQ(rcFailed, Replay("ClickMenuItem(\"Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]\");\n"));
     const auto Files = FilesIn(Folder);
-    const TArtefactRecord R = Record(Files, "script-1.txt");
+    const TArtefactRecord R = Record(Files, "script-1.record");
     EXPECT_EQ("error", R.Kind);
     EXPECT_NE(AnsiString::npos, R.Reason.find("Project Options")) << R.Reason;
     EXPECT_EQ("Project Options", R.Window) << "the picture is of the dialog, still open";
@@ -208,16 +208,16 @@ TEST_F(Artefacts, PassingRunKeepsNothingUnlessEveryLineIsTraced)
     std::vector<AnsiString> Names;
     for (const auto& F : Files)
         Names.push_back(F.first);
-    EXPECT_EQ((std::vector<AnsiString>{"script-1-before.png", "script-1-before.txt", "script-2-before.png",
-                                       "script-2-before.txt", "script-3-before.png", "script-3-before.txt",
-                                       "script-5-before.png", "script-5-before.txt"}),
+    EXPECT_EQ((std::vector<AnsiString>{"script-1-before.png", "script-1-before.record", "script-2-before.png",
+                                       "script-2-before.record", "script-3-before.png", "script-3-before.record",
+                                       "script-5-before.png", "script-5-before.record"}),
               Names)
         << "one picture and one record before each command line";
-    const TArtefactRecord Set = Record(Files, "script-2-before.txt");
+    const TArtefactRecord Set = Record(Files, "script-2-before.record");
     EXPECT_EQ("before", Set.Kind);
     EXPECT_EQ("Project Options", Set.Window) << "the dialog is open before line 2";
     EXPECT_EQ("Project1", PropertyOf(Set, "Text")) << "the target's properties before the line set it";
-    EXPECT_EQ("Tour", PropertyOf(Record(Files, "script-3-before.txt"), "Text"));
+    EXPECT_EQ("Tour", PropertyOf(Record(Files, "script-3-before.record"), "Text"));
 
     EXPECT_EQ(rcOk, Replay(Script));
     EXPECT_TRUE(FilesIn(Folder).empty()) << "a new run takes away what an earlier one left under the script's names";
@@ -243,7 +243,7 @@ TEST_F(Artefacts, BoundsHoldOnALongScript)
     EXPECT_EQ(305u, Records) << "every command line keeps its record, each failing one its own too";
     EXPECT_LT(Pictures, 100u) << "the pictures stop at the bound";
     EXPECT_LE(Total, Bounds.RunBytes + 305 * 2048u) << "past the bound only the short records";
-    const TArtefactRecord Late = Record(Files, "script-301.txt");
+    const TArtefactRecord Late = Record(Files, "script-301.record");
     EXPECT_EQ("failed", Late.Kind);
     EXPECT_EQ("\"wrong\"", Late.Expected) << "the line, reason, expected and actual are kept past the bound";
     EXPECT_TRUE(Late.Picture.empty());
@@ -259,7 +259,7 @@ TEST_F(Artefacts, LineBoundCutsTextsAndShrinksThePicture)
                               Line("CheckEditText", "TitleEdit[TEdit]", "\"short\"") + kCancel;
     EXPECT_EQ(rcFailed, Replay(Script));
     auto Files = FilesIn(Folder);
-    const TArtefactRecord Whole = Record(Files, "script-3.txt");
+    const TArtefactRecord Whole = Record(Files, "script-3.record");
     EXPECT_LT(Whole.Actual.size(), 2100u) << "the megabyte is cut in the record";
     EXPECT_NE(AnsiString::npos, Whole.Actual.find("(1048578 characters)")) << "saying how long it was";
     EXPECT_LT(PropertyOf(Whole, "Text").size(), 2100u);
@@ -270,7 +270,7 @@ TEST_F(Artefacts, LineBoundCutsTextsAndShrinksThePicture)
 
     // A bound with room for half the picture: it shrinks (or, at worst, goes), and
     // the record says so.
-    const size_t RecordSize = Files.at("script-3.txt").size(), PictureSize = Files.at("script-3.png").size();
+    const size_t RecordSize = Files.at("script-3.record").size(), PictureSize = Files.at("script-3.png").size();
     TArtefactBounds Bounds;
     Bounds.LineBytes = RecordSize + 512 + PictureSize / 2;
     EXPECT_EQ(rcFailed, Replay(Script, false, Bounds));
@@ -279,7 +279,7 @@ TEST_F(Artefacts, LineBoundCutsTextsAndShrinksThePicture)
     for (const auto& F : Files)
         Size += F.second.size();
     EXPECT_LE(Size, Bounds.LineBytes);
-    const TArtefactRecord Shrunk = Record(Files, "script-3.txt");
+    const TArtefactRecord Shrunk = Record(Files, "script-3.record");
     ASSERT_EQ(1u, Shrunk.Notes.size());
     if (Shrunk.Picture.empty()) {
         EXPECT_NE(AnsiString::npos, Shrunk.Notes[0].find("does not fit")) << Shrunk.Notes[0];

@@ -1,5 +1,6 @@
-// The parts of the IDE's --replay and --export-cpp options that need no IDE:
-// reading a script file, the --timeout value, the export command, and reading the
+// ScriptFile: a script's file read, by the one reader and with the one set of
+// messages whichever side reads it (a lone replay, a suite's scripts, the
+// export), the export command, the rows on the process's streams, and the
 // comments that ask for pictures. Portable.
 #pragma once
 
@@ -11,12 +12,25 @@
 
 using TRowSink = std::function<void(const AnsiString&)>;
 
-constexpr int kDefaultTimeoutSeconds = 60;
-// The most the watchdog's timer can count, in whole seconds.
-constexpr int kMaxTimeoutSeconds = 2147483;
+// The one reader of a script's text: Read fills the buffer it is given and
+// answers how many bytes it put there, 0 at the end, -1 on an error. False with
+// the reason when it fails or the text is larger than kMaxScriptBytes (ScriptLine.h),
+// read one byte past that at most.
+using TByteReader = std::function<long long(char*, size_t)>;
+bool ReadScriptText(const TByteReader& Read, AnsiString& Text, AnsiString& Reason);
+AnsiString ScriptTooBigReason();
+extern const char kFolderNotScript[];
 
-// Decimal digits only (no sign, no blanks), 1 to kMaxTimeoutSeconds.
-bool ParseTimeoutSeconds(const AnsiString& Text, int& Seconds);
+// Whether FileName's last part is a device's name on Windows (CON, PRN, AUX,
+// NUL, COM1 to COM9, LPT1 to LPT9, with any extension, in any case): such a
+// name opens the device, never the file; true with the reason to give.
+bool IsDeviceName(const AnsiString& FileName, AnsiString& Reason);
+
+// "replay: cannot read NAME: REASON", NAME as rows show it.
+AnsiString CannotReadRow(const AnsiString& Shown, const AnsiString& Reason);
+
+// The lines of Text; false after writing the rows of its script error to Errors.
+bool ParseScriptText(const AnsiString& Text, std::vector<TScriptLine>& Lines, const TRowSink& Errors);
 
 // The whole file, byte for byte. False with a reason when it cannot be read, is a
 // folder, or holds more than kMaxScriptBytes (ScriptLine.h): a regular file by its
@@ -49,15 +63,3 @@ int ExportCppCommand(const AnsiString& FileName, const TRowSink& Out, const TRow
 // when NAME is not 1 to 64 letters, digits, '-' and '_' (a file name anywhere).
 bool ParseScreenshotComment(const AnsiString& Comment, AnsiString& Name, AnsiString& Path,
                             AnsiString& Error);
-
-// --trace VALUE: "failures" (the default: artefacts of the failed and error lines),
-// "all" (a picture and the target's properties before every line as well), either
-// followed by ":DIR", or a folder DIR alone (failures, into DIR). False for an
-// empty folder after the colon.
-bool ParseTraceOption(const AnsiString& Value, bool& EveryLine, AnsiString& Folder);
-
-// Where the failure artefacts of a run go: the --report folder, else a folder
-// beside the --junit file named after it (build/suite.xml: build/suite), else the
-// folder --trace names; empty: none are kept.
-AnsiString ArtefactFolderFor(const AnsiString& ReportFolder, const AnsiString& JUnitFile,
-                             const AnsiString& TraceFolder);

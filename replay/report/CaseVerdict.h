@@ -1,6 +1,6 @@
-// ReplaySuite: several scripts replayed as one run, each a test case, and the
-// JUnit XML report of the run. Portable: SuiteSession.h runs the scripts; this
-// judges what each one printed and writes the report.
+// CaseVerdict: several scripts replayed as one run, each a test case, and the
+// verdict of each. Portable: SuiteRun.h runs the scripts; this judges what each
+// one printed (through ReplayRows.h, which wrote it) and the run's exit code.
 //
 // A script that ran is judged by its rows first and its IDE's exit code second
 // (ReplayRunner.h): every replay ends with its summary row, so an IDE that ended
@@ -17,13 +17,17 @@
 //                                  disagree
 // A script that did not run is skipped (no command lines, or never started
 // because the suite stopped before it) or an error (it could not be started,
-// it was running when the suite was interrupted).
+// it was running when the suite was interrupted, or the report was written while
+// the suite still ran: "did not finish"). In a merge, a report's case of another
+// text of the script is an error "stale report", and one of a script the suite
+// does not have an error "not in the suite".
 //
 // The run's exit code is the highest of its cases' codes: 0 passed or skipped,
 // 1 failed or an error, 2 a script error, 3 a time-out; and at least 1 when no
 // script ran at all.
 #pragma once
 
+#include "ReplayRows.h"
 #include "System.h"
 
 #include <functional>
@@ -34,6 +38,10 @@ enum TCaseState {
     csSkipped,      // never started, for Reason ("no command lines")
     csNotStarted,   // could not be started: Reason says why
     csInterrupted,  // running when the suite was interrupted
+    csUnfinished,   // not yet ended: the report of a suite that still runs (or was
+                    // killed before it could say more) says so, as an error
+    csStale,        // a merge: the report's rows are of another text of the script
+    csForeign,      // a merge: a report's case of no script of the suite
 };
 
 struct TSuiteCase {
@@ -51,6 +59,9 @@ struct TSuiteCase {
     // Its failure artefacts (FailureArtefacts.h), each as a path relative to the
     // JUnit report's folder with '/' between its parts.
     std::vector<AnsiString> Attachments;
+    // ScriptHash of the text the case ran, so that a merge can tell the report of
+    // an older text of the script from this one's; empty when it did not read.
+    AnsiString ScriptHash;
 };
 
 enum TCaseKind {
@@ -71,9 +82,6 @@ struct TCaseVerdict {
     AnsiString Details;
 };
 
-// The rows of a case's Out or Err, without their line ends (a CR before LF too).
-std::vector<AnsiString> RowsOf(const AnsiString& Text);
-
 TCaseVerdict JudgeCase(const TSuiteCase& Case);
 
 // The exit code of a run of these cases (above).
@@ -87,14 +95,10 @@ struct TSuiteReport {
     AnsiString Timestamp;     // local time, YYYY-MM-DDTHH:MM:SS
     AnsiString Hostname;
     double Seconds = 0;
+    // False while the suite runs: a report read then is of a run that did not end.
+    bool Finished = true;
     std::vector<TSuiteCase> Cases;
 };
 
-// The report as one <testsuite> document in UTF-8: its properties (none), one
-// <testcase> per case (TestName, ClassName; Name when they are empty) with a
-// <failure>, <error> (type, message, and the rows as text) or <skipped> when it
-// did not pass, and its rows, then its attachments (one "[[ATTACHMENT|PATH]]" a
-// line, as CI plugins read them), and its standard error as its own <system-out>
-// and <system-err>. ToUtf8 converts the IDE's ANSI texts (TestName and ClassName are
-// UTF-8 already); control characters that XML 1.0 cannot carry are written as \xHH.
-AnsiString JUnitXml(const TSuiteReport& Report, const std::function<AnsiString(const AnsiString&)>& ToUtf8);
+// A hash of a script's text (64-bit FNV-1a, in hex): the same on every machine.
+AnsiString ScriptHash(const AnsiString& Text);

@@ -1,4 +1,4 @@
-#include "ReplayCommand.h"
+#include "ScriptFile.h"
 
 #include "ReplayRunner.h"
 #include "ScriptExport.h"
@@ -10,31 +10,72 @@
 #include <cstdio>
 #include <cstring>
 
-bool ParseTimeoutSeconds(const AnsiString& Text, int& Seconds)
-{
-    if (Text.empty() || Text.size() > 7)
-        return false;
-    int V = 0;
-    for (char C : Text) {
-        if (C < '0' || C > '9')
-            return false;
-        V = V * 10 + (C - '0');
-    }
-    if (V < 1 || V > kMaxTimeoutSeconds)
-        return false;
-    Seconds = V;
-    return true;
-}
-
-namespace {
-
-AnsiString TooBig()
+AnsiString ScriptTooBigReason()
 {
     return "it is larger than " + IntToStr(static_cast<int64_t>(kMaxScriptBytes)) +
            " bytes, too big to be a script";
 }
 
-} // namespace
+const char kFolderNotScript[] = "it is a folder, not a script file";
+
+bool ReadScriptText(const TByteReader& Read, AnsiString& Text, AnsiString& Reason)
+{
+    // A device or a pipe has no size to check first: read one byte past the
+    // limit at most, so that an endless stream ends here too.
+    Text.clear();
+    std::vector<char> Buffer(65536);
+    for (;;) {
+        const size_t Room = kMaxScriptBytes + 1 - Text.size();
+        const long long N = Read(Buffer.data(), std::min(Buffer.size(), Room));
+        if (N < 0) {
+            Reason = "read error";
+            return false;
+        }
+        if (N == 0)
+            return true;
+        Text.append(Buffer.data(), static_cast<size_t>(N));
+        if (Text.size() > kMaxScriptBytes) {
+            Text.clear();
+            Text.shrink_to_fit();
+            Reason = ScriptTooBigReason();
+            return false;
+        }
+    }
+}
+
+bool IsDeviceName(const AnsiString& FileName, AnsiString& Reason)
+{
+    const size_t Slash = FileName.find_last_of("/\\:");
+    AnsiString Base = FileName.substr(Slash == AnsiString::npos ? 0 : Slash + 1);
+    Base = Base.substr(0, Base.find('.'));
+    while (!Base.empty() && Base.back() == ' ')
+        Base.pop_back();
+    AnsiString Upper;
+    for (char C : Base)
+        Upper += (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C;
+    bool Device = Upper == "CON" || Upper == "PRN" || Upper == "AUX" || Upper == "NUL";
+    if (Upper.size() == 4 && (Upper.compare(0, 3, "COM") == 0 || Upper.compare(0, 3, "LPT") == 0))
+        Device = Upper[3] >= '1' && Upper[3] <= '9';
+    if (Device)
+        Reason = Upper + " is the name of a device on Windows, not of a file: the script needs another name";
+    return Device;
+}
+
+AnsiString CannotReadRow(const AnsiString& Shown, const AnsiString& Reason)
+{
+    return ReplayRow("cannot read " + Shown + ": " + Reason);
+}
+
+bool ParseScriptText(const AnsiString& Text, std::vector<TScriptLine>& Lines, const TRowSink& Errors)
+{
+    try {
+        Lines = ParseCompanionScript(Text);
+    } catch (const EScriptError& E) {
+        ReportScriptError(E, Errors);
+        return false;
+    }
+    return true;
+}
 
 bool ReadScriptFile(const AnsiString& FileName, AnsiString& Text, AnsiString& Reason)
 {
@@ -43,16 +84,20 @@ bool ReadScriptFile(const AnsiString& FileName, AnsiString& Text, AnsiString& Re
         Reason = "no such file";
         return false;
     }
+#ifdef _WIN32
+    if (IsDeviceName(FileName, Reason))
+        return false;
+#endif
     // Opening a folder fails with "Permission denied", which sends a person to
     // the wrong place.
     struct stat Status;
     if (stat(FileName.c_str(), &Status) == 0) {
         if ((Status.st_mode & S_IFMT) == S_IFDIR) {
-            Reason = "it is a folder, not a script file";
+            Reason = kFolderNotScript;
             return false;
         }
         if ((Status.st_mode & S_IFMT) == S_IFREG && static_cast<uint64_t>(Status.st_size) > kMaxScriptBytes) {
-            Reason = TooBig();
+            Reason = ScriptTooBigReason();
             return false;
         }
     }
@@ -61,51 +106,24 @@ bool ReadScriptFile(const AnsiString& FileName, AnsiString& Text, AnsiString& Re
         Reason = std::strerror(errno);
         return false;
     }
-    // A device or a pipe has no size to check first: read one byte past the
-    // limit at most, so that an endless stream ends here too.
-    Text.clear();
-    std::vector<char> Buffer(65536);
-    bool Failed = false, Big = false;
-    for (;;) {
-        const size_t Room = kMaxScriptBytes + 1 - Text.size();
-        const size_t N = std::fread(Buffer.data(), 1, std::min(Buffer.size(), Room), F);
-        if (N == 0)
-            break;
-        Text.append(Buffer.data(), N);
-        if (Text.size() > kMaxScriptBytes) {
-            Big = true;
-            break;
-        }
-    }
-    Failed = std::ferror(F) != 0;
+    const bool Ok = ReadScriptText(
+        [F](char* Buffer, size_t Size) -> long long {
+            const size_t N = std::fread(Buffer, 1, Size, F);
+            return N == 0 && std::ferror(F) ? -1 : static_cast<long long>(N);
+        },
+        Text, Reason);
     std::fclose(F);
-    if (Big) {
-        Text.clear();
-        Text.shrink_to_fit();
-        Reason = TooBig();
-        return false;
-    }
-    if (Failed) {
-        Reason = "read error";
-        return false;
-    }
-    return true;
+    return Ok;
 }
 
 bool LoadScript(const AnsiString& FileName, std::vector<TScriptLine>& Lines, const TRowSink& Errors)
 {
     AnsiString Text, Reason;
     if (!ReadScriptFile(FileName, Text, Reason)) {
-        Errors("replay: cannot read " + FileName + ": " + Reason);
+        Errors(CannotReadRow(EscapeControls(FileName), Reason));
         return false;
     }
-    try {
-        Lines = ParseCompanionScript(Text);
-    } catch (const EScriptError& E) {
-        ReportScriptError(E, Errors);
-        return false;
-    }
-    return true;
+    return ParseScriptText(Text, Lines, Errors);
 }
 
 int ExportCppCommand(const AnsiString& FileName, const TRowSink& Out, const TRowSink& Errors)
@@ -180,36 +198,4 @@ void StdoutRow(const AnsiString& Row)
 void StderrRow(const AnsiString& Row)
 {
     WriteStd(stderr, Row + "\n");
-}
-
-bool ParseTraceOption(const AnsiString& Value, bool& EveryLine, AnsiString& Folder)
-{
-    EveryLine = false;
-    Folder.clear();
-    for (const char* Mode : {"failures", "all"}) {
-        const AnsiString M = Mode;
-        if (Value == M || Value.compare(0, M.size() + 1, M + ":") == 0) {
-            EveryLine = M == "all";
-            if (Value.size() == M.size())
-                return true;
-            Folder = Value.substr(M.size() + 1);
-            return !Folder.empty();
-        }
-    }
-    Folder = Value;
-    return !Folder.empty();
-}
-
-AnsiString ArtefactFolderFor(const AnsiString& ReportFolder, const AnsiString& JUnitFile,
-                             const AnsiString& TraceFolder)
-{
-    if (!ReportFolder.empty())
-        return ReportFolder;
-    if (!JUnitFile.empty()) {
-        const size_t Slash = JUnitFile.find_last_of("/\\");
-        const size_t Dot = JUnitFile.rfind('.');
-        const bool Extension = Dot != AnsiString::npos && (Slash == AnsiString::npos || Dot > Slash + 1);
-        return Extension ? JUnitFile.substr(0, Dot) : JUnitFile + ".artefacts";
-    }
-    return TraceFolder;
 }

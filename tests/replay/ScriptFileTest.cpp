@@ -1,14 +1,17 @@
-// The option values and files of --replay and --export-cpp.
-#include "ReplayCommand.h"
+// The option values and script files of --replay and --export-cpp.
+#include "ReplayOptions.h"
+#include "ScriptFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
-TEST(ReplayCommand, TimeoutValues)
+TEST(ScriptFile, TimeoutValues)
 {
     const struct {
         const char* Text;
@@ -49,7 +52,7 @@ private:
     AnsiString FName;
 };
 
-TEST(ReplayCommand, ExportWritesTheBodyOfTheFile)
+TEST(ScriptFile, ExportWritesTheBodyOfTheFile)
 {
     // Bytes that a text-mode read would change: CR LF, a lone CR, 0x1A.
     TScriptFile F("replay_export_ok.txt",
@@ -67,7 +70,7 @@ TEST(ReplayCommand, ExportWritesTheBodyOfTheFile)
               Out[0]);
 }
 
-TEST(ReplayCommand, BadOrMissingFilesGiveCodeTwoAndNoBody)
+TEST(ScriptFile, BadOrMissingFilesGiveCodeTwoAndNoBody)
 {
     TScriptFile Bad("replay_export_bad.txt", "ClickButton(\"a\");\nClickButton(\"b\")\n");
     std::vector<AnsiString> Out, Errors;
@@ -97,7 +100,7 @@ TEST(ReplayCommand, BadOrMissingFilesGiveCodeTwoAndNoBody)
 
 // A file far beyond any script is refused by its size, before it is read; an
 // endless stream is read one byte past the limit and no further.
-TEST(ReplayCommand, FilesTooBigToBeScriptsAreRefused)
+TEST(ScriptFile, FilesTooBigToBeScriptsAreRefused)
 {
     const char* Sparse = "replay_sparse_100mb.txt";
     {
@@ -118,6 +121,82 @@ TEST(ReplayCommand, FilesTooBigToBeScriptsAreRefused)
     EXPECT_EQ(Refusal, Reason);
     EXPECT_TRUE(Text.empty()) << "what was read is let go";
 #endif
+}
+
+} // namespace
+
+namespace {
+
+// The one table of options: each named once, each with its help and a side, and
+// each listed in Qvreplay.h, whose list is the package's word on its options.
+TEST(ReplayOptions, TheTableIsWholeAndQvreplayHListsEveryRow)
+{
+    std::vector<AnsiString> Names;
+    for (const TReplayOption& O : ReplayOptions()) {
+        EXPECT_EQ(nullptr, std::strchr(O.Name, ' ')) << O.Name;
+        EXPECT_EQ(0, std::strncmp(O.Name, "--", 2)) << O.Name;
+        EXPECT_NE('\0', O.Help[0]) << O.Name;
+        EXPECT_TRUE(O.Requires[0] == '\0' || FindReplayOption(O.Requires)) << O.Name << " needs " << O.Requires;
+        EXPECT_EQ(&O, FindReplayOption(O.Name)) << O.Name << " is named once";
+        Names.push_back(O.Name);
+    }
+    EXPECT_EQ(nullptr, FindReplayOption("--package")) << "the IDE's own";
+    // What a script's IDE of a suite gets as given: only what is no suite's own.
+    EXPECT_EQ(osChild, FindReplayOption("--timeout")->Side);
+    for (const char* Suite : {"--replay", "--junit", "--report", "--trace", "--workers", "--shard", "--max-failures",
+                              "--merge-junit", "--screenshots"})
+        EXPECT_EQ(osSuite, FindReplayOption(Suite)->Side) << Suite;
+#ifdef QUORVEL_SOURCE_DIR
+    std::FILE* F = std::fopen(QUORVEL_SOURCE_DIR "/replay/Qvreplay.h", "rb");
+    ASSERT_TRUE(F);
+    std::string Header;
+    char Buffer[4096];
+    for (size_t N; (N = std::fread(Buffer, 1, sizeof Buffer, F)) > 0;)
+        Header.append(Buffer, N);
+    std::fclose(F);
+    size_t Listed = 0;
+    for (size_t At = Header.find("//   --"); At != std::string::npos; At = Header.find("//   --", At + 1))
+        ++Listed;
+    EXPECT_EQ(Names.size(), Listed) << "Qvreplay.h lists no option the table lacks";
+    for (const TReplayOption& O : ReplayOptions())
+        EXPECT_NE(std::string::npos, Header.find(std::string("//   ") + O.Name + " " + O.Value)) << O.Name;
+#endif
+}
+
+TEST(ReplayOptions, ShardValues)
+{
+    const struct {
+        const char* Text;
+        bool Ok;
+        int Shard, Count;
+    } kCases[] = {{"1/2", true, 1, 2}, {"2/2", true, 2, 2}, {"3/2", false, 0, 0}, {"0/2", false, 0, 0},
+                  {"01/2", false, 0, 0}, {"1/02", false, 0, 0}, {"1/", false, 0, 0}, {"/2", false, 0, 0},
+                  {"1-2", false, 0, 0}, {"1/2/3", false, 0, 0}, {" 1/2", false, 0, 0}, {"10/10", true, 10, 10}};
+    for (const auto& C : kCases) {
+        int Shard = 0, Count = 0;
+        EXPECT_EQ(C.Ok, ParseShard(C.Text, Shard, Count)) << C.Text;
+        if (C.Ok) {
+            EXPECT_EQ(C.Shard, Shard) << C.Text;
+            EXPECT_EQ(C.Count, Count) << C.Text;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScriptFile, DeviceNamesAreSaidToBeDevices)
+{
+    for (const char* Device : {"con.txt", "NUL", "aux", "s/com1.txt", "C:\\x\\lpt9.log", "Prn.txt", "nul .txt"}) {
+        AnsiString Reason;
+        EXPECT_TRUE(IsDeviceName(Device, Reason)) << Device;
+        EXPECT_NE(AnsiString::npos, Reason.find("is the name of a device on Windows")) << Device;
+    }
+    for (const char* File : {"console.txt", "com10.txt", "com0.txt", "lpt.txt", "a/nul/b.txt", "x.con"}) {
+        AnsiString Reason;
+        EXPECT_FALSE(IsDeviceName(File, Reason)) << File;
+    }
 }
 
 } // namespace

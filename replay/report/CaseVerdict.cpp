@@ -1,0 +1,187 @@
+#include "CaseVerdict.h"
+
+#include "ReplayRows.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// The rows of one kind, and the first of them as a message.
+bool Collect(const std::vector<AnsiString>& Rows, TRowKind Kind, TCaseVerdict& V)
+{
+    const char* Word = RowKindWord(Kind);
+    int Count = 0;
+    for (const AnsiString& Row : Rows) {
+        TLineRow L;
+        if (!ReadLineRow(Row, L) || L.Kind != Kind)
+            continue;
+        if (!Count++)
+            V.Message = "line " + IntToStr(L.Number) + ": " + L.Rest;
+        V.Details += Row + "\n";
+    }
+    if (Count > 1)
+        V.Message += " (and " + IntToStr(Count - 1) + " more " + Word + (Count > 2 ? " lines)" : " line)");
+    return Count > 0;
+}
+
+// The first row that is not a line's own (a "replay:" or "script error:" row).
+AnsiString FirstOtherRow(const std::vector<AnsiString>& Rows)
+{
+    for (const AnsiString& Row : Rows)
+        if (IsReplayRow(Row) || IsScriptErrorRow(Row))
+            return Row;
+    return AnsiString();
+}
+
+// A "replay:" row beside a summary stopped the replay after its line had its
+// row: an asynchronous click that raised after the lines after it had started
+// ("replay: line N raised ..."), or a dialog still open once every line had run
+// ("replay: the script ended with ..."). (The time-out's is judged before.)
+bool RaisedRow(const std::vector<AnsiString>& Rows, TCaseVerdict& V)
+{
+    for (const AnsiString& Row : Rows)
+        if (IsReplayRow(Row)) {
+            if (V.Message.empty())
+                V.Message = Row;
+            V.Details += Row + "\n";
+            return true;
+        }
+    return false;
+}
+
+const char* NotRunType(TCaseState State)
+{
+    switch (State) {
+    case csNotStarted: return "not started";
+    case csInterrupted: return "interrupted";
+    case csUnfinished: return "did not finish";
+    case csStale: return "stale report";
+    case csForeign: return "not in the suite";
+    default: return "";
+    }
+}
+
+AnsiString Both(const TSuiteCase& Case)
+{
+    return Case.Err + Case.Out;
+}
+
+} // namespace
+
+TCaseVerdict JudgeCase(const TSuiteCase& Case)
+{
+    TCaseVerdict V;
+    switch (Case.State) {
+    case csRan: break;
+    case csSkipped:
+        V.Kind = ckSkipped;
+        V.Type = "skipped";
+        V.Message = Case.Reason;
+        return V;
+    case csNotStarted:
+    case csInterrupted:
+    case csUnfinished:
+    case csStale:
+    case csForeign:
+        V.Kind = ckError;
+        V.Type = NotRunType(Case.State);
+        V.Message = Case.Reason;
+        V.Details = Both(Case);
+        if (V.Details.empty())
+            V.Details = Case.Reason + "\n";
+        return V;
+    }
+    const std::vector<AnsiString> Rows = RowsOf(Case.Out);
+    TReplayTally Tally;
+    const bool Summary = LastSummary(Rows, Tally);
+    V.Kind = ckError;
+    if (Case.ExitCode == rcScriptError) {
+        V.Type = "script error";
+        const std::vector<AnsiString> Err = RowsOf(Case.Err);
+        V.Message = !Err.empty() ? Err[0] : FirstOtherRow(Rows);
+        if (Err.size() > 1)
+            V.Message += " (and " + IntToStr(static_cast<int>(Err.size() - 1)) +
+                         (Err.size() > 2 ? " more rows)" : " more row)");
+        V.Details = Both(Case);
+    } else if (!Summary) {
+        V.Type = "ended";
+        V.Message = "ended before its summary (exit code " + IntToStr(Case.ExitCode) + ")";
+        const std::vector<AnsiString> Err = RowsOf(Case.Err);
+        if (!Err.empty())
+            V.Message += ": " + Err[0];
+        V.Details = Both(Case);
+    } else if (Case.ExitCode == rcTimedOut) {
+        V.Type = "timed out";
+        if (!Collect(Rows, rkError, V))
+            V.Message = FirstOtherRow(Rows);
+        V.Details = Both(Case);
+    } else if (Collect(Rows, rkError, V) || RaisedRow(Rows, V)) {
+        V.Type = "error";
+    } else if (Case.ExitCode == rcOk && Tally.Failed == 0 && Tally.Error == 0 && Tally.NotRun == 0) {
+        V.Kind = ckPassed;
+    } else if (Case.ExitCode == rcFailed && Tally.Failed > 0 && Tally.Error == 0 && Collect(Rows, rkFailed, V)) {
+        V.Kind = ckFailed;
+        V.Type = "failed";
+    } else {
+        V.Type = "ended";
+        V.Message = "the IDE ended with exit code " + IntToStr(Case.ExitCode) + " after the row \"" +
+                    ReplaySummaryRow(Tally) + "\"";
+        V.Details = Both(Case);
+    }
+    if (V.Kind != ckPassed && V.Message.empty())
+        V.Message = "the IDE ended with exit code " + IntToStr(Case.ExitCode);
+    if (V.Kind == ckError && V.Details.empty())
+        V.Details = V.Message + "\n";
+    return V;
+}
+
+namespace {
+
+int Severity(const TCaseVerdict& V)
+{
+    switch (V.Kind) {
+    case ckPassed:
+    case ckSkipped: return rcOk;
+    case ckFailed: return rcFailed;
+    case ckError: break;
+    }
+    return V.Type == "script error" ? rcScriptError : V.Type == "timed out" ? rcTimedOut : rcFailed;
+}
+
+} // namespace
+
+int SuiteExitCode(const std::vector<TSuiteCase>& Cases)
+{
+    int Code = rcOk;
+    bool AnyRan = false;
+    for (const TSuiteCase& C : Cases) {
+        const TCaseVerdict V = JudgeCase(C);
+        Code = std::max(Code, Severity(V));
+        AnyRan = AnyRan || V.Kind != ckSkipped;
+    }
+    return AnyRan ? Code : std::max(Code, static_cast<int>(rcFailed));
+}
+
+AnsiString SuiteSummaryRow(const std::vector<TSuiteCase>& Cases)
+{
+    int Count[4] = {0, 0, 0, 0};
+    for (const TSuiteCase& C : Cases)
+        ++Count[JudgeCase(C).Kind];
+    const int N = static_cast<int>(Cases.size());
+    return "suite: " + IntToStr(N) + (N == 1 ? " script, " : " scripts, ") + IntToStr(Count[ckPassed]) +
+           " passed, " + IntToStr(Count[ckFailed]) + " failed, " + IntToStr(Count[ckError]) +
+           (Count[ckError] == 1 ? " error, " : " errors, ") + IntToStr(Count[ckSkipped]) + " skipped";
+}
+
+AnsiString ScriptHash(const AnsiString& Text)
+{
+    uint64_t H = 14695981039346656037ull;
+    for (char C : Text) {
+        H ^= static_cast<unsigned char>(C);
+        H *= 1099511628211ull;
+    }
+    char Buffer[24];
+    std::snprintf(Buffer, sizeof Buffer, "%016llx", static_cast<unsigned long long>(H));
+    return Buffer;
+}

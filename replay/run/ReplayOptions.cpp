@@ -1,0 +1,142 @@
+#include "ReplayOptions.h"
+
+#include <cstdlib>
+
+const std::vector<TReplayOption>& ReplayOptions()
+{
+    static const std::vector<TReplayOption> kOptions = {
+        {"--replay", "FILE", "", osSuite, true,
+         "then replay the script FILE, print a row per line and a\n"
+         "summary row, and exit with 0 all ok, 1 something failed,\n"
+         "2 script error or usage, 3 timed out, 4 a --package or\n"
+         "--expert missing (nothing run); messages on standard error.\n"
+         "Given several times, or a folder (its *.txt files): a suite,\n"
+         "each script replayed in a fresh IDE of its own, its rows after\n"
+         "a row '== FILE', then a suite row; the exit code is the highest\n"
+         "of the scripts' codes (another code counts as 1)"},
+        {"--timeout", "SECONDS", "--replay", osChild, false,
+         "how long the whole replay may take (default 60),\n"
+         "checked before each line and in every modal loop (whose\n"
+         "dialogs it then cancels); an IDE that stops pumping\n"
+         "messages is ended 10 seconds later"},
+        {"--screenshots", "DIR", "--replay", osSuite, false,
+         "save the pictures that the script's comments\n"
+         "\"// screenshot NAME [PATH]\" ask for in DIR, as NAME.bmp"},
+        {"--junit", "FILE", "--replay", osSuite, false,
+         "also write a JUnit XML report to FILE, one test case per\n"
+         "script (the scripts run as a suite); exit code 2 when FILE\n"
+         "cannot be written"},
+        {"--report", "DIR", "--replay", osSuite, false,
+         "also write the run's report to DIR/index.html, one page\n"
+         "that opens in a browser from disk, with the failure\n"
+         "artefacts of each failed or error line beside it and in\n"
+         "it (the scripts run as a suite); exit code 2 when DIR\n"
+         "cannot be written"},
+        {"--trace", "WHAT", "--replay", osSuite, false,
+         "which lines keep artefacts: failures (the default: a picture\n"
+         "of the active window, the component tree and the target's\n"
+         "properties for each failed or error line) or all (also a\n"
+         "picture and properties before every line); they go to\n"
+         "the --report folder, else beside the --junit file, else to\n"
+         "the folder given as DIR, failures:DIR or all:DIR"},
+        {"--workers", "N", "--replay", osSuite, false,
+         "replay N scripts of a suite at a time, each in its IDE\n"
+         "(default: the machine's cores, at most one per script);\n"
+         "the rows and the report are a one-at-a-time run's"},
+        {"--shard", "I/N", "--replay", osSuite, false,
+         "run only the I-th of N parts of the suite, split by a\n"
+         "stable hash of each script's name in its folder (the same\n"
+         "split on every machine); merge with --merge-junit"},
+        {"--max-failures", "K", "--replay", osSuite, false,
+         "start no more scripts once K have failed or ended in an\n"
+         "error; the rest are reported as skipped"},
+        {"--merge-junit", "FILE", "--replay", osSuite, true,
+         "run nothing: merge the JUnit reports FILE (given once per\n"
+         "shard) of the suite that --replay names into the report of\n"
+         "--junit (and --report), its rows printed as a run prints\n"
+         "them, and exit with the code of the whole suite"},
+        {"--export-cpp", "FILE", "", osChild, false,
+         "print the script FILE as a C++ function body and exit\n"
+         "with 0, 2 or 4 as --replay does; only C++ goes to\n"
+         "standard output, messages to standard error"},
+    };
+    return kOptions;
+}
+
+const TReplayOption* FindReplayOption(const AnsiString& Name)
+{
+    for (const TReplayOption& O : ReplayOptions())
+        if (Name == O.Name)
+            return &O;
+    return nullptr;
+}
+
+bool ParseTimeoutSeconds(const AnsiString& Text, int& Seconds)
+{
+    if (Text.empty() || Text.size() > 7)
+        return false;
+    int V = 0;
+    for (char C : Text) {
+        if (C < '0' || C > '9')
+            return false;
+        V = V * 10 + (C - '0');
+    }
+    if (V < 1 || V > kMaxTimeoutSeconds)
+        return false;
+    Seconds = V;
+    return true;
+}
+
+bool ParseCount(const AnsiString& Text, int From, int& Value)
+{
+    if (Text.empty() || Text.size() > 7 || Text.find_first_not_of("0123456789") != AnsiString::npos)
+        return false;
+    Value = std::atoi(Text.c_str());
+    return Value >= From && Value <= 1000000;
+}
+
+bool ParseShard(const AnsiString& Text, int& Shard, int& Count)
+{
+    const size_t Slash = Text.find('/');
+    if (Slash == AnsiString::npos)
+        return false;
+    const AnsiString I = Text.substr(0, Slash), N = Text.substr(Slash + 1);
+    // "01/2" names the same shard as "1/2" only by accident of the reader.
+    if (I.size() > 1 && I[0] == '0')
+        return false;
+    if (N.size() > 1 && N[0] == '0')
+        return false;
+    return ParseCount(I, 1, Shard) && ParseCount(N, 1, Count) && Shard <= Count;
+}
+
+bool ParseTraceOption(const AnsiString& Value, bool& EveryLine, AnsiString& Folder)
+{
+    EveryLine = false;
+    Folder.clear();
+    for (const char* Mode : {"failures", "all"}) {
+        const AnsiString M = Mode;
+        if (Value == M || Value.compare(0, M.size() + 1, M + ":") == 0) {
+            EveryLine = M == "all";
+            if (Value.size() == M.size())
+                return true;
+            Folder = Value.substr(M.size() + 1);
+            return !Folder.empty();
+        }
+    }
+    Folder = Value;
+    return !Folder.empty();
+}
+
+AnsiString ArtefactFolderFor(const AnsiString& ReportFolder, const AnsiString& JUnitFile,
+                             const AnsiString& TraceFolder)
+{
+    if (!ReportFolder.empty())
+        return ReportFolder;
+    if (!JUnitFile.empty()) {
+        const size_t Slash = JUnitFile.find_last_of("/\\");
+        const size_t Dot = JUnitFile.rfind('.');
+        const bool Extension = Dot != AnsiString::npos && (Slash == AnsiString::npos || Dot > Slash + 1);
+        return Extension ? JUnitFile.substr(0, Dot) : JUnitFile + ".artefacts";
+    }
+    return TraceFolder;
+}

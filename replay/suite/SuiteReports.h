@@ -1,0 +1,48 @@
+// SuiteReports: the files a run or a merge writes, each by its reporter
+// (SuiteReporter.h), and the checks that keep them from any file they must not
+// replace. Every file the run writes is checked at the start against every
+// other and against the scripts, in every mode: a report is never one of the
+// scripts (by the file's identity, so through links too), never another report,
+// never a folder; failure artefacts never go where the suite reads its scripts;
+// and a JUnit report among the artefacts never takes an artefact's name. A
+// report is written whole or not at all (WidePaths.h: WriteFileWhole), so a
+// failed or interrupted write keeps the file that was there.
+#pragma once
+
+#include "SuiteReporter.h"
+#include "SuiteRun.h"
+#include "SuiteScripts.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TSuiteReports {
+public:
+    // The reports Options ask for: the JUnit file and the page. In a merge there
+    // are no artefacts (Merge), so none are checked and the page has no pictures.
+    TSuiteReports(const TSuiteOptions& Options, bool Merge);
+
+    // False, after the row that says why on standard error, when a file of the
+    // run collides with another or a script, or cannot be written; nothing is
+    // written or removed.
+    bool Check(const std::vector<TScript>& Scripts);
+
+    // Writes the reports (only those written while the suite runs unless Final).
+    // False when one could not be written, said once on standard error.
+    bool Write(const TSuiteReport& Report, const std::vector<TCaseArtefacts>& Artefacts, bool Final);
+
+private:
+    struct TFile {
+        std::wstring Path;
+        std::unique_ptr<TSuiteReporter> Reporter;
+        bool Failed = false;
+    };
+    const TSuiteOptions& FOptions;
+    bool FMerge;
+    std::vector<TFile> FFiles;
+};
+
+// Whether A and B are the same file or folder: by identity when both exist,
+// else by their full paths without regard to case.
+bool SameFile(const std::wstring& A, const std::wstring& B);

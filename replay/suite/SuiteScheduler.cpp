@@ -1,0 +1,446 @@
+// The run of a suite (SuiteRun.h): scripts side by side, their rows in order,
+// the reports as it goes, interrupts.
+#include "SuiteRun.h"
+
+#include "ChildIde.h"
+#include "FailureArtefacts.h"
+#include "ScriptFile.h"
+#include "ShardSplit.h"
+#include "SuiteReports.h"
+#include "SuiteScripts.h"
+#include "WidePaths.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// What one MsgWaitForMultipleObjects can wait for, the interrupt among them.
+const int kMaxWorkers = MAXIMUM_WAIT_OBJECTS - 2;
+
+HANDLE InterruptEvent()
+{
+    static const HANDLE Event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    return Event;
+}
+
+BOOL WINAPI OnConsoleControl(DWORD Event)
+{
+    if (Event != CTRL_C_EVENT && Event != CTRL_BREAK_EVENT && Event != CTRL_CLOSE_EVENT)
+        return FALSE;
+    SetEvent(InterruptEvent());
+    return TRUE;
+}
+
+AnsiString Timestamp()
+{
+    SYSTEMTIME T;
+    GetLocalTime(&T);
+    char Buffer[32];
+    std::snprintf(Buffer, sizeof Buffer, "%04u-%02u-%02uT%02u:%02u:%02u", T.wYear, T.wMonth, T.wDay, T.wHour,
+                  T.wMinute, T.wSecond);
+    return Buffer;
+}
+
+AnsiString Hostname()
+{
+    char Name[MAX_COMPUTERNAME_LENGTH + 1];
+    DWORD Size = sizeof Name;
+    return GetComputerNameA(Name, &Size) ? AnsiString(Name, Size) : AnsiString();
+}
+
+// The names a script's IDE listed as kept (FailureArtefacts.h), one a line.
+std::vector<AnsiString> KeptNames(const std::wstring& Index)
+{
+    std::vector<AnsiString> Names;
+    AnsiString Text, Reason;
+    if (Index.empty() || !ReadFileWide(Index, Text, Reason))
+        return Names;
+    for (const AnsiString& Row : RowsOf(Text))
+        if (!Row.empty() && Row[0] != '#' && std::find(Names.begin(), Names.end(), Row) == Names.end())
+            Names.push_back(Row);
+    return Names;
+}
+
+// The milliseconds a script's IDE has spent keeping artefacts, as its index says
+// ("#spent MS", the last such row).
+DWORD SpentOnArtefacts(const std::wstring& Index)
+{
+    AnsiString Text, Reason;
+    if (Index.empty() || !ReadFileWide(Index, Text, Reason))
+        return 0;
+    const size_t At = Text.rfind("#spent ");
+    return At == AnsiString::npos ? 0 : static_cast<DWORD>(std::strtoul(Text.c_str() + At + 7, nullptr, 10));
+}
+
+class TSuiteRun {
+public:
+    explicit TSuiteRun(const TSuiteOptions& O) : FOptions(O), FReports(O, false) {}
+    int Run();
+
+private:
+    bool Prepare(size_t Index);
+    bool WriteReports(bool Final);
+    void PrintReady();
+    void StartNext();
+    void SkipTheRest(const AnsiString& Reason);
+    void Interrupted();
+    void CaseEnded(size_t Index);
+    bool WaitForAny(bool& Stopped);
+
+    const TSuiteOptions& FOptions;
+    TSuiteReports FReports;
+    std::vector<TCaseArtefacts> FFound;
+    std::wstring FRunFolder;
+    std::vector<TPrivate> FOwn;
+    int FFailures = 0;        // failed and errored scripts so far
+    // The folders of artefacts taken so far, by the scripts' names; a script
+    // whose name an earlier one of the run has keeps its artefacts in a folder
+    // of its own ("markup-2"), so that neither takes the other's away.
+    std::vector<AnsiString> FTakenNames;
+    std::vector<AnsiString> FArtefactSubfolders;
+    std::vector<TScript> FScripts;
+    TSuiteReport FReport;
+    std::vector<bool> FDone;
+    std::vector<TRunning> FRunning;
+    size_t FNext = 0;         // the next script to start
+    size_t FPrinted = 0;      // the scripts whose rows are out
+    std::vector<std::wstring> FPictureNames;
+    DWORD FBegan = 0;
+};
+
+// While the suite runs, the report says so: each case not yet ended is an error
+// "did not finish", which a merge keeps, so that a suite killed between two
+// scripts never reads as a pass.
+bool TSuiteRun::WriteReports(bool Final)
+{
+    TSuiteReport R = FReport;
+    R.Finished = Final;
+    for (size_t I = 0; !Final && I < R.Cases.size(); ++I) {
+        if (FDone[I])
+            continue;
+        TSuiteCase& C = R.Cases[I];
+        C.State = csUnfinished;
+        C.Reason = I < FNext ? "did not finish: it was running when the report was written"
+                             : "did not finish: the suite had not started it when the report was written";
+    }
+    R.Seconds = (GetTickCount() - FBegan) / 1000.0;
+    return FReports.Write(R, FFound, Final);
+}
+
+void TSuiteRun::PrintReady()
+{
+    while (FPrinted < FScripts.size() && FDone[FPrinted]) {
+        const TSuiteCase& C = FReport.Cases[FPrinted];
+        StdoutRow("== " + C.Name);
+        WriteStd(stdout, C.Out);
+        WriteStd(stderr, C.Err);
+        if (C.State != csRan && !C.Reason.empty())
+            StderrRow(IsReplayRow(C.Reason) ? C.Reason : ReplayRow(C.Name + ": " + C.Reason));
+        ++FPrinted;
+    }
+}
+
+// What a script needs before its IDE starts; false when it is judged without one.
+bool TSuiteRun::Prepare(size_t Index)
+{
+    const TScript& S = FScripts[Index];
+    TSuiteCase& Case = FReport.Cases[Index];
+    AnsiString Ansi, Errors, Text;
+    std::vector<TScriptLine> Lines;
+    if (!ExactlyInAnsi(S.Path, Ansi)) {
+        Case.State = csNotStarted;
+        Case.Reason = "replay: cannot replay " + S.Shown + ": its name holds characters that the ANSI code page (" +
+                      IntToStr(static_cast<int>(GetACP())) + ") cannot hold, and the script's IDE reads its name in it";
+        return false;
+    }
+    if (!ReadScript(S, Lines, Text, Errors)) {
+        Case.ExitCode = rcScriptError;
+        Case.Err = Errors;
+        return false;
+    }
+    Case.ScriptHash = ScriptHash(Text);
+    if (!HasCommandLines(Lines)) {
+        Case.State = csSkipped;
+        Case.Reason = "no command lines";
+        return false;
+    }
+    return true;
+}
+
+void TSuiteRun::StartNext()
+{
+    const size_t Index = FNext++;
+    const TScript& S = FScripts[Index];
+    TSuiteCase& Case = FReport.Cases[Index];
+    if (!Prepare(Index)) {
+        FDone[Index] = true;
+        return;
+    }
+    TChildOptions Child;
+    if (!FOptions.ScreenshotFolder.empty()) {
+        // Each script's pictures in a folder of its own, named after the script.
+        const size_t Cut = S.Path.find_last_of(L"\\/");
+        std::wstring Name = S.Path.substr(Cut == std::wstring::npos ? 0 : Cut + 1);
+        if (EndsWithTxt(Name))
+            Name.resize(Name.size() - 4);
+        std::wstring Unique = Name;
+        for (int N = 2; std::find_if(FPictureNames.begin(), FPictureNames.end(), [&](const std::wstring& W) {
+                            return _wcsicmp(W.c_str(), Unique.c_str()) == 0;
+                        }) != FPictureNames.end();
+             ++N)
+            Unique = Name + L"-" + std::to_wstring(N);
+        FPictureNames.push_back(Unique);
+        const std::wstring& F = FOptions.ScreenshotFolder;
+        Child.Screenshots = FullPathOf(F + (IsSeparator(F.back()) ? L"" : L"\\") + Unique);
+        CreateDirectoryW(LongForm(F).c_str(), nullptr);
+        CreateDirectoryW(LongForm(Child.Screenshots).c_str(), nullptr);
+    }
+    // The IDE reads its name in the ANSI code page, and its C runtime takes a
+    // path longer than MAX_PATH only in the "\\?\" form; it runs in a working
+    // folder of its own, so the name is a full one.
+    const std::wstring Long = LongForm(S.Path);
+    Child.Script = Long.size() - 4 >= MAX_PATH - 1 ? Long : FullPathOf(S.Path);
+    TPrivate& Own = FOwn[Index];
+    DWORD Error = 0;
+    if (!MakePrivate(FRunFolder, Index, Own, Error)) {
+        Case.State = csNotStarted;
+        Case.Reason = "replay: cannot make the working folder, temporary folder or registry key of " + S.Shown +
+                      ": " + Why(Error);
+        FDone[Index] = true;
+        return;
+    }
+    Child.EveryLine = FOptions.Artefacts.EveryLine;
+    Child.ArtefactFolder = FOptions.Artefacts.Folder;
+    if (!Child.ArtefactFolder.empty()) {
+        const AnsiString Stem = ArtefactStem(InCodePage(S.Path, CP_ACP));
+        AnsiString Unique = Stem;
+        for (int N = 2; std::find_if(FTakenNames.begin(), FTakenNames.end(), [&](const AnsiString& A) {
+                            return lstrcmpiA(A.c_str(), Unique.c_str()) == 0;
+                        }) != FTakenNames.end();
+             ++N)
+            Unique = Stem + "-" + IntToStr(N);
+        FTakenNames.push_back(Unique);
+        if (Unique != Stem) {
+            FArtefactSubfolders[Index] = Unique;
+            Child.ArtefactFolder = FileInFolder(Child.ArtefactFolder, Unique);
+        }
+    }
+    Own.SharedDisplay = EffectiveWorkers(FOptions.Workers, FScripts.size()) > 1;
+    TRunning R;
+    R.Index = Index;
+    if (!StartChild(ChildCommandLine(Child), Own, R, Case, FOptions.TimeoutSeconds)) {
+        ReleasePrivate(Own);
+        FDone[Index] = true;
+        return;
+    }
+    FRunning.push_back(std::move(R));
+}
+
+// A script's IDE has ended: its failure artefacts, as it listed them, named in
+// the report; then what it had of its own goes, so nothing it left reaches another.
+void TSuiteRun::CaseEnded(size_t Index)
+{
+    FDone[Index] = true;
+    const std::vector<AnsiString> Kept = KeptNames(FOwn[Index].KeptIndex);
+    ReleasePrivate(FOwn[Index]);
+    const TCaseKind K = JudgeCase(FReport.Cases[Index]).Kind;
+    FFailures += K == ckFailed || K == ckError ? 1 : 0;
+    const TSuiteArtefacts& A = FOptions.Artefacts;
+    if (A.Folder.empty())
+        return;
+    TSuiteCase& Case = FReport.Cases[Index];
+    FFound[Index] = ReadCaseArtefacts(Kept, A.Folder, FArtefactSubfolders[Index]);
+    if (FOptions.JUnitFile.empty())
+        return;
+    const AnsiString JUnitFolder = FolderOfFile(FOptions.JUnitFile);
+    for (const AnsiString& F : FailureFiles(FFound[Index]))
+        Case.Attachments.push_back(
+            RelativePath(JUnitFolder, InCodePage(FullPathOf(Widened(FileInFolder(A.Folder, F))), CP_ACP)));
+}
+
+void TSuiteRun::SkipTheRest(const AnsiString& Reason)
+{
+    for (size_t I = FNext; I < FScripts.size(); ++I) {
+        FReport.Cases[I].State = csSkipped;
+        FReport.Cases[I].Reason = Reason;
+        FDone[I] = true;
+    }
+    FNext = FScripts.size();
+}
+
+void TSuiteRun::Interrupted()
+{
+    for (TRunning& R : FRunning) {
+        TSuiteCase& Case = FReport.Cases[R.Index];
+        TerminateJobObject(R.Job, rcFailed);
+        WaitForSingleObject(R.Process, 2000);
+        FinishChild(R, Case, AnsiString());
+        Case.State = csInterrupted;
+        Case.Reason = "interrupted";
+        FDone[R.Index] = true;
+        ReleasePrivate(FOwn[R.Index]);
+    }
+    FRunning.clear();
+    SkipTheRest("not run: the suite was interrupted");
+}
+
+// Waits for an IDE to end, the interrupt, or a time limit; true when some IDE ended.
+bool TSuiteRun::WaitForAny(bool& Stopped)
+{
+    std::vector<HANDLE> Handles;
+    Handles.push_back(InterruptEvent());
+    DWORD Wait = INFINITE;
+    const DWORD Now = GetTickCount();
+    for (const TRunning& R : FRunning) {
+        Handles.push_back(R.Process);
+        const DWORD Spent = Now - R.Began;
+        Wait = std::min(Wait, Spent >= R.Limit ? 0 : R.Limit - Spent);
+    }
+    const DWORD W =
+        MsgWaitForMultipleObjects(static_cast<DWORD>(Handles.size()), Handles.data(), FALSE, Wait, QS_ALLINPUT);
+    if (W == WAIT_OBJECT_0) {
+        Interrupted();
+        Stopped = true;
+        StderrRow("replay: interrupted");
+        return false;
+    }
+    if (W == WAIT_OBJECT_0 + Handles.size()) {
+        // Delivered, so that the IDE's windows keep answering (a child may send
+        // to every top-level window).
+        MSG Msg;
+        while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&Msg);
+            DispatchMessageW(&Msg);
+        }
+        return false;
+    }
+    bool Ended = false;
+    const DWORD Then = GetTickCount();
+    for (size_t I = 0; I < FRunning.size();) {
+        TRunning& R = FRunning[I];
+        AnsiString Late;
+        const bool Gone = WaitForSingleObject(R.Process, 0) == WAIT_OBJECT_0;
+        if (!Gone && Then - R.Began >= R.Limit) {
+            // Reporting never eats into a script's budget.
+            const DWORD Spent = SpentOnArtefacts(FOwn[R.Index].KeptIndex);
+            if (R.BaseLimit + Spent > R.Limit) {
+                R.Limit = R.BaseLimit + Spent;
+                ++I;
+                continue;
+            }
+        }
+        if (!Gone && Then - R.Began >= R.Limit) {
+            TerminateJobObject(R.Job, rcTimedOut);
+            WaitForSingleObject(R.Process, 5000);
+            Late = "replay: the IDE of " + FScripts[R.Index].Shown + " did not end " +
+                   IntToStr(static_cast<int>(R.Limit / 1000)) + " seconds after it started; ended\n";
+        } else if (!Gone) {
+            ++I;
+            continue;
+        }
+        FinishChild(R, FReport.Cases[R.Index], Late);
+        CaseEnded(R.Index);
+        FRunning.erase(FRunning.begin() + static_cast<std::ptrdiff_t>(I));
+        Ended = true;
+    }
+    return Ended;
+}
+
+int TSuiteRun::Run()
+{
+    AnsiString Error;
+    if (!ExpandScripts(FOptions.Given, FScripts, Error)) {
+        StderrRow(Error);
+        return rcScriptError;
+    }
+    if (!FReports.Check(FScripts))
+        return rcScriptError;
+    std::vector<AnsiString> Names;
+    for (const TScript& S : FScripts)
+        Names.push_back(S.TestName);
+    std::vector<TScript> Mine;
+    for (size_t I : ShardScripts(Names, FOptions.Shard, FOptions.ShardCount))
+        Mine.push_back(FScripts[I]);
+    FScripts.swap(Mine);
+    FReport.Timestamp = Timestamp();
+    FReport.Hostname = Hostname();
+    for (const TScript& S : FScripts) {
+        TSuiteCase C;
+        C.Name = S.Shown;
+        C.TestName = S.TestName;
+        C.ClassName = S.ClassName;
+        FReport.Cases.push_back(C);
+    }
+    FDone.assign(FScripts.size(), false);
+    FFound.assign(FScripts.size(), TCaseArtefacts());
+    FOwn.assign(FScripts.size(), TPrivate());
+    FRunFolder = SweepAndMakeRunFolder();
+    FArtefactSubfolders.assign(FScripts.size(), AnsiString());
+    FBegan = GetTickCount();
+    // Made at once, so that a report that has nowhere to go costs no run.
+    if (!WriteReports(false))
+        return rcScriptError;
+    SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+    const int Workers = EffectiveWorkers(FOptions.Workers, FScripts.size());
+    bool Stopped = false;
+    while (FPrinted < FScripts.size()) {
+        bool Changed = false;
+        while (!Stopped && FNext < FScripts.size() && static_cast<int>(FRunning.size()) < Workers) {
+            Changed = true;
+            if (FOptions.MaxFailures > 0 && FFailures >= FOptions.MaxFailures) {
+                // Enough has failed: the rest are not started.
+                SkipTheRest("not run: " + IntToStr(FFailures) + " scripts failed or ended in an error (--max-failures " +
+                            IntToStr(FOptions.MaxFailures) + ")");
+                break;
+            }
+            StartNext();
+            if (FDone[FNext - 1])
+                CaseEnded(FNext - 1);
+        }
+        if (Changed)
+            WriteReports(false);
+        PrintReady();
+        if (!FRunning.empty() && WaitForAny(Stopped))
+            WriteReports(false);
+    }
+    SetConsoleCtrlHandler(OnConsoleControl, FALSE);
+    if (!FRunFolder.empty())
+        RemoveTree(FRunFolder);
+    FReport.Seconds = (GetTickCount() - FBegan) / 1000.0;
+    StdoutRow(SuiteSummaryRow(FReport.Cases));
+    // A shard may hold none of a small suite's scripts: nothing to run is its share.
+    int Code = FScripts.empty() && FOptions.ShardCount > 1 ? static_cast<int>(rcOk) : SuiteExitCode(FReport.Cases);
+    if (!WriteReports(true))
+        Code = std::max(Code, static_cast<int>(rcScriptError));
+    return Code;
+}
+
+} // namespace
+
+int EffectiveWorkers(int Asked, size_t Scripts)
+{
+    int N = Asked;
+    if (N <= 0) {
+        SYSTEM_INFO Info;
+        GetSystemInfo(&Info);
+        N = static_cast<int>(Info.dwNumberOfProcessors);
+    }
+    N = std::min(N, kMaxWorkers);
+    N = std::min<long long>(N, static_cast<long long>(Scripts));
+    return std::max(N, 1);
+}
+
+AnsiString ReportPageFile(const AnsiString& ReportFolder)
+{
+    return FileInFolder(ReportFolder, "index.html");
+}
+
+int RunSuite(const TSuiteOptions& Options)
+{
+    TSuiteRun Run(Options);
+    return Run.Run();
+}
