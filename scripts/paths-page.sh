@@ -24,7 +24,9 @@ cd "$src"
 rows="$(mktemp)"
 page="$(mktemp)"
 trap 'rm -f "$rows" "$page"' EXIT
-"$src/cmake/wine-run.sh" "$ide" --expert Quorvel --replay "$script" >"$rows" </dev/null
+# Slowed down a hundredfold, so a compile's dialog is still at its first step when
+# its tree is read.
+"$src/cmake/wine-run.sh" "$ide" --slow 100 --expert Quorvel --replay "$script" >"$rows" </dev/null
 code=$?
 if ((code != 0)) || grep -q ': tree: [^ ]* // ' "$rows"; then
     echo "paths-page.sh: the replay of $script did not go as it should (exit code $code):" >&2

@@ -102,6 +102,7 @@ bool TApplication::ProcessMessage(MSG& Msg)
         FTerminated = true;
         return true;
     }
+    HintMessage(Msg);
     if (!IsKeyMsg(Msg))
         TranslateMessage(&Msg);
     DispatchMessageA(&Msg);
@@ -116,6 +117,14 @@ bool TApplication::IsKeyMsg(MSG& Msg)
         return false;
     auto* Control = dynamic_cast<TWinControl*>(TControl::FindControl(Msg.hwnd));
     return Control && GetParentForm(Control) && !Control->WantsKey(static_cast<Word>(Msg.wParam));
+}
+
+bool TApplication::IsShortCut(Word Key, TShiftState Shift, TCustomForm* Form)
+{
+    if (!FMainForm || Form == FMainForm || Key == 0 || !FMainForm->HandleAllocated() ||
+        !IsWindowEnabled(FMainForm->GetHandle()))
+        return false;
+    return FMainForm->IsShortCut(Key, Shift);
 }
 
 void TApplication::ProcessMessages()

@@ -176,6 +176,8 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner)
 TControl::~TControl()
 {
     Destroying();
+    if (Application)
+        Application->CancelHint(this);
     FFont.OnChange = nullptr;
     DestroyHandle();
     if (FParent)
@@ -592,6 +594,18 @@ void TControl::WndProc(TMessage& Message)
         DefaultHandler(Message);
         OnDblClick(this);
         return;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP: {
+        DefaultHandler(Message);
+        TShiftState Shift;
+        if (Message.WParam & MK_SHIFT)
+            Shift << ssShift;
+        if (Message.WParam & MK_CONTROL)
+            Shift << ssCtrl;
+        const int X = static_cast<short>(LOWORD(Message.LParam)), Y = static_cast<short>(HIWORD(Message.LParam));
+        (Message.Msg == WM_LBUTTONDOWN ? OnMouseDown : OnMouseUp)(this, mbLeft, Shift, X, Y);
+        return;
+    }
     case CN_CTLCOLOREDIT:
     case CN_CTLCOLORLISTBOX:
     case CN_CTLCOLORBTN:

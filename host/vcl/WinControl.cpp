@@ -285,6 +285,15 @@ void TWinControl::WndProc(TMessage& Message)
             }
         }
         break;
+    case WM_DRAWITEM: {
+        auto* Item = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
+        if (Item && Item->CtlType != ODT_MENU)
+            if (TControl* Child = FindControl(Item->hwndItem)) {
+                Message.Result = Child->Perform(CN_DRAWITEM, Message.WParam, Message.LParam);
+                return;
+            }
+        break;
+    }
     case WM_NOTIFY: {
         auto* Header = reinterpret_cast<NMHDR*>(Message.LParam);
         if (Header) {
@@ -319,10 +328,13 @@ void TWinControl::WndProc(TMessage& Message)
         Word Key = static_cast<Word>(Message.WParam);
         const TShiftState Shift = KeyShiftState(Message.LParam);
         // The form's menu sees its shortcuts before the control's handlers do.
-        if (TCustomForm* Form = GetParentForm(this))
-            if (Form->IsShortCut(Key, Shift))
-                return;
+        TCustomForm* Form = GetParentForm(this);
+        if (Form && Form->IsShortCut(Key, Shift))
+            return;
         if (DoKeyDown(Key, Shift))
+            return;
+        // Then the program's main window, for a key its commands have.
+        if (Form && Application && Application->IsShortCut(Key, Shift, Form))
             return;
         Message.WParam = Key;
         if (Message.Msg == WM_KEYDOWN && IsDialogKey(Key) && !WantsKey(Key))

@@ -8,12 +8,14 @@
 // not by the component's own settings, so a centred label (a STATIC that wraps
 // whatever the component asked for) is measured the way it is drawn.
 #include "AboutForm.h"
+#include "CompileForm.h"
 #include "EditorForm.h"
 #include "F_script.h"
 #include "FileNameForm.h"
 #include "InspectorForm.h"
 #include "InstallPackagesForm.h"
 #include "MainForm.h"
+#include "ProjectManagerForm.h"
 #include "ProjectOptionsForm.h"
 #include "QuorvelInspector.h"
 #include "ReplayForm.h"
@@ -179,6 +181,18 @@ TMeasured MeasureTree(HWND Top)
 }
 
 // Every control of the form gets its window, the ones on pages not shown included.
+// A compile whose counts run to thousands, with a unit that has an error.
+TCompileJob LongCompileJob()
+{
+    TCompileJob Job;
+    Job.Target = "Project1.exe";
+    AnsiString Lines;
+    for (int I = 0; I < 12000; ++I)
+        Lines += I % 2000 == 0 ? "#warning w\n" : "x\n";
+    Job.Units = {{0, "Unit1.cpp", Lines, "Unit1.h", ""}, {1, "Unit12.cpp", Lines + "#error e\n", "Unit12.h", ""}};
+    return Job;
+}
+
 void MakeEveryWindow(TComponent* Form)
 {
     for (int I = 0; I < Form->ComponentCount(); ++I)
@@ -235,6 +249,21 @@ const TFormCase kForms[] = {
     {"AboutForm", [] { return new TAboutForm(Application); },
      [](TCustomForm* F) { static_cast<TAboutForm*>(F)->ShowCounts(12, 34); }},
     {"FileNameForm", [] { return new TFileNameForm(Application); }},
+    {"CompileFormRunning", [] { return new TCompileForm(Application); },
+     [](TCustomForm* F) { static_cast<TCompileForm*>(F)->Prepare(LongCompileJob()); }},
+    {"CompileFormDoneWithErrors", [] { return new TCompileForm(Application); },
+     [](TCustomForm* F) {
+         auto* C = static_cast<TCompileForm*>(F);
+         C->Prepare(LongCompileJob());
+         while (!C->Finished())
+             C->StepTimerTimer(nullptr);
+     }},
+    {"ProjectManagerForm", [] { return new TProjectManagerForm(Application); },
+     [](TCustomForm* F) {
+         TProject Project;
+         Project.Units = {{"Unit1", "", "", "Form1"}, {"Unit2", "", "", ""}};
+         static_cast<TProjectManagerForm*>(F)->ShowProject(Project);
+     }},
 };
 
 void PrintTo(const TFormCase& C, std::ostream* Out) { *Out << C.Name; }

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "IdeDelays.h"
+
 namespace {
 
 bool IsOption(const AnsiString& A)
@@ -40,7 +42,7 @@ AnsiString WithValue(const TCommandLineOption& O)
 
 const std::vector<AnsiString>& IdeOptionNames()
 {
-    static const std::vector<AnsiString> Names = {"--package", "--expert", "--dump-tree", "--help"};
+    static const std::vector<AnsiString> Names = {"--package", "--expert", "--slow", "--dump-tree", "--help"};
     return Names;
 }
 
@@ -51,7 +53,7 @@ bool ParseIdeOptions(const std::vector<AnsiString>& Args, TIdeOptions& Options, 
     bool AfterPackageOption = false;
     for (size_t I = 0; I < Args.size(); ++I) {
         const AnsiString& A = Args[I];
-        const bool TakesValue = A == "--package" || A == "--expert";
+        const bool TakesValue = A == "--package" || A == "--expert" || A == "--slow";
         if (TakesValue && I + 1 >= Args.size()) {
             Error = "option " + A + " needs a value";
             return false;
@@ -65,6 +67,12 @@ bool ParseIdeOptions(const std::vector<AnsiString>& Args, TIdeOptions& Options, 
             Options.PackagesGiven = true;
         } else if (A == "--expert") {
             Options.Experts.push_back(Args[++I]);
+        } else if (A == "--slow") {
+            AnsiString Why;
+            if (!ParseSlowFactor(Args[++I], Options.SlowFactor, Why)) {
+                Error = "option --slow: " + Why;
+                return false;
+            }
         } else if (A == "--dump-tree") {
             Options.DumpTree = true;
         } else if (A == "--help" || A == "-h" || A == "/?") {
@@ -168,8 +176,11 @@ AnsiString UsageText(const AnsiString& Program, const std::vector<TCommandLineOp
     // The packages' options, as many to a line as fit in 80 columns.
     const AnsiString Indent = "       ";
     AnsiString Line = Indent;
-    for (const TCommandLineOption& O : Known) {
-        const AnsiString Item = "[" + WithValue(O) + "]";
+    std::vector<AnsiString> Items;
+    for (const TCommandLineOption& O : Known)
+        Items.push_back("[" + WithValue(O) + "]");
+    Items.push_back("[--slow FACTOR]");
+    for (const AnsiString& Item : Items) {
         if (Line.size() > Indent.size() && Line.size() + 1 + Item.size() > 80) {
             R += Line + "\n";
             Line = Indent;
@@ -193,6 +204,10 @@ AnsiString UsageText(const AnsiString& Program, const std::vector<TCommandLineOp
                                   "exit; messages go to standard error only, no boxes are shown");
     for (const TCommandLineOption& O : Known)
         R += HelpLines(WithValue(O), O.Help);
+    R += HelpLines("--slow FACTOR", "multiply every delay of the IDE (a compile's steps, the\n"
+                                    "pause before code completion or a hint) by FACTOR, a\n"
+                                    "number above 0 and at most 100; DEMOIDE_SLOW=FACTOR in the\n"
+                                    "environment does the same, and the option wins");
     R += HelpLines("--help", "show this text");
     R += "exit codes: 0 done, 2 usage error, 4 a --package or --expert missing (see\n"
          "above), 5 the IDE cannot start (no display); a package's run option adds its own\n";

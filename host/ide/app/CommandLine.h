@@ -4,6 +4,7 @@
 //                    default packages listed beside the executable
 //   --expert NAME    once the IDE is up, execute the expert whose GetName is NAME
 //                    (repeatable, in order)
+//   --slow FACTOR    multiply every delay of the IDE by FACTOR (IdeDelays.h)
 //   --dump-tree      once the IDE is up and the experts have run, print the path of
 //                    every component, one per line, and exit 0
 //   --help           print the usage and exit 0
@@ -29,6 +30,7 @@ struct TIdeOptions {
     std::vector<AnsiString> Experts;
     bool DumpTree = false;
     bool Help = false;
+    double SlowFactor = 0; // 0: not given
     // What the IDE's own options leave, in order, for the packages' options.
     std::vector<AnsiString> PackageArgs;
     // PackageArgs read by ParsePackageOptions.

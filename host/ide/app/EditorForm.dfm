@@ -44,29 +44,46 @@ object CodeEditor: TEditorForm
     AutoSize = False
     Caption = ''
   end
-  object SourceMemo: TMemo
+  object EditorPages: TPageControl
     Left = 0
     Top = 32
     Width = 552
-    Height = 361
-    ScrollBars = ssBoth
-    WordWrap = False
+    Height = 342
+    ActivePage = Unit1Page
     TabOrder = 2
-    Lines.Strings = (
-      '//---------------------------------------------------------------------------'
-      '#include <vcl.h>'
-      '#pragma hdrstop'
-      ''
-      '#include "Unit1.h"'
-      '//---------------------------------------------------------------------------'
-      '#pragma package(smart_init)'
-      '#pragma resource "*.dfm"'
-      'TForm1 *Form1;'
-      '//---------------------------------------------------------------------------'
-      '__fastcall TForm1::TForm1(TComponent* Owner)'
-      '    : TForm(Owner)'
-      '{'
-      '}'
-      '//---------------------------------------------------------------------------')
+    OnChange = EditorPagesChange
+    object Unit1Page: TTabSheet
+      Caption = 'Unit1.cpp'
+      object SourceMemo: TMemo
+        Align = alClient
+        ScrollBars = ssBoth
+        WordWrap = False
+        TabOrder = 0
+        OnChange = SourceMemoChange
+        Lines.Strings = (
+          '//---------------------------------------------------------------------------'
+          '#include <vcl.h>'
+          '#pragma hdrstop'
+          ''
+          '#include "Unit1.h"'
+          '//---------------------------------------------------------------------------'
+          '#pragma package(smart_init)'
+          '#pragma resource "*.dfm"'
+          'TForm1 *Form1;'
+          '//---------------------------------------------------------------------------'
+          '__fastcall TForm1::TForm1(TComponent* Owner)'
+          '    : TForm(Owner)'
+          '{'
+          '}'
+          '//---------------------------------------------------------------------------')
+      end
+    end
+  end
+  object StatusBar: TStatusBar
+    Left = 0
+    Top = 374
+    Width = 552
+    Height = 19
+    Align = alBottom
   end
 end

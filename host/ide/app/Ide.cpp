@@ -1,9 +1,11 @@
 #include "Ide.h"
 
 #include "AboutForm.h"
+#include "Designer.h"
 #include "EditorForm.h"
 #include "ExptIntf.h"
 #include "FileNameForm.h"
+#include "IdeDelays.h"
 #include "IdeToolServices.h"
 #include "InspectorForm.h"
 #include "InstallPackagesForm.h"
@@ -47,7 +49,7 @@ AnsiString FileNamePart(const AnsiString& Path)
 
 } // namespace
 
-TIde::TIde(bool Interactive) : FInteractive(Interactive)
+TIde::TIde(bool Interactive) : FInteractive(Interactive), FDesigner(new TDesigner(*this))
 {
 }
 
@@ -95,11 +97,14 @@ bool TIde::Start(const std::vector<AnsiString>& Packages, bool PackagesGiven)
     ToolServices = FToolServices;
 
     Application->SetTitle(kProductName);
+    Application->SetHintPause(DelayMs(TIdeDelay::HintPause));
+    Application->SetHintHidePause(DelayMs(TIdeDelay::HintHide));
     Application->CreateForm(FMainForm);
     Application->SetMainForm(FMainForm);
     FMainForm->SetCaption(AnsiString(kProductName) + " - " + FProject.Name);
     FInspector = new TInspectorForm(Application);
     FEditor = new TEditorForm(Application);
+    FProject.Units = {{"Unit1", FEditor->SourceMemo->GetText(), NewUnitHeader("Unit1", "TForm1"), "Form1"}};
     FMainForm->Show();
     FInspector->Show();
     FEditor->Show();
@@ -159,6 +164,10 @@ void TIde::Shutdown()
     FMainForm = nullptr;
     FInspector = nullptr;
     FEditor = nullptr;
+    FMessageView = nullptr;
+    FProjectManager = nullptr;
+    FDesigner->Forget();
+    FHandlers.clear();
     FPackages.Unload();
     // Experts may have kept the pointer without a reference; they are gone now.
     ToolServices = nullptr;
@@ -219,7 +228,7 @@ void TIde::FileOpen()
     }
     std::ostringstream Text;
     Text << In.rdbuf();
-    FEditor->SourceMemo->GetLines()->SetText(Text.str());
+    FEditor->ActiveMemo()->GetLines()->SetText(Text.str());
     FEditor->SetCaption(FileNamePart(FileName));
     FProject.FileName = FileName;
     ShowStatus("Opened " + FileName);
@@ -231,7 +240,7 @@ void TIde::FileSave()
     if (FileName.empty() && !TFileNameForm::Ask("Save As", FileName))
         return;
     std::ofstream Out(FileName, std::ios::binary | std::ios::trunc);
-    const AnsiString Text = FEditor->SourceMemo->GetText();
+    const AnsiString Text = FEditor->ActiveMemo()->GetText();
     Out.write(Text.data(), static_cast<std::streamsize>(Text.size()));
     Out.close();
     if (!Out) {
@@ -295,6 +304,12 @@ int IdeMain(const std::vector<AnsiString>& Args)
     AnsiString Error;
     if (!ParseIdeOptions(Args, Options, Error))
         return UsageError(Error, {});
+    double Factor = 1;
+    if (Options.SlowFactor > 0)
+        Factor = Options.SlowFactor;
+    else if (!SlowFactorFromEnvironment(Factor, Error) && !Error.empty())
+        WriteLine(stderr, AnsiString(kProgram) + ": " + Error + "; the IDE runs at its own speed");
+    SetSlowFactor(Factor);
     int ExitCode = ExitOk;
     {
         // The packages' options are known once the packages are loaded; until the
