@@ -119,6 +119,21 @@ bool CheckCaptionHolds(const AnsiString& Path, const AnsiString& Part)
     return JudgeCheck(ScriptCommand(scCheckCaptionHolds, Path, Part));
 }
 
+bool CheckComboText(const AnsiString& Path, const AnsiString& Expected)
+{
+    return JudgeCheck(ScriptCommand(scCheckComboText, Path, Expected));
+}
+
+bool CheckComboHolds(const AnsiString& Path, const AnsiString& Item)
+{
+    return JudgeCheck(ScriptCommand(scCheckComboHolds, Path, Item));
+}
+
+bool CheckItemChecked(const AnsiString& Path, const AnsiString& Item)
+{
+    return JudgeCheck(ScriptCommand(scCheckItemChecked, Path, Item));
+}
+
 void KeepScriptFailure(const AnsiString& Failure)
 {
     Failures().push_back(Failure);

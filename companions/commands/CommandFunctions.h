@@ -42,6 +42,9 @@ bool CheckEnabled(const AnsiString& Path, bool Expected);
 bool CheckShown(const AnsiString& Path, bool Expected);
 bool CheckProperty(const AnsiString& Path, const AnsiString& Expected);
 bool CheckCaptionHolds(const AnsiString& Path, const AnsiString& Part);
+bool CheckComboText(const AnsiString& Path, const AnsiString& Expected);
+bool CheckComboHolds(const AnsiString& Path, const AnsiString& Item);
+bool CheckItemChecked(const AnsiString& Path, const AnsiString& Item);
 
 // Check, a line of any check row, judged now by its row's act; its failure kept.
 bool JudgeCheck(const TScriptLine& Check);

@@ -39,6 +39,18 @@ const TCommandRow kCompanionRows[] = {
     {scCheckShown,         "CheckShown",           2,    ckComponent,  vkState, crCheck, nullptr},
     {scCheckProperty,      "CheckProperty",        2,    ckComponent,  vkText,  crCheck, nullptr},
     {scCheckCaptionHolds,  "CheckCaptionHolds",    2,    ckComponent,  vkText,  crCheck, nullptr},
+    {scSetComboItem,       "SetComboItem",         2,    ckComboBox,   vkText,  crSet,   nullptr},
+    {scSetComboText,       "SetComboText",         2,    ckComboBox,   vkText,  crSet,   nullptr},
+    {scGetComboText,       "val=GetComboText",     1,    ckComboBox,   vkNone,  crRead,  "AnsiString val"},
+    {scGetComboItems,      "val=GetComboItems",    1,    ckComboBox,   vkNone,  crRead,  "AnsiString val"},
+    {scCheckComboText,     "CheckComboText",       2,    ckComboBox,   vkText,  crCheck, nullptr},
+    {scCheckComboHolds,    "CheckComboHolds",      2,    ckComboBox,   vkText,  crCheck, nullptr},
+    {scSetCheckListItem,   "SetCheckListItem",     2,    ckCheckListBox, vkText, crSet,  nullptr},
+    {scSetItemChecked,     "SetItemChecked",       2,    ckCheckListBox, vkText, crSet,  nullptr},
+    {scSetItemUnchecked,   "SetItemUnchecked",     2,    ckCheckListBox, vkText, crSet,  nullptr},
+    {scGetCheckedItems,    "val=GetCheckedItems",  1,    ckCheckListBox, vkNone, crRead, "AnsiString val"},
+    {scCheckItemChecked,   "CheckItemChecked",     2,    ckCheckListBox, vkText, crCheck, nullptr},
+    {scClickToolButton,    "ClickToolButton",      1,    ckToolButton, vkNone,  crClick, nullptr},
     {scBlank,              nullptr,                0,    ckNone,       vkNone,  crClick, nullptr},
 };
 
@@ -56,6 +68,9 @@ const TKindName kCompanionKinds[] = {
     {ckTreeView,   "TTreeView",   "tree view"},
     {ckWinControl, "TWinControl", "control with a window"},
     {ckComponent,  "TComponent",  "component"},
+    {ckComboBox,   "TComboBox",   "combo box"},
+    {ckCheckListBox, "TCheckListBox", "check-list box"},
+    {ckToolButton, "TSpeedButton", "tool button"},
     {ckNone,       "",            ""},
 };
 

@@ -71,15 +71,31 @@ constexpr TScriptCommand scCheckEnabled = TScriptCommand(kFirstCompanionCommand 
 constexpr TScriptCommand scCheckShown = TScriptCommand(kFirstCompanionCommand + 27);
 constexpr TScriptCommand scCheckProperty = TScriptCommand(kFirstCompanionCommand + 28);
 constexpr TScriptCommand scCheckCaptionHolds = TScriptCommand(kFirstCompanionCommand + 29);
+constexpr TScriptCommand scSetComboItem = TScriptCommand(kFirstCompanionCommand + 30);
+constexpr TScriptCommand scSetComboText = TScriptCommand(kFirstCompanionCommand + 31);
+constexpr TScriptCommand scGetComboText = TScriptCommand(kFirstCompanionCommand + 32);
+constexpr TScriptCommand scGetComboItems = TScriptCommand(kFirstCompanionCommand + 33);
+constexpr TScriptCommand scCheckComboText = TScriptCommand(kFirstCompanionCommand + 34);
+constexpr TScriptCommand scCheckComboHolds = TScriptCommand(kFirstCompanionCommand + 35);
+constexpr TScriptCommand scSetCheckListItem = TScriptCommand(kFirstCompanionCommand + 36);
+constexpr TScriptCommand scSetItemChecked = TScriptCommand(kFirstCompanionCommand + 37);
+constexpr TScriptCommand scSetItemUnchecked = TScriptCommand(kFirstCompanionCommand + 38);
+constexpr TScriptCommand scGetCheckedItems = TScriptCommand(kFirstCompanionCommand + 39);
+constexpr TScriptCommand scCheckItemChecked = TScriptCommand(kFirstCompanionCommand + 40);
+constexpr TScriptCommand scClickToolButton = TScriptCommand(kFirstCompanionCommand + 41);
 
 // Their kinds: a list box, a memo, a tree view; a control with a window of its
 // own (it takes keys); any component (it has a caption, a state or properties);
-// and any control (ckControl, above: it takes a click at a point).
+// a combo box, a check-list box, a tool button; and any control (ckControl,
+// above: it takes a click at a point).
 constexpr TControlKind ckListBox = TControlKind(kFirstCompanionKind + 1);
 constexpr TControlKind ckMemo = TControlKind(kFirstCompanionKind + 2);
 constexpr TControlKind ckTreeView = TControlKind(kFirstCompanionKind + 3);
 constexpr TControlKind ckWinControl = TControlKind(kFirstCompanionKind + 4);
 constexpr TControlKind ckComponent = TControlKind(kFirstCompanionKind + 5);
+constexpr TControlKind ckComboBox = TControlKind(kFirstCompanionKind + 6);
+constexpr TControlKind ckCheckListBox = TControlKind(kFirstCompanionKind + 7);
+constexpr TControlKind ckToolButton = TControlKind(kFirstCompanionKind + 8);
 
 // The companions' own rows, after the package's in every lookup.
 struct TCompanionRows {

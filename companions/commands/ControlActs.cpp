@@ -7,6 +7,8 @@
 #include "ScriptValues.h"
 #include "TreeControls.h"
 
+#include "Buttons.h"
+#include "CheckLst.h"
 #include "ComCtrls.h"
 #include "StdCtrls.h"
 
@@ -108,6 +110,64 @@ AnsiString WhyNotHeld(TComponent* C, const TScriptLine& L)
     if (!ListItemsOf(C, Items) || FindListItem(Items, L.Value) >= 0)
         return AnsiString();
     return MissingItemReason(C, L.Value);
+}
+
+bool ReadComboText(TComponent* C, TControlValue& Value)
+{
+    AnsiString Text;
+    if (!ComboTextOf(C, Text))
+        return false;
+    Value = TextValue(Text);
+    return true;
+}
+
+bool ReadCheckedItems(TComponent* C, TControlValue& Value)
+{
+    std::vector<AnsiString> Items;
+    if (!CheckedItemsOf(C, Items))
+        return false;
+    Value = TextValue(Joined(Items));
+    return true;
+}
+
+// The item itself when its box is ticked, else the ticked items.
+bool ReadItemChecked(TComponent* C, const TScriptLine& L, TControlValue& Value)
+{
+    std::vector<AnsiString> Items;
+    if (!CheckedItemsOf(C, Items))
+        return false;
+    Value = TextValue(FindListItem(Items, L.Value) >= 0 ? L.Value : Joined(Items));
+    return true;
+}
+
+bool SetComboItem(const TScriptLine& L)
+{
+    return ::SetComboItem(L.Path, L.Value);
+}
+
+bool SetComboText(const TScriptLine& L)
+{
+    return ::SetComboText(L.Path, L.Value);
+}
+
+bool SetCheckListItem(const TScriptLine& L)
+{
+    return ::SetCheckListItem(L.Path, L.Value);
+}
+
+bool SetChecked(const TScriptLine& L)
+{
+    return ::SetItemChecked(L.Path, L.Value);
+}
+
+bool SetUnchecked(const TScriptLine& L)
+{
+    return ::SetItemUnchecked(L.Path, L.Value);
+}
+
+AnsiString WhyNoComboText(TComponent* C, const TScriptLine&)
+{
+    return ::WhyNoComboText(C);
 }
 
 // ---- memos ----
@@ -389,6 +449,18 @@ const TCommandAct kControlActs[] = {
     {scCheckShown,          nullptr, nullptr,      ReadShown},
     {scCheckProperty,       nullptr, nullptr,      nullptr,               nullptr,    ReadProperty,   WhyNoProperty},
     {scCheckCaptionHolds,   nullptr, nullptr,      nullptr,               nullptr,    ReadCaptionHolds},
+    {scSetComboItem,        nullptr, SetComboItem, ReadListItem,          nullptr,    nullptr,        WhyNoItem},
+    {scSetComboText,        nullptr, SetComboText, ReadComboText,         nullptr,    nullptr,        WhyNoComboText},
+    {scGetComboText,        nullptr, nullptr,      ReadComboText},
+    {scGetComboItems,       nullptr, nullptr,      ReadListItems},
+    {scCheckComboText,      nullptr, nullptr,      ReadComboText},
+    {scCheckComboHolds,     nullptr, nullptr,      nullptr,               nullptr,    ReadListHolds,  WhyNotHeld},
+    {scSetCheckListItem,    nullptr, SetCheckListItem, ReadListItem,      nullptr,    nullptr,        WhyNoItem},
+    {scSetItemChecked,      nullptr, SetChecked,   ReadCheckedItems,      nullptr,    nullptr,        WhyNoItem},
+    {scSetItemUnchecked,    nullptr, SetUnchecked, ReadCheckedItems,      nullptr,    nullptr,        WhyNoItem},
+    {scGetCheckedItems,     nullptr, nullptr,      ReadCheckedItems},
+    {scCheckItemChecked,    nullptr, nullptr,      nullptr,               nullptr,    ReadItemChecked, WhyNotHeld},
+    {scClickToolButton,     ::ClickToolButton},
     {scBlank,               nullptr, nullptr,      nullptr},
 };
 
@@ -398,6 +470,9 @@ const TKindClass kControlKindClasses[] = {
     {ckTreeView,   []() -> TClass { return &TTreeView::StaticClass(); }},
     {ckWinControl, []() -> TClass { return &TWinControl::StaticClass(); }},
     {ckComponent,  []() -> TClass { return &TComponent::StaticClass(); }},
+    {ckComboBox,   []() -> TClass { return &TComboBox::StaticClass(); }},
+    {ckCheckListBox, []() -> TClass { return &TCheckListBox::StaticClass(); }},
+    {ckToolButton, []() -> TClass { return &TSpeedButton::StaticClass(); }},
     {ckNone,       nullptr},
 };
 

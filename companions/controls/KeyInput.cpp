@@ -3,6 +3,7 @@
 #include "Quorvel_nav.h"
 #include "ScriptValues.h"
 
+#include "Buttons.h"
 #include "Controls.h"
 
 #include <cstring>
@@ -281,4 +282,19 @@ bool ClickControlAt(const AnsiString& Path, const AnsiString& Point)
 {
     int X = 0, Y = 0;
     return ParsePoint(Point, X, Y) && ClickControlAt(Path, X, Y);
+}
+
+bool ClickToolButton(const AnsiString& Path)
+{
+    auto* Button = ControlAt<TSpeedButton>(Path);
+    if (!Button || !Button->Showing() || !Button->GetEnabled())
+        return false;
+    const HWND Window = Button->GetHandle();
+    const LPARAM Middle = MAKELPARAM(Button->GetWidth() / 2, Button->GetHeight() / 2);
+    SendMessageA(Window, WM_MOUSEMOVE, 0, Middle);
+    if (IsWindow(Window))
+        SendMessageA(Window, WM_LBUTTONDOWN, MK_LBUTTON, Middle);
+    if (IsWindow(Window))
+        SendMessageA(Window, WM_LBUTTONUP, 0, Middle);
+    return true;
 }

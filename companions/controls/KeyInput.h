@@ -53,5 +53,8 @@ bool PressKey(const AnsiString& Path, const AnsiString& Keys);
 // as a person's mouse makes it: WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP. False
 // when Path names no shown control or the point is outside it.
 bool ClickControlAt(const AnsiString& Path, int X, int Y);
+// Clicks the tool button (a palette's, a tool bar's) at its middle as a person's
+// mouse does; false when Path names no shown, enabled tool button.
+bool ClickToolButton(const AnsiString& Path);
 // The point as a script line gives it ("40,60").
 bool ClickControlAt(const AnsiString& Path, const AnsiString& Point);

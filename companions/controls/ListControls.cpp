@@ -1,9 +1,12 @@
 #include "ListControls.h"
 
+#include "KeyInput.h"
+
 #include "Quorvel_nav.h"
 #include "ScriptLine.h"
 #include "ScriptValues.h"
 
+#include "CheckLst.h"
 #include "StdCtrls.h"
 
 #include <algorithm>
@@ -11,9 +14,41 @@
 
 namespace {
 
-TListBox* ListOf(TComponent* C)
+// A list of any of the kinds: its items, its selection, and the notification a
+// person's choice sends its parent.
+struct TItemList {
+    TWinControl* Control = nullptr;
+    TStrings* Items = nullptr;
+    WORD SelChange = 0;
+    int Index() const
+    {
+        if (auto* L = dynamic_cast<TListBox*>(Control))
+            return L->GetItemIndex();
+        if (auto* L = dynamic_cast<TCheckListBox*>(Control))
+            return L->GetItemIndex();
+        return static_cast<TComboBox*>(Control)->GetItemIndex();
+    }
+    void Select(int I) const
+    {
+        if (auto* L = dynamic_cast<TListBox*>(Control))
+            L->SetItemIndex(I);
+        else if (auto* L = dynamic_cast<TCheckListBox*>(Control))
+            L->SetItemIndex(I);
+        else
+            static_cast<TComboBox*>(Control)->SetItemIndex(I);
+    }
+};
+
+TItemList ListOf(TComponent* C)
 {
-    return dynamic_cast<TListBox*>(C);
+    TItemList L;
+    if (auto* List = dynamic_cast<TListBox*>(C))
+        L = {List, List->GetItems(), LBN_SELCHANGE};
+    else if (auto* Checks = dynamic_cast<TCheckListBox*>(C))
+        L = {Checks, Checks->GetItems(), LBN_SELCHANGE};
+    else if (auto* Combo = dynamic_cast<TComboBox*>(C))
+        L = {Combo, Combo->GetItems(), CBN_SELCHANGE};
+    return L;
 }
 
 AnsiString Lower(const AnsiString& S)
@@ -58,15 +93,15 @@ void NotifyParent(HWND Window, WORD Code)
 
 bool IsItemList(TComponent* C)
 {
-    return ListOf(C) != nullptr;
+    return ListOf(C).Control != nullptr;
 }
 
 bool ListItemsOf(TComponent* C, std::vector<AnsiString>& Items)
 {
-    TListBox* List = ListOf(C);
-    if (!List)
+    const TItemList List = ListOf(C);
+    if (!List.Control)
         return false;
-    TStrings* Strings = List->GetItems();
+    TStrings* Strings = List.Items;
     const int N = Strings->Count();
     Items.clear();
     Items.reserve(static_cast<size_t>(N));
@@ -77,17 +112,17 @@ bool ListItemsOf(TComponent* C, std::vector<AnsiString>& Items)
 
 int ListIndexOf(TComponent* C)
 {
-    TListBox* List = ListOf(C);
-    return List ? List->GetItemIndex() : -2;
+    const TItemList List = ListOf(C);
+    return List.Control ? List.Index() : -2;
 }
 
 AnsiString ListItemOf(TComponent* C)
 {
-    TListBox* List = ListOf(C);
-    if (!List)
+    const TItemList List = ListOf(C);
+    if (!List.Control)
         return AnsiString();
-    const int I = List->GetItemIndex();
-    return I >= 0 && I < List->GetItems()->Count() ? List->GetItems()->Get(I) : AnsiString();
+    const int I = List.Index();
+    return I >= 0 && I < List.Items->Count() ? List.Items->Get(I) : AnsiString();
 }
 
 int FindListItem(const std::vector<AnsiString>& Items, const AnsiString& Text, int Occurrence)
@@ -95,6 +130,12 @@ int FindListItem(const std::vector<AnsiString>& Items, const AnsiString& Text, i
     for (size_t I = 0; I < Items.size(); ++I)
         if (Items[I] == Text && --Occurrence == 0)
             return static_cast<int>(I);
+    // An item of a list in columns (names and values, a tab between) by its first column.
+    if (Occurrence > 0 && Text.find('\t') == AnsiString::npos)
+        for (size_t I = 0; I < Items.size(); ++I)
+            if (Items[I].compare(0, Items[I].find('\t'), Text) == 0 && Items[I].find('\t') != AnsiString::npos &&
+                --Occurrence == 0)
+                return static_cast<int>(I);
     return -1;
 }
 
@@ -169,18 +210,18 @@ AnsiString MissingIndexReason(TComponent* C, int Index)
 
 bool ChooseListIndex(TComponent* C, int Index)
 {
-    TListBox* List = ListOf(C);
-    if (!List || !WhyNotChoosable(List).empty() || Index < 0 || Index >= List->GetItems()->Count())
+    const TItemList List = ListOf(C);
+    if (!List.Control || !WhyNotChoosable(C).empty() || Index < 0 || Index >= List.Items->Count())
         return false;
-    List->SetItemIndex(Index);
-    NotifyParent(List->GetHandle(), LBN_SELCHANGE);
+    List.Select(Index);
+    NotifyParent(List.Control->GetHandle(), List.SelChange);
     return true;
 }
 
 bool DoubleClickListIndex(TComponent* C, int Index)
 {
-    TListBox* List = ListOf(C);
-    if (!List || !WhyNotChoosable(List).empty())
+    auto* List = dynamic_cast<TWinControl*>(ListOf(C).Control);
+    if (!List || dynamic_cast<TComboBox*>(List) || !WhyNotChoosable(List).empty())
         return false;
     const HWND Window = List->GetHandle();
     if (!ChooseListIndex(C, Index))
@@ -246,4 +287,110 @@ bool ListHolds(const AnsiString& Path, const AnsiString& Text)
 {
     std::vector<AnsiString> Items;
     return ListItemsOf(ComponentFromPath(Path), Items) && FindListItem(Items, Text) >= 0;
+}
+
+bool CheckedItemsOf(TComponent* C, std::vector<AnsiString>& Items)
+{
+    auto* List = dynamic_cast<TCheckListBox*>(C);
+    if (!List)
+        return false;
+    Items.clear();
+    for (int I = 0; I < List->GetItems()->Count(); ++I)
+        if (List->GetChecked(I))
+            Items.push_back(List->GetItems()->Get(I));
+    return true;
+}
+
+bool SetListItemChecked(const AnsiString& Path, const AnsiString& Text, bool Checked)
+{
+    auto* List = ControlAt<TCheckListBox>(Path);
+    std::vector<AnsiString> Items;
+    if (!List || !ListItemsOf(List, Items))
+        return false;
+    const int Index = FindListItem(Items, Text);
+    if (Index < 0 || !WhyNotChoosable(List).empty())
+        return false;
+    if (List->GetChecked(Index) == Checked)
+        return true;
+    const HWND Window = List->GetHandle();
+    if (!ChooseListIndex(List, Index) || !IsWindow(Window) || TControl::FindControl(Window) != List)
+        return false;
+    TKeyStroke Space;
+    Space.Key = VK_SPACE;
+    SendKeyStroke(Window, Space);
+    // Its own handler may have put the box back, or taken the list away.
+    return IsWindow(Window) && TControl::FindControl(Window) == List && Index < List->GetItems()->Count() &&
+           List->GetChecked(Index) == Checked;
+}
+
+bool SetItemChecked(const AnsiString& Path, const AnsiString& Text)
+{
+    return SetListItemChecked(Path, Text, true);
+}
+
+bool SetItemUnchecked(const AnsiString& Path, const AnsiString& Text)
+{
+    return SetListItemChecked(Path, Text, false);
+}
+
+AnsiString GetCheckedItems(const AnsiString& Path)
+{
+    std::vector<AnsiString> Items;
+    AnsiString Text;
+    if (CheckedItemsOf(ComponentFromPath(Path), Items))
+        for (size_t I = 0; I < Items.size(); ++I)
+            Text += (I ? "\n" : "") + Items[I];
+    return Text;
+}
+
+bool SetCheckListItem(const AnsiString& Path, const AnsiString& Text)
+{
+    return ControlAt<TCheckListBox>(Path) && SetListItem(Path, Text);
+}
+
+bool SetComboItem(const AnsiString& Path, const AnsiString& Text)
+{
+    return ControlAt<TComboBox>(Path) && SetListItem(Path, Text);
+}
+
+bool ComboTextOf(TComponent* C, AnsiString& Text)
+{
+    auto* Combo = dynamic_cast<TComboBox*>(C);
+    if (!Combo)
+        return false;
+    Text = Combo->GetText();
+    return true;
+}
+
+AnsiString WhyNoComboText(TComponent* C)
+{
+    auto* Combo = dynamic_cast<TComboBox*>(C);
+    if (!Combo)
+        return AnsiString();
+    if (Combo->GetStyle() == csDropDownList)
+        return "it is a list to choose from, whose text cannot be typed: SetComboItem chooses its item";
+    return WhyNotChoosable(Combo);
+}
+
+bool SetComboText(const AnsiString& Path, const AnsiString& Text)
+{
+    auto* Combo = ControlAt<TComboBox>(Path);
+    if (!Combo || !WhyNoComboText(Combo).empty())
+        return false;
+    const HWND Window = Combo->GetHandle();
+    Combo->SetText(Text);
+    NotifyParent(Window, CBN_EDITCHANGE);
+    return true;
+}
+
+AnsiString GetComboText(const AnsiString& Path)
+{
+    AnsiString Text;
+    ComboTextOf(ControlAt<TComboBox>(Path), Text);
+    return Text;
+}
+
+AnsiString GetComboItems(const AnsiString& Path)
+{
+    return ControlAt<TComboBox>(Path) ? GetListItems(Path) : AnsiString();
 }

@@ -1,17 +1,19 @@
 // ListControls: the lists of the IDE (list boxes, the Message view and the
-// package list among them) read, chosen from and explained through the class
-// library's own accessors, never by what a window draws: an owner-drawn list
-// reads the same. A choice is made as a person's is seen by the list's owner:
-// the selection moves and the list's own notification (LBN_SELCHANGE, through
-// its parent) runs its OnClick. Win32: linked into both companions.
+// package list among them, check-list boxes, combo boxes) read, chosen from and
+// explained through the class library's own accessors, never by what a window
+// draws: an owner-drawn list reads the same. A choice is made as a person's is
+// seen by the list's owner: the selection moves and the list's own notification
+// (LBN_SELCHANGE or CBN_SELCHANGE, through its parent) runs its handlers. An item
+// of a list in columns (names, a tab, values: the Object Inspector's) is also
+// named by its first column. Win32: linked into both companions.
 #pragma once
 
 #include "Classes.h"
 
 #include <vector>
 
-// Whether C is a control whose items these functions read (a list box or a
-// class derived from it).
+// Whether C is a control whose items these functions read: a list box, a
+// check-list box or a combo box (or of a class derived from one).
 bool IsItemList(TComponent* C);
 
 // The items of the list C, in order; false when C is no list.
@@ -62,3 +64,29 @@ AnsiString GetListItem(const AnsiString& Path);
 int GetListCount(const AnsiString& Path);
 // Whether the list holds an item whose text is exactly Text.
 bool ListHolds(const AnsiString& Path, const AnsiString& Text);
+
+// Check-list boxes: the items whose box is ticked, in order; false when C is no
+// check-list box.
+bool CheckedItemsOf(TComponent* C, std::vector<AnsiString>& Items);
+// Ticks (or clears) the box of the item whose text is Text as a person does: the
+// item chosen, then Space, so OnClickCheck runs. True when the box ends in that
+// state (also when it was in it already, and then nothing is sent).
+bool SetListItemChecked(const AnsiString& Path, const AnsiString& Text, bool Checked);
+bool SetItemChecked(const AnsiString& Path, const AnsiString& Text);
+bool SetItemUnchecked(const AnsiString& Path, const AnsiString& Text);
+// The ticked items joined by "\n".
+AnsiString GetCheckedItems(const AnsiString& Path);
+// The choices of a check-list box and of a combo box, each on its own kind only.
+bool SetCheckListItem(const AnsiString& Path, const AnsiString& Text);
+bool SetComboItem(const AnsiString& Path, const AnsiString& Text);
+
+// Combo boxes: the text shown (an editable box's edit, or the chosen item's).
+bool ComboTextOf(TComponent* C, AnsiString& Text);
+// Why the combo box C takes no typed text (a list to choose from), empty when it does.
+AnsiString WhyNoComboText(TComponent* C);
+// Gives an editable combo box the text as typing it would end: the edit holds it
+// and the box's notification (CBN_EDITCHANGE) runs its OnChange. False for a box
+// that is only a list (csDropDownList), or one not shown or disabled.
+bool SetComboText(const AnsiString& Path, const AnsiString& Text);
+AnsiString GetComboText(const AnsiString& Path);
+AnsiString GetComboItems(const AnsiString& Path);
