@@ -233,7 +233,7 @@ bool TypeText(const AnsiString& Path, const AnsiString& Text)
     const HWND Window = KeyWindowOf(ComponentFromPath(Path));
     if (!Window)
         return false;
-    SendTypedText(Window, Text);
+    SendTypedText(Window, UnescapeLineBreaks(Text));
     return true;
 }
 

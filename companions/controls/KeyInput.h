@@ -44,7 +44,8 @@ void SendKeyStroke(HWND Window, const TKeyStroke& Stroke);
 void SendTypedText(HWND Window, const AnsiString& Text);
 
 // By path: false, sending nothing, when Path names no control with a window, or
-// (PressKey) Keys names no key.
+// (PressKey) Keys names no key. TypeText takes the text as a script line writes
+// it: \n (a backslash and n) is Enter and \\ a backslash (ScriptValues.h).
 bool TypeText(const AnsiString& Path, const AnsiString& Text);
 bool PressKey(const AnsiString& Path, const AnsiString& Keys);
 
