@@ -3,6 +3,7 @@
 #include "CommandActs.h"
 #include "ScriptLineSink.h"
 
+#include "CheckLst.h"
 #include "ComCtrls.h"
 #include "ExptIntf.h"
 #include "F_script.h"
@@ -235,6 +236,7 @@ void TRecorder::Stop()
         return;
     try {
         EndOfMessage();
+        FlushTyping();
     } catch (...) {
     }
     UnhookAll();
@@ -338,6 +340,7 @@ void TRecorder::EndOfMessage()
 {
     EndClick();
     EndToggle();
+    CompareChecks();
     ComparePages();
     FActionRecorded = false;
 }
@@ -375,7 +378,7 @@ void TRecorder::MessageTaken(MSG& Msg)
 
 void TRecorder::InputMessage(MSG& Msg)
 {
-    TControl* C = IdeControl(Msg.hwnd);
+    TControl* C = KeyControl(Msg.hwnd);
     if (!C)
         return;
     FIdeInput = true;
@@ -384,6 +387,7 @@ void TRecorder::InputMessage(MSG& Msg)
         return;
     if (MaySwitchPage(Msg.message))
         SnapshotPages(Form);
+    ControlInput(Msg, C);
     if (Msg.message == WM_KEYDOWN || Msg.message == WM_SYSKEYDOWN)
         KeyDown(Msg, dynamic_cast<TWinControl*>(C), Form);
 }
@@ -402,9 +406,11 @@ void TRecorder::KeyDown(MSG& Msg, TWinControl* Control, TCustomForm* Form)
             return;
         }
     }
+    if (ControlKey(Msg, Control))
+        return;
     if (Msg.message != WM_KEYDOWN || (Key != VK_RETURN && Key != VK_ESCAPE))
         return;
-    if (Key == VK_RETURN && dynamic_cast<TEdit*>(Control))
+    if (Key == VK_RETURN && (dynamic_cast<TEdit*>(Control) || dynamic_cast<TComboBox*>(Control)))
         CommitEdit(Msg.hwnd);
     if (Control->WantsKey(Key))
         return;
@@ -419,6 +425,10 @@ void TRecorder::MessageSent(const CWPSTRUCT& Sent)
 {
     switch (Sent.message) {
     case WM_COMMAND: {
+        if (HIWORD(Sent.wParam) == LBN_SELCHANGE && Sent.lParam && FIdeInput && !FClick.Active) {
+            ChoiceMade(reinterpret_cast<HWND>(Sent.lParam), HIWORD(Sent.wParam));
+            return;
+        }
         // A click or toggle inside a click or toggle is the outer one's handler at work.
         if (HIWORD(Sent.wParam) != BN_CLICKED || !Sent.lParam || !FIdeInput || FClick.Active || FToggle)
             return;
@@ -436,13 +446,22 @@ void TRecorder::MessageSent(const CWPSTRUCT& Sent)
         if (Sent.wParam && FClick.Active)
             ModalLoopStarts(Sent.hwnd);
         return;
+    case WM_NOTIFY:
+        if (FIdeInput && Sent.lParam)
+            TreeNotified(*reinterpret_cast<const NMHDR*>(Sent.lParam));
+        return;
     case WM_SETFOCUS:
         if (auto* Edit = dynamic_cast<TEdit*>(IdeControl(Sent.hwnd))) {
             FEdit = Sent.hwnd;
             FEditText = Edit->GetText();
+        } else if (auto* Combo = dynamic_cast<TComboBox*>(KeyControl(Sent.hwnd))) {
+            FEdit = Sent.hwnd;
+            FEditText = Combo->GetText();
         }
         return;
     case WM_KILLFOCUS:
+        if (Sent.hwnd == FTyping)
+            FlushTyping();
         if (Sent.hwnd == FEdit) {
             CommitEdit(Sent.hwnd);
             FEdit = nullptr;
@@ -510,7 +529,7 @@ void TRecorder::WriteClick(bool Async)
     FClick = TPendingClick();
     if (Click.Form)
         RemoveFreeNotification(Click.Form);
-    EmitLine(ScriptCommand(Click.Command, Click.Path, AnsiString(), false, Async));
+    EmitLine(ScriptCommand(Click.Command, Click.Path, Click.Value, false, Async));
     FActionRecorded = true;
 }
 
@@ -567,7 +586,9 @@ void TRecorder::CommitEdit(HWND Window)
 {
     if (Window != FEdit)
         return;
-    auto* Edit = dynamic_cast<TEdit*>(IdeControl(Window));
+    auto* Edit = dynamic_cast<TControl*>(IdeControl(Window));
+    if (!dynamic_cast<TEdit*>(Edit))
+        Edit = dynamic_cast<TComboBox*>(KeyControl(Window));
     if (!Edit)
         return;
     const AnsiString Text = Edit->GetText();
@@ -577,6 +598,11 @@ void TRecorder::CommitEdit(HWND Window)
     FEditText = Text;
     TScriptLine Line;
     AnsiString Reason;
+    if (auto* Combo = dynamic_cast<TComboBox*>(Edit)) {
+        if (Combo->GetStyle() == csDropDown)
+            EmitLine(ScriptCommand(scSetComboText, PathOfComponent(Combo), Text));
+        return;
+    }
     if (!StateLineFor(Edit, crSet, Line, Reason))
         return;
     EmitLine(Line);
@@ -622,6 +648,9 @@ void TRecorder::EmitLine(const TScriptLine& Line)
 
 void TRecorder::Emit(const AnsiString& Line)
 {
+    // What was typed comes before whatever the person did next.
+    if (!FFlushing)
+        FlushTyping();
     // Inserting sends the window messages of its own; none of them is the person's.
     if (FSink) {
         if (FSinkComponent->IsDestroying())

@@ -134,6 +134,11 @@ bool CheckItemChecked(const AnsiString& Path, const AnsiString& Item)
     return JudgeCheck(ScriptCommand(scCheckItemChecked, Path, Item));
 }
 
+bool CheckListItems(const AnsiString& Path, const AnsiString& Items)
+{
+    return JudgeCheck(ScriptCommand(scCheckListItems, Path, Items));
+}
+
 void KeepScriptFailure(const AnsiString& Failure)
 {
     Failures().push_back(Failure);

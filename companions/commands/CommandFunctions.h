@@ -45,6 +45,7 @@ bool CheckCaptionHolds(const AnsiString& Path, const AnsiString& Part);
 bool CheckComboText(const AnsiString& Path, const AnsiString& Expected);
 bool CheckComboHolds(const AnsiString& Path, const AnsiString& Item);
 bool CheckItemChecked(const AnsiString& Path, const AnsiString& Item);
+bool CheckListItems(const AnsiString& Path, const AnsiString& Items);
 
 // Check, a line of any check row, judged now by its row's act; its failure kept.
 bool JudgeCheck(const TScriptLine& Check);

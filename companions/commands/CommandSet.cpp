@@ -51,6 +51,8 @@ const TCommandRow kCompanionRows[] = {
     {scGetCheckedItems,    "val=GetCheckedItems",  1,    ckCheckListBox, vkNone, crRead, "AnsiString val"},
     {scCheckItemChecked,   "CheckItemChecked",     2,    ckCheckListBox, vkText, crCheck, nullptr},
     {scClickToolButton,    "ClickToolButton",      1,    ckToolButton, vkNone,  crClick, nullptr},
+    {scCheckListItems,     "CheckListItems",       2,    ckListBox,    vkText,  crCheck, nullptr},
+    {scDoubleClickListItem, "DoubleClickListItem", 2,    ckListBox,    vkText,  crSet,   nullptr},
     {scBlank,              nullptr,                0,    ckNone,       vkNone,  crClick, nullptr},
 };
 

@@ -83,6 +83,8 @@ constexpr TScriptCommand scSetItemUnchecked = TScriptCommand(kFirstCompanionComm
 constexpr TScriptCommand scGetCheckedItems = TScriptCommand(kFirstCompanionCommand + 39);
 constexpr TScriptCommand scCheckItemChecked = TScriptCommand(kFirstCompanionCommand + 40);
 constexpr TScriptCommand scClickToolButton = TScriptCommand(kFirstCompanionCommand + 41);
+constexpr TScriptCommand scCheckListItems = TScriptCommand(kFirstCompanionCommand + 42);
+constexpr TScriptCommand scDoubleClickListItem = TScriptCommand(kFirstCompanionCommand + 43);
 
 // Their kinds: a list box, a memo, a tree view; a control with a window of its
 // own (it takes keys); any component (it has a caption, a state or properties);

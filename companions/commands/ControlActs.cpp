@@ -1,5 +1,9 @@
 #include "ControlActs.h"
 
+#include "CommandActs.h"
+#include "Quorvel_nav.h"
+#include "ScriptCheck.h"
+
 #include "AnyControl.h"
 #include "KeyInput.h"
 #include "ListControls.h"
@@ -56,6 +60,16 @@ bool ReadListItems(TComponent* C, TControlValue& Value)
     return true;
 }
 
+// The items as a script line writes them, \n between them.
+bool ReadListItemsAsWritten(TComponent* C, TControlValue& Value)
+{
+    std::vector<AnsiString> Items;
+    if (!ListItemsOf(C, Items))
+        return false;
+    Value = TextValue(EscapeLineBreaks(Joined(Items)));
+    return true;
+}
+
 bool ReadListCount(TComponent* C, TControlValue& Value)
 {
     std::vector<AnsiString> Items;
@@ -78,6 +92,11 @@ bool ReadListHolds(TComponent* C, const TScriptLine& L, TControlValue& Value)
 bool SetItem(const TScriptLine& L)
 {
     return ::SetListItem(L.Path, L.Value);
+}
+
+bool DoubleClickItem(const TScriptLine& L)
+{
+    return ::DoubleClickListItem(L.Path, L.Value);
 }
 
 bool SetIndex(const TScriptLine& L)
@@ -461,6 +480,8 @@ const TCommandAct kControlActs[] = {
     {scGetCheckedItems,     nullptr, nullptr,      ReadCheckedItems},
     {scCheckItemChecked,    nullptr, nullptr,      nullptr,               nullptr,    ReadItemChecked, WhyNotHeld},
     {scClickToolButton,     ::ClickToolButton},
+    {scCheckListItems,      nullptr, nullptr,      ReadListItemsAsWritten},
+    {scDoubleClickListItem, nullptr, DoubleClickItem, ReadListItem,       nullptr,    nullptr,        WhyNoItem},
     {scBlank,               nullptr, nullptr,      nullptr},
 };
 
@@ -477,6 +498,38 @@ const TKindClass kControlKindClasses[] = {
 };
 
 } // namespace
+
+bool CompanionCheckLineFor(TComponent* C, AnsiString& Line, AnsiString& Reason)
+{
+    if (CheckLineFor(C, Line, Reason))
+        return true;
+    const AnsiString Path = PathOfComponent(C);
+    if (Path.empty())
+        return false;
+    // The check that says most about a control of the kind: a list's items, a
+    // combo box's text, a memo's text, a tree's chosen node, any control's caption.
+    const TScriptCommand kPreferred[] = {scCheckListItems, scCheckComboText, scCheckMemoText, scCheckTreeNode,
+                                         scCheckCaption};
+    for (TScriptCommand Command : kPreferred) {
+        const TCommandRow* Row = FindCommandRow(Command);
+        TControlValue Now;
+        if (!Row || !ReadControl(*Row, C, Now))
+            continue;
+        const TScriptLine Check = ScriptCommand(Command, Path, Now.Text, Now.State);
+        const AnsiString Text = WriteCommandLine(Check);
+        TScriptLine Back;
+        AnsiString Ignored;
+        // Texts are verbatim: only a line that reads back as the same check is offered.
+        if (ParseOneLine(Text, Back, Ignored) && Back.Command == Check.Command && Back.Path == Check.Path &&
+            Back.Value == Check.Value) {
+            Line = Text;
+            return true;
+        }
+        Reason = "what it holds cannot be written in a script line that reads back the same";
+        return false;
+    }
+    return false;
+}
 
 const TCommandAct* ControlActs()
 {

@@ -1,6 +1,9 @@
 #include "AnyControl.h"
 
 #include "ListControls.h"
+#include "MemoControls.h"
+#include "ScriptValues.h"
+#include "TreeControls.h"
 
 #include "Quorvel_nav.h"
 
@@ -8,6 +11,7 @@
 #include "Menus.h"
 #include "TypInfo.h"
 
+#include <algorithm>
 #include <vector>
 
 bool CaptionOf(TComponent* C, AnsiString& Caption)
@@ -102,4 +106,39 @@ AnsiString GetProperty(const AnsiString& Path, const AnsiString& Name)
     AnsiString Text, Reason;
     PropertyTextOf(ComponentFromPath(Path), Name, Text, Reason);
     return Text;
+}
+
+std::vector<TContentRow> ContentsOf(TComponent* C, size_t Most)
+{
+    std::vector<TContentRow> Rows;
+    std::vector<AnsiString> Items, Checked;
+    const bool Checks = CheckedItemsOf(C, Checked);
+    auto Add = [&](const AnsiString& Name, const AnsiString& Value) { Rows.push_back({Name, Value}); };
+    auto Numbered = [&](const char* Name, int I) { return AnsiString(Name) + "[" + IntToStr(I) + "]"; };
+    if (ListItemsOf(C, Items)) {
+        for (size_t I = 0; I < Items.size(); ++I) {
+            const bool Ticked = Checks && FindListItem(Checked, Items[I]) >= 0;
+            Add(Numbered("Items", static_cast<int>(I)), Items[I] + (Ticked ? " [x]" : ""));
+        }
+        Add("ItemIndex", IntToStr(ListIndexOf(C)));
+    } else if (IsMemo(C)) {
+        int Line = 0, Column = 0;
+        MemoCaretOf(C, Line, Column);
+        Add("Caret", PlaceText(Line, Column));
+        std::vector<AnsiString> Lines;
+        MemoLinesOf(C, Lines);
+        const int N = static_cast<int>(Lines.size());
+        for (int I = std::max(1, Line - 3); I <= std::min(N, Line + 3); ++I)
+            Add(Numbered("Lines", I), (I == Line ? "> " : "  ") + Lines[static_cast<size_t>(I - 1)]);
+    } else if (IsTree(C)) {
+        const std::vector<AnsiString> Outline = TreeOutline(C);
+        for (size_t I = 0; I < Outline.size(); ++I)
+            Add(Numbered("Nodes", static_cast<int>(I)), Outline[I]);
+    }
+    if (Rows.size() > Most) {
+        const size_t Left = Rows.size() - (Most - 1);
+        Rows.resize(Most - 1);
+        Rows.push_back({"...", IntToStr(static_cast<int64_t>(Left)) + " more rows"});
+    }
+    return Rows;
 }

@@ -7,6 +7,8 @@
 
 #include "Classes.h"
 
+#include <vector>
+
 // The caption of C: a control's text, a menu item's Caption; false when C has
 // neither.
 bool CaptionOf(TComponent* C, AnsiString& Caption);
@@ -22,6 +24,18 @@ bool PropertyTextOf(TComponent* C, const AnsiString& Name, AnsiString& Text, Ans
 // A property check's value, "Name=Text": the name before the first "=", the
 // text after it. False when there is no "=" or no name before it.
 bool SplitPropertyValue(const AnsiString& Value, AnsiString& Name, AnsiString& Text);
+
+// What a list, a memo or a tree holds beyond its published properties, a row
+// each, for a failing line's record and the inspector's properties: a list's
+// items ("Items[0]"; a check-list's ticked ones end in " [x]"), a memo's caret
+// ("Caret", "4:11") and its lines round it ("Lines[4]"; the caret's line starts
+// with ">"), a tree's nodes ("Nodes[0]", two blanks of indent a level, the chosen
+// one ending in "(selected)"). At most Most rows, the last saying how many more.
+struct TContentRow {
+    AnsiString Name;
+    AnsiString Value;
+};
+std::vector<TContentRow> ContentsOf(TComponent* C, size_t Most = 40);
 
 // By path.
 AnsiString GetCaption(const AnsiString& Path);
