@@ -3,8 +3,10 @@
 // benchmarks share it.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -34,12 +36,47 @@ inline std::string Duration(double Us)
     return Text;
 }
 
-// One row: what, the figure, the baseline and its figure, their ratio, the target.
-inline void Row(const std::string& What, const std::string& Figure, const std::string& Baseline,
-                const std::string& BaselineFigure, double Ratio, const std::string& Target)
+// How far the runs of a figure lie from their median: the larger distance of the
+// first or the third quartile from it, as a fraction of the median. Half the runs
+// lie within this of the median.
+inline double Spread(std::vector<double> Runs)
 {
-    std::printf("| %s | %s | %s: %s | %.2f | %s |\n", What.c_str(), Figure.c_str(), Baseline.c_str(),
-                BaselineFigure.c_str(), Ratio, Target.c_str());
+    if (Runs.size() < 2)
+        return 0;
+    std::sort(Runs.begin(), Runs.end());
+    auto At = [&](double Q) {
+        const double Pos = Q * static_cast<double>(Runs.size() - 1);
+        const size_t Low = static_cast<size_t>(Pos);
+        const size_t High = std::min(Low + 1, Runs.size() - 1);
+        return Runs[Low] + (Runs[High] - Runs[Low]) * (Pos - static_cast<double>(Low));
+    };
+    const double Median = At(0.5);
+    if (Median <= 0)
+        return 0;
+    return std::max(Median - At(0.25), At(0.75) - Median) / Median;
+}
+
+// Beyond this spread a row's figures are not to be compared from run to run.
+constexpr double kSpreadLimit = 0.05;
+
+// The spread cell of a row: the figure's and the baseline's, marked when either is
+// outside the limit.
+inline std::string SpreadCell(double Figure, double Baseline)
+{
+    char Text[80];
+    std::snprintf(Text, sizeof Text, "±%.1f%% / ±%.1f%%%s", Figure * 100, Baseline * 100,
+                  std::max(Figure, Baseline) > kSpreadLimit ? " **outside ±5%**" : "");
+    return Text;
+}
+
+// One row: what, the figure, the baseline and its figure, their ratio, the target,
+// the spread of the figure and of the baseline over their runs.
+inline void Row(const std::string& What, const std::string& Figure, const std::string& Baseline,
+                const std::string& BaselineFigure, double Ratio, const std::string& Target,
+                const std::string& SpreadText)
+{
+    std::printf("| %s | %s | %s: %s | %.2f | %s | %s |\n", What.c_str(), Figure.c_str(), Baseline.c_str(),
+                BaselineFigure.c_str(), Ratio, Target.c_str(), SpreadText.c_str());
     std::fflush(stdout);
 }
 

@@ -27,7 +27,7 @@ inline double NowUs()
 }
 
 struct TStats {
-    double Median = 0, P99 = 0;
+    double Median = 0, P99 = 0, Spread = 0; // Spread: see bench::Spread
 };
 
 inline TStats Summarise(std::vector<double> Us)
@@ -35,6 +35,7 @@ inline TStats Summarise(std::vector<double> Us)
     TStats S;
     if (Us.empty())
         return S;
+    S.Spread = Spread(Us);
     std::sort(Us.begin(), Us.end());
     S.Median = Us[Us.size() / 2];
     S.P99 = Us[std::min(Us.size() - 1, Us.size() * 99 / 100)];

@@ -140,7 +140,7 @@ bool PostBare(TChain* Chain)
 }
 
 struct TFigures {
-    double Median = 0, P99 = 0;
+    double Median = 0, P99 = 0, Spread = 0; // Spread: see bench::Spread
 };
 
 void CheckNotRefused(const char* Loop, const TChain& Chain)
@@ -175,6 +175,7 @@ TFigures Summarise(std::vector<LONGLONG> Kept)
     if (Kept.empty())
         return F;
     const size_t N = Kept.size();
+    F.Spread = bench::Spread(std::vector<double>(Kept.begin(), Kept.end()));
     F.Median = Us(Kept[N / 2]);
     F.P99 = Us(Kept[static_cast<size_t>(std::ceil(0.99 * N)) - 1]);
     return F;
@@ -272,11 +273,11 @@ int main(int argc, char** argv)
     const TFigures Box = MessageBoxLoop(Rounds + kWarmUp);
     const std::string Floored = "bare loop of the same Win32 calls";
     bench::Row("deferred call, post to run, own message loop", Figure(Plain), Floored, Figure(Floor),
-               Plain.Median / Floor.Median, "<= 1.1");
+               Plain.Median / Floor.Median, "<= 1.1", bench::SpreadCell(Plain.Spread, Floor.Spread));
     bench::Row("deferred call inside a `ShowModal` loop", Figure(Modal), Floored, Figure(Floor),
-               Modal.Median / Floor.Median, "");
+               Modal.Median / Floor.Median, "", bench::SpreadCell(Modal.Spread, Floor.Spread));
     bench::Row("deferred call inside a message box's loop", Figure(Box), Floored, Figure(Floor),
-               Box.Median / Floor.Median, "");
+               Box.Median / Floor.Median, "", bench::SpreadCell(Box.Spread, Floor.Spread));
     delete MainForm;
     return 0;
 }

@@ -37,7 +37,9 @@ void FillList(HWND List, const std::vector<AnsiString>& Labels)
 }
 
 // A shown top-level window with a LISTBOX like Like (style, size, font), both
-// plain Win32.
+// plain Win32. The library's list box is made with a vertical scroll bar, which
+// the LISTBOX hides while its lines fit (so Like's style lacks it then) and shows,
+// re-laying its frame, when they do not: the plain one is made with it too.
 HWND MakePlainListBox(HWND Like)
 {
     WNDCLASSEXA Class{};
@@ -51,7 +53,7 @@ HWND MakePlainListBox(HWND Like)
     HWND Frame = CreateWindowExA(0, Class.lpszClassName, "plain", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 100,
                                  400, 300, nullptr, nullptr, Class.hInstance, nullptr);
     HWND List = CreateWindowExA(static_cast<DWORD>(GetWindowLongA(Like, GWL_EXSTYLE)), "LISTBOX", "",
-                                static_cast<DWORD>(GetWindowLongA(Like, GWL_STYLE)), 8, 8, R.right - R.left,
+                                static_cast<DWORD>(GetWindowLongA(Like, GWL_STYLE)) | WS_VSCROLL, 8, 8, R.right - R.left,
                                 R.bottom - R.top, Frame, nullptr, Class.hInstance, nullptr);
     SendMessageA(List, WM_SETFONT, SendMessageA(Like, WM_GETFONT, 0, 0), FALSE);
     return List;
@@ -140,9 +142,9 @@ int main()
         const std::string Target = Children == 10000 ? "<= 2" : Children == 100000 ? "< 0.5 s" : "";
         const std::string Figure = bench::Duration(Stats[0].Median);
         bench::Row(What, Figure, "plain `LISTBOX` fill of labels from a plain array", bench::Duration(Stats[1].Median),
-                   Stats[0].Median / Stats[1].Median, Target);
+                   Stats[0].Median / Stats[1].Median, Target, bench::SpreadCell(Stats[0].Spread, Stats[1].Spread));
         bench::Row(What, Figure, "the library's list box filled the same way", bench::Duration(Stats[2].Median),
-                   Stats[0].Median / Stats[2].Median, "");
+                   Stats[0].Median / Stats[2].Median, "", bench::SpreadCell(Stats[0].Spread, Stats[2].Spread));
 
         if (Children == 10000) {
             // The move from the root, the first time for each of several holders
@@ -173,14 +175,16 @@ int main()
             const bench::TStats F = bench::Summarise(First), FF = bench::Summarise(FirstFloor);
             bench::Row("root to a holder of 10,000 children as a person moves (the root shown, the holder's row clicked), first time (median of 7 holders)",
                        bench::Duration(F.Median), "the plain list filled with the same two lists of labels",
-                       bench::Duration(FF.Median), F.Median / FF.Median, "<= 2");
+                       bench::Duration(FF.Median), F.Median / FF.Median, "<= 2",
+                       bench::SpreadCell(F.Spread, FF.Spread));
             const auto Again = bench::MeasureInTurns(Runs, {
                 [&] { MoveToHolder(Window, Holder); },
                 PlainMove,
             });
             bench::Row("root to the same holder again (median)", bench::Duration(Again[0].Median),
                        "the plain list filled with the same two lists of labels", bench::Duration(Again[1].Median),
-                       Again[0].Median / Again[1].Median, "<= 2");
+                       Again[0].Median / Again[1].Median, "<= 2",
+                       bench::SpreadCell(Again[0].Spread, Again[1].Spread));
             PumpPending();
         }
         delete Holder;

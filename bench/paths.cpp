@@ -187,6 +187,7 @@ struct TFlush {
 
 struct TPair {
     double Figure = 0, Floor = 0;
+    double FigureSpread = 0, FloorSpread = 0; // see bench::Spread
 };
 
 // The medians of a figure and its floor taking turns, warm or cold.
@@ -207,19 +208,20 @@ TPair InTurns(const std::function<void()>& Figure, const std::function<void()>& 
         F.push_back(Cold ? ColdNs(Figure) : WarmNs(Figure));
         P.push_back(Cold ? ColdNs(Floor) : WarmNs(Floor));
     }
-    return {Median(F), Median(P)};
+    return {Median(F), Median(P), bench::Spread(F), bench::Spread(P)};
 }
 
 struct TRow {
     std::string What, Figure, Baseline, BaselineFigure, Target;
     double Ratio;
+    std::string Spread;
 };
 std::vector<TRow> Rows;
 
 void Keep(const std::string& What, const TPair& T, const std::string& Baseline, const std::string& Target)
 {
     Rows.push_back({What, bench::Duration(T.Figure / 1e3), Baseline, bench::Duration(T.Floor / 1e3), Target,
-                    T.Figure / T.Floor});
+                    T.Figure / T.Floor, bench::SpreadCell(T.FigureSpread, T.FloorSpread)});
     std::printf("%-70s %12.0f ns  floor %12.0f ns  %.2f\n", What.c_str(), T.Figure, T.Floor, T.Figure / T.Floor);
     std::fflush(stdout);
 }
@@ -316,6 +318,6 @@ int main()
     BenchLabels();
     std::printf("\nRows (same run)\n");
     for (const TRow& R : Rows)
-        bench::Row(R.What, R.Figure, R.Baseline, R.BaselineFigure, R.Ratio, R.Target);
+        bench::Row(R.What, R.Figure, R.Baseline, R.BaselineFigure, R.Ratio, R.Target, R.Spread);
     return Flush.Sink == 42 ? 2 : 0;
 }

@@ -14,6 +14,7 @@
 #include "F_script.h"
 #include "Forms.h"
 #include "Recorder.h"
+#include "ScriptWindowSink.h"
 #include "StdCtrls.h"
 
 #include <windows.h>
@@ -93,6 +94,7 @@ int main(int argc, char** argv)
             DispatchMessageA(&Msg);
     };
     TRecorder Recorder;
+    TScriptWindowSink Into(Script);
     TBareHooks Bare;
     // 0, 1: sent, bare hooks and recording; 2, 3: input, the same.
     std::vector<double> Figures[4];
@@ -104,7 +106,7 @@ int main(int argc, char** argv)
         Figures[0].push_back(NsPerMessage(Sent, Messages));
         Figures[2].push_back(NsPerMessage(Input, Messages));
         Bare.Stop();
-        if (!Recorder.Start(Script)) {
+        if (!Recorder.Start(&Into)) {
             fprintf(stderr, "the recorder did not start\n");
             return 1;
         }
@@ -116,10 +118,12 @@ int main(int argc, char** argv)
     const double InputBare = Median(Figures[2]), InputRecording = Median(Figures[3]);
     bench::Row("a sent message while recording (median, `SendMessage` to an IDE edit)",
                bench::Duration(SentRecording / 1e3), "a bare hook pair that only passes it on",
-               bench::Duration(SentBare / 1e3), SentRecording / SentBare, "<= 1.1");
+               bench::Duration(SentBare / 1e3), SentRecording / SentBare, "<= 1.1",
+               bench::SpreadCell(bench::Spread(Figures[1]), bench::Spread(Figures[0])));
     bench::Row("a key message taken and dispatched while recording (median)",
                bench::Duration(InputRecording / 1e3), "a bare hook pair that only passes it on",
-               bench::Duration(InputBare / 1e3), InputRecording / InputBare, "<= 1.1");
+               bench::Duration(InputBare / 1e3), InputRecording / InputBare, "<= 1.1",
+               bench::SpreadCell(bench::Spread(Figures[3]), bench::Spread(Figures[2])));
     const int Lines = Script->ScriptMemo->GetLines()->Count();
     DoneApplication();
     // Nothing of this is the person's: a line here would be a fault.

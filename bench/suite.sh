@@ -8,6 +8,7 @@
 #   wine-run.sh --prefix DIR --template TEMPLATE --env bash bench/suite.sh ROOT [RUNS]
 set -euo pipefail
 root="$1"
+source "$root/bench/stats.sh"
 runs="${2:-5}"
 ide="$root/build/win32/bin/demoide.exe"
 cores="$(nproc)"
@@ -34,7 +35,6 @@ took() {
     end=$(date +%s%N)
     echo $(((end - start) / 1000000))
 }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 took wine "$ide" --replay "$work/suite" --workers 1 >/dev/null
 serial=() side=() driver=() floor=()
@@ -49,8 +49,13 @@ s=$(printf '%s\n' "${serial[@]}" | median)
 w=$(printf '%s\n' "${side[@]}" | median)
 d=$(printf '%s\n' "${driver[@]}" | median)
 f=$(printf '%s\n' "${floor[@]}" | median)
-awk -v s="$s" -v w="$w" -v d="$d" -v f="$f" -v c="$cores" -v j="$drivers" -v n="$runs" 'BEGIN {
-    printf "| 50-script suite, --workers %d in one prefix (%.1f times the serial run; median of %d) | %.2f s | %.2f s serial | %.3f | <= %.3f |\n", c, s / w, n, w / 1000, s / 1000, w / s, 1 / 4.5
-    printf "| 50-script suite, scripts/suite.sh -j %d, a prefix per worker, copies included (%.1f times; median of %d) | %.2f s | %.2f s serial | %.3f | <= %.3f |\n", j, s / d, n, d / 1000, s / 1000, d / s, 1 / (0.6 * j)
-    printf "| serial suite, per script (median of %d) | %.0f ms | %.0f ms one IDE start, one-line replay, exit | %.2f | |\n", n, s / 50, f, s / 50 / f
+ss=$(printf '%s\n' "${serial[@]}" | spread)
+ws=$(printf '%s\n' "${side[@]}" | spread)
+ds=$(printf '%s\n' "${driver[@]}" | spread)
+fs=$(printf '%s\n' "${floor[@]}" | spread)
+awk -v s="$s" -v w="$w" -v d="$d" -v f="$f" -v c="$cores" -v j="$drivers" -v n="$runs" \
+    -v sw="$(spread_cell "$ws" "$ss")" -v sd="$(spread_cell "$ds" "$ss")" -v sf="$(spread_cell "$ss" "$fs")" 'BEGIN {
+    printf "| 50-script suite, --workers %d in one prefix (%.1f times the serial run; median of %d) | %.2f s | %.2f s serial | %.3f | <= %.3f | %s |\n", c, s / w, n, w / 1000, s / 1000, w / s, 1 / 4.5, sw
+    printf "| 50-script suite, scripts/suite.sh -j %d, a prefix per worker, copies included (%.1f times; median of %d) | %.2f s | %.2f s serial | %.3f | <= %.3f | %s |\n", j, s / d, n, d / 1000, s / 1000, d / s, 1 / (0.6 * j), sd
+    printf "| serial suite, per script (median of %d) | %.0f ms | %.0f ms one IDE start, one-line replay, exit | %.2f | | %s |\n", n, s / 50, f, s / 50 / f, sf
 }'

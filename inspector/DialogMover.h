@@ -1,7 +1,7 @@
 // The inspector's setting "Move script windows beside dialogs": a script window
 // shown again while a modal dialog is up (its Asynchronous click opened the dialog,
-// and both are centred on the screen) is moved beside the dialog, on the screen, so
-// that the person sees both. The script window itself stays as its layout places
+// and both are centred on the screen) is moved beside the dialog, on the screen, by
+// the companions' placement rule (Placement.h), so that the person sees both. The script window itself stays as its layout places
 // it; this companion moves it afterwards. Off unless the person turns it on
 // (remembered, InspectorSettings.h); never in an unattended run such as a replay.
 #pragma once
@@ -11,10 +11,3 @@
 // Turns the mover on or off for this process (and remembers the choice when Remember).
 void SetMoveScriptWindows(bool On, bool Remember = true);
 bool MoveScriptWindows();
-
-// Where a window of Size goes beside Dialog within Work: right of it when there is
-// room, else left; when neither side has room but the two fit side by side, the
-// dialog is moved along (Dialog changes) to make room on the side that has more;
-// else below, else above; else the corner of Work farthest from the dialog.
-// Portable arithmetic, for the test.
-POINT PlaceBeside(RECT& Dialog, SIZE Size, const RECT& Work);

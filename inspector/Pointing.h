@@ -1,10 +1,11 @@
-// Which component is at a point of the screen, and where on the screen a component
-// shows. A windowed control is found through its window; a control without one of
+// Which component is at a point of the screen (where one shows is the companions'
+// framing rule, Framing.h). A windowed control is found through its window; a control without one of
 // its own (or one whose window lets the mouse through) through the child control at
 // that point of its parent; an item of an open popup menu through the menu.
 #pragma once
 
 #include "Controls.h"
+#include "Framing.h"
 #include "Menus.h"
 
 // The component at Screen among this process's windows, or null (the desktop,
@@ -14,9 +15,3 @@ TComponent* ComponentAtPoint(POINT Screen);
 // The item at Position (from 0, as the menu counts them) of the popup menu or menu
 // bar Menu, or null. Invisible items are not in the menu, so they are skipped.
 TMenuItem* MenuItemAt(HMENU Menu, int Position);
-
-// The screen rectangle to mark for C, and the control whose window it is: C itself
-// when it is a control with a window on screen; for a graphic control (a label)
-// its own bounds within its parent's window, the parent marked; else the nearest
-// control that holds it (a menu item's form). False when nothing of it is on screen.
-bool ScreenRectOf(TComponent* C, RECT& Rect, TControl*& Marked);

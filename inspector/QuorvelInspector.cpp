@@ -4,7 +4,6 @@
 #include "InspectorParts.h"
 #include "Pointing.h"
 #include "Quorvel_nav.h"
-#include "DesktopIntf.h"
 #include "DialogMover.h"
 #include "InspectorSettings.h"
 #include "RecordToggle.h"
@@ -76,18 +75,6 @@ AnsiString PropertyText(TComponent* C, PPropInfo Prop)
 constexpr UINT CM_HOTKEY = WM_APP + 0x519;
 constexpr UINT_PTR kSyncTimer = 1;
 constexpr UINT kSyncIntervalMs = 500;
-// Makes the window usable again once a modal form has disabled it.
-constexpr UINT CM_REENABLE = WM_APP + 0x518;
-
-bool ModalFormRunning()
-{
-    TComponent* Root = GetPathRoot();
-    for (int I = 0; Root && I < Root->ComponentCount(); ++I)
-        if (auto* Form = dynamic_cast<TCustomForm*>(Root->GetComponent(I)))
-            if (Form->IsModal() && Form->Showing())
-                return true;
-    return false;
-}
 
 AnsiString ClassChain(TComponent* C)
 {
@@ -100,7 +87,7 @@ AnsiString ClassChain(TComponent* C)
 } // namespace
 
 
-TQuorvelInspector::TQuorvelInspector(TComponent* AOwner) : TForm(AOwner)
+TQuorvelInspector::TQuorvelInspector(TComponent* AOwner) : TForm(AOwner), FToolWindow(this, kInspectorKey)
 {
     LoadLayout();
     FDesignedClient = {GetClientWidth(), GetClientHeight()};
@@ -110,17 +97,7 @@ TQuorvelInspector::TQuorvelInspector(TComponent* AOwner) : TForm(AOwner)
                                                         bExplain, ExplainMemo, MoveBesideBox, StatusLabel})
         FDesigned.push_back({C, {C->GetLeft(), C->GetTop(), C->GetLeft() + C->GetWidth(), C->GetTop() + C->GetHeight()}});
     // Where the person left it, when that is remembered; else cascaded when first shown.
-    RECT Place;
-    if (ReadWindowPlace(kInspectorKey, Place)) {
-        SetPosition(poDesigned);
-        SetBounds(Place.left, Place.top, std::max<int>(Place.right - Place.left, FDesignedWindow.cx),
-                  std::max<int>(Place.bottom - Place.top, FDesignedWindow.cy));
-    }
-    // Wholly on screen, whatever the screen's size: moved up and left as far as needed.
-    RECT Work{};
-    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &Work, 0))
-        SetBounds(std::max<int>(Work.left, std::min<int>(GetLeft(), Work.right - GetWidth())),
-                  std::max<int>(Work.top, std::min<int>(GetTop(), Work.bottom - GetHeight())), GetWidth(), GetHeight());
+    FToolWindow.RestorePlace(FDesignedWindow);
     FLoadingSetting = true;
     MoveBesideBox->SetChecked(MoveScriptWindows());
     FLoadingSetting = false;
@@ -135,8 +112,7 @@ TQuorvelInspector::TQuorvelInspector(TComponent* AOwner) : TForm(AOwner)
 TQuorvelInspector::~TQuorvelInspector()
 {
     // Closed by the person or freed with the IDE: either way it opens here next time.
-    if (!HandleAllocated() || !IsIconic(FHandle))
-        WriteWindowPlace(kInspectorKey, {GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight()});
+    FToolWindow.KeepPlace();
     Destroying();
     EndMenuPick();
     if (FInstance == this)
@@ -199,6 +175,9 @@ void TQuorvelInspector::DestroyWnd()
 
 void TQuorvelInspector::WndProc(TMessage& Message)
 {
+    // Usable while a dialog runs modally: the inspector is there to look at it.
+    if (FToolWindow.Handle(Message))
+        return;
     switch (Message.Msg) {
     case CM_HOTKEY: {
         POINT P;
@@ -228,18 +207,6 @@ void TQuorvelInspector::WndProc(TMessage& Message)
         break;
     case CM_SHOWSELECTED:
         ShowSelected();
-        Message.Result = 0;
-        return;
-    case WM_ENABLE:
-        // A dialog running modally disables every window of the IDE. The inspector
-        // is there to look at that dialog, so it takes itself back (the dialog's end
-        // enables the windows it disabled, this one included).
-        if (!Message.WParam)
-            PostMessageA(FHandle, CM_REENABLE, 0, 0);
-        break;
-    case CM_REENABLE:
-        if (!IsWindowEnabled(FHandle) && ModalFormRunning())
-            EnableWindow(FHandle, TRUE);
         Message.Result = 0;
         return;
     default:

@@ -6,8 +6,9 @@
 // and have a path explained. The tree follows components as they come and go.
 //
 // One per IDE (Instance), owned by Application like every form, so it is part of
-// the tree it shows; closing it frees it. Modeless: it stays usable beside the IDE,
-// and its hotkey still reaches it while a dialog runs modally.
+// the tree it shows; closing it frees it. Modeless: a tool window of the companions
+// (ToolWindow.h), usable beside a modal dialog, and its hotkey still reaches it
+// while one runs.
 //
 // Add Check appends the check line of the selection (what it holds now) to the
 // Script page of the window the Record box would record into (ScriptTarget.h).
@@ -36,6 +37,7 @@
 
 #include "FinderTarget.h"
 #include "HighlightFrame.h"
+#include "ToolWindow.h"
 #include "WideListBox.h"
 
 #include <vector>
@@ -156,6 +158,7 @@ private:
     HHOOK FKeyHook = nullptr;
     static LRESULT CALLBACK PickKeyFilter(int Code, WPARAM wParam, LPARAM lParam);
 
+    TToolWindow FToolWindow;
     TComponent* FSelected = nullptr;
     THighlightFrame FFrame;
     // Ctrl+Shift+I in the IDE's windows, while this window has its handle.

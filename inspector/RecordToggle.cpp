@@ -10,6 +10,8 @@ TRecordToggle::TRecordToggle(TQuorvelInspector* Inspector)
     : TComponent(nullptr), FInspector(Inspector), FRecorder(std::make_unique<TRecorder>())
 {
     FRecorder->AddToolModule(QV_THIS_MODULE);
+    // Script windows are the tool's own, whichever window it records into.
+    FRecorder->AddToolModule(TScriptForm::StaticClass().Module);
     FRecorder->OnStop = [this](TObject* Sender) { RecorderStop(Sender); };
     FRecorder->OnWarning = [this](const AnsiString& Why) {
         Show("cannot replay a close", "Not replayable: " + Why + ". The Script page says so in a comment.");
@@ -55,6 +57,13 @@ TScriptForm* TRecordToggle::ChosenTarget() const
     return TargetScriptWindow(FInspector->SelectedComponent());
 }
 
+TScriptForm* TRecordToggle::RecordingWindow() const
+{
+    return FRecorder->Recording() && FWindowSink && FRecorder->GetTarget() == FWindowSink.get()
+               ? FWindowSink->Window()
+               : nullptr;
+}
+
 void TRecordToggle::RecordCheckClick(TObject*)
 {
     // Setting the box from here runs this handler again.
@@ -78,7 +87,13 @@ void TRecordToggle::RecordCheckClick(TObject*)
             return;
         }
     TScriptForm* Target = ChosenTarget();
-    if (!Target || !FRecorder->Start(Target)) {
+    // The sink the recorder has now, when it is that window's, stays as it is.
+    if (Target && RecordingWindow() != Target) {
+        auto Sink = std::make_unique<TScriptWindowSink>(Target);
+        if (FRecorder->Start(Sink.get()))
+            FWindowSink = std::move(Sink);
+    }
+    if (!Target || RecordingWindow() != Target) {
         FSetting = true;
         RecordCheck->SetChecked(false);
         FSetting = false;
@@ -94,7 +109,7 @@ void TRecordToggle::RecordCheckClick(TObject*)
 
 bool TRecordToggle::RecordIntoSink(TScriptLineSink* Sink, AnsiString& Status)
 {
-    if (!FRecorder->StartInto(Sink)) {
+    if (!FRecorder->Start(Sink)) {
         Status = "Another recorder is recording already; stop it first.";
         return false;
     }
@@ -118,7 +133,7 @@ void TRecordToggle::RecorderStop(TObject*)
 
 void TRecordToggle::bSaveAsClick(TObject*)
 {
-    TScriptForm* Target = FRecorder->Recording() ? FRecorder->GetTarget() : ChosenTarget();
+    TScriptForm* Target = RecordingWindow() ? RecordingWindow() : ChosenTarget();
     AnsiString Status;
     SaveScriptAs(Target, FInspector->GetHandle(), Status);
     Show(RecordInto->GetCaption(), Status);

@@ -7,10 +7,12 @@
 // to a file (SaveScript.h): the window it records into, or else the one it would.
 //
 // Owned by the inspector form, whose tool row it adds its box and label to (the
-// form owns those too); it owns its recorder.
+// form owns those too); it owns its recorder and the script window's sink it
+// records through (ScriptWindowSink.h).
 #pragma once
 
 #include "Recorder.h"
+#include "ScriptWindowSink.h"
 
 #include <memory>
 
@@ -33,6 +35,8 @@ public:
 
     // The window the lines would go to now, or null when no script window is open.
     TScriptForm* ChosenTarget() const;
+    // The script window it records into now, or null (none, or the debugger).
+    TScriptForm* RecordingWindow() const;
     // The box checked with a companion's window as the target (Record Here of the
     // replay window's debugger); false with the reason in Status.
     bool RecordIntoSink(TScriptLineSink* Sink, AnsiString& Status);
@@ -46,5 +50,6 @@ private:
 
     TQuorvelInspector* FInspector;
     std::unique_ptr<TRecorder> FRecorder;
+    std::unique_ptr<TScriptWindowSink> FWindowSink;
     bool FSetting = false;
 };

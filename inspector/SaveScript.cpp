@@ -1,11 +1,10 @@
 #include "SaveScript.h"
 
 #include "F_script.h"
+#include "ScriptFileWriter.h"
 #include "StdCtrls.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <vector>
 
 #include <commdlg.h>
 
@@ -33,31 +32,6 @@ TGetSaveFileName SaveDialog()
 
 } // namespace
 
-AnsiString ScriptFileText(TScriptForm* Window, int& Lines)
-{
-    AnsiString Text;
-    TStrings* Memo = Window->ScriptMemo->GetLines();
-    Lines = Memo->Count();
-    for (int I = 0; I < Lines; ++I)
-        Text += Memo->Get(I) + "\r\n";
-    return Text;
-}
-
-bool WriteScriptText(const AnsiString& FileName, const AnsiString& Text, AnsiString& Reason)
-{
-    std::FILE* F = std::fopen(FileName.c_str(), "wb");
-    if (!F) {
-        Reason = std::strerror(errno);
-        return false;
-    }
-    const bool Whole = std::fwrite(Text.data(), 1, Text.size(), F) == Text.size();
-    const bool Closed = std::fclose(F) == 0;
-    if (Whole && Closed)
-        return true;
-    Reason = "it could not be written whole";
-    return false;
-}
-
 bool SaveScriptAs(TScriptForm* Window, HWND Owner, AnsiString& Status)
 {
     if (!Window) {
@@ -84,11 +58,14 @@ bool SaveScriptAs(TScriptForm* Window, HWND Owner, AnsiString& Status)
         Status = "Not saved.";
         return false;
     }
-    int Lines = 0;
-    const AnsiString Text = ScriptFileText(Window, Lines);
+    std::vector<AnsiString> Text;
+    TStrings* Memo = Window->ScriptMemo->GetLines();
+    for (int I = 0; I < Memo->Count(); ++I)
+        Text.push_back(Memo->Get(I));
+    const int Lines = static_cast<int>(Text.size());
     AnsiString Reason;
-    if (!WriteScriptText(Name, Text, Reason)) {
-        Status = AnsiString("Not saved: ") + Name + ": " + Reason;
+    if (!WriteScriptFile(Name, Text, "\r\n", false, Reason)) {
+        Status = "Not saved: " + Reason + ".";
         return false;
     }
     Status = "Saved " + IntToStr(Lines) + (Lines == 1 ? " line of " : " lines of ") + Window->GetName() +

@@ -1,6 +1,7 @@
 // Saving a script window's Script page to a file, for the inspector's Record row
 // (RecordToggle.h): the lines as they stand, each ended by CR LF, in the ANSI code
-// page the window holds them in, so the file replays as it is (demoide.exe --replay
+// page the window holds them in, written by the companions' one writer of script
+// files (ScriptFileWriter.h), so the file replays as it is (demoide.exe --replay
 // FILE, or the replay window).
 #pragma once
 
@@ -15,8 +16,3 @@ class TScriptForm;
 // says why (the dialog cancelled, no dialog here, the file not writable); true with
 // Status saying where the lines went.
 bool SaveScriptAs(TScriptForm* Window, HWND Owner, AnsiString& Status);
-
-// The Script page's text as the file holds it, and the writing itself: false with
-// Reason when the file cannot be written whole.
-AnsiString ScriptFileText(TScriptForm* Window, int& Lines);
-bool WriteScriptText(const AnsiString& FileName, const AnsiString& Text, AnsiString& Reason);

@@ -1,18 +1,19 @@
 #include "Recorder.h"
 
 #include "CommandActs.h"
+#include "CompanionId.h"
 #include "ScriptLineSink.h"
 
 #include "CheckLst.h"
 #include "ComCtrls.h"
 #include "ExptIntf.h"
-#include "F_script.h"
 #include "Forms.h"
 #include "Menus.h"
 #include "Quorvel_nav.h"
 #include "ScriptCheck.h"
 #include "StdCtrls.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -45,17 +46,11 @@ bool IsDialogBox(HWND Window)
 
 // Why Line cannot stand in a script as itself: the replay would refuse it, or read
 // another command, path or value from it (the texts go in verbatim). Empty when
-// its written form, in Text, reads back as the very same line.
+// its written form, in Text, reads back as the very same line (CommandLineReadsBack).
 AnsiString UnreadableBecause(const TScriptLine& Line, AnsiString& Text)
 {
-    Text = WriteCommandLine(Line);
-    try {
-        const std::vector<TScriptLine> Back = ParseCompanionScript(Text);
-        if (Back.size() == 1 && Back[0].Command == Line.Command && Back[0].Path == Line.Path &&
-            Back[0].Value == Line.Value && Back[0].Checked == Line.Checked && Back[0].Async == Line.Async)
-            return AnsiString();
-    } catch (const EScriptError&) {
-    }
+    if (CommandLineReadsBack(Line, Text))
+        return AnsiString();
     const AnsiString Texts = Line.Path + '\n' + Line.Value;
     if (Line.Path.find_first_of("\r\n") != AnsiString::npos || Line.Value.find_first_of("\r\n") != AnsiString::npos)
         return "holds a line break";
@@ -102,10 +97,6 @@ private:
     bool& FFlag;
 };
 
-// A companion of the tool registers an expert whose ID string begins with this,
-// of a class its own module defines (ReplayExpert.h, InspectorExpert.h).
-const char kCompanionIdPrefix[] = "VORSKAL.QUORVEL.";
-
 // Whether Module is a companion's, by the IDE's list of experts. An expert class
 // without type information of its own answers the class library's module, which
 // is never a companion's.
@@ -116,7 +107,7 @@ bool IsCompanionModule(const void* Module)
         return false;
     for (TIExpert* Expert : LibraryExperts())
         if (Expert && Expert->ClassType()->Module == Module &&
-            Expert->GetIDString().compare(0, sizeof kCompanionIdPrefix - 1, kCompanionIdPrefix) == 0)
+            IsCompanionId(Expert->GetIDString()))
             return true;
     return false;
 }
@@ -162,46 +153,30 @@ TRecorder* TRecorder::Active()
     return GActive;
 }
 
-bool TRecorder::StartInto(TScriptLineSink* Sink)
+bool TRecorder::Start(TScriptLineSink* Target)
 {
-    TComponent* Window = Sink ? Sink->SinkComponent() : nullptr;
+    TComponent* Window = Target ? Target->SinkComponent() : nullptr;
     if (!Window || Window->IsDestroying() || (GActive && GActive != this))
         return false;
-    if (FRecording)
-        Stop();
-    // Started as into a script window, which it then hands over to the sink.
-    FSink = Sink;
-    FSinkComponent = Window;
+    // The window the lines go to is the tool's own: what is done in it is no step.
+    AddToolModule(Window->ClassType()->Module);
+    if (FRecording) {
+        if (FTargetWindow != Window) {
+            RemoveFreeNotification(FTargetWindow);
+            FreeNotification(Window);
+        }
+        FTarget = Target;
+        FTargetWindow = Window;
+        return true;
+    }
+    FTarget = Target;
+    FTargetWindow = Window;
     FreeNotification(Window);
     if (StartHooks())
         return true;
     RemoveFreeNotification(Window);
-    FSink = nullptr;
-    FSinkComponent = nullptr;
-    return false;
-}
-
-bool TRecorder::Start(TScriptForm* Target)
-{
-    if (!Target || Target->IsDestroying() || (GActive && GActive != this))
-        return false;
-    if (FSink) {
-        Stop();
-    }
-    if (FRecording) {
-        if (FTarget != Target) {
-            RemoveFreeNotification(FTarget);
-            FTarget = Target;
-            FreeNotification(FTarget);
-        }
-        return true;
-    }
-    FTarget = Target;
-    FreeNotification(FTarget);
-    if (StartHooks())
-        return true;
-    RemoveFreeNotification(FTarget);
     FTarget = nullptr;
+    FTargetWindow = nullptr;
     return false;
 }
 
@@ -246,13 +221,10 @@ void TRecorder::Stop()
     FToggle = nullptr;
     FPages.clear();
     FEdit = nullptr;
-    if (FTarget)
-        RemoveFreeNotification(FTarget);
+    if (FTargetWindow)
+        RemoveFreeNotification(FTargetWindow);
     FTarget = nullptr;
-    if (FSinkComponent)
-        RemoveFreeNotification(FSinkComponent);
-    FSink = nullptr;
-    FSinkComponent = nullptr;
+    FTargetWindow = nullptr;
     FRecording = false;
     if (GActive == this)
         GActive = nullptr;
@@ -269,7 +241,7 @@ void TRecorder::UnhookAll()
 
 void TRecorder::AddToolModule(const void* Module)
 {
-    if (!Module)
+    if (!Module || std::find(FToolModules.begin(), FToolModules.end(), Module) != FToolModules.end())
         return;
     FToolModules.push_back(Module);
     FModuleIsTool.clear();
@@ -282,11 +254,10 @@ void TRecorder::Notification(TComponent* AComponent, TOperation Operation)
         return;
     if (AComponent == FClick.Form)
         FClick.Form = nullptr;
-    if (AComponent == FTarget || (FSinkComponent && AComponent == FSinkComponent)) {
+    if (FTargetWindow && AComponent == FTargetWindow) {
         // The lines would have nowhere to go.
         FTarget = nullptr;
-        FSink = nullptr;
-        FSinkComponent = nullptr;
+        FTargetWindow = nullptr;
         Stop();
         if (!IsDestroying())
             OnStop(this);
@@ -302,7 +273,7 @@ bool TRecorder::IsToolForm(TCustomForm* Form) const
     if (Known != FModuleIsTool.end())
         return Known->second;
     // Asked once per module, and again after each Start (modules come and go).
-    bool Tool = Module == TScriptForm::StaticClass().Module || IsCompanionModule(Module);
+    bool Tool = IsCompanionModule(Module);
     for (const void* M : FToolModules)
         Tool = Tool || M == Module;
     FModuleIsTool[Module] = Tool;
@@ -490,7 +461,6 @@ void TRecorder::BeginClick(TComponent* Clicked, TCustomForm* Form)
     // A click inside a click is the outer click's handler at work.
     if (FClick.Active)
         return;
-    // The rule of a click: whatever control a click row of either table names.
     const TCommandRow* Row = RowOfControl(Clicked, crClick);
     const AnsiString Path = PathOfComponent(Clicked);
     if (!Row || Path.empty())
@@ -651,18 +621,10 @@ void TRecorder::Emit(const AnsiString& Line)
     // What was typed comes before whatever the person did next.
     if (!FFlushing)
         FlushTyping();
-    // Inserting sends the window messages of its own; none of them is the person's.
-    if (FSink) {
-        if (FSinkComponent->IsDestroying())
-            return;
-        TFlagGuard Guard(FEmitting);
-        FSink->InsertRecordedLine(Line);
+    // A window on its way out has freed what the lines would go into.
+    if (!FTarget || FTargetWindow->IsDestroying())
         return;
-    }
-    // A window on its way out has freed its memo already.
-    if (!FTarget || FTarget->IsDestroying())
-        return;
-    // Appending sends the memo messages of its own; none of them is the person's.
+    // Inserting sends window messages of its own; none of them is the person's.
     TFlagGuard Guard(FEmitting);
-    FTarget->AppendScriptLine(Line);
+    FTarget->InsertRecordedLine(Line);
 }

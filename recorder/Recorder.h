@@ -1,6 +1,7 @@
 // TRecorder: passive recording. While it records, what the person does to the IDE's
-// own controls becomes script lines on one script window's Script page, the same
-// lines that window's command buttons write:
+// own controls becomes script lines, the same lines a script window's command
+// buttons write, handed to one target: a TScriptLineSink (ScriptLineSink.h), a
+// script window's Script page (ScriptWindowSink.h) or the debugger's cursor:
 //
 //   a menu pick (mouse, keyboard or shortcut)        ClickMenuItem("P");
 //   a button click (mouse, space bar, Enter, Esc)    ClickButton("P");
@@ -38,13 +39,14 @@
 // message is taken from the queue (one is posted to make sure), so no
 // WH_CALLWNDPROCRET is needed, which would add a call to every sent message. Each
 // window is mapped back to its control with the class library's own lookup. Only input that reaches the
-// IDE's own windows counts: forms whose class a tool module defines (quorvel.bpl,
-// each companion that the IDE's list of experts names as one, and any module added
-// with AddToolModule), and the message boxes they own, are never recorded, and
-// neither is what a replay or a command button does.
+// IDE's own windows counts: forms whose class a tool module defines (the module of
+// the target's window, each companion that the IDE's list of experts names as one,
+// and any module added with AddToolModule: the inspector adds quorvel.bpl's), and
+// the message boxes they own, are never recorded, and neither is what a replay or
+// a command button does.
 //
-// One recorder records at a time in the process. It does not own its script window;
-// when the window is destroyed, recording stops and OnStop runs.
+// One recorder records at a time in the process. It does not own its target; when
+// the target's window is destroyed, recording stops and OnStop runs.
 #pragma once
 
 #include "Classes.h"
@@ -56,7 +58,6 @@
 #include <map>
 #include <vector>
 
-class TScriptForm;
 class TScriptLineSink;
 class TControl;
 class TWinControl;
@@ -68,19 +69,15 @@ public:
     // Stops recording first.
     ~TRecorder() override;
 
-    // Starts recording into Target's Script page. False, and nothing changes, when
-    // Target is null or is being destroyed, when another recorder is recording, or
-    // when the hooks cannot be set. Starting again while recording moves the lines
-    // to the new target.
-    bool Start(TScriptForm* Target);
-    // The same, with a companion's window as the target (ScriptLineSink.h): the
-    // lines go to Sink->InsertRecordedLine.
-    bool StartInto(TScriptLineSink* Sink);
-    TScriptLineSink* GetSink() const { return FSink; }
+    // Starts recording into Target: each line goes to Target->InsertRecordedLine.
+    // False, and nothing changes, when Target or its window is null or being
+    // destroyed, when another recorder is recording, or when the hooks cannot be
+    // set. Starting again while recording moves the lines to the new target.
+    bool Start(TScriptLineSink* Target);
     // Removes every hook; a click still waiting for its line is written first.
     void Stop();
     bool Recording() const { return FRecording; }
-    TScriptForm* GetTarget() const { return FTarget; }
+    TScriptLineSink* GetTarget() const { return FTarget; }
 
     // Forms whose class this module defines are the tool's own and never recorded.
     void AddToolModule(const void* Module);
@@ -162,9 +159,8 @@ private:
 
     bool FRecording = false;
     bool FEmitting = false;
-    TScriptForm* FTarget = nullptr;
-    TScriptLineSink* FSink = nullptr;     // instead of FTarget, when recording into it
-    TComponent* FSinkComponent = nullptr; // its window, watched for its end
+    TScriptLineSink* FTarget = nullptr;
+    TComponent* FTargetWindow = nullptr; // its window, watched for its end
     std::vector<const void*> FToolModules;
     mutable std::map<const void*, bool> FModuleIsTool;
     HHOOK FHooks[2] = {};

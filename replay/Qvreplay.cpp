@@ -49,7 +49,9 @@ int ReplayFile(const TReplayCommandLine& G, const AnsiString& FileName, int Seco
                const TSuiteArtefacts& Artefacts)
 {
     std::vector<TScriptLine> Lines;
-    if (!LoadScript(FileName, Lines, StderrRow))
+    // In a suite the suite has read the script: its IDE runs that text.
+    AnsiString Text;
+    if (SuiteScriptText(Text) ? !ParseScriptText(Text, Lines, StderrRow) : !LoadScript(FileName, Lines, StderrRow))
         return rcScriptError;
     // Nothing to run is no pass: a script emptied by mistake must not pass a CI.
     if (std::none_of(Lines.begin(), Lines.end(),
@@ -61,6 +63,11 @@ int ReplayFile(const TReplayCommandLine& G, const AnsiString& FileName, int Seco
     if (!Application) {
         StderrRow("replay: the IDE has no Application");
         return rcFailed;
+    }
+    // Made first: a picture asked for must not be lost to a folder that is missing.
+    if (!G.ScreenshotFolder.empty() && !MakeFolders(G.ScreenshotFolder)) {
+        StderrRow("replay: --screenshots " + EscapeControls(G.ScreenshotFolder) + ": the folder cannot be made");
+        return rcScriptError;
     }
     TReplaySession Session(std::move(Lines), Seconds, StdoutRow, true);
     Session.ScreenshotFolder = G.ScreenshotFolder;

@@ -195,3 +195,15 @@ bool ParseOneLine(const AnsiString& Text, TScriptLine& Line, AnsiString& Reason)
     Line = Parsed[0];
     return true;
 }
+
+bool CommandLineReadsBack(const TScriptLine& Line, AnsiString& Text)
+{
+    Text = WriteCommandLine(Line);
+    try {
+        const std::vector<TScriptLine> Back = ParseCompanionScript(Text);
+        return Back.size() == 1 && Back[0].Command == Line.Command && Back[0].Path == Line.Path &&
+               Back[0].Value == Line.Value && Back[0].Checked == Line.Checked && Back[0].Async == Line.Async;
+    } catch (const EScriptError&) {
+        return false;
+    }
+}

@@ -131,3 +131,8 @@ AnsiString CommandStatement(const TScriptLine& Line);
 // Text read as exactly one line of script (a command, a comment or a blank);
 // false, with Reason, for a script error or for more or less than one line.
 bool ParseOneLine(const AnsiString& Text, TScriptLine& Line, AnsiString& Reason);
+// Whether Line, written (into Text), reads back through the companions' reader as
+// the very same line: its command, texts, state and *async* mark. A tool that
+// writes texts verbatim (the recorder, the inspector's checks) offers only such a
+// line; quorvel.bpl's own checks (CheckLineFor) read back through the package's reader.
+bool CommandLineReadsBack(const TScriptLine& Line, AnsiString& Text);

@@ -215,42 +215,60 @@ AnsiString ComponentLabel(const AnsiString& Name, const AnsiString& ClassName, i
     return Label;
 }
 
-namespace {
-
-// A (name, class name) pair as it stands in the components themselves.
-using TKind = std::pair<std::string_view, std::string_view>;
-
-struct TKindHash {
-    size_t operator()(const TKind& K) const
-    {
-        const size_t H = std::hash<std::string_view>()(K.first);
-        return H ^ (std::hash<std::string_view>()(K.second) + 0x9e3779b9 + (H << 6) + (H >> 2));
-    }
-};
-
-} // namespace
-
 std::vector<AnsiString> ComponentLabels(const TComponent* Owner)
 {
-    // Occurrences counted per (name, class) while walking once; the table lives only
-    // for this call and refers to the components' own texts, so that each label is
-    // the one string made per child.
+    // A name that is not empty belongs to one component of an owner at most
+    // (SetName and InsertComponent refuse a second), so a named component is
+    // always the first of its name and class: only the nameless ones are counted,
+    // by class name. Their count table lives only for this call and refers to the
+    // classes' own names. Consecutive components mostly share a class, so the class
+    // last seen is checked before the table; each label is the one string made per
+    // child.
     const int N = Owner->ComponentCount();
-    std::unordered_map<TKind, int, TKindHash> Seen;
-    Seen.reserve(static_cast<size_t>(N));
     std::vector<AnsiString> Labels;
     Labels.reserve(static_cast<size_t>(N));
+    std::unordered_map<std::string_view, int> Nameless;
+    TClass LastClass = nullptr;
+    std::string_view LastName;
+    int* LastCount = nullptr;
     for (int I = 0; I < N; ++I) {
         TComponent* C = Owner->GetComponent(I);
+        const TClass Class = C->ClassType();
+        if (Class != LastClass) {
+            LastClass = Class;
+            LastName = Class->Name;
+            LastCount = nullptr;
+        }
         const AnsiString& Name = C->GetName();
-        const std::string_view ClassName = C->ClassType()->Name;
-        const int Count = ++Seen[TKind(Name, ClassName)];
-        AnsiString Label;
-        Label.reserve(Name.size() + ClassName.size() + 2 + (Count >= 2 ? 10 : 0));
-        Label.append(Name).append(1, '[').append(ClassName).append(1, ']');
-        if (Count >= 2)
-            Label += IntToStr(Count);
-        Labels.push_back(std::move(Label));
+        int Count = 1;
+        if (Name.empty()) {
+            if (!LastCount)
+                LastCount = &Nameless[LastName];
+            Count = ++*LastCount;
+        }
+        char Digits[12];
+        size_t DigitCount = 0;
+        for (int Rest = Count; Count >= 2 && Rest > 0; Rest /= 10)
+            Digits[DigitCount++] = static_cast<char>('0' + Rest % 10);
+        // Composed on the stack and made into the label in one copy.
+        const size_t Size = Name.size() + LastName.size() + 2 + DigitCount;
+        char Small[128];
+        std::string Large;
+        char* Out = Small;
+        if (Size > sizeof Small) {
+            Large.resize(Size);
+            Out = &Large[0];
+        }
+        char* P = std::copy(Name.begin(), Name.end(), Out);
+        *P++ = '[';
+        P = std::copy(LastName.begin(), LastName.end(), P);
+        *P++ = ']';
+        while (DigitCount)
+            *P++ = Digits[--DigitCount];
+        if (Out == Small)
+            Labels.emplace_back(Small, Size);
+        else
+            Labels.push_back(std::move(Large));
     }
     return Labels;
 }

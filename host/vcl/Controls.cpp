@@ -596,7 +596,12 @@ void TControl::WndProc(TMessage& Message)
         return;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP: {
+        // The window's own handling may run a click whose handler frees this
+        // control (a button that closes its form): its window tells.
+        const HWND Window = FHandle;
         DefaultHandler(Message);
+        if (!IsWindow(Window) || FindControl(Window) != this)
+            return;
         TShiftState Shift;
         if (Message.WParam & MK_SHIFT)
             Shift << ssShift;

@@ -320,15 +320,19 @@ ULONGLONG ArtefactMilliseconds()
 
 HWND ArtefactWindow(TComponent* Near)
 {
-    HWND Active = GetActiveWindow();
-    if (IsShownTopLevel(Active))
-        return Active;
+    // The active window may be another one (the code editor while a dialog's own
+    // window is still coming up): the target's form decides. A form that a modal
+    // window disables (the dialog its line opened) gives way to that window, the
+    // topmost enabled one of the thread.
     HWND Own = WindowOf(Near);
-    if (IsShownTopLevel(Own))
+    for (TComponent* C = Near; C && !IsShownTopLevel(Own); C = C->GetOwner())
+        if (auto* Form = dynamic_cast<TCustomForm*>(C))
+            Own = Form->HandleAllocated() ? Form->GetHandle() : nullptr;
+    if (IsShownTopLevel(Own) && IsWindowEnabled(Own))
         return Own;
     HWND First = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), FirstShown, reinterpret_cast<LPARAM>(&First));
-    return First;
+    return First ? First : IsShownTopLevel(Own) ? Own : nullptr;
 }
 
 bool PictureOfWindow(HWND Window, int& Width, int& Height, std::vector<unsigned char>& Rgb)

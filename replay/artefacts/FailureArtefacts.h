@@ -88,9 +88,11 @@ private:
 // carries it, as a row "#spent MS").
 ULONGLONG ArtefactMilliseconds();
 
-// The top-level window a person would call active: this thread's active window,
-// else the window of Near (or of the control that holds it), else this thread's
-// topmost visible enabled top-level window; null when there is none.
+// The top-level window a line's artefacts picture: the form that holds Near (the
+// line's resolved target) when it shows and is enabled, never whichever window
+// happens to be active; else (no target, or its form disabled by the modal window
+// its line opened) this thread's topmost visible enabled top-level window; null
+// when there is none.
 HWND ArtefactWindow(TComponent* Near);
 
 // The pixels of Window (frame included) as drawn in its own device context, after

@@ -109,6 +109,29 @@ bool ParseShard(const AnsiString& Text, int& Shard, int& Count)
     return ParseCount(I, 1, Shard) && ParseCount(N, 1, Count) && Shard <= Count;
 }
 
+namespace {
+
+AnsiString Lower(const AnsiString& S)
+{
+    AnsiString R = S;
+    for (char& C : R)
+        C = (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C;
+    return R;
+}
+
+// A word that reads as a mode ("ALL", "none") or a folder that is no name
+// (":"), or one that repeats a mode ("failures:all:/x"), is a mistake, never a
+// folder of that name.
+bool MistakenFolder(const AnsiString& Folder)
+{
+    const AnsiString L = Lower(Folder);
+    if (L == "all" || L == "failures" || L == "none" || L.find_first_not_of(':') == AnsiString::npos)
+        return true;
+    return L.compare(0, 4, "all:") == 0 || L.compare(0, 9, "failures:") == 0 || L.compare(0, 5, "none:") == 0;
+}
+
+} // namespace
+
 bool ParseTraceOption(const AnsiString& Value, bool& EveryLine, AnsiString& Folder)
 {
     EveryLine = false;
@@ -120,11 +143,11 @@ bool ParseTraceOption(const AnsiString& Value, bool& EveryLine, AnsiString& Fold
             if (Value.size() == M.size())
                 return true;
             Folder = Value.substr(M.size() + 1);
-            return !Folder.empty();
+            return !Folder.empty() && !MistakenFolder(Folder);
         }
     }
     Folder = Value;
-    return !Folder.empty();
+    return !Folder.empty() && !MistakenFolder(Folder);
 }
 
 AnsiString ArtefactFolderFor(const AnsiString& ReportFolder, const AnsiString& JUnitFile,

@@ -50,7 +50,9 @@ bool ParseShard(const AnsiString& Text, int& Shard, int& Count);
 // --trace VALUE: "failures" (the default: artefacts of the failed and error lines),
 // "all" (a picture and the target's properties before every line as well), either
 // followed by ":DIR", or a folder DIR alone (failures, into DIR). False for an
-// empty folder after the colon.
+// empty folder after the colon, and for what only a mistake makes a folder's
+// name: a mode in other letters ("ALL"), "none", colons alone ("all::"), a mode
+// again ("failures:all:/x").
 bool ParseTraceOption(const AnsiString& Value, bool& EveryLine, AnsiString& Folder);
 
 // Where the failure artefacts of a run go: the --report folder, else a folder

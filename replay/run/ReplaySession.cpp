@@ -8,8 +8,10 @@
 #include "ReplayTree.h"
 #include "CommandActs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -110,18 +112,8 @@ public:
     std::function<void(int ExitCode, int StillRunning)> OnEnded;
     std::function<bool(std::function<void()>)> OnPostResume;
 
-    // The replay's time counts from here.
-    void StartClock(ULONGLONG Ticks)
-    {
-        FStartTicks = Ticks;
-        FArtefactTicksAtStart = ArtefactMilliseconds();
-    }
-    // The replay's time so far, less what keeping artefacts took since it began.
-    ULONGLONG Elapsed() const
-    {
-        const ULONGLONG All = GetTickCount64() - FStartTicks, Artefacts = ArtefactMilliseconds() - FArtefactTicksAtStart;
-        return All > Artefacts ? All - Artefacts : 0;
-    }
+    // The replay's time so far, less what keeping artefacts took (the session's).
+    std::function<ULONGLONG()> OnElapsed;
     // The dialog of the line an interactive replay holds in, closed by Retry and Skip.
     void HoldDialog(HWND Dialog) { FUnhandled = Dialog; }
 
@@ -133,18 +125,32 @@ public:
     {
         if (FHooked || !Application)
             return;
-        FSavedOnException = Application->OnException;
-        Application->OnException = TExceptionEvent([this](TObject*, const Exception& E) {
-            if (FCaught.empty())
-                FCaught = E.Message().empty() ? AnsiString("exception") : E.Message();
-        });
+        // Replays may overlap (the replay window's inside a --replay) and end in any
+        // order: the application's own handler is put back when the last one ends,
+        // so none is left pointing at a replay that is gone.
+        std::vector<TIdeTarget*>& Catching = CatchingTargets();
+        if (Catching.empty()) {
+            SavedOnException() = Application->OnException;
+            Application->OnException = TExceptionEvent([](TObject*, const Exception& E) {
+                TIdeTarget* Latest = CatchingTargets().back();
+                if (Latest->FCaught.empty())
+                    Latest->FCaught = E.Message().empty() ? AnsiString("exception") : E.Message();
+            });
+        }
+        Catching.push_back(this);
         FHooked = true;
     }
     void ReleaseApplicationExceptions()
     {
-        if (FHooked && Application)
-            Application->OnException = FSavedOnException;
+        if (!FHooked)
+            return;
         FHooked = false;
+        std::vector<TIdeTarget*>& Catching = CatchingTargets();
+        Catching.erase(std::remove(Catching.begin(), Catching.end(), this), Catching.end());
+        if (Catching.empty() && Application) {
+            Application->OnException = SavedOnException();
+            SavedOnException() = TExceptionEvent();
+        }
     }
 
     ~TIdeTarget() override
@@ -209,7 +215,7 @@ public:
     bool PostResume(std::function<void()> Call) override { return OnPostResume && OnPostResume(std::move(Call)); }
     bool TimeIsUp(int& Seconds) override
     {
-        if (Elapsed() < static_cast<ULONGLONG>(FTimeoutSeconds) * 1000u)
+        if (!OnElapsed || OnElapsed() < static_cast<ULONGLONG>(FTimeoutSeconds) * 1000u)
             return false;
         Seconds = FTimeoutSeconds;
         return true;
@@ -293,11 +299,18 @@ private:
     TReplaySession& FSession;
     TRowSink FOutput;
     const int FTimeoutSeconds;
-    ULONGLONG FStartTicks = 0;
-    ULONGLONG FArtefactTicksAtStart = 0;
     HWND FUnhandled = nullptr;
     TReplayDeferred FDeferred;
-    TExceptionEvent FSavedOnException;
+    static std::vector<TIdeTarget*>& CatchingTargets()
+    {
+        static std::vector<TIdeTarget*> Targets;
+        return Targets;
+    }
+    static TExceptionEvent& SavedOnException()
+    {
+        static TExceptionEvent Saved;
+        return Saved;
+    }
     bool FHooked = false;
     AnsiString FCaught;
     TActOutcome FLastClick; // what the last click's act did
@@ -315,6 +328,7 @@ TReplaySession::TReplaySession(std::vector<TScriptLine> Lines, int TimeoutSecond
     FTarget = std::make_unique<TIdeTarget>(*this, std::move(Output), TimeoutSeconds);
     FTarget->OnEnded = [this](int ExitCode, int StillRunning) { Ended(ExitCode, StillRunning); };
     FTarget->OnPostResume = [this](std::function<void()> Call) { return PostResume(std::move(Call)); };
+    FTarget->OnElapsed = [this] { return Elapsed(); };
     FRunner = std::make_unique<TReplayRunner>(std::move(Lines), *FTarget);
 }
 
@@ -364,10 +378,10 @@ bool TReplaySession::Start()
     }
     SetWindowLongPtrA(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     FTarget->CatchApplicationExceptions();
-    const ULONGLONG StartTicks = GetTickCount64();
-    FTarget->StartClock(StartTicks);
+    FStartTicks = GetTickCount64();
+    FArtefactTicksAtStart = ArtefactMilliseconds();
     if (!ArtefactSettings.Folder.empty())
-        FArtefacts = std::make_unique<TFailureArtefacts>(ArtefactSettings, StartTicks);
+        FArtefacts = std::make_unique<TFailureArtefacts>(ArtefactSettings, FStartTicks);
     SetTimer(FWindow, kWatchdogTimer, static_cast<UINT>(FTimeoutSeconds) * 1000u, nullptr);
     FWatch = std::make_unique<TModalWatch>();
     SetTimer(FWindow, kModalTimer, kModalWatchTickMs, nullptr);
@@ -384,7 +398,8 @@ bool TReplaySession::Start()
 
 ULONGLONG TReplaySession::Elapsed() const
 {
-    return FTarget->Elapsed();
+    const ULONGLONG All = GetTickCount64() - FStartTicks, Artefacts = ArtefactMilliseconds() - FArtefactTicksAtStart;
+    return All > Artefacts ? All - Artefacts : 0;
 }
 
 bool TReplaySession::HasEnded() const

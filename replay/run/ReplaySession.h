@@ -94,6 +94,8 @@ private:
     int FTimeoutSeconds;
     // The replay's time so far, less what keeping artefacts took since it began.
     ULONGLONG Elapsed() const;
+    ULONGLONG FArtefactTicksAtStart = 0;
+    ULONGLONG FStartTicks = 0; // when Start set the watchdog
     bool FEndApplication;
     HWND FWindow = nullptr;
     HANDLE FHardStop = nullptr;     // signalled when the session goes

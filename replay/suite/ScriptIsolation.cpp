@@ -75,6 +75,7 @@ bool MakePrivate(const std::wstring& RunFolder, size_t Index, TPrivate& Own, DWO
     Own.Work = Own.Base + L"\\work";
     Own.Temp = Own.Base + L"\\temp";
     Own.KeptIndex = LongForm(Own.Base + L"\\kept");
+    Own.ScriptText = LongForm(Own.Base + L"\\script");
     wchar_t Key[64];
     std::swprintf(Key, 64, L"%ls\\%lx-%u", kSuiteRegistryRoot, GetCurrentProcessId(), static_cast<unsigned>(Index + 1));
     Own.RegistryKey = Key;
@@ -106,6 +107,7 @@ std::vector<wchar_t> EnvironmentFor(const TPrivate& P)
             if (_wcsicmp(Name.c_str(), L"TEMP") == 0 || _wcsicmp(Name.c_str(), L"TMP") == 0 ||
                 _wcsicmp(Name.c_str(), kSuiteRegistryVariable) == 0 ||
                 _wcsicmp(Name.c_str(), kArtefactIndexVariable) == 0 ||
+                _wcsicmp(Name.c_str(), kSuiteScriptVariable) == 0 ||
                 _wcsicmp(Name.c_str(), kSharedDisplayVariable) == 0)
                 continue;
             Block.insert(Block.end(), V.begin(), V.end());
@@ -121,6 +123,7 @@ std::vector<wchar_t> EnvironmentFor(const TPrivate& P)
     for (const std::wstring& V : {L"TEMP=" + P.Temp, L"TMP=" + P.Temp,
                                   std::wstring(kSuiteRegistryVariable) + L"=" + P.RegistryKey,
                                   std::wstring(kArtefactIndexVariable) + L"=" + P.KeptIndex,
+                                  std::wstring(kSuiteScriptVariable) + L"=" + P.ScriptText,
                                   std::wstring(kSharedDisplayVariable) + L"=" + (Shared ? L"1" : L"0")}) {
         Block.insert(Block.end(), V.begin(), V.end());
         Block.push_back(L'\0');
@@ -140,4 +143,14 @@ void UseSuiteRegistryKey()
         return;
     RegOverridePredefKey(HKEY_CURRENT_USER, Private);
     RegCloseKey(Private);
+}
+
+bool SuiteScriptText(AnsiString& Text)
+{
+    wchar_t File[32768];
+    const DWORD N = GetEnvironmentVariableW(kSuiteScriptVariable, File, 32768);
+    if (N == 0 || N >= 32768)
+        return false;
+    AnsiString Reason;
+    return ReadFileWide(File, Text, Reason);
 }

@@ -6,6 +6,8 @@
 // leaves its folder, which the next run removes.
 #pragma once
 
+#include "System.h"
+
 #include <windows.h>
 
 #include <string>
@@ -13,12 +15,17 @@
 
 // The environment variable that hands a script's IDE its registry key.
 constexpr const wchar_t* kSuiteRegistryVariable = L"QUORVEL_SUITE_REGISTRY";
+// And the one that hands it the text the suite read of its script, so that the
+// script is read once and the IDE runs exactly what the suite judged and hashed.
+constexpr const wchar_t* kSuiteScriptVariable = L"QUORVEL_SUITE_SCRIPT";
 
 struct TPrivate {
     std::wstring Base, Work, Temp, RegistryKey;
     // The file where the script's IDE lists the failure artefacts it kept
     // (FailureArtefacts.h), read before the folders go.
     std::wstring KeptIndex;
+    // The script's text as the suite read it (kSuiteScriptVariable).
+    std::wstring ScriptText;
     // Other scripts run on the display beside this one (FailureArtefacts.h).
     bool SharedDisplay = false;
 };
@@ -30,6 +37,10 @@ std::wstring SweepAndMakeRunFolder();
 // Makes the folders and key of script Index (from 0) in RunFolder; false with
 // the reason.
 bool MakePrivate(const std::wstring& RunFolder, size_t Index, TPrivate& Own, DWORD& Error);
+
+// The text of its script that a suite handed this IDE, read in place of the
+// file; false when no suite did, or it cannot be read.
+bool SuiteScriptText(AnsiString& Text);
 
 // Removes what the script had of its own.
 void ReleasePrivate(TPrivate& Own);

@@ -4,7 +4,7 @@
 #include "ScriptFile.h"
 #include "WidePaths.h"
 
-#include <cwctype>
+#include <cwchar>
 #include <new>
 
 namespace {
@@ -22,10 +22,9 @@ bool EndsWith(const std::wstring& Name, const wchar_t* Tail)
     return Name.size() >= N && _wcsicmp(Name.c_str() + Name.size() - N, Tail) == 0;
 }
 
-AnsiString Refused(const AnsiString& Why)
+void Refused(const AnsiString& Why)
 {
     StderrRow("replay: " + Why);
-    return Why;
 }
 
 } // namespace
@@ -99,7 +98,7 @@ bool TSuiteReports::Check(const std::vector<TScript>& Scripts)
                 return false;
             }
         if (!Artefacts.empty() && F.Reporter->WhileRunning() && SameFile(FolderOf(F.Path), Artefacts) &&
-            (EndsWith(F.Path, L".png") || EndsWith(F.Path, L".txt"))) {
+            (EndsWith(F.Path, L".png") || EndsWith(F.Path, L".record"))) {
             Refused("the report " + Name + " would take the name of a failure artefact in " + Shown(Artefacts));
             return false;
         }

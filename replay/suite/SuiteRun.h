@@ -22,10 +22,12 @@
 // once it and every script before it have ended, so the output and the report
 // are those of a run one at a time but for times.
 //
-// A script whose name the ANSI code page cannot hold is an error case that says
-// so (its own IDE reads its command line in that code page). A script without
-// command lines is skipped; one that does not read is a script error, both
-// without starting an IDE.
+// The suite reads each script once (SuiteScripts.h) and hands its IDE that text
+// (ScriptIsolation.h), so the IDE runs exactly what the suite judged and the
+// report's hash names. A script whose name the ANSI code page cannot hold is an
+// error case that says so (its own IDE reads its command line in that code
+// page). A script without command lines is skipped; one that does not read is a
+// script error, both without starting an IDE.
 //
 // Standard output gets, per script, a row "== SCRIPT" and then the rows its
 // replay printed (its summary row last); then the suite's row (SuiteSummaryRow).

@@ -82,7 +82,7 @@ public:
     int Run();
 
 private:
-    bool Prepare(size_t Index);
+    bool Prepare(size_t Index, AnsiString& Text);
     bool WriteReports(bool Final);
     void PrintReady();
     void StartNext();
@@ -145,11 +145,11 @@ void TSuiteRun::PrintReady()
 }
 
 // What a script needs before its IDE starts; false when it is judged without one.
-bool TSuiteRun::Prepare(size_t Index)
+bool TSuiteRun::Prepare(size_t Index, AnsiString& Text)
 {
     const TScript& S = FScripts[Index];
     TSuiteCase& Case = FReport.Cases[Index];
-    AnsiString Ansi, Errors, Text;
+    AnsiString Ansi, Errors;
     std::vector<TScriptLine> Lines;
     if (!ExactlyInAnsi(S.Path, Ansi)) {
         Case.State = csNotStarted;
@@ -176,7 +176,8 @@ void TSuiteRun::StartNext()
     const size_t Index = FNext++;
     const TScript& S = FScripts[Index];
     TSuiteCase& Case = FReport.Cases[Index];
-    if (!Prepare(Index)) {
+    AnsiString Text;
+    if (!Prepare(Index, Text)) {
         FDone[Index] = true;
         return;
     }
@@ -206,10 +207,18 @@ void TSuiteRun::StartNext()
     Child.Script = Long.size() - 4 >= MAX_PATH - 1 ? Long : FullPathOf(S.Path);
     TPrivate& Own = FOwn[Index];
     DWORD Error = 0;
+    AnsiString Reason;
     if (!MakePrivate(FRunFolder, Index, Own, Error)) {
         Case.State = csNotStarted;
         Case.Reason = "replay: cannot make the working folder, temporary folder or registry key of " + S.Shown +
                       ": " + Why(Error);
+        FDone[Index] = true;
+        return;
+    }
+    if (!WriteFileWhole(Own.ScriptText, Text, Reason)) {
+        Case.State = csNotStarted;
+        Case.Reason = "replay: cannot hand " + S.Shown + " to its IDE: " + Reason;
+        ReleasePrivate(Own);
         FDone[Index] = true;
         return;
     }
@@ -393,7 +402,9 @@ int TSuiteRun::Run()
             Changed = true;
             if (FOptions.MaxFailures > 0 && FFailures >= FOptions.MaxFailures) {
                 // Enough has failed: the rest are not started.
-                SkipTheRest("not run: " + IntToStr(FFailures) + " scripts failed or ended in an error (--max-failures " +
+                SkipTheRest("not run: " + IntToStr(FFailures) +
+                            (FFailures == 1 ? " script failed or ended in an error (--max-failures "
+                                            : " scripts failed or ended in an error (--max-failures ") +
                             IntToStr(FOptions.MaxFailures) + ")");
                 break;
             }

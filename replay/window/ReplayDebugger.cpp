@@ -1,12 +1,17 @@
 #include "ReplayDebugger.h"
 
-#include <windows.h>
+#include "ScriptFileWriter.h"
 
-#include <cstdio>
+#include <windows.h>
 
 TReplayDebugger::~TReplayDebugger()
 {
     // A replay still holding is withdrawn with its session; nothing runs after.
+    Withdraw();
+}
+
+void TReplayDebugger::Withdraw()
+{
     FSession.reset();
     FEndedSession.reset();
 }
@@ -25,6 +30,7 @@ bool TReplayDebugger::Load(const AnsiString& Text, const AnsiString& FileName, c
     FEndedSession = std::move(FSession);
     FLines = std::move(Lines);
     FFileName = FileName;
+    FLineEnd = LineEndOf(Text);
     FBreakpoints.clear();
     FReached = -1;
     if (OnChange)
@@ -245,23 +251,8 @@ bool TReplayDebugger::Save(AnsiString& Reason)
         Reason = "the script came from the clipboard: it has no file";
         return false;
     }
-    if (GetFileAttributesA(FFileName.c_str()) != INVALID_FILE_ATTRIBUTES &&
-        !CopyFileA(FFileName.c_str(), (FFileName + ".bak").c_str(), FALSE)) {
-        Reason = "cannot keep its last version as " + FFileName + ".bak";
-        return false;
-    }
-    AnsiString Text;
+    std::vector<AnsiString> Text;
     for (const TScriptLine& L : FLines)
-        Text += L.Text + "\r\n";
-    std::FILE* Out = std::fopen(FFileName.c_str(), "wb");
-    if (!Out) {
-        Reason = "cannot write " + FFileName;
-        return false;
-    }
-    const bool Written = std::fwrite(Text.data(), 1, Text.size(), Out) == Text.size();
-    if (std::fclose(Out) != 0 || !Written) {
-        Reason = "cannot write all of " + FFileName + " (its last version is " + FFileName + ".bak)";
-        return false;
-    }
-    return true;
+        Text.push_back(L.Text);
+    return WriteScriptFile(FFileName, Text, FLineEnd, true, Reason);
 }

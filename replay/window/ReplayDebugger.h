@@ -58,6 +58,9 @@ public:
     void Pause();
     // Ends the replay where it is (its dialogs closed as their close boxes would).
     void Stop();
+    // Takes the replay away without running anything more (its session freed, its
+    // timers, window and hooks with it): before the package's code goes.
+    void Withdraw();
     bool Continue();
     bool Retry();
     bool Skip();
@@ -68,7 +71,8 @@ public:
     // Puts Text, one line of script, before line Index (LineCount() for the end):
     // as a line not run, where the replay has not been yet. False with the reason.
     bool InsertLine(size_t Index, const AnsiString& Text, AnsiString& Reason);
-    // Writes the script to its file, the file's last version kept as FILE.bak.
+    // Writes the script to its file with the line ends it was read with, the
+    // file's last version kept as FILE.bak (ScriptFileWriter.h).
     bool Save(AnsiString& Reason);
 
 private:
@@ -78,6 +82,7 @@ private:
     std::vector<TScriptLine> FLines; // the script as edited; the replay's own copy while it runs
     std::vector<char> FStates;       // each line's last row in the current or last replay
     AnsiString FFileName;
+    const char* FLineEnd = "\r\n";
     std::set<size_t> FBreakpoints;
     std::unique_ptr<TReplaySession> FSession;
     std::unique_ptr<TReplaySession> FEndedSession; // freed once its loops have unwound

@@ -4,8 +4,9 @@
 // Run to cursor, Pause and Stop on the IDE debugger's keys (F9, F8, F4, F5,
 // Ctrl+F2), each row in Results as its line runs, and at a line that holds its row
 // beside it, its target framed on screen, the line to edit, Retry, Skip, Continue
-// and Save. It stays usable while an IDE dialog runs modally, as a replay holding
-// inside that dialog needs.
+// and Save. A tool window of the companions (ToolWindow.h): usable while an IDE
+// dialog runs modally, as a replay holding inside that dialog needs, and placed
+// beside the dialog it holds in, never over it.
 //
 // One per IDE, owned by Application (so it is part of the tree a script can name);
 // closing it hides it, and it keeps the last replay's rows.
@@ -15,6 +16,7 @@
 #include "StdCtrls.h"
 #include "ReplayDebugger.h"
 #include "ScriptLineSink.h"
+#include "ToolWindow.h"
 
 #include <memory>
 
@@ -29,8 +31,9 @@ public:
     explicit TReplayForm(TComponent* AOwner);
     ~TReplayForm() override;
 
-    // The one replay window, made on first use.
+    // The one replay window, made on first use; Current() without making it.
     static TReplayForm* Instance();
+    static TReplayForm* Current() { return FInstance; }
     // Tools|Replay Script...: shows that window, in front.
     static void ShowInstance();
 
@@ -102,10 +105,11 @@ private:
     // The edit of the held line, when LineEdit holds one: false (and why, in the
     // status) for a line that does not read.
     bool ApplyEdit();
+    // Frames the held line's target, this window moved beside it first.
     void FrameHeldTarget();
-    void MoveOffTarget(HWND Target);
     int Cursor() const;
 
+    TToolWindow FToolWindow;
     TReplayDebugger FDebugger;
     std::unique_ptr<THighlightFrame> FFrame;
     int FShownHold = -1; // the line whose hold the labels and the frame show

@@ -148,6 +148,30 @@ TEST_F(ExportAgreement, TheExportKeepsEveryFailedRowWithItsReason)
     EXPECT_EQ(Expected, TakeScriptFailures());
 }
 
+// The replay judges a click before making it, with room for the frames down to
+// the library's own test: its row names that bound, and nothing is clicked.
+TEST_F(ExportAgreement, TheReplaysRowNamesTheBoundItRefusedAClickAgainst)
+{
+    int Clicks = 0;
+    Tree->Button->OnClick = [&](TObject*) { ++Clicks; };
+    std::vector<AnsiString> Rows;
+    const AnsiString Line = "ClickButton(\"" + TFakeIde::At("Button1[TButton]") + "\");";
+    TReplaySession Session(ParseCompanionScript(Line), 20, [&](const AnsiString& R) { Rows.push_back(R); }, false);
+    ASSERT_TRUE(Session.Start());
+    // Run from here, low on stack, before the message that would start it comes.
+    AtStackLeft(ClickStackMargin + ClickCheckReserve - 4096, [&] { Session.Runner().Start(); });
+    TWatchdog Dog(20000, "a replay");
+    EXPECT_TRUE(PumpUntil([&] { return Session.HasEnded(); }, 20000));
+    EXPECT_EQ(0, Clicks);
+    ASSERT_FALSE(Rows.empty());
+    const AnsiString Refused = "1: failed: " + Line + " // refused: clicks nested too deep, ";
+    EXPECT_EQ(Refused, Rows[0].substr(0, Refused.size())) << Rows[0];
+    EXPECT_NE(AnsiString::npos, Rows[0].find(" KB of stack left, below the " +
+                                             IntToStr(int64_t((ClickStackMargin + ClickCheckReserve) / 1024)) +
+                                             " KB a click starts with"))
+        << Rows[0];
+}
+
 TEST_F(ExportAgreement, AClickTheStackHasNoRoomForIsKept)
 {
     TakeScriptFailures();

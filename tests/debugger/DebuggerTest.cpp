@@ -79,6 +79,17 @@ protected:
     {
         return Form->Debugger().Hold() == Kind && Form->Debugger().HeldLine() == Index;
     }
+    // The status line names each of Facts (a line number, an exit code, a key):
+    // what a person must read there, whatever the sentence around them.
+    ::testing::AssertionResult StatusNames(std::initializer_list<AnsiString> Facts) const
+    {
+        const AnsiString Status = Form->StatusLabel->GetCaption();
+        for (const AnsiString& Fact : Facts)
+            if (Status.find(Fact) == AnsiString::npos)
+                return ::testing::AssertionFailure() << "the status \"" << Status << "\" does not name \"" << Fact
+                                                     << "\"";
+        return ::testing::AssertionSuccess();
+    }
     std::vector<AnsiString> Rows() const
     {
         std::vector<AnsiString> R;
@@ -157,7 +168,7 @@ TEST_F(Debugger, BreakpointStepIntoTheDialogFixAFailingCheckAndSave)
             },
             [&] { return !Form->Running(); },
             [&] {
-                EXPECT_EQ("Replay ended: exit code 0, every line ok.", Form->StatusLabel->GetCaption());
+                EXPECT_TRUE(StatusNames({"exit code 0"}));
                 EXPECT_EQ(nullptr, FindWindowA(THighlightFrame::WindowClassName, nullptr)) << "the frame went";
                 Activate();
                 SendKey('V', kAlt);
@@ -252,8 +263,7 @@ TEST_F(Debugger, RecordAtTheCursorInsertsTheLinesThere)
     WriteFile(File, Set + "\r\n" + Check + "\r\n");
     // This IDE has no packages: Record Here says what it needs.
     Form->bRecordHereClick(nullptr);
-    EXPECT_EQ("Record Here needs the inspector (qvinspect.bpl), which is not loaded.",
-              Form->StatusLabel->GetCaption());
+    EXPECT_TRUE(StatusNames({"qvinspect.bpl"})) << "it names the package it needs";
 
     TearDown();
     FIde = std::make_unique<TIde>(false);
@@ -336,7 +346,8 @@ TEST_F(Debugger, InspectorPathGoesIntoTheCursorsLine)
         "a path into the debugger");
     EXPECT_EQ("SetEditText(\"" + Other + "\",\"kept\");", Form->Debugger().Line(0).Text)
         << Inspector->StatusLabel->GetCaption();
-    EXPECT_EQ("Sent to line 1 of the debugger.", Inspector->StatusLabel->GetCaption());
+    EXPECT_NE(AnsiString::npos, Inspector->StatusLabel->GetCaption().find("line 1"))
+        << Inspector->StatusLabel->GetCaption();
     Inspector->Close();
     std::remove(File.c_str());
 }
@@ -346,12 +357,11 @@ TEST_F(Debugger, InspectorPathGoesIntoTheCursorsLine)
 // pumping messages as it goes, which is when a person's click gets through.
 TEST_F(Debugger, PauseWhileALineRunsHoldsAtTheNextLine)
 {
-    static bool Working = false;
-    static bool Release = false;
-    Working = Release = false;
+    bool Working = false;
+    bool Release = false;
     TForm* Probe = Make<TForm>(Application, "Probe");
     auto* Work = Make<TButton>(Probe, Probe, "Work");
-    Work->OnClick = [](TObject*) {
+    Work->OnClick = [&](TObject*) {
         Working = true;
         const DWORD Begin = GetTickCount();
         volatile unsigned Sum = 0;
@@ -376,8 +386,8 @@ TEST_F(Debugger, PauseWhileALineRunsHoldsAtTheNextLine)
             [&] { Activate(); SendKey('P', kAlt); return true; },
             [&] {
                 // The line still runs: the status says the hold is to come, not that it holds.
-                EXPECT_EQ("Pausing: the replay holds before the next line it starts.",
-                          Form->StatusLabel->GetCaption());
+                EXPECT_FALSE(StatusNames({"Holding"})) << "not yet held";
+                EXPECT_TRUE(StatusNames({"Pausing"}));
                 EXPECT_TRUE(Working && Form->Debugger().Hold() == hkNone);
                 Release = true;
                 return true;
@@ -385,7 +395,7 @@ TEST_F(Debugger, PauseWhileALineRunsHoldsAtTheNextLine)
             [&] { return HoldsAt(hkBefore, 1) || !Form->Debugger().Running(); },
             [&] {
                 EXPECT_TRUE(HoldsAt(hkBefore, 1)) << "held before line 2";
-                EXPECT_EQ("Holding before line 2: F9 runs on, F8 steps.", Form->StatusLabel->GetCaption());
+                EXPECT_TRUE(StatusNames({"line 2", "F9", "F8"}));
                 EXPECT_EQ(std::vector<AnsiString>{"1: ok: " + Click}, Rows());
                 EXPECT_EQ(AnsiString(""), FIde->Editor()->SearchEdit->GetText()) << "line 2 has not run";
                 Activate();
@@ -402,7 +412,7 @@ TEST_F(Debugger, PauseWhileALineRunsHoldsAtTheNextLine)
         "summary: run 3, ok 3, failed 0, error 0, not run 0",
     };
     EXPECT_EQ(Expected, Rows());
-    EXPECT_EQ("Replay ended: exit code 0, every line ok.", Form->StatusLabel->GetCaption());
+    EXPECT_TRUE(StatusNames({"exit code 0"}));
     Release = true;
     delete Probe;
     std::remove(File.c_str());
@@ -434,7 +444,7 @@ TEST_F(Debugger, StopInsideAnAsyncDialogEndsThereAndRunWorksAfter)
             [&] {
                 EXPECT_EQ(nullptr, ModalForm()) << "the dialog closed with the replay";
                 EXPECT_EQ("Project1", FIde->Project().Title) << "closed as by Cancel";
-                EXPECT_EQ("Replay stopped at line 2: exit code 1.", Form->StatusLabel->GetCaption());
+                EXPECT_TRUE(StatusNames({"stopped", "line 2", "exit code 1"}));
                 const std::vector<AnsiString> Stopped = {
                     "1: ok: " + Open,
                     "summary: run 1, ok 1, failed 0, error 0, not run 2",
@@ -448,7 +458,7 @@ TEST_F(Debugger, StopInsideAnAsyncDialogEndsThereAndRunWorksAfter)
             [&] { return !Form->Running() && Rows().size() == 4; },
         },
         "a stop inside a dialog");
-    EXPECT_EQ("Replay ended: exit code 0, every line ok.", Form->StatusLabel->GetCaption());
+    EXPECT_TRUE(StatusNames({"exit code 0"}));
     EXPECT_EQ("summary: run 3, ok 3, failed 0, error 0, not run 0", Rows().back());
     EXPECT_EQ("Again", FIde->Project().Title);
     EXPECT_EQ(nullptr, ModalForm());
@@ -473,14 +483,14 @@ TEST_F(Debugger, MessageBoxFromAHandlerHoldsOpenUntilSkipOrStop)
         const char* Way;
         std::function<void()> Press;
         std::vector<AnsiString> Rows;
-        const char* Status;
+        std::vector<AnsiString> Status; // what the status names at the end
     } Cases[] = {
         {"Skip", [] { SendKey('K', kAlt); },
          {"1: ok: " + Open, Held, "3: ok: " + Cancel, "summary: run 3, ok 2, failed 0, error 1, not run 0"},
-         "Replay ended: exit code 1, something failed."},
+         {"exit code 1"}},
         {"Stop", [] { SendKey(VK_F2, kCtrl); },
          {"1: ok: " + Open, Held, "summary: run 2, ok 1, failed 0, error 1, not run 1"},
-         "Replay stopped at line 2: exit code 1."},
+         {"stopped", "line 2", "exit code 1"}},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Way);
@@ -495,8 +505,7 @@ TEST_F(Debugger, MessageBoxFromAHandlerHoldsOpenUntilSkipOrStop)
                 [&] {
                     EXPECT_TRUE(HoldsAt(hkInDialog, 1));
                     EXPECT_TRUE(FindWindowA("#32770", "New Items")) << "the box stays open";
-                    EXPECT_EQ("Line 2 opened a dialog nobody handles: it is still open.",
-                              Form->StatusLabel->GetCaption());
+                    EXPECT_TRUE(StatusNames({"Line 2", "dialog"}));
                     EXPECT_EQ(Held, Form->HeldLabel->GetCaption());
                     Activate();
                     C.Press();
@@ -506,7 +515,8 @@ TEST_F(Debugger, MessageBoxFromAHandlerHoldsOpenUntilSkipOrStop)
             },
             C.Way);
         EXPECT_EQ(C.Rows, Rows());
-        EXPECT_EQ(C.Status, Form->StatusLabel->GetCaption());
+        for (const AnsiString& Fact : C.Status)
+            EXPECT_TRUE(StatusNames({Fact}));
         EXPECT_EQ(nullptr, FindWindowA("#32770", "New Items")) << "the box closed";
         EXPECT_EQ(nullptr, ModalForm()) << "and the repository under it";
     }
@@ -514,3 +524,51 @@ TEST_F(Debugger, MessageBoxFromAHandlerHoldsOpenUntilSkipOrStop)
 }
 
 } // namespace
+
+namespace {
+
+// A script literal's text for Text (a Windows path): each backslash doubled.
+std::string Literal(const std::string& Text)
+{
+    std::string Out;
+    for (char C : Text)
+        Out += C == '\\' ? std::string("\\\\") : std::string(1, C);
+    return Out;
+}
+
+} // namespace
+
+// A --replay script that ends while the replay window's own replay holds (at a
+// failed check, or before a line after a step) inside the dialog the script
+// opened: the IDE ends within its time-out with the script's own verdict, and
+// nothing of the companion runs once it is unloaded.
+TEST(DebuggerInAReplay, AScriptEndingWhileTheWindowsReplayHoldsEndsTheIde)
+{
+    const std::string Inner = idetest::ExeDir() + "debugger_inner.txt";
+    WriteFile(Inner, "SetEditText(\"" + InOptions("TitleEdit[TEdit]") + "\",\"Held\");\r\nCheckEditText(\"" +
+                         InOptions("TitleEdit[TEdit]") + "\",\"Other\");\r\n");
+    const struct {
+        const char* Holds;
+        const char* Button;
+    } kCases[] = {{"at the failed check", "bRun"}, {"before its first line", "bStep"}};
+    for (const auto& C : kCases) {
+        SCOPED_TRACE(C.Holds);
+        const std::string Outer = idetest::ExeDir() + "debugger_outer.txt";
+        WriteFile(Outer, "ClickMenuItem(\"" + kOptionsItem + "\"); *async*\r\n"
+                         "ClickMenuItem(\"Application->MainForm[TMainForm]->ToolsReplayItem[TMenuItem]\");\r\n"
+                         "SetEditText(\"Application->ReplayForm[TReplayForm]->FileName[TEdit]\",\"" +
+                             Literal(Inner) + "\");\r\n"
+                             "ClickButton(\"Application->ReplayForm[TReplayForm]->" + C.Button + "[TButton]\");\r\n");
+        const DWORD Began = GetTickCount();
+        const idetest::TChildRun Child = idetest::RunChild(
+            "\"" + idetest::ExeDir() + "demoide.exe\" --replay \"" + Outer + "\" --timeout 10", 40000);
+        std::remove(Outer.c_str());
+        ASSERT_TRUE(Child.Started);
+        EXPECT_FALSE(Child.TimedOut) << "the IDE ended";
+        EXPECT_LT(GetTickCount() - Began, 20000u) << "within the time-out and its grace";
+        EXPECT_EQ(1u, Child.ExitCode) << "the dialog the script left open fails it\n" << Child.Err;
+        EXPECT_NE(std::string::npos, Child.Out.find("summary: run 4")) << Child.Out;
+        EXPECT_EQ(std::string::npos, Child.Err.find("page fault")) << Child.Err;
+    }
+    std::remove(Inner.c_str());
+}

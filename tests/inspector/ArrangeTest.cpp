@@ -4,6 +4,7 @@
 // reads them; forms placed by default open cascaded; and the setting that moves a
 // script window from over the dialog its click opened to beside it.
 #include "DialogMover.h"
+#include "Placement.h"
 #include "QuorvelInspector.h"
 #include "ReplayForm.h"
 #include "ReplayScreenshot.h"

@@ -257,9 +257,10 @@ TEST(ComponentPaths, OnePassLabelsEqualLabelOfChildOnRandomTrees)
         for (int I = 0; I < N; ++I) {
             TComponent* C = (Next() % 2) ? static_cast<TComponent*>(new TTestButton(&Owner))
                                          : static_cast<TComponent*>(new TTestItem(&Owner));
-            // Names repeat only when empty; a few distinct names among many nameless.
+            // Names repeat only when empty; a few distinct names among many nameless,
+            // some longer than a label made on the stack.
             if (Next() % 4 == 0)
-                C->SetName("N" + IntToStr(I));
+                C->SetName((Next() % 3 == 0 ? AnsiString(150, 'L') : AnsiString("N")) + IntToStr(I));
         }
         const std::vector<AnsiString> Labels = LabelsOfChildren(&Owner);
         ASSERT_EQ(static_cast<size_t>(N), Labels.size());

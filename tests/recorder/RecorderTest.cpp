@@ -13,6 +13,7 @@
 #include "MainForm.h"
 #include "QuorvelInspector.h"
 #include "Quorvel_nav.h"
+#include "ScriptWindowSink.h"
 #include "RecordToggle.h"
 #include "ReplayExpert.h"
 #include "ReplayForm.h"
@@ -95,6 +96,7 @@ protected:
         Script = new TScriptForm(Application);
         Script->Show();
         Application->ProcessMessages();
+        Sink = std::make_unique<TScriptWindowSink>(Script);
         Recorder = std::make_unique<TRecorder>();
     }
     void TearDown() override
@@ -129,11 +131,13 @@ protected:
     std::unique_ptr<TIde> FIde;
     std::unique_ptr<TRecorder> Recorder;
     TScriptForm* Script = nullptr;
+    // The recorder's one kind of target, a script window's here.
+    std::unique_ptr<TScriptWindowSink> Sink;
 };
 
 TEST_F(Recording, SessionInTheOptionsDialogReplaysToTheSameOptions)
 {
-    ASSERT_TRUE(Recorder->Start(Script));
+    ASSERT_TRUE(Recorder->Start(&*Sink));
     Activate(FIde->MainForm());
     const AnsiString Include = FIde->Project().IncludePath;
     Run({
@@ -253,7 +257,7 @@ TEST_F(Recording, NothingOfTheToolsOwnWindowsIsRecordedAndOffStopsIt)
     TReplayForm* Replayer = TReplayForm::Instance();
     Replayer->Show();
     Script->PageControl->SetActivePage(Script->Interactive);
-    ASSERT_TRUE(Recorder->Start(Script));
+    ASSERT_TRUE(Recorder->Start(&*Sink));
     TMessageBoxAnswerer Boxes(IDOK);
     Run({
             // The script window: its edits typed and left, its own command buttons.
@@ -321,9 +325,9 @@ TEST_F(Recording, NothingOfTheToolsOwnWindowsIsRecordedAndOffStopsIt)
 TEST_F(Recording, EndsWhenItsScriptWindowCloses)
 {
     EXPECT_FALSE(Recorder->Start(nullptr));
-    ASSERT_TRUE(Recorder->Start(Script));
+    ASSERT_TRUE(Recorder->Start(&*Sink));
     TRecorder Other;
-    EXPECT_FALSE(Other.Start(Script)) << "one recorder at a time";
+    EXPECT_FALSE(Other.Start(&*Sink)) << "one recorder at a time";
     int Stops = 0;
     Recorder->OnStop = [&](TObject*) { ++Stops; };
     Script->Close();
@@ -334,8 +338,8 @@ TEST_F(Recording, EndsWhenItsScriptWindowCloses)
     Script = nullptr;
     // The IDE goes on as before, and the next recorder may start.
     Run({[] { SendClick(Handle(kEditor + "->FindButton[TButton]")); return true; }}, "after the window closed");
-    auto* Next = new TScriptForm(Application);
-    EXPECT_TRUE(Other.Start(Next));
+    TScriptWindowSink Next(new TScriptForm(Application));
+    EXPECT_TRUE(Other.Start(&Next));
     Other.Stop();
 }
 
@@ -375,7 +379,7 @@ TEST_F(Recording, InspectorsRecordBoxRecordsIntoTheChosenScriptWindow)
     Run({[&] { Activate(Front); Activate(Inspector); SendClick(Toggle->RecordCheck->GetHandle()); return true; }},
         "the Record box on");
     EXPECT_TRUE(Toggle->RecordCheck->GetChecked());
-    EXPECT_EQ(Front, Toggle->Recorder().GetTarget());
+    EXPECT_EQ(Front, Toggle->RecordingWindow());
     EXPECT_EQ("into " + Front->GetName(), Toggle->RecordInto->GetCaption());
     Front->Close();
     PumpPending();
@@ -449,7 +453,7 @@ TEST_F(Recording, EachWayOfClickingGivesItsLine)
     };
     for (const auto& Row : Rows) {
         Script->ScriptMemo->Clear();
-        ASSERT_TRUE(Recorder->Start(Script));
+        ASSERT_TRUE(Recorder->Start(&*Sink));
         Activate(FIde->MainForm());
         Run(Row.Steps, Row.Shows);
         Recorder->Stop();
@@ -487,7 +491,7 @@ TEST_F(Recording, EveryLineRecordedReadsBackAsItself)
         Activate(FIde->Editor());
         FIde->Editor()->SearchEdit->SetFocus();
         PumpPending();
-        ASSERT_TRUE(Recorder->Start(Script));
+        ASSERT_TRUE(Recorder->Start(&*Sink));
         Run({[] { SendKey(VK_END); return SendText("x"); }, [] { SendKey(VK_TAB); return true; }}, Row.Shows);
         Recorder->Stop();
         const AnsiString Typed = Row.Text + "x";
@@ -560,7 +564,7 @@ TEST_F(Recording, DialogClosedByItsCloseBoxIsRecordedAsItsCancel)
         Script->ScriptMemo->Clear();
         std::vector<AnsiString> Warnings;
         Recorder->OnWarning = [&](const AnsiString& Why) { Warnings.push_back(Why); };
-        ASSERT_TRUE(Recorder->Start(Script));
+        ASSERT_TRUE(Recorder->Start(&*Sink));
         Activate(FIde->MainForm());
         Run({[] { SendKey('P', kAlt); return true; }, [] { SendKey('O'); return true; }, Ways[W],
              [] { return !ModalForm(); }},
@@ -585,7 +589,7 @@ TEST_F(Recording, DialogClosedByItsCloseBoxIsRecordedAsItsCancel)
     Script->ScriptMemo->Clear();
     std::vector<AnsiString> Warnings;
     Recorder->OnWarning = [&](const AnsiString& Why) { Warnings.push_back(Why); };
-    ASSERT_TRUE(Recorder->Start(Script));
+    ASSERT_TRUE(Recorder->Start(&*Sink));
     Activate(FIde->MainForm());
     Run({[] { SendKey('H', kAlt); return true; }, [] { SendKey('A'); return true; }, AltF4,
          [] { return !ModalForm(); }},

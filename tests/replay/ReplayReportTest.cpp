@@ -151,7 +151,10 @@ TEST(ReportOptions, WhereArtefactsGoAndWhichLinesKeepThem)
         {"failures", true, false, ""},     {"all", true, true, ""},
         {"all:C:\\t", true, true, "C:\\t"}, {"failures:out", true, false, "out"},
         {"C:\\t", true, false, "C:\\t"},    {"all:", false, true, ""},
-        {"allx", true, false, "allx"},
+        {"allx", true, false, "allx"},     {"ALL", false, false, ""},
+        {"Failures", false, false, ""},    {"none", false, false, ""},
+        {"all::", false, true, ""},        {"failures:all:/x", false, false, ""},
+        {"all:none", false, true, ""},     {"all:C:\\all", true, true, "C:\\all"},
     };
     for (const auto& C : kTrace) {
         bool All = !C.All;

@@ -159,6 +159,25 @@ else
     show
 fi
 
+# ---- large rows: a megabyte's getters are bounded rows, in the report and the page
+mkdir -p "$work/big"
+edit='Application->ObjectInspector[TInspectorForm]->ValueEdit[TEdit]'
+{
+    printf 'SetEditText("%s","%s");\n' "$edit" "$(head -c 1048576 /dev/zero | tr '\0' x)"
+    for i in $(seq 40); do printf 'val=GetEditText("%s");\n' "$edit"; done
+} >"$work/big/getters.txt"
+suite --replay "$work/big/getters.txt" --junit "$work/big.xml" --report "$work/big-report" --timeout 120
+size_xml=$(stat -c %s "$work/big.xml" 2>/dev/null || echo 0)
+size_page=$(stat -c %s "$work/big-report/index.html" 2>/dev/null || echo 0)
+if ((code == 0)) && grep -q 'bytes in all\]' "$work/out" && ((size_xml > 0 && size_xml < 8000000)) &&
+    ((size_page > 0 && size_page < 16000000)); then
+    ok "40 getters of a 1 MB edit: rows cut with their length, a report of $size_xml bytes, a page of $size_page"
+else
+    fail "large rows: exit $code, report $size_xml bytes, page $size_page"
+    tail -c 600 "$work/out"
+    tail -n 5 "$work/err"
+fi
+
 # ---- a folder suite: what it leaves out it says
 mkdir -p "$work/n/nested"
 cp "$ok_script" "$work/n/a.txt"
@@ -194,6 +213,15 @@ for given in "--replay $work/dev/con.txt" "--replay $work/dev/con.txt --replay $
         show
     fi
 done
+
+# A lone run's --screenshots folder is made, as a suite's is.
+suite --replay "$work/t/a.txt" --screenshots "$work/new/pictures"
+if ((code == 0)) && [[ -d "$work/new/pictures" ]]; then
+    ok "a lone run makes its --screenshots folder"
+else
+    fail "a lone run's --screenshots folder"
+    show
+fi
 
 # ---- scripts/suite.sh: no stale shard, the IDE's own code, what ended merged
 mkdir -p "$work/many"

@@ -363,6 +363,8 @@ int IdeMain(const std::vector<AnsiString>& Args)
                 for (const AnsiString& Line : ComponentPaths(Application))
                     WriteLine(stdout, Line);
             } else if (Options.Run) {
+                // The experts' windows painted before the run, as a person sees them.
+                Application->ProcessMessages();
                 ExitCode = Options.Run->OnRun();
             } else {
                 Application->Run();

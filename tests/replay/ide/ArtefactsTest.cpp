@@ -6,7 +6,10 @@
 #include "ReplaySession.h"
 
 #include "Forms.h"
+#include "EditorForm.h"
 #include "Ide.h"
+#include "StdCtrls.h"
+#include "tests/support/Make.h"
 #include "tests/support/PngRead.h"
 #include "tests/support/Pump.h"
 
@@ -289,6 +292,30 @@ TEST_F(Artefacts, LineBoundCutsTextsAndShrinksThePicture)
         EXPECT_EQ(Shrunk.PictureWidth, ReadPng(Files.at("script-3.png")).Width);
         EXPECT_NE(AnsiString::npos, Shrunk.Notes[0].find("shrunk")) << Shrunk.Notes[0];
     }
+}
+
+} // namespace
+
+namespace {
+
+// The window of a line's artefacts is the form that holds its target, whichever
+// window is active then (a dialog's own window may not be active yet on a busy
+// machine): a label (no window of its own), an edit, and a menu item's form.
+TEST_F(Artefacts, WindowIsTheTargetsFormNotTheActiveOne)
+{
+    auto* Probe = Make<TForm>(Application, "Probe");
+    Probe->SetCaption("Probe");
+    auto* Edit = Make<TEdit>(Probe, Probe, "ProbeEdit");
+    auto* Label = Make<TLabel>(Probe, Probe, "ProbeLabel");
+    Probe->Show();
+    Application->ProcessMessages();
+    SetActiveWindow(FIde->Editor()->GetHandle());
+    Application->ProcessMessages();
+    ASSERT_EQ(FIde->Editor()->GetHandle(), GetActiveWindow()) << "another window is active";
+    for (TComponent* Target : {static_cast<TComponent*>(Edit), static_cast<TComponent*>(Label)})
+        EXPECT_EQ(Probe->GetHandle(), ArtefactWindow(Target)) << Target->GetName();
+    EXPECT_EQ(FIde->Editor()->GetHandle(), ArtefactWindow(FIde->Editor())) << "the editor's own";
+    delete Probe;
 }
 
 } // namespace

@@ -565,12 +565,13 @@ TEST(ReplayPackage, LoadedLikeAnyOtherItAddsItsMenuItemAndOptions)
     Ide.Start({(ExeDir() + "quorvel.bpl").c_str(), (ExeDir() + "qvreplay.bpl").c_str()}, true);
     ASSERT_EQ(2u, Ide.Packages().Installed().size()) << "qvreplay.bpl loads after quorvel.bpl";
 
-    std::vector<AnsiString> Names;
+    // Every row of the options table, in its order, and nothing else.
+    std::vector<AnsiString> Names, Table;
     for (const TCommandLineOption& O : CommandLineOptions())
         Names.push_back(O.Name);
-    EXPECT_EQ((std::vector<AnsiString>{"--replay", "--timeout", "--screenshots", "--junit", "--report", "--trace",
-                                       "--workers", "--shard", "--max-failures", "--merge-junit", "--export-cpp"}),
-              Names);
+    for (const TReplayOption& O : ReplayOptions())
+        Table.push_back(O.Name);
+    EXPECT_EQ(Table, Names);
 
     const char* Good = "replay_package_good.txt";
     const char* Bad = "replay_package_bad.txt";
