@@ -88,6 +88,10 @@ void TSpeedButton::WndProc(TMessage& Message)
     case WM_ERASEBKGND:
         Message.Result = 1;
         return;
+    case WM_GETFONT:
+        // What it draws its caption in, as a system button answers.
+        Message.Result = reinterpret_cast<LRESULT>(FFont.GetHandle());
+        return;
     case WM_LBUTTONDOWN:
         FPressing = true;
         SetCapture(FHandle);

@@ -596,11 +596,12 @@ void TControl::WndProc(TMessage& Message)
         return;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP: {
-        // The window's own handling may run a click whose handler frees this
-        // control (a button that closes its form): its window tells.
-        const HWND Window = FHandle;
+        // The window's own handling may free the control (a button's click whose
+        // handler frees its form): asked first, and the control looked up again after.
+        const bool Wanted = static_cast<bool>(Message.Msg == WM_LBUTTONDOWN ? OnMouseDown : OnMouseUp);
+        HWND Handle = FHandle;
         DefaultHandler(Message);
-        if (!IsWindow(Window) || FindControl(Window) != this)
+        if (!Wanted || FindControl(Handle) != this)
             return;
         TShiftState Shift;
         if (Message.WParam & MK_SHIFT)

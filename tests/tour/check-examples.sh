@@ -41,6 +41,9 @@ check() {
 
 check "the tour drives the Options dialog and the script window, exit 0" 0 \
     "$expected/tour.expected" --expert Quorvel --replay examples/tour.txt
+# The same rows from an IDE three times slower: nothing in the tool assumes a speed.
+DEMOIDE_SLOW=3 check "the tour on an IDE three times slower (DEMOIDE_SLOW=3), exit 0" 0 \
+    "$expected/tour.expected" --expert Quorvel --replay examples/tour.txt
 check "the locked check box fails, the rest runs, exit 1" 1 \
     "$expected/locked-option.expected" --replay examples/locked-option.txt
 check "the export example replays, exit 0" 0 \

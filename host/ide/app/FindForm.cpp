@@ -28,6 +28,15 @@ void TFindForm::Prepare(bool Replace, const std::vector<AnsiString>& History,
     for (TControl* C : {static_cast<TControl*>(ReplaceLabel), static_cast<TControl*>(ReplaceCombo),
                         static_cast<TControl*>(ReplaceAllButton)})
         C->SetVisible(Replace);
+    if (!Replace) {
+        // Without the replace row the rest moves up, OK beside Cancel.
+        const int Up = ReplaceCombo->GetTop() - FindCombo->GetTop();
+        for (TControl* C : {static_cast<TControl*>(CaseCheck), static_cast<TControl*>(WholeWordCheck),
+                            static_cast<TControl*>(OkButton), static_cast<TControl*>(CancelButton)})
+            C->SetTop(C->GetTop() - Up);
+        OkButton->SetLeft(ReplaceAllButton->GetLeft());
+        SetClientHeight(GetClientHeight() - Up);
+    }
     for (const AnsiString& S : History)
         FindCombo->GetItems()->Add(S);
     for (const AnsiString& S : ReplaceHistory)
