@@ -8,6 +8,8 @@
 #include "MemoControls.h"
 #include "TreeControls.h"
 
+#include "ControlsForm.h"
+
 #include "ComCtrls.h"
 #include "Forms.h"
 #include "Menus.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,123 +38,27 @@ std::string S(const AnsiString& Text)
     return std::string(Text.c_str());
 }
 
-// ControlsForm[TForm], shown:
-//   Files[TListBox]: Unit1.cpp, Warning, Unit2.cpp, Warning   Hidden[TListBox], Off[TListBox] (disabled)
-//   Source[TMemo]: "first", "b", "third line"    Name[TEdit]    Caption1[TLabel] "Found 2"
-//   Project[TTreeView]: Project1 > Unit1.cpp > Unit1.h; Project1 > Unit2.cpp
-//   Press[TButton] at 10,300     menu: Make1 (Ctrl+F9), Find1 (Ctrl+D opens Dialog)
-//   Dialog[TForm]: DialogEdit[TEdit], Close1[TButton] (mrOk)
+// Each test on a fresh form of every kind (ControlsForm.h).
 class ControlsTest : public ::testing::Test {
 protected:
     TWatchdog Dog{10000, "the controls test's message loop"};
-
-    void SetUp() override
-    {
-        Form = new TForm(Application);
-        Form->SetName("ControlsForm");
-        Form->SetBounds(40, 40, 560, 420);
-        Form->SetCaption("Controls");
-
-        Menu = new TMainMenu(Form);
-        Menu->SetName("Menu1");
-        TMenuItem* Make = Item("Make1", "&Make", 0x4000 | VK_F9);
-        Make->OnClick = [this](TObject*) { ++Makes; };
-        TMenuItem* Find = Item("Find1", "&Find...", 0x4000 | 'D');
-        Find->OnClick = [this](TObject*) { DialogResult = Dialog->ShowModal(); };
-        Form->SetMenu(Menu);
-
-        Files = Control<TListBox>("Files", 10, 10, 150, 80);
-        for (const char* Text : {"Unit1.cpp", "Warning", "Unit2.cpp", "Warning"})
-            Files->GetItems()->Add(Text);
-        Files->OnClick = [this](TObject*) { Chosen.push_back(Files->GetItemIndex()); };
-        Files->OnDblClick = [this](TObject*) { ++DoubleClicks; };
-        Hidden = Control<TListBox>("Hidden", 170, 10, 60, 40);
-        Hidden->GetItems()->Add("x");
-        Hidden->SetVisible(false);
-        Off = Control<TListBox>("Off", 240, 10, 60, 40);
-        Off->GetItems()->Add("x");
-        Off->SetEnabled(false);
-
-        Source = Control<TMemo>("Source", 10, 100, 200, 80);
-        Source->SetWordWrap(false);
-        Source->SetText("first\r\nb\r\nthird line");
-        Name = Control<TEdit>("Name", 220, 100, 120, 24);
-        Name->OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) { Downs.push_back({Key, Shift}); };
-        Caption1 = Control<TLabel>("Caption1", 220, 140, 120, 20);
-        Caption1->SetCaption("Found 2");
-
-        Project = Control<TTreeView>("Project", 10, 190, 200, 100);
-        TTreeNodes* Nodes = Project->GetItems();
-        TTreeNode* Root = Nodes->AddChild(nullptr, "Project1");
-        Nodes->AddChild(Nodes->AddChild(Root, "Unit1.cpp"), "Unit1.h");
-        Nodes->AddChild(Root, "Unit2.cpp");
-        Project->OnChange = [this](TObject*, TTreeNode* Node) { Changes.push_back(S(TreeNodePath(Node))); };
-
-        Press = Control<TButton>("Press", 10, 300, 80, 24);
-        Press->OnClick = [this](TObject*) { ++Presses; };
-
-        Dialog = new TForm(Application);
-        Dialog->SetName("Dialog");
-        Dialog->SetBounds(80, 80, 240, 120);
-        DialogEdit = new TEdit(Dialog);
-        DialogEdit->SetName("DialogEdit");
-        DialogEdit->SetParent(Dialog);
-        DialogEdit->SetBounds(10, 10, 200, 24);
-        TButton* Close = new TButton(Dialog);
-        Close->SetName("Close1");
-        Close->SetParent(Dialog);
-        Close->SetBounds(10, 50, 80, 24);
-        Close->SetModalResult(mrOk);
-        Close->SetDefault(true);
-
-        Form->Show();
-        PumpPending();
-    }
-    void TearDown() override
-    {
-        delete Dialog;
-        delete Form;
-        PumpPending();
-    }
-
-    TMenuItem* Item(const char* Name, const char* Caption, TShortCut Key)
-    {
-        auto* I = new TMenuItem(Form);
-        I->SetName(Name);
-        I->SetCaption(Caption);
-        I->SetShortCut(Key);
-        Menu->GetItems()->Add(I);
-        return I;
-    }
-    template <class T>
-    T* Control(const char* Name, int X, int Y, int W, int H)
-    {
-        T* C = new T(Form);
-        C->SetName(Name);
-        C->SetParent(Form);
-        C->SetBounds(X, Y, W, H);
-        return C;
-    }
-
-    TForm* Form = nullptr;
-    TForm* Dialog = nullptr;
-    TMainMenu* Menu = nullptr;
-    TListBox* Files = nullptr;
-    TListBox* Hidden = nullptr;
-    TListBox* Off = nullptr;
-    TMemo* Source = nullptr;
-    TEdit* Name = nullptr;
-    TEdit* DialogEdit = nullptr;
-    TLabel* Caption1 = nullptr;
-    TTreeView* Project = nullptr;
-    TButton* Press = nullptr;
-    std::vector<int> Chosen;
-    std::vector<std::string> Changes;
-    std::vector<std::pair<Word, TShiftState>> Downs;
-    int DoubleClicks = 0;
-    int Makes = 0;
-    int Presses = 0;
-    TModalResult DialogResult = mrNone;
+    std::unique_ptr<TControlsForm> F = std::make_unique<TControlsForm>();
+    TForm*& Form = F->Form;
+    TListBox*& Files = F->Files;
+    TListBox*& Hidden = F->Hidden;
+    TListBox*& Off = F->Off;
+    TMemo*& Source = F->Source;
+    TEdit*& Name = F->Name;
+    TEdit*& DialogEdit = F->DialogEdit;
+    TLabel*& Caption1 = F->Caption1;
+    TTreeView*& Project = F->Project;
+    std::vector<int>& Chosen = F->Chosen;
+    std::vector<std::string>& Changes = F->Changes;
+    std::vector<std::pair<Word, TShiftState>>& Downs = F->Downs;
+    int& DoubleClicks = F->DoubleClicks;
+    int& Makes = F->Makes;
+    int& Presses = F->Presses;
+    TModalResult& DialogResult = F->DialogResult;
 };
 
 TEST_F(ControlsTest, ListsAreChosenFromAsAPersonChooses)
