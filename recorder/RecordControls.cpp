@@ -103,41 +103,86 @@ void TRecorder::ChoiceMade(HWND From, WORD Code)
     FActionRecorded = true;
 }
 
-void TRecorder::TreeNotified(const NMHDR& Header)
+// A tree's own mouse handling takes messages of its own before it notifies its
+// parent, so what a person changed in a tree is read from the tree once the
+// input is over (CompareTree), not from its notifications.
+namespace {
+
+void TreeState(TTreeView* Tree, const void*& Selected, std::vector<std::pair<const void*, bool>>& Open)
 {
-    auto* Tree = dynamic_cast<TTreeView*>(IdeControl(Header.hwndFrom));
-    if (!Tree)
-        return;
-    const AnsiString Path = PathOfComponent(Tree);
-    if (Header.code == TVN_SELCHANGEDA || Header.code == TVN_SELCHANGEDW) {
-        if (Tree->GetSelected())
-            EmitLine(ScriptCommand(scSetTreeNode, Path, TreeNodePath(Tree->GetSelected())));
-    } else if (Header.code == TVN_ITEMEXPANDEDA || Header.code == TVN_ITEMEXPANDEDW) {
-        const auto& Changed = reinterpret_cast<const NMTREEVIEWA&>(Header);
-        for (int I = 0; I < Tree->GetItems()->TopCount(); ++I) {
-            std::vector<TTreeNode*> Stack{Tree->GetItems()->GetTop(I)};
-            while (!Stack.empty()) {
-                TTreeNode* N = Stack.back();
-                Stack.pop_back();
-                if (N->GetItemId() == Changed.itemNew.hItem) {
-                    const bool Open = (Changed.action & TVE_EXPAND) != 0;
-                    EmitLine(ScriptCommand(Open ? scSetTreeExpanded : scSetTreeCollapsed, Path, TreeNodePath(N)));
-                    FActionRecorded = true;
-                    return;
-                }
-                for (int J = 0; J < N->Count(); ++J)
-                    Stack.push_back(N->GetItem(J));
-            }
-        }
-        return;
-    } else {
+    Selected = Tree->GetSelected();
+    Open.clear();
+    std::vector<TTreeNode*> Stack;
+    for (int I = Tree->GetItems()->TopCount() - 1; I >= 0; --I)
+        Stack.push_back(Tree->GetItems()->GetTop(I));
+    while (!Stack.empty()) {
+        TTreeNode* N = Stack.back();
+        Stack.pop_back();
+        Open.push_back({N, N->GetExpanded() && N->Count() > 0});
+        for (int J = N->Count() - 1; J >= 0; --J)
+            Stack.push_back(N->GetItem(J));
+    }
+}
+
+TTreeNode* NodeIn(TTreeView* Tree, const void* Node)
+{
+    std::vector<TTreeNode*> Stack;
+    for (int I = 0; I < Tree->GetItems()->TopCount(); ++I)
+        Stack.push_back(Tree->GetItems()->GetTop(I));
+    while (!Stack.empty()) {
+        TTreeNode* N = Stack.back();
+        Stack.pop_back();
+        if (N == Node)
+            return N;
+        for (int J = 0; J < N->Count(); ++J)
+            Stack.push_back(N->GetItem(J));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TRecorder::CompareTree()
+{
+    auto* Tree = dynamic_cast<TTreeView*>(FTree ? IdeControl(FTree) : nullptr);
+    if (!Tree) {
+        FTree = nullptr;
         return;
     }
-    FActionRecorded = true;
+    const void* Selected = nullptr;
+    std::vector<std::pair<const void*, bool>> Open;
+    TreeState(Tree, Selected, Open);
+    const AnsiString Path = PathOfComponent(Tree);
+    // Opened or closed first: a node chosen may have opened its parents.
+    for (const auto& [Node, IsOpen] : Open)
+        for (const auto& [Was, WasOpen] : FTreeOpen)
+            if (Was == Node && WasOpen != IsOpen)
+                if (TTreeNode* N = NodeIn(Tree, Node)) {
+                    EmitLine(ScriptCommand(IsOpen ? scSetTreeExpanded : scSetTreeCollapsed, Path, TreeNodePath(N)));
+                    FActionRecorded = true;
+                }
+    if (Selected != FTreeSelected && Selected) {
+        EmitLine(ScriptCommand(scSetTreeNode, Path, TreeNodePath(static_cast<const TTreeNode*>(Selected))));
+        FActionRecorded = true;
+    }
+    FTreeSelected = Selected;
+    FTreeOpen = Open;
 }
 
 void TRecorder::ControlInput(MSG& Msg, TControl* C)
 {
+    if (auto* Tree = dynamic_cast<TTreeView*>(C)) {
+        // Watched from the first input on, until input goes to another control.
+        if (FTree != Msg.hwnd) {
+            FTree = Msg.hwnd;
+            TreeState(Tree, FTreeSelected, FTreeOpen);
+        }
+        return;
+    }
+    if (Msg.message == WM_LBUTTONDOWN || Msg.message == WM_KEYDOWN) {
+        CompareTree();
+        FTree = nullptr;
+    }
     if (auto* Checks = dynamic_cast<TCheckListBox*>(C)) {
         // Its ticks before the input is handled; compared once it has been.
         if ((Msg.message == WM_LBUTTONDOWN || Msg.message == WM_KEYDOWN) && !FChecks) {

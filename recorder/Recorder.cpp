@@ -195,6 +195,7 @@ bool TRecorder::StartHooks()
     GActive = this;
     FIdeInput = false;
     FInMenuLoop = false;
+    FTree = nullptr;
     // An edit that has the focus already is committed from the text it has now.
     FEdit = nullptr;
     if (HWND Focus = GetFocus())
@@ -312,6 +313,7 @@ void TRecorder::EndOfMessage()
     EndClick();
     EndToggle();
     CompareChecks();
+    CompareTree();
     ComparePages();
     FActionRecorded = false;
 }
@@ -416,10 +418,6 @@ void TRecorder::MessageSent(const CWPSTRUCT& Sent)
     case WM_SHOWWINDOW:
         if (Sent.wParam && FClick.Active)
             ModalLoopStarts(Sent.hwnd);
-        return;
-    case WM_NOTIFY:
-        if (FIdeInput && Sent.lParam)
-            TreeNotified(*reinterpret_cast<const NMHDR*>(Sent.lParam));
         return;
     case WM_SETFOCUS:
         if (auto* Edit = dynamic_cast<TEdit*>(IdeControl(Sent.hwnd))) {

@@ -145,13 +145,13 @@ private:
 
     // The controls' lines (RecordControls.cpp).
     void ChoiceMade(HWND From, WORD Code);
-    void TreeNotified(const NMHDR& Header);
     void ControlInput(MSG& Msg, TControl* C);
     // Whether the key down of Control is a line of its own (an editing key of a
     // memo, a shortcut no menu of its form takes); it is written then.
     bool ControlKey(MSG& Msg, TWinControl* Control);
     void FlushTyping();
     void CompareChecks();
+    void CompareTree();
     // Writes Line, or a comment in its place when it cannot be read back as itself.
     void EmitLine(const TScriptLine& Line);
     void Emit(const AnsiString& Line);
@@ -180,4 +180,9 @@ private:
     bool FFlushing = false;
     HWND FChecks = nullptr; // a check-list box before an input message, and its ticks
     std::vector<bool> FTicks;
+    // The tree the person works in, with its chosen node and each node's being open
+    // (in the order it shows them) as the lines recorded so far left them.
+    HWND FTree = nullptr;
+    const void* FTreeSelected = nullptr;
+    std::vector<std::pair<const void*, bool>> FTreeOpen;
 };
