@@ -1,6 +1,7 @@
-// The recorder's rules for the controls' lines (Recorder.h lists them): choices
-// in lists, combo boxes and trees, a check-list's ticks, typing into a memo, and
-// the keys that are lines of their own. What a person does to a memo is written
+// The recorder's rules for what a control holds once the person is done with it
+// (Recorder.h lists them): an edit's and a combo box's text, the page shown,
+// choices in lists, combo boxes and trees, a check-list's ticks, typing into a
+// memo, and the keys that are lines of their own. What a person does to a memo is written
 // as the keys that did it, so a replay makes the IDE react as it did (a
 // completion list after "."), not as its final text.
 #include "Recorder.h"
@@ -16,6 +17,7 @@
 #include "Forms.h"
 #include "Menus.h"
 #include "Quorvel_nav.h"
+#include "ScriptCheck.h"
 #include "StdCtrls.h"
 
 #include <commctrl.h>
@@ -301,5 +303,61 @@ void TRecorder::CompareChecks()
             Emit("// not recorded: the tick of item " + IntToStr(I) + " of " + EscapeControls(PathOfComponent(Checks)) +
                  ", whose text another item has too");
         FActionRecorded = true;
+    }
+}
+
+// ---- Edits, combo boxes and pages ----
+
+void TRecorder::CommitEdit(HWND Window)
+{
+    if (Window != FEdit)
+        return;
+    auto* Edit = dynamic_cast<TControl*>(IdeControl(Window));
+    if (!dynamic_cast<TEdit*>(Edit))
+        Edit = dynamic_cast<TComboBox*>(KeyControl(Window));
+    if (!Edit)
+        return;
+    const AnsiString Text = Edit->GetText();
+    // A form that is closing takes the focus from its edit: nothing is committed then.
+    if (Text == FEditText || !IsWindowVisible(GetAncestor(Window, GA_ROOT)))
+        return;
+    FEditText = Text;
+    TScriptLine Line;
+    AnsiString Reason;
+    if (auto* Combo = dynamic_cast<TComboBox*>(Edit)) {
+        if (Combo->GetStyle() == csDropDown)
+            EmitLine(ScriptCommand(scSetComboText, PathOfComponent(Combo), Text));
+        return;
+    }
+    if (!StateLineFor(Edit, crSet, Line, Reason))
+        return;
+    EmitLine(Line);
+}
+
+void TRecorder::SnapshotPages(TCustomForm* Form)
+{
+    if (!FPages.empty())
+        return;
+    for (int I = 0; I < Form->ComponentCount(); ++I)
+        if (auto* Pages = dynamic_cast<TPageControl*>(Form->GetComponent(I)))
+            if (Pages->HandleAllocated())
+                FPages.push_back({Pages->GetHandle(), Pages->GetActivePage()});
+}
+
+void TRecorder::ComparePages()
+{
+    std::vector<TPageState> States;
+    States.swap(FPages);
+    // A click's handler may switch pages itself; the click's line covers that.
+    if (FActionRecorded)
+        return;
+    for (const TPageState& State : States) {
+        auto* Pages = dynamic_cast<TPageControl*>(IdeControl(State.PageControl));
+        if (!Pages || !Pages->GetActivePage() || Pages->GetActivePage() == State.ActivePage)
+            continue;
+        TScriptLine Line;
+        AnsiString Reason;
+        if (StateLineFor(Pages, crSet, Line, Reason))
+            EmitLine(Line);
     }
 }

@@ -550,60 +550,6 @@ void TRecorder::DialogClosed(HWND Window)
     FActionRecorded = true;
 }
 
-void TRecorder::CommitEdit(HWND Window)
-{
-    if (Window != FEdit)
-        return;
-    auto* Edit = dynamic_cast<TControl*>(IdeControl(Window));
-    if (!dynamic_cast<TEdit*>(Edit))
-        Edit = dynamic_cast<TComboBox*>(KeyControl(Window));
-    if (!Edit)
-        return;
-    const AnsiString Text = Edit->GetText();
-    // A form that is closing takes the focus from its edit: nothing is committed then.
-    if (Text == FEditText || !IsWindowVisible(GetAncestor(Window, GA_ROOT)))
-        return;
-    FEditText = Text;
-    TScriptLine Line;
-    AnsiString Reason;
-    if (auto* Combo = dynamic_cast<TComboBox*>(Edit)) {
-        if (Combo->GetStyle() == csDropDown)
-            EmitLine(ScriptCommand(scSetComboText, PathOfComponent(Combo), Text));
-        return;
-    }
-    if (!StateLineFor(Edit, crSet, Line, Reason))
-        return;
-    EmitLine(Line);
-}
-
-void TRecorder::SnapshotPages(TCustomForm* Form)
-{
-    if (!FPages.empty())
-        return;
-    for (int I = 0; I < Form->ComponentCount(); ++I)
-        if (auto* Pages = dynamic_cast<TPageControl*>(Form->GetComponent(I)))
-            if (Pages->HandleAllocated())
-                FPages.push_back({Pages->GetHandle(), Pages->GetActivePage()});
-}
-
-void TRecorder::ComparePages()
-{
-    std::vector<TPageState> States;
-    States.swap(FPages);
-    // A click's handler may switch pages itself; the click's line covers that.
-    if (FActionRecorded)
-        return;
-    for (const TPageState& State : States) {
-        auto* Pages = dynamic_cast<TPageControl*>(IdeControl(State.PageControl));
-        if (!Pages || !Pages->GetActivePage() || Pages->GetActivePage() == State.ActivePage)
-            continue;
-        TScriptLine Line;
-        AnsiString Reason;
-        if (StateLineFor(Pages, crSet, Line, Reason))
-            EmitLine(Line);
-    }
-}
-
 void TRecorder::EmitLine(const TScriptLine& Line)
 {
     // A line the replay would refuse (a line break cuts it in two, `","` makes
