@@ -320,3 +320,45 @@ TEST_F(ControlsTest, AnyControlsCaptionStateAndProperties)
 }
 
 } // namespace
+
+namespace {
+
+// What a failing line's record and the inspector show of a control beyond its
+// published properties: a list's items, a check-list's ticks, a memo's caret and
+// its lines round it, a tree's nodes; nothing for a control that holds none.
+TEST(ControlContents, ListsMemosAndTreesShowWhatTheyHold)
+{
+    TControlsForm F;
+    SetMemoCaret(TControlsForm::At("Source[TMemo]"), 2, 1);
+    F.Files->SetItemIndex(2);
+    auto Rows = [](TComponent* C) {
+        std::vector<std::string> Out;
+        for (const TContentRow& R : ContentsOf(C))
+            Out.push_back(S(R.Name) + " = " + S(R.Value));
+        return Out;
+    };
+    const struct {
+        const char* What;
+        TComponent* Control;
+        std::vector<std::string> Rows;
+    } kCases[] = {
+        {"a list's items and its choice", F.Files,
+         {"Items[0] = Unit1.cpp", "Items[1] = Warning", "Items[2] = Unit2.cpp", "Items[3] = Warning", "ItemIndex = 2"}},
+        {"a check-list's ticked items", F.Options, {"Items[0] = Map file [x]", "Items[1] = Debug info", "ItemIndex = -1"}},
+        {"a memo's caret and its lines round it", F.Source,
+         {"Caret = 2:1", "Lines[1] =   first", "Lines[2] = > b", "Lines[3] =   third line"}},
+        {"a tree's nodes by level", F.Project,
+         {"Nodes[0] = Project1", "Nodes[1] =   Unit1.cpp", "Nodes[2] =     Unit1.h", "Nodes[3] =   Unit2.cpp"}},
+        {"an edit holds nothing more", F.Name, {}},
+    };
+    for (const auto& C : kCases)
+        EXPECT_EQ(C.Rows, Rows(C.Control)) << C.What;
+
+    for (int I = 0; I < 60; ++I)
+        F.Files->GetItems()->Add("More");
+    const std::vector<TContentRow> Cut = ContentsOf(F.Files, 10);
+    ASSERT_EQ(10u, Cut.size()) << "at most Most rows";
+    EXPECT_EQ("56 more rows", S(Cut.back().Value)) << "the last says how many are left out";
+}
+
+} // namespace
