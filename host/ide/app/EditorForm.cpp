@@ -8,6 +8,15 @@
 
 #include <algorithm>
 
+IMPLEMENT_CLASS(TUnitPage, TTabSheet)
+
+void TUnitPage::SetVisible(bool Value)
+{
+    TTabSheet::SetVisible(Value);
+    if (Memo)
+        Memo->SetVisible(Value);
+}
+
 IMPLEMENT_CLASS(TEditorForm, TForm)
 PUBLISHED_FIELD(TEditorForm, SearchLabel);
 PUBLISHED_FIELD(TEditorForm, SearchEdit);
@@ -25,6 +34,7 @@ PUBLISHED_METHOD(TEditorForm, SourceMemoChange);
 TEditorForm::TEditorForm(TComponent* AOwner) : TForm(AOwner)
 {
     LoadLayout();
+    Unit1Page->Memo = SourceMemo;
     StatusBar->SetPanelWidths({64, 72, -1});
     StatusBar->SetPanelText(0, "1: 1");
     StatusBar->SetPanelText(2, "Insert");
@@ -184,11 +194,8 @@ TMemo* TEditorForm::MemoOf(int Unit) const
 {
     if (Unit < 0 || Unit >= EditorPages->PageCount())
         return nullptr;
-    TTabSheet* Page = EditorPages->GetPage(Unit);
-    for (int I = 0; I < Page->ControlCount(); ++I)
-        if (auto* Memo = dynamic_cast<TMemo*>(Page->GetControl(I)))
-            return Memo;
-    return nullptr;
+    auto* Page = dynamic_cast<TUnitPage*>(EditorPages->GetPage(Unit));
+    return Page ? Page->Memo : nullptr;
 }
 
 int TEditorForm::ActiveUnit() const
@@ -204,17 +211,19 @@ TMemo* TEditorForm::ActiveMemo() const
 
 void TEditorForm::AddUnitPage(const AnsiString& Name, const AnsiString& Source)
 {
-    auto* Page = new TTabSheet(this);
-    Page->SetName(Name + "Page");
-    Page->SetPageControl(EditorPages);
-    Page->SetCaption(Name + ".cpp");
     auto* Memo = new TMemo(this);
     Memo->SetName(Name + "Memo");
-    Memo->SetParent(Page);
+    Memo->SetVisible(false);
+    Memo->SetBounds(SourceMemo->GetLeft(), SourceMemo->GetTop(), SourceMemo->GetWidth(), SourceMemo->GetHeight());
+    Memo->SetParent(this);
     Memo->SetFont(SourceMemo->GetFont());
     Memo->SetScrollBars(ssBoth);
     Memo->SetWordWrap(false);
-    Memo->SetAlign(alClient);
+    auto* Page = new TUnitPage(this);
+    Page->SetName(Name + "Page");
+    Page->Memo = Memo;
+    Page->SetPageControl(EditorPages);
+    Page->SetCaption(Name + ".cpp");
     Memo->GetLines()->SetText(Source);
     Memo->OnChange = [this](TObject* Sender) { SourceMemoChange(Sender); };
     HookMemo(Memo);
@@ -226,8 +235,15 @@ void TEditorForm::RemoveUnitPage(int Unit)
     TMemo* Memo = MemoOf(Unit);
     if (!Memo)
         return;
-    TTabSheet* Page = EditorPages->GetPage(Unit);
+    auto* Page = static_cast<TUnitPage*>(EditorPages->GetPage(Unit));
     const bool Shown = EditorPages->GetActivePage() == Page;
+    Page->Memo = nullptr;
+    if (Memo == FCompletionMemo) {
+        CompletionTimer->SetEnabled(false);
+        if (FCompletion)
+            FCompletion->Close();
+        FCompletionMemo = nullptr;
+    }
     delete Memo;
     delete Page;
     if (Shown || !EditorPages->GetActivePage())
@@ -272,10 +288,11 @@ void TEditorForm::SourceMemoChange(TObject* Sender)
 {
     auto* Memo = dynamic_cast<TMemo*>(Sender);
     TIde* Ide = TIde::Current();
-    if (!Ide || !Memo || !Memo->GetParent())
+    if (!Ide || !Memo)
         return;
-    if (auto* Page = dynamic_cast<TTabSheet*>(Memo->GetParent()))
-        Ide->UnitChanged(Page->GetPageIndex());
+    for (int I = 0; I < EditorPages->PageCount(); ++I)
+        if (MemoOf(I) == Memo)
+            Ide->UnitChanged(I);
     if (Memo == ActiveMemo())
         StatusBar->SetPanelText(1, "Modified");
 }
