@@ -276,7 +276,16 @@ bool ParseLine(const AnsiString& Raw, const TGrammarRows& Rows, TScriptLine& Out
         TScriptLine Plain;
         AnsiString Ignored;
         if (MatchCommand(Call, Rows, Plain, Ignored) && !Plain.Async) {
-            Reason = "\" *async*\" may only follow ClickMenuItem and ClickButton";
+            // The clicks of the rows read: "ClickMenuItem and ClickButton" for the package's.
+            std::vector<AnsiString> Clicks;
+            Rows.ForEach([&](const TCommandRow& R) {
+                if (R.Role == crClick)
+                    Clicks.push_back(CommandName(R));
+            });
+            AnsiString Names;
+            for (size_t I = 0; I < Clicks.size(); ++I)
+                Names += (I == 0 ? "" : I + 1 == Clicks.size() ? " and " : ", ") + Clicks[I];
+            Reason = "\" *async*\" may only follow " + Names;
             return false;
         }
     }
