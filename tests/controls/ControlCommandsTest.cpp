@@ -192,3 +192,35 @@ TEST_F(ControlCommands, TheReplayAndTheExportFailTheSameLinesForTheSameReasons)
 }
 
 } // namespace
+
+namespace {
+
+// docs/controls.md's table of which lines act on each kind of control (which
+// docs/paths.md shows too) names, for each class, exactly the controls' rows of
+// that kind.
+TEST(ControlCommandsPage, TheTableOfKindsNamesEachRowOfItsKind)
+{
+    const AnsiString Page = ReadBeside("controls_page.md");
+    ASSERT_FALSE(Page.empty());
+    std::map<std::string, std::set<std::string>> Table;
+    size_t At = Page.find("## Which lines act on each kind of control");
+    ASSERT_NE(AnsiString::npos, At);
+    const size_t End = Page.find("\n## ", At + 3);
+    for (size_t Line = Page.find("\n| ", At); Line != AnsiString::npos && Line < End;
+         Line = Page.find("\n| ", Line + 1)) {
+        const std::string Row = Page.substr(Line + 1, Page.find('\n', Line + 1) - Line - 1).c_str();
+        const size_t Cell = Row.find(" | ", 2);
+        const size_t Class = Row.find("`T");
+        if (Cell == std::string::npos || Class == std::string::npos || Class > Cell)
+            continue;
+        const std::string Name = Row.substr(Class + 1, Row.find('`', Class + 1) - Class - 1);
+        for (size_t Q = Row.find('`', Cell); Q != std::string::npos; Q = Row.find('`', Row.find('`', Q + 1) + 1))
+            Table[Name].insert(Row.substr(Q + 1, Row.find('`', Q + 1) - Q - 1));
+    }
+    std::map<std::string, std::set<std::string>> Rows;
+    for (const TCommandRow& Row : CompanionRows())
+        Rows[KindClassName(Row.Control)].insert(Row.Call);
+    EXPECT_EQ(Rows, Table) << "docs/controls.md's table and the rows, class by class";
+}
+
+} // namespace
