@@ -361,7 +361,7 @@ bool ClickAt(const TScriptLine& L)
 
 AnsiString WhyNoKeys(TComponent* C, const TScriptLine& L)
 {
-    return KeyWindowOf(C) ? AnsiString() : AnsiString("it is not shown");
+    return KeyWindowOf(C) ? AnsiString() : WhyNotChoosable(C);
 }
 
 AnsiString WhyNoKey(TComponent* C, const TScriptLine& L)

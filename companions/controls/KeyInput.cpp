@@ -187,7 +187,8 @@ AnsiString KeyNames()
 HWND KeyWindowOf(TComponent* C)
 {
     auto* Control = dynamic_cast<TWinControl*>(C);
-    if (!Control || !Control->Showing())
+    // A hidden or disabled control takes no keys from a person either.
+    if (!Control || !Control->Showing() || !Control->GetEnabled())
         return nullptr;
     const HWND Window = Control->GetHandle();
     char Class[32] = {};

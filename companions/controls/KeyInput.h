@@ -31,7 +31,7 @@ bool ParseKeyStroke(const AnsiString& Text, TKeyStroke& Stroke, AnsiString& Reas
 AnsiString KeyNames();
 
 // The window that takes a control's keys: its own, or its edit's for a combo
-// box; null when C is no control with a window.
+// box; null when C is no control with a window, or is hidden or disabled.
 HWND KeyWindowOf(TComponent* C);
 
 // Sends Stroke to Window as a person's key press: the modifiers down, the key
