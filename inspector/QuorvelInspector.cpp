@@ -123,8 +123,7 @@ TQuorvelInspector* TQuorvelInspector::Instance()
 {
     if (!FInstance)
         FInstance = new TQuorvelInspector(Application);
-    FInstance->Show();
-    FInstance->BringToFront();
+    FInstance->FToolWindow.ComeForward();
     return FInstance;
 }
 

@@ -10,8 +10,10 @@
 #include "ReplayRunner.h"
 #include "ScriptFile.h"
 #include "ScriptIsolation.h"
+#include "ShardPlan.h"
 #include "SuiteRun.h"
 #include "ToolIntf.h"
+#include "WidePaths.h"
 
 #include <windows.h>
 
@@ -19,6 +21,17 @@
 #include <cstdlib>
 
 namespace {
+
+// A variable of this process's environment, for --shard env/N.
+bool EnvironmentValue(const char* Name, AnsiString& Value)
+{
+    char Buffer[256];
+    const DWORD N = GetEnvironmentVariableA(Name, Buffer, sizeof Buffer);
+    if (N == 0 || N >= sizeof Buffer)
+        return false;
+    Value.assign(Buffer, N);
+    return true;
+}
 
 // What the command line asked for; set afresh by each Register.
 struct TReplayCommandLine {
@@ -32,7 +45,17 @@ struct TReplayCommandLine {
     AnsiString Trace;
     AnsiString Workers, Shard, MaxFailures;
     std::vector<AnsiString> MergeFiles; // each --merge-junit
+    AnsiString Durations, Retries, RepeatEach;
+    bool FailOnFlaky = false, LastFailed = false;
+    std::vector<AnsiString> Tags, ExcludedTags, Patterns; // each --tag, --exclude-tag, --grep
 };
+
+// Whether the command line asks for more than a lone script's replay.
+bool AsksForASuite(const TReplayCommandLine& G)
+{
+    return !G.ReportFolder.empty() || !G.Shard.empty() || !G.Retries.empty() || !G.RepeatEach.empty() ||
+           G.LastFailed || !G.Tags.empty() || !G.ExcludedTags.empty() || !G.Patterns.empty();
+}
 
 TReplayCommandLine& Given()
 {
@@ -117,16 +140,51 @@ int Replay(const TReplayCommandLine& G)
         return rcScriptError;
     }
     if (!G.Shard.empty()) {
-        if (!ParseShard(G.Shard, Options.Shard, Options.ShardCount)) {
-            StderrRow("replay: --shard takes I/N, the I-th of N parts (1 <= I <= N), not '" + G.Shard + "'");
+        AnsiString Why;
+        if (IsEnvironmentShard(G.Shard)) {
+            if (!ShardFromEnvironment(G.Shard, EnvironmentValue, Options.Shard, Options.ShardCount, Why)) {
+                StderrRow("replay: " + Why);
+                return rcScriptError;
+            }
+        } else if (!ParseShard(G.Shard, Options.Shard, Options.ShardCount)) {
+            StderrRow("replay: --shard takes I/N, the I-th of N parts (1 <= I <= N), or env/N, not '" + G.Shard + "'");
             return rcScriptError;
         }
     }
+    if (!G.Retries.empty() && !ParseCount(G.Retries, 0, Options.Retries)) {
+        StderrRow("replay: --retries takes a whole number of attempts after the first, from 0 on, not '" + G.Retries +
+                  "'");
+        return rcScriptError;
+    }
+    if (!G.RepeatEach.empty() && !ParseCount(G.RepeatEach, 1, Options.RepeatEach)) {
+        StderrRow("replay: --repeat-each takes a whole number of runs of each script, from 1 on, not '" +
+                  G.RepeatEach + "'");
+        return rcScriptError;
+    }
+    if (Options.Retries > 100 || Options.RepeatEach > 1000) {
+        StderrRow("replay: --retries takes at most 100, --repeat-each at most 1000");
+        return rcScriptError;
+    }
+    Options.FailOnFlaky = G.FailOnFlaky;
+    Options.LastFailed = G.LastFailed;
+    for (const AnsiString& T : G.Tags)
+        Options.Selection.AddTag(T);
+    for (const AnsiString& T : G.ExcludedTags)
+        Options.Selection.AddExcludedTag(T);
+    for (const AnsiString& P : G.Patterns) {
+        AnsiString Why;
+        if (!Options.Selection.AddPattern(P, Why)) {
+            StderrRow("replay: " + Why);
+            return rcScriptError;
+        }
+    }
+    if (!G.Durations.empty())
+        Options.DurationsFile = Widened(G.Durations);
     Options.TimeoutSeconds = Seconds;
     Options.Artefacts = Artefacts;
     if (!G.MergeFiles.empty())
         return MergeSuite(Options, G.MergeFiles);
-    if (IsLoneScript(Options) && G.ReportFolder.empty() && G.Shard.empty()) {
+    if (IsLoneScript(Options) && !AsksForASuite(G)) {
         // Its artefacts are checked as a suite's are: never where scripts are read.
         if (!Artefacts.Folder.empty() && !CheckRunFiles(Options))
             return rcScriptError;
@@ -170,7 +228,8 @@ void OnGiven(const AnsiString& Name, const AnsiString& V)
                    {"--report", &G.ReportFolder},        {"--trace", &G.Trace},
                    {"--workers", &G.Workers},            {"--shard", &G.Shard},
                    {"--max-failures", &G.MaxFailures},   {"--export-cpp", &G.ExportFile},
-                   {"--timeout", &G.Timeout}};
+                   {"--timeout", &G.Timeout},            {"--durations", &G.Durations},
+                   {"--retries", &G.Retries},            {"--repeat-each", &G.RepeatEach}};
     for (const auto& Row : kValues)
         if (Name == Row.Name)
             *Row.Value = V;
@@ -180,6 +239,16 @@ void OnGiven(const AnsiString& Name, const AnsiString& V)
         G.ReplayFiles.push_back(V);
     else if (Name == "--merge-junit")
         G.MergeFiles.push_back(V);
+    else if (Name == "--tag")
+        G.Tags.push_back(V);
+    else if (Name == "--exclude-tag")
+        G.ExcludedTags.push_back(V);
+    else if (Name == "--grep")
+        G.Patterns.push_back(V);
+    else if (Name == "--fail-on-flaky")
+        G.FailOnFlaky = true;
+    else if (Name == "--last-failed")
+        G.LastFailed = true;
 }
 
 std::function<int()> OnRun(const AnsiString& Name)

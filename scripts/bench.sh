@@ -100,6 +100,11 @@ bench_suite() {
     "${wine_run[@]}" --server-start
     "${wine_run[@]}" --env bash bench/suite.sh "$root" 5 2>>"$log" | rows
 }
+# Shards split by durations against the name hash (bench/shard_balance.cpp): a
+# figure of the split, the same in every run.
+bench_shard_balance() { build/bench/bin/bench_shard_balance 2>>"$log" | rows; }
+# The report page of a large suite opened in Chromium (bench/report_page.sh).
+bench_report_page() { bash bench/report_page.sh "$root" build/bench/bin/bench_report_page 5 2>>"$log" | rows; }
 
 header() {
     local cpu
@@ -150,6 +155,8 @@ main() {
     bench_ide_start
     bench_record_overhead
     bench_suite
+    bench_shard_balance
+    bench_report_page
     misses
 }
 

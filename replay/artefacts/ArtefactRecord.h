@@ -20,6 +20,7 @@
 //     seconds: 0.412
 //     window: Project Options
 //     picture: 2-locked-option-7.png 334 290
+//     frame: 12 180 160 17
 //     target: Application->ProjectOptions[TProjectOptionsForm]->RuntimePackagesCheck[TCheckBox]
 //     marked: Application->ProjectOptions[TProjectOptionsForm]->RuntimePackagesCheck[TCheckBox]
 //     node: 0 - ProjectOptions[TProjectOptionsForm]
@@ -69,6 +70,12 @@ struct TArtefactRecord {
     AnsiString Picture; // its file's name in the same folder; empty when none was kept
     int PictureWidth = 0;
     int PictureHeight = 0;
+    // Where the marked component is in the picture, in its pixels (FrameWidth 0:
+    // not in it, or no picture).
+    int FrameLeft = 0;
+    int FrameTop = 0;
+    int FrameWidth = 0;
+    int FrameHeight = 0;
     AnsiString Screen;  // the whole screen's picture, when there is a display
     int ScreenWidth = 0;
     int ScreenHeight = 0;

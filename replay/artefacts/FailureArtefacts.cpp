@@ -4,6 +4,7 @@
 #include "CommandActs.h"
 #include "Controls.h"
 #include "Forms.h"
+#include "Menus.h"
 #include "PngWriter.h"
 #include "Quorvel_nav.h"
 #include "Quorvel_nav_explain.h"
@@ -37,6 +38,22 @@ HWND WindowOf(TComponent* C)
         if (Control->HandleAllocated())
             return GetAncestor(Control->GetHandle(), GA_ROOT);
     return nullptr;
+}
+
+// Where C shows in the picture of Window (its frame included), in the picture's
+// pixels: false when C has no window of its own there, is hidden, or is outside it.
+bool PlaceInPicture(TComponent* C, HWND Window, RECT& Place)
+{
+    auto* Control = dynamic_cast<TControl*>(C);
+    if (!Control || !Control->HandleAllocated())
+        return false;
+    const HWND Own = Control->GetHandle();
+    RECT Frame, Its;
+    if (GetAncestor(Own, GA_ROOT) != Window || !IsWindowVisible(Own) || !GetWindowRect(Window, &Frame) ||
+        !GetWindowRect(Own, &Its) || !IntersectRect(&Place, &Frame, &Its))
+        return false;
+    OffsetRect(&Place, -Frame.left, -Frame.top);
+    return true;
 }
 
 AnsiString Caption(HWND W)
@@ -180,7 +197,14 @@ void AddProperties(TComponent* C, size_t ValueChars, TArtefactRecord& R)
         TArtefactProperty P;
         P.Name = Props[static_cast<size_t>(I)]->Name;
         try {
-            P.Value = Bounded(GetStrProp(C, Props[static_cast<size_t>(I)]), ValueChars);
+            const PPropInfo Prop = Props[static_cast<size_t>(I)];
+            // A menu item's ShortCut as the class library writes it ("Ctrl+O"), as the inspector shows it.
+            if (Prop->Name == "ShortCut" && Prop->Kind == tkInteger && dynamic_cast<TMenuItem*>(C)) {
+                const AnsiString Text = ShortCutToText(static_cast<TShortCut>(GetOrdProp(C, Prop)));
+                P.Value = Text.empty() ? AnsiString("(none)") : Text;
+            } else {
+                P.Value = Bounded(GetStrProp(C, Prop), ValueChars);
+            }
         } catch (const Exception& E) {
             P.Value = "(cannot be read: " + E.Message() + ")";
         } catch (...) {
@@ -516,6 +540,13 @@ bool TFailureArtefacts::Keep(const TScriptLine& Line, const AnsiString& Kind, co
                 R.Picture = Name + ".png";
                 R.PictureWidth = Width;
                 R.PictureHeight = Height;
+                RECT Place;
+                if (PlaceInPicture(Marked, Window, Place)) {
+                    R.FrameLeft = Place.left >> Halvings;
+                    R.FrameTop = Place.top >> Halvings;
+                    R.FrameWidth = std::max(1, static_cast<int>((Place.right - Place.left) >> Halvings));
+                    R.FrameHeight = std::max(1, static_cast<int>((Place.bottom - Place.top) >> Halvings));
+                }
                 if (Halvings)
                     R.Notes.push_back("the picture is shrunk to 1/" + IntToStr(1 << Halvings) +
                                       " of its width and height to fit in the bound of a line");

@@ -1,6 +1,7 @@
 #include "ReplaySession.h"
 
 #include "Forms.h"
+#include "LineTimes.h"
 #include "Quorvel_nav.h"
 #include "Quorvel_nav_explain.h"
 #include "ModalWatch.h"
@@ -114,6 +115,9 @@ public:
 
     // The replay's time so far, less what keeping artefacts took (the session's).
     std::function<ULONGLONG()> OnElapsed;
+    // When each command line started (its number, seconds of OnElapsed), for the
+    // lines' own times a suite asks for (LineTimes.h).
+    std::vector<std::pair<int, double>> LineStarts;
     // The dialog of the line an interactive replay holds in, closed by Retry and Skip.
     void HoldDialog(HWND Dialog) { FUnhandled = Dialog; }
 
@@ -223,6 +227,8 @@ public:
 
     void BeforeLine(const TScriptLine& Line) override
     {
+        if (OnElapsed)
+            LineStarts.push_back({Line.Number, OnElapsed() / 1000.0});
         TFailureArtefacts* Artefacts = FSession.Artefacts();
         if (Artefacts && Artefacts->EveryLine())
             Artefacts->CaptureBefore(Line);
@@ -412,8 +418,25 @@ int TReplaySession::ExitCode() const
     return FRunner->ExitCode();
 }
 
+// The lines' own times to the file a suite named (kLineTimesVariable), if it did.
+void TReplaySession::WriteLineTimes() const
+{
+    wchar_t File[32768];
+    const DWORD N = GetEnvironmentVariableW(kLineTimesVariable, File, 32768);
+    if (N == 0 || N >= 32768)
+        return;
+    const AnsiString Text = ::WriteLineTimes(LineTimesOf(FTarget->LineStarts, Elapsed() / 1000.0)) + "\n";
+    HANDLE H = CreateFileW(File, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (H == INVALID_HANDLE_VALUE)
+        return;
+    DWORD Wrote = 0;
+    WriteFile(H, Text.data(), static_cast<DWORD>(Text.size()), &Wrote, nullptr);
+    CloseHandle(H);
+}
+
 void TReplaySession::Ended(int ExitCode, int StillRunning)
 {
+    WriteLineTimes();
     if (FWindow) {
         KillTimer(FWindow, kWatchdogTimer);
         KillTimer(FWindow, kModalTimer);

@@ -95,6 +95,8 @@ private:
     // The replay's time so far, less what keeping artefacts took since it began.
     ULONGLONG Elapsed() const;
     ULONGLONG FArtefactTicksAtStart = 0;
+    // The lines' own times, for the suite that asked (LineTimes.h).
+    void WriteLineTimes() const;
     ULONGLONG FStartTicks = 0; // when Start set the watchdog
     bool FEndApplication;
     HWND FWindow = nullptr;

@@ -1,6 +1,7 @@
 #include "ScriptIsolation.h"
 
 #include "FailureArtefacts.h"
+#include "LineTimes.h"
 #include "WidePaths.h"
 
 #include <cstdio>
@@ -76,6 +77,7 @@ bool MakePrivate(const std::wstring& RunFolder, size_t Index, TPrivate& Own, DWO
     Own.Temp = Own.Base + L"\\temp";
     Own.KeptIndex = LongForm(Own.Base + L"\\kept");
     Own.ScriptText = LongForm(Own.Base + L"\\script");
+    Own.LineTimes = LongForm(Own.Base + L"\\times");
     wchar_t Key[64];
     std::swprintf(Key, 64, L"%ls\\%lx-%u", kSuiteRegistryRoot, GetCurrentProcessId(), static_cast<unsigned>(Index + 1));
     Own.RegistryKey = Key;
@@ -108,6 +110,7 @@ std::vector<wchar_t> EnvironmentFor(const TPrivate& P)
                 _wcsicmp(Name.c_str(), kSuiteRegistryVariable) == 0 ||
                 _wcsicmp(Name.c_str(), kArtefactIndexVariable) == 0 ||
                 _wcsicmp(Name.c_str(), kSuiteScriptVariable) == 0 ||
+                _wcsicmp(Name.c_str(), kLineTimesVariable) == 0 ||
                 _wcsicmp(Name.c_str(), kSharedDisplayVariable) == 0)
                 continue;
             Block.insert(Block.end(), V.begin(), V.end());
@@ -124,6 +127,7 @@ std::vector<wchar_t> EnvironmentFor(const TPrivate& P)
                                   std::wstring(kSuiteRegistryVariable) + L"=" + P.RegistryKey,
                                   std::wstring(kArtefactIndexVariable) + L"=" + P.KeptIndex,
                                   std::wstring(kSuiteScriptVariable) + L"=" + P.ScriptText,
+                                  std::wstring(kLineTimesVariable) + L"=" + P.LineTimes,
                                   std::wstring(kSharedDisplayVariable) + L"=" + (Shared ? L"1" : L"0")}) {
         Block.insert(Block.end(), V.begin(), V.end());
         Block.push_back(L'\0');

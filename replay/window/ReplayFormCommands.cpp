@@ -26,6 +26,12 @@ void TReplayForm::bBrowseClick(TObject*)
     Open.lpstrFile = Name;
     Open.nMaxFile = sizeof Name;
     Open.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    // It opens in the folder of the script named (or loaded), not the IDE's.
+    AnsiString Folder = FileName->GetText().empty() ? FDebugger.FileName() : FileName->GetText();
+    const size_t Slash = Folder.find_last_of("\\/");
+    Folder = Slash == AnsiString::npos ? AnsiString() : Folder.substr(0, Slash);
+    if (!Folder.empty())
+        Open.lpstrInitialDir = Folder.c_str();
     static const auto OpenDialog = SystemProc<TGetOpenFileName>("comdlg32.dll", "GetOpenFileNameA");
     if (!OpenDialog) {
         StatusLabel->SetCaption("No file dialog here: type the script's file name.");
@@ -145,8 +151,25 @@ void TReplayForm::LinesClick(TObject*)
         LineEdit->SetText(FDebugger.Line(static_cast<size_t>(At)).Text);
 }
 
-void TReplayForm::LineEditKeyDown(TObject*, Word& Key, TShiftState)
+void TReplayForm::FileNameKeyDown(TObject*, Word& Key, TShiftState)
 {
+    if (Key != VK_RETURN)
+        return;
+    Key = 0;
+    if (Running())
+        StatusLabel->SetCaption("A replay is running; Ctrl+F2 stops it first.");
+    else
+        LoadFromFileName(true);
+}
+
+void TReplayForm::LineEditKeyDown(TObject*, Word& Key, TShiftState Shift)
+{
+    // Ctrl+A takes the whole line, as in an editor.
+    if (Key == 'A' && Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt)) {
+        Key = 0;
+        LineEdit->SelectAll();
+        return;
+    }
     if (Key != VK_RETURN)
         return;
     // Enter puts the edit in place of its line; it runs nothing.
@@ -219,6 +242,8 @@ void TReplayForm::bRecordHereClick(TObject*)
     AnsiString Status;
     Host->RecordInto(this, Status);
     StatusLabel->SetCaption(Status);
+    // The inspector came forward beside the dialog, which may have moved along.
+    FrameHeldTarget();
 }
 
 void TReplayForm::InsertRecordedLine(const AnsiString& Line)

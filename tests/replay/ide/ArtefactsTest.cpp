@@ -298,6 +298,14 @@ TEST_F(Artefacts, LineBoundCutsTextsAndShrinksThePicture)
 
 namespace {
 
+// A menu item's ShortCut reads as the inspector shows it, not as a number.
+TEST_F(Artefacts, AMenuItemsShortCutReadsAsKeys)
+{
+    EXPECT_EQ(rcFailed, Replay("SetEditText(\"Application->MainForm[TMainForm]->FileOpenItem[TMenuItem]\",\"x\");\n"));
+    const TArtefactRecord R = Record(FilesIn(Folder), "script-1.record");
+    EXPECT_EQ("Ctrl+O", PropertyOf(R, "ShortCut"));
+}
+
 // The window of a line's artefacts is the form that holds its target, whichever
 // window is active then (a dialog's own window may not be active yet on a busy
 // machine): a label (no window of its own), an edit, and a menu item's form.

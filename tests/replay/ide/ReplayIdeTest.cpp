@@ -488,7 +488,8 @@ TEST_F(ReplayIde, ReplayWindowShowsTheRows)
 
     EXPECT_FALSE(Form->Replay("nonsense\n"));
     EXPECT_EQ("script error: line 1: not a script line: nonsense\r\n", Form->Results->GetLines()->GetText());
-    EXPECT_EQ("Replay ended: exit code 2, script error, nothing run.", Form->StatusLabel->GetCaption());
+    EXPECT_EQ("Not loaded: script error: line 1: not a script line: nonsense", Form->StatusLabel->GetCaption())
+        << "the first error, where it is read";
 
     // Replay File with no name typed asks for one; the rows of the last replay stay.
     Form->FileName->SetText("");
@@ -654,7 +655,7 @@ TEST(ReplayCommandLine, DialogLeftOpenAtTheEndEndsWithCodeOne)
               Run.Out);
     EXPECT_LT(Took, 30000u) << "ended long before the time-out";
     WIN32_FIND_DATAA Found;
-    HANDLE Find = FindFirstFileA((Report + "\\*-1.txt").c_str(), &Found);
+    HANDLE Find = FindFirstFileA((Report + "\\*-1.record").c_str(), &Found);
     EXPECT_NE(INVALID_HANDLE_VALUE, Find) << "no record of line 1 in " << Report;
     if (Find != INVALID_HANDLE_VALUE) {
         FindClose(Find);
@@ -685,7 +686,7 @@ TEST(ReplayCommandLine, DialogNobodyHandlesEndsWithCodeOneAtOnce)
     TChildRun Reported = RunDemoIde("--replay replay_cl_unhandled.txt --timeout 60 --report \"" + Report + "\"");
     EXPECT_EQ(1u, Reported.ExitCode) << Reported.Out;
     WIN32_FIND_DATAA Found;
-    HANDLE Find = FindFirstFileA((Report + "\\*-1.txt").c_str(), &Found);
+    HANDLE Find = FindFirstFileA((Report + "\\*-1.record").c_str(), &Found);
     EXPECT_NE(INVALID_HANDLE_VALUE, Find) << "no record of line 1 in " << Report;
     if (Find != INVALID_HANDLE_VALUE) {
         FindClose(Find);
