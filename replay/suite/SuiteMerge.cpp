@@ -5,6 +5,7 @@
 #include "ScriptFile.h"
 #include "SuiteReports.h"
 #include "SuiteScripts.h"
+#include "TimedRead.h"
 #include "WidePaths.h"
 
 #include <algorithm>
@@ -31,12 +32,13 @@ int Badness(const TSuiteCase& C)
     return 3 + SuiteExitCode({C});
 }
 
-bool ReadReports(const std::vector<AnsiString>& Reports, std::vector<TShardCase>& Found, TSuiteReport& Merged)
+bool ReadReports(const std::vector<AnsiString>& Reports, std::vector<TShardCase>& Found, TSuiteReport& Merged,
+                 int Seconds)
 {
     for (const AnsiString& R : Reports) {
         AnsiString Xml, Reason;
         TSuiteReport Shard;
-        if (!ReadFileWide(Widened(R), Xml, Reason) || !ReadShardReport(Xml, Utf8ToAnsi, Shard, Reason)) {
+        if (!ReadFileWide(Widened(R), Xml, Reason, ReadMilliseconds(Seconds)) || !ReadShardReport(Xml, Utf8ToAnsi, Shard, Reason)) {
             StderrRow("replay: cannot read the report " + EscapeControls(R) + ": " + Reason);
             return false;
         }
@@ -120,7 +122,7 @@ int MergeSuite(const TSuiteOptions& Options, const std::vector<AnsiString>& Repo
         return rcScriptError;
     std::vector<TShardCase> Found;
     TSuiteReport Report;
-    if (!ReadReports(Reports, Found, Report))
+    if (!ReadReports(Reports, Found, Report, Options.TimeoutSeconds))
         return rcScriptError;
     const AnsiString JUnitFolder = Options.JUnitFile.empty() ? AnsiString() : FolderOfFile(Options.JUnitFile);
     for (const TScript& S : Scripts) {

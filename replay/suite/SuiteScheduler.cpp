@@ -157,7 +157,7 @@ bool TSuiteRun::Prepare(size_t Index, AnsiString& Text)
                       IntToStr(static_cast<int>(GetACP())) + ") cannot hold, and the script's IDE reads its name in it";
         return false;
     }
-    if (!ReadScript(S, Lines, Text, Errors)) {
+    if (!ReadScript(S, Lines, Text, Errors, FOptions.TimeoutSeconds)) {
         Case.ExitCode = rcScriptError;
         Case.Err = Errors;
         return false;

@@ -2,6 +2,7 @@
 
 #include "ChildIde.h"
 #include "SuiteRun.h"
+#include "TimedRead.h"
 #include "WidePaths.h"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ bool ExpandScripts(const std::vector<std::wstring>& Given, std::vector<TScript>&
     return true;
 }
 
-bool ReadScript(const TScript& S, std::vector<TScriptLine>& Lines, AnsiString& Text, AnsiString& Errors)
+bool ReadScript(const TScript& S, std::vector<TScriptLine>& Lines, AnsiString& Text, AnsiString& Errors, int Seconds)
 {
     const std::wstring Long = LongForm(S.Path);
     AnsiString Reason;
@@ -95,14 +96,17 @@ bool ReadScript(const TScript& S, std::vector<TScriptLine>& Lines, AnsiString& T
         if (GetFileInformationByHandle(H, &I) && (I.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
             Reason = kFolderNotScript;
         } else {
-            Ok = ReadScriptText(
-                [H](char* Buffer, size_t Size) -> long long {
-                    DWORD Read = 0;
-                    if (!ReadFile(H, Buffer, static_cast<DWORD>(Size), &Read, nullptr))
-                        return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
-                    return Read;
-                },
-                Text, Reason);
+            AnsiString Whole;
+            size_t At = 0;
+            Ok = ReadWithin(H, kMaxScriptBytes, ReadMilliseconds(Seconds), Whole, Reason) &&
+                 ReadScriptText(
+                     [&Whole, &At](char* Buffer, size_t Size) -> long long {
+                         const size_t N = std::min(Size, Whole.size() - At);
+                         Whole.copy(Buffer, N, At);
+                         At += N;
+                         return static_cast<long long>(N);
+                     },
+                     Text, Reason);
         }
         CloseHandle(H);
     }
