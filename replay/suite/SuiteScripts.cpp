@@ -28,7 +28,9 @@ bool ExpandScripts(const std::vector<std::wstring>& Given, std::vector<TScript>&
             Scripts.push_back(S);
             continue;
         }
-        const bool Slash = G.find(L'/') != std::wstring::npos && G.find(L'\\') == std::wstring::npos;
+        // A folder's scripts are named with '/', as files given are, unless the
+        // folder was given with '\\' alone.
+        const bool Slash = G.find(L'\\') == std::wstring::npos || G.find(L'/') != std::wstring::npos;
         std::wstring Base = G;
         while (Base.size() > 1 && IsSeparator(Base.back()))
             Base.pop_back();

@@ -78,6 +78,28 @@ else
     show
 fi
 
+# ---- ordinary names
+long="$(printf 'a%.0s' $(seq 242)).txt"
+cp "$src/examples/locked-option.txt" "$work/s/$long"
+replay --replay "$work/s/$long" --trace "all:$work/long-trace"
+if ((code == 1)) && ! grep -q "not kept" "$work/err" && ls "$work/long-trace" | grep -q '\.record$'; then
+    ok "a script of a 246-character name keeps its artefacts"
+else
+    fail "a script of a 246-character name"
+    show | cut -c1-300
+fi
+rm "$work/s/$long"
+mkdir -p "$work/w/s2"
+cp "$pass" "$work/w/s2/p3.txt"
+(cd "$work/w" && timeout 30 "$run" "$ide" --replay s2 --replay s2/p3.txt >"$work/out" 2>"$work/err" </dev/null)
+code=$?
+if ((code == 0)) && [[ "$(grep '^==' "$work/out")" == $'== s2/p3.txt\n== s2/p3.txt' ]]; then
+    ok "a folder's scripts are named with '/', as files given are"
+else
+    fail "the names of a folder's scripts"
+    show
+fi
+
 if ((failures)); then
     echo "$failures check(s) failed"
     exit 1
