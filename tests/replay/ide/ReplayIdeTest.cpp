@@ -347,7 +347,7 @@ TEST_F(ReplayIde, DialogThatNeverClosesTimesOut)
         "replay: timed out after 2 seconds: the modal loop that line 1 started did not end",
     };
     EXPECT_EQ(Expected, Rows) << "no line reported twice";
-    EXPECT_EQ("summary: run 2, ok 2, failed 0, error 0, not run 0", Summary);
+    EXPECT_EQ("summary: run 2, ok 1, failed 0, error 1, not run 0", Summary) << "line 1's loop is what timed out";
     EXPECT_EQ(nullptr, ModalForm()) << "the watchdog ended the dialog";
     EXPECT_EQ(mrCancel, Progress->GetModalResult()) << "ended as by its close box";
 }
@@ -371,7 +371,8 @@ TEST_F(ReplayIde, DialogLeftOpenOnceEveryLineHasRunEndsTheReplay)
         "(Application->ProjectOptions[TProjectOptionsForm]) still open (line 1 opened it); nothing closes it",
     };
     EXPECT_EQ(Expected, Rows);
-    EXPECT_EQ("summary: run 2, ok 2, failed 0, error 0, not run 0", Summary);
+    EXPECT_EQ("summary: run 2, ok 1, failed 0, error 1, not run 0", Summary)
+        << "the summary counts the line whose dialog made the replay exit 1";
     EXPECT_LT(Took, 30000u) << "ended long before the time-out";
     EXPECT_EQ(nullptr, ModalForm()) << "the dialog was closed";
     EXPECT_EQ("Project1", FIde->Project().Title) << "closed as by its close box, nothing saved";
@@ -648,12 +649,12 @@ TEST(ReplayCommandLine, DialogLeftOpenAtTheEndEndsWithCodeOne)
               "1: ok: " + Line + "\n"
               "replay: the script ended with the modal dialog \"About Quorvel Demo IDE\" "
               "(Application->AboutBox[TAboutForm]) still open (line 1 opened it); nothing closes it\n"
-              "summary: run 1, ok 1, failed 0, error 0, not run 0\n"
+              "summary: run 1, ok 0, failed 0, error 1, not run 0\n"
               "suite: 1 script, 0 passed, 0 failed, 1 error, 0 skipped\n",
               Run.Out);
     EXPECT_LT(Took, 30000u) << "ended long before the time-out";
     WIN32_FIND_DATAA Found;
-    HANDLE Find = FindFirstFileA((Report + "\\*-1.txt").c_str(), &Found);
+    HANDLE Find = FindFirstFileA((Report + "\\*-1.record").c_str(), &Found);
     EXPECT_NE(INVALID_HANDLE_VALUE, Find) << "no record of line 1 in " << Report;
     if (Find != INVALID_HANDLE_VALUE) {
         FindClose(Find);
@@ -684,7 +685,7 @@ TEST(ReplayCommandLine, DialogNobodyHandlesEndsWithCodeOneAtOnce)
     TChildRun Reported = RunDemoIde("--replay replay_cl_unhandled.txt --timeout 60 --report \"" + Report + "\"");
     EXPECT_EQ(1u, Reported.ExitCode) << Reported.Out;
     WIN32_FIND_DATAA Found;
-    HANDLE Find = FindFirstFileA((Report + "\\*-1.txt").c_str(), &Found);
+    HANDLE Find = FindFirstFileA((Report + "\\*-1.record").c_str(), &Found);
     EXPECT_NE(INVALID_HANDLE_VALUE, Find) << "no record of line 1 in " << Report;
     if (Find != INVALID_HANDLE_VALUE) {
         FindClose(Find);
