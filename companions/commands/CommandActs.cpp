@@ -215,7 +215,15 @@ bool ReadControl(const TCommandRow& Row, TComponent* Control, TControlValue& Val
 
 bool ReadCommand(const TCommandRow& Row, const TScriptLine& Line, TControlValue& Value)
 {
-    return ReadControl(Row, RowControl(Row, Line.Path), Value);
+    if (!ReadControl(Row, RowControl(Row, Line.Path), Value))
+        return false;
+    // A sheet's check compares what the paths name: a path SetActivePage takes
+    // ("...[TTabSheet]1", a restart at "Application") names the sheet its
+    // strict path does, and then reads as the check wrote it.
+    if (Row.Role == crCheck && Value.Kind == vkSheet && !Value.Text.empty() && !Line.Value.empty() &&
+        Value.Text != Line.Value && ComponentFromPath(Line.Value) == ComponentFromPath(Value.Text))
+        Value.Text = Line.Value;
+    return true;
 }
 
 AnsiString CommandFailureReason(const TCommandRow& Row, const TScriptLine& Line, const TActOutcome* Outcome)
