@@ -74,7 +74,7 @@ TReplayTally TReplayRunner::Tally() const
 {
     TReplayTally T;
     for (size_t I = 0; I < FLines.size(); ++I) {
-        if (!IsCommand(FLines[I]))
+        if (!IsCommand(FLines[I]) && FState[I] != lsFailed)
             continue;
         switch (FState[I]) {
         case lsOk: ++(FLateError[I] ? T.Error : T.Ok); break;
@@ -128,6 +128,17 @@ char TReplayRunner::LineState(size_t Index) const
     case lsError: return 'e';
     default: return 0;
     }
+}
+
+void TReplayRunner::CommentFailed(const TScriptLine& Line, const AnsiString& Reason)
+{
+    for (size_t I = 0; I < FLines.size(); ++I)
+        if (FLines[I].Number == Line.Number && FLines[I].Command == scComment && FState[I] == lsNotRun) {
+            FState[I] = lsFailed;
+            FRows[I] = LineRow(Line.Number, rkFailed, Line.Text, " // " + MessageText(Reason));
+            FTarget.Output(FRows[I]);
+            return;
+        }
 }
 
 void TReplayRunner::Start()

@@ -143,6 +143,11 @@ public:
 
     // Runs from the first line, as far as the script goes without a message loop.
     void Start();
+    // A comment that asked for something the target could not do (a picture that
+    // cannot be kept): its row is "N: failed: // ... // REASON", counted as a
+    // failed line, so that the replay does not pass. Called by the target from
+    // Comment.
+    void CommentFailed(const TScriptLine& Line, const AnsiString& Reason);
     // The watchdog: reports the line that is stuck and stops with exit code 3.
     void TimedOut(int Seconds);
 

@@ -1,8 +1,9 @@
 #!/bin/bash
 # Files that are no files, and ordinary names: a pipe whose writer never writes
 # (read as a script or a report to merge, written as a report), a full standard
-# output, a long script name, a folder's scripts named as files are. Every run
-# ends within its --timeout and never answers 0 for what it lost.
+# output, a long script name, a folder's scripts named as files are, pictures
+# asked for without a display. Every run ends within its --timeout and never
+# answers 0 for what it lost.
 #
 #   check-streams.sh DEMOIDE.EXE SOURCE_DIR     (in a prefix: QUORVEL_WINEPREFIX)
 set -uo pipefail
@@ -99,6 +100,33 @@ else
     fail "the names of a folder's scripts"
     show
 fi
+
+# ---- pictures asked for on the null display driver: a window's is drawn as a
+# failing line's is; one that cannot be kept is a failed row
+options='Application->ProjectOptions[TProjectOptionsForm]'
+{
+    echo 'ClickMenuItem("Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]"); *async*'
+    echo "// screenshot options $options"
+    echo "ClickButton(\"$options->CancelButton[TButton]\");"
+} >"$work/s/window-picture.txt"
+replay --replay "$work/s/window-picture.txt" --screenshots "$work/shots"
+if ((code == 0)) && [[ "$(head -c 2 "$work/shots/options.bmp" 2>/dev/null)" == BM ]] &&
+    (($(stat -c %s "$work/shots/options.bmp") > 100000)); then
+    ok "// screenshot NAME PATH headless: the window's picture is kept"
+else
+    fail "// screenshot NAME PATH headless"
+    show
+fi
+sed -i "2a // screenshot whole" "$work/s/window-picture.txt"
+replay --replay "$work/s/window-picture.txt" --screenshots "$work/shots"
+if ((code == 1)) && grep -qF "3: failed: // screenshot whole // no picture whole: cannot copy the screen here" "$work/out" &&
+    grep -qx "summary: run 3, ok 2, failed 1, error 0, not run 0" "$work/out"; then
+    ok "a picture that cannot be kept is a failed row"
+else
+    fail "a picture that cannot be kept"
+    show
+fi
+rm "$work/s/window-picture.txt"
 
 if ((failures)); then
     echo "$failures check(s) failed"
