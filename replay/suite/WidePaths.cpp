@@ -109,6 +109,8 @@ AnsiString Why(DWORD Error)
     case ERROR_CANT_RESOLVE_FILENAME: return "it is a link that leads back to itself (a loop of links)";
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return "No space left on device";
+    // A failure that set no error must never read as "Success".
+    case ERROR_SUCCESS: return "the system gave no reason (error 0)";
     default: break;
     }
     wchar_t* Text = nullptr;
