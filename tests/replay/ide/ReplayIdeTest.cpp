@@ -14,11 +14,13 @@
 #include "Quorvel_nav.h"
 #include "ScriptCheck.h"
 #include "ScriptExport.h"
+#include "ScriptIsolation.h"
 #include "StdCtrls.h"
 #include "tests/support/Actions.h"
 #include "tests/support/IdeSupport.h"
 #include "tests/support/Make.h"
 #include "tests/support/Pump.h"
+#include "WidePaths.h"
 
 #include <gtest/gtest.h>
 
@@ -866,6 +868,18 @@ TEST(ReplayCommandLine, FilesThatAreNoScripts)
                 static_cast<unsigned>(Biggest / 1024), static_cast<unsigned>(Idle.PeakBytes / 1024));
     RemoveDirectoryA((ExeDir() + "replay_cl_folder").c_str());
     remove(Sparse.c_str());
+}
+
+// A script that never started says why in words: a failure that set no error
+// code (the suite's own folder that could not be made) never reads "Success".
+TEST(SuiteIsolation, AScriptThatNeverStartedSaysWhy)
+{
+    TPrivate Own;
+    DWORD Error = 0;
+    EXPECT_FALSE(MakePrivate(std::wstring(), 0, Own, Error)) << "no run folder";
+    EXPECT_NE(0u, Error);
+    for (DWORD E : {Error, static_cast<DWORD>(ERROR_SUCCESS)})
+        EXPECT_EQ(AnsiString::npos, Why(E).find("Success")) << Why(E);
 }
 
 } // namespace
