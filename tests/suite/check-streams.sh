@@ -59,6 +59,7 @@ done <<TABLE
 a lone script from a pipe that never writes ends at --timeout|--replay "$work/stalled" --timeout 2|2|cannot read $work/stalled: nothing more came from it for 2 seconds (--timeout)
 a suite's script from that pipe is a script error, the rest run|--replay "$work/stalled" --replay "$work/s/pass.txt" --timeout 2|2|cannot read $work/stalled: nothing more came from it
 a merge of a report from that pipe|--replay "$work/s" --merge-junit "$work/stalled" --timeout 2|2|cannot read the report $work/stalled: nothing more came from it
+a merge of a folder given as a report|--replay "$work/s" --merge-junit "$work/s"|2|cannot read the report $work/s: it is a folder
 a JUnit report to a pipe|--replay "$work/s/pass.txt" --junit "$work/unread.xml"|2|cannot write the report $work/unread.xml: it is a pipe
 TABLE
 
