@@ -225,7 +225,15 @@ bool ReadCommand(const TCommandRow& Row, const TScriptLine& Line, TControlValue&
     TComponent* Control = RowControl(Row, Line.Path);
     if (Act && Act->ReadFor)
         return Control && Act->ReadFor(Control, Line, Value);
-    return ReadControl(Row, Control, Value);
+    if (!ReadControl(Row, Control, Value))
+        return false;
+    // A sheet's check compares what the paths name: a path SetActivePage takes
+    // ("...[TTabSheet]1", a restart at "Application") names the sheet its
+    // strict path does, and then reads as the check wrote it.
+    if (Row.Role == crCheck && Value.Kind == vkSheet && !Value.Text.empty() && !Line.Value.empty() &&
+        Value.Text != Line.Value && ComponentFromPath(Line.Value) == ComponentFromPath(Value.Text))
+        Value.Text = Line.Value;
+    return true;
 }
 
 AnsiString CommandFailureReason(const TCommandRow& Row, const TScriptLine& Line, const TActOutcome* Outcome)
