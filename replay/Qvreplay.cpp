@@ -78,7 +78,7 @@ int ReplayFile(const TReplayCommandLine& G, const AnsiString& FileName, int Seco
     std::vector<TScriptLine> Lines;
     // In a suite the suite has read the script: its IDE runs that text.
     AnsiString Text;
-    if (SuiteScriptText(Text) ? !ParseScriptText(Text, Lines, StderrRow) : !LoadScript(FileName, Lines, StderrRow))
+    if (SuiteScriptText(Text) ? !ParseScriptText(Text, Lines, StderrRow) : !LoadScript(FileName, Lines, StderrRow, Seconds))
         return rcScriptError;
     // Nothing to run is no pass: a script emptied by mistake must not pass a CI.
     if (std::none_of(Lines.begin(), Lines.end(),
@@ -263,12 +263,23 @@ void OnGiven(const AnsiString& Name, const AnsiString& V)
         G.LastFailed = true;
 }
 
+// Rows or C++ that never reached standard output are a run that did not
+// report: at least exit code 2, said on standard error.
+int ReportedOrLost(int Code)
+{
+    AnsiString Reason;
+    if (!StdoutLost(Reason))
+        return Code;
+    StderrRow("replay: cannot write to standard output: " + Reason + "; what it would have shown is lost");
+    return std::max(Code, static_cast<int>(rcScriptError));
+}
+
 std::function<int()> OnRun(const AnsiString& Name)
 {
     if (Name == "--replay")
-        return [] { return Replay(Given()); };
+        return [] { return ReportedOrLost(Replay(Given())); };
     if (Name == "--export-cpp")
-        return [] { return ExportCppFile(Given()); };
+        return [] { return ReportedOrLost(ExportCppFile(Given())); };
     return nullptr;
 }
 

@@ -133,6 +133,17 @@ AnsiString ArtefactStem(const AnsiString& ScriptFile)
         if (!Plain)
             C = '_';
     }
+    if (Name.size() > kMaxArtefactStem) {
+        // A file name holds 255 characters: the longest artefact's tail
+        // ("-100000-before-screen.png") and a temporary name's must fit beside
+        // the stem, and two long names that differ late must stay two.
+        unsigned Hash = 2166136261u;
+        for (char C : Name)
+            Hash = (Hash ^ static_cast<unsigned char>(C)) * 16777619u;
+        char Tail[16];
+        std::snprintf(Tail, sizeof Tail, "~%08x", Hash);
+        Name = Name.substr(0, kMaxArtefactStem - 9) + Tail;
+    }
     return Name.empty() ? AnsiString("script") : Name;
 }
 

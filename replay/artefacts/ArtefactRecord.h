@@ -89,6 +89,9 @@ struct TArtefactRecord {
 // The part of a script's file name that its artefacts are named after: the name
 // without its folder and without ".txt", with any character but letters, digits,
 // '-', '_' and '.' as '_': "examples/suite/2-locked-option.txt" -> "2-locked-option".
+// A name longer than kMaxArtefactStem is cut to it, its last 9 characters "~" and
+// a hash of the whole name, so that every artefact's name fits in a file name.
+constexpr size_t kMaxArtefactStem = 200;
 AnsiString ArtefactStem(const AnsiString& ScriptFile);
 
 // "2-locked-option-7", or "2-locked-option-7-before" for --trace all: the same in

@@ -1,5 +1,6 @@
 #include "FailureArtefacts.h"
 
+#include "AnyControl.h"
 #include "CommandActs.h"
 #include "Controls.h"
 #include "Forms.h"
@@ -211,6 +212,10 @@ void AddProperties(TComponent* C, size_t ValueChars, TArtefactRecord& R)
         }
         R.Properties.push_back(P);
     }
+    // A list's items, a memo's lines round the caret, a tree's nodes: what the
+    // line most likely looked for.
+    for (const TContentRow& Row : ContentsOf(C))
+        R.Properties.push_back({Row.Name, Bounded(Row.Value, ValueChars)});
 }
 
 void AddTree(TComponent* C, int Depth, TComponent* Marked, const AnsiString& Label, size_t Most,

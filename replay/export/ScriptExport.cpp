@@ -9,10 +9,16 @@ bool EndsWith(const AnsiString& S, const AnsiString& Suffix)
     return S.size() >= Suffix.size() && S.compare(S.size() - Suffix.size(), Suffix.size(), Suffix) == 0;
 }
 
+// A comment never joins the next line: the compiler takes a backslash (or the
+// trigraph ??/) before the line end as a continuation, white space between them
+// included (a form feed, a vertical tab), so such a comment ends in '.'.
 AnsiString ExportComment(const AnsiString& Text)
 {
     AnsiString R = "//" + Text;
-    if (EndsWith(R, "\\") || EndsWith(R, "?\?/"))
+    AnsiString Bare = R;
+    while (!Bare.empty() && Bare.back() != '\0' && std::strchr(" \t\f\v\r", Bare.back()))
+        Bare.pop_back();
+    if (EndsWith(Bare, "\\") || EndsWith(Bare, "?\?/"))
         R += '.';
     return R;
 }

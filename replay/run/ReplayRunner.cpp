@@ -52,7 +52,7 @@ private:
 
 TReplayRunner::TReplayRunner(std::vector<TScriptLine> Lines, TReplayTarget& Target)
     : FLines(std::move(Lines)), FTarget(Target), FState(FLines.size(), lsNotRun), FRows(FLines.size()),
-      FGoneOnInDialog(FLines.size(), false)
+      FGoneOnInDialog(FLines.size(), false), FLateError(FLines.size(), false)
 {
 }
 
@@ -74,10 +74,10 @@ TReplayTally TReplayRunner::Tally() const
 {
     TReplayTally T;
     for (size_t I = 0; I < FLines.size(); ++I) {
-        if (!IsCommand(FLines[I]))
+        if (!IsCommand(FLines[I]) && FState[I] != lsFailed)
             continue;
         switch (FState[I]) {
-        case lsOk: ++T.Ok; break;
+        case lsOk: ++(FLateError[I] ? T.Error : T.Ok); break;
         case lsFailed: ++T.Failed; break;
         case lsError: ++T.Error; break;
         default: ++T.NotRun; break;
@@ -116,6 +116,7 @@ void TReplayRunner::DialogLeftOpen(const AnsiString& What)
                                           IntToStr(L.Number) + " opened it); nothing closes it");
     FTarget.Output(ReplayRow(Reason));
     FTarget.LineFailed(L, true, Reason);
+    FLateError[FRunning.back()] = true;
     Stop(rcFailed);
 }
 
@@ -127,6 +128,17 @@ char TReplayRunner::LineState(size_t Index) const
     case lsError: return 'e';
     default: return 0;
     }
+}
+
+void TReplayRunner::CommentFailed(const TScriptLine& Line, const AnsiString& Reason)
+{
+    for (size_t I = 0; I < FLines.size(); ++I)
+        if (FLines[I].Number == Line.Number && FLines[I].Command == scComment && FState[I] == lsNotRun) {
+            FState[I] = lsFailed;
+            FRows[I] = LineRow(Line.Number, rkFailed, Line.Text, " // " + MessageText(Reason));
+            FTarget.Output(FRows[I]);
+            return;
+        }
 }
 
 void TReplayRunner::Start()
@@ -231,6 +243,7 @@ TReplayRunner::TLineEnd TReplayRunner::RunLine(size_t Index)
         switch (Then) {
         case orRetry:
             FState[Index] = lsNotRun;
+            FLateError[Index] = false;
             return leAgain;
         case orSkip: return leNext;
         default: HoldAt(Index, hkFailed); return leLeave;
@@ -399,6 +412,7 @@ bool TReplayRunner::Retry()
         return true;
     }
     FState[K] = lsNotRun;
+    FLateError[K] = false;
     FPassAt = K;
     return Go([this, K] { RunFrom(K); });
 }
@@ -457,6 +471,7 @@ bool TReplayRunner::InsertLine(size_t Index, const TScriptLine& Line, AnsiString
     FState.insert(FState.begin() + static_cast<std::ptrdiff_t>(Index), lsNotRun);
     FRows.insert(FRows.begin() + static_cast<std::ptrdiff_t>(Index), AnsiString());
     FGoneOnInDialog.insert(FGoneOnInDialog.begin() + static_cast<std::ptrdiff_t>(Index), false);
+    FLateError.insert(FLateError.begin() + static_cast<std::ptrdiff_t>(Index), false);
     if (FHold != hkNone && FHeldLine >= Index)
         ++FHeldLine;
     if (FPassAt != kNoLine && FPassAt >= Index)
@@ -523,6 +538,7 @@ void TReplayRunner::ReportError(size_t Index, const AnsiString& Message)
         // The line has its row: the rows of the lines after it are out already.
         FTarget.Output(ReplayRow("line " + IntToStr(L.Number) +
                                  " raised after the lines after it had started: " + MessageText(Message)));
+        FLateError[Index] = true;
     }
     Stop(rcFailed);
 }
@@ -549,6 +565,7 @@ void TReplayRunner::TimedOut(int Seconds)
         } else {
             FTarget.Output(ReplayRow(After + ": the modal loop that line " + IntToStr(L.Number) +
                                      " started did not end"));
+            FLateError[Stuck] = true;
         }
     }
     Stop(rcTimedOut);

@@ -157,6 +157,11 @@ public:
 
     // Runs from the first line, as far as the script goes without a message loop.
     void Start();
+    // A comment that asked for something the target could not do (a picture that
+    // cannot be kept): its row is "N: failed: // ... // REASON", counted as a
+    // failed line, so that the replay does not pass. Called by the target from
+    // Comment.
+    void CommentFailed(const TScriptLine& Line, const AnsiString& Reason);
     // The watchdog: reports the line that is stuck and stops with exit code 3.
     void TimedOut(int Seconds);
 
@@ -243,6 +248,11 @@ private:
     TOnReturn FOnReturn = orHold; // what an hkInDialog hold does once its click returns
     size_t FInDialogLine = static_cast<size_t>(-1); // the line whose click an hkInDialog hold is in
     std::vector<bool> FGoneOnInDialog; // lines whose dialog the person let the script go on in
+    // Lines whose row was out when they made the replay stop (a dialog they
+    // opened left open, a raise after the lines after them, a loop of theirs past
+    // the time-out): the summary counts each as an error, not as ok, so that it
+    // agrees with the exit code.
+    std::vector<bool> FLateError;
     unsigned FGeneration = 0;     // counts resumes, so that a stale one does nothing
     size_t FLastStarted = 0;
     bool FStarted = false;

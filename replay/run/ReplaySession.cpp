@@ -294,8 +294,10 @@ public:
         } catch (...) {
             Error = "unknown exception";
         }
+        // A picture asked for and not kept fails the replay: a run that was
+        // to show something must not pass without it.
         if (!Error.empty())
-            StderrRow("replay: line " + IntToStr(Line.Number) + ": no picture " + Name + ": " + Error);
+            FSession.Runner().CommentFailed(Line, "no picture " + Name + ": " + Error);
     }
 
 private:

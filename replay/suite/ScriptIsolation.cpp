@@ -34,9 +34,13 @@ void RemoveKeyTree(HKEY Parent, const std::wstring& Name)
 bool MakeVolatileKey(const std::wstring& Path)
 {
     HKEY Key;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, Path.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                        &Key, nullptr) != ERROR_SUCCESS)
+    // The registry answers its error rather than setting the thread's last one.
+    if (const LSTATUS Status = RegCreateKeyExW(HKEY_CURRENT_USER, Path.c_str(), 0, nullptr, REG_OPTION_VOLATILE,
+                                               KEY_ALL_ACCESS, nullptr, &Key, nullptr);
+        Status != ERROR_SUCCESS) {
+        SetLastError(static_cast<DWORD>(Status));
         return false;
+    }
     RegCloseKey(Key);
     return true;
 }
@@ -81,9 +85,13 @@ bool MakePrivate(const std::wstring& RunFolder, size_t Index, TPrivate& Own, DWO
     wchar_t Key[64];
     std::swprintf(Key, 64, L"%ls\\%lx-%u", kSuiteRegistryRoot, GetCurrentProcessId(), static_cast<unsigned>(Index + 1));
     Own.RegistryKey = Key;
-    const bool Made = !RunFolder.empty() && CreateDirectoryW(Own.Base.c_str(), nullptr) &&
-                      CreateDirectoryW(Own.Work.c_str(), nullptr) && CreateDirectoryW(Own.Temp.c_str(), nullptr) &&
-                      MakeVolatileKey(Own.RegistryKey);
+    if (RunFolder.empty()) {
+        // The suite's own folder in Temp could not be made.
+        Error = ERROR_PATH_NOT_FOUND;
+        return false;
+    }
+    const bool Made = CreateDirectoryW(Own.Base.c_str(), nullptr) && CreateDirectoryW(Own.Work.c_str(), nullptr) &&
+                      CreateDirectoryW(Own.Temp.c_str(), nullptr) && MakeVolatileKey(Own.RegistryKey);
     Error = Made ? 0 : GetLastError();
     return Made;
 }

@@ -55,7 +55,7 @@ bool ChooseScripts(const TSuiteOptions& FOptions, std::vector<TScript>& FScripts
     std::vector<TScriptText> Texts;
     for (const TScript& S : FScripts) {
         TScriptText T;
-        T.Read = ReadScript(S, T.Lines, T.Text, T.Errors);
+        T.Read = ReadScript(S, T.Lines, T.Text, T.Errors, FOptions.TimeoutSeconds);
         const std::vector<AnsiString> Tags = T.Read ? ScriptTags(T.Text) : std::vector<AnsiString>();
         if (!FOptions.Selection.Chooses(S.TestName, Tags))
             continue;

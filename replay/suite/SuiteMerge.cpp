@@ -7,6 +7,7 @@
 #include "ScriptSelection.h"
 #include "SuiteReports.h"
 #include "SuiteScripts.h"
+#include "TimedRead.h"
 #include "WidePaths.h"
 
 #include <algorithm>
@@ -36,12 +37,13 @@ int Badness(const TSuiteCase& C)
     return V.Type == "did not finish" ? 10 : 4 + SuiteExitCode({C});
 }
 
-bool ReadReports(const std::vector<AnsiString>& Reports, std::vector<TShardCase>& Found, TSuiteReport& Merged)
+bool ReadReports(const std::vector<AnsiString>& Reports, std::vector<TShardCase>& Found, TSuiteReport& Merged,
+                 int Seconds)
 {
     for (const AnsiString& R : Reports) {
         AnsiString Xml, Reason;
         TSuiteReport Shard;
-        if (!ReadFileWide(Widened(R), Xml, Reason) || !ReadShardReport(Xml, Utf8ToAnsi, Shard, Reason)) {
+        if (!ReadFileWide(Widened(R), Xml, Reason, ReadMilliseconds(Seconds)) || !ReadShardReport(Xml, Utf8ToAnsi, Shard, Reason)) {
             StderrRow("replay: cannot read the report " + EscapeControls(R) + ": " + Reason);
             return false;
         }
@@ -173,7 +175,7 @@ int MergeSuite(const TSuiteOptions& Options, const std::vector<AnsiString>& Repo
         return rcScriptError;
     std::vector<TShardCase> Found;
     TSuiteReport Report;
-    if (!ReadReports(Reports, Found, Report))
+    if (!ReadReports(Reports, Found, Report, Options.TimeoutSeconds))
         return rcScriptError;
     const AnsiString JUnitFolder = Options.JUnitFile.empty() ? AnsiString() : FolderOfFile(Options.JUnitFile);
     const AnsiString PageFolder = Options.Artefacts.ReportFolder.empty()

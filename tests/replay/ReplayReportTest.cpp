@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cstdio>
 
 namespace {
@@ -133,6 +135,13 @@ TEST(ArtefactRecord, NamesAreTheScriptsAndTheLines)
     EXPECT_EQ("2-locked-option", ArtefactStem("examples/suite/2-locked-option.txt"));
     EXPECT_EQ("tour", ArtefactStem("C:\\x y\\tour.txt"));
     EXPECT_EQ("a_b_c.script", ArtefactStem("a b<c.script"));
+    // A 246-character name: its artefacts' names must fit in 255 characters.
+    const AnsiString Long(242, 'a'), Other = AnsiString(241, 'a') + "b";
+    const AnsiString Stem = ArtefactStem("s/" + Long + ".txt");
+    EXPECT_LE(ArtefactName(Stem, 100000, true).size() + std::strlen("-screen.png") + 24, 255u) << Stem;
+    EXPECT_EQ(Long.substr(0, 100), Stem.substr(0, 100));
+    EXPECT_NE(Stem, ArtefactStem(Other + ".txt")) << "two long names that differ at their end";
+    EXPECT_EQ(Stem, ArtefactStem(Long + ".txt")) << "the same in every run";
     EXPECT_EQ("2-locked-option-7", ArtefactName("2-locked-option", 7, false));
     EXPECT_EQ("2-locked-option-7-before", ArtefactName("2-locked-option", 7, true));
 }

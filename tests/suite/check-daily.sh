@@ -68,9 +68,9 @@ ran() { sed -n 's/^== .*[\\/]\([a-z]*\.txt\)$/\1/p' "$1.out" | sort | tr '\n' ' 
 # ---- retries: flaky as a verdict --------------------------------------------------
 run retry --replay s --retries 2 --junit r.xml --report rep
 expect_code retry 1
-has retry "== s\\flaky.txt, attempt 2"
-has retry "== s\\flaky.txt: flaky (attempt 1 failed, attempt 2 passed)"
-has retry "== s\\broken.txt: failed (attempt 1 failed, attempt 2 failed, attempt 3 failed)"
+has retry "== s/flaky.txt, attempt 2"
+has retry "== s/flaky.txt: flaky (attempt 1 failed, attempt 2 passed)"
+has retry "== s/broken.txt: failed (attempt 1 failed, attempt 2 failed, attempt 3 failed)"
 hasnt retry "steady.txt, attempt"
 has retry "suite: 3 scripts, 1 passed, 1 flaky, 1 failed, 0 errors, 0 skipped"
 # Every attempt's artefacts kept, the first attempt's where a single run keeps them.
@@ -109,7 +109,7 @@ else
 fi
 
 # The page: the flaky verdict, tags, each attempt; its filters driven in chromium.
-grep -qF 'data-script="s\flaky.txt" data-verdict="flaky" data-tags="smoke options"' rep/index.html ||
+grep -qF 'data-script="s/flaky.txt" data-verdict="flaky" data-tags="smoke options"' rep/index.html ||
     fail "retry: the page has no flaky section for flaky.txt with its tags"
 grep -qF '<td class="flaky">1</td>' rep/index.html || fail "retry: the page's summary counts no flaky script"
 grep -q 'class="attempt failed" open><summary>attempt 1: ' rep/index.html || fail "retry: the page shows no attempts"
@@ -137,8 +137,8 @@ expect_code strict 1
 # ---- --repeat-each ------------------------------------------------------------------
 run repeat --replay s --grep 'flaky|broken' --repeat-each 2 --workers 1 --junit rep.xml
 expect_code repeat 1
-has repeat "== s\\flaky.txt: flaky (attempt 1 failed, attempt 2 passed)"
-has repeat "== s\\broken.txt: failed (attempt 1 failed, attempt 2 failed)"
+has repeat "== s/flaky.txt: flaky (attempt 1 failed, attempt 2 passed)"
+has repeat "== s/broken.txt: failed (attempt 1 failed, attempt 2 failed)"
 
 # ---- --last-failed --------------------------------------------------------------------
 cp r.xml last.xml
@@ -202,7 +202,7 @@ grep -qF -- "--durations: cannot read" nodur.err || fail "nodur: $(cat nodur.err
 # The env shards merged: the flaky script stays flaky, one case of two attempts.
 run merge --replay s --merge-junit shard-0.xml --merge-junit shard-1.xml --junit merged.xml --report merged
 expect_code merge 1
-has merge "== s\\flaky.txt: flaky (attempt 1 failed, attempt 2 passed)"
+has merge "== s/flaky.txt: flaky (attempt 1 failed, attempt 2 passed)"
 has merge "suite: 3 scripts, 1 passed, 1 flaky, 1 failed, 0 errors, 0 skipped"
 grep -q '<img class="picture" src="data:image/png;base64,' merged/index.html ||
     fail "merge: the merged page has none of the shards' pictures"

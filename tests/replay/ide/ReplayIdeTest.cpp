@@ -15,11 +15,13 @@
 #include "Quorvel_nav.h"
 #include "ScriptCheck.h"
 #include "ScriptExport.h"
+#include "ScriptIsolation.h"
 #include "StdCtrls.h"
 #include "tests/support/Actions.h"
 #include "tests/support/IdeSupport.h"
 #include "tests/support/Make.h"
 #include "tests/support/Pump.h"
+#include "WidePaths.h"
 
 #include <gtest/gtest.h>
 
@@ -117,8 +119,9 @@ TEST_F(ReplayIde, EveryLineFormOnTheIdeTree)
         "6: ok: ClickButton(\"Application->CodeEditor[TEditorForm]->FindButton[TButton]\");",
         // A failed row says why: the class found, or where the path stops.
         "7: failed: ClickMenuItem(\"" + MainPath("OptionsButton[TButton]") +
-            "\"); // the path names a TButton, not a TMenuItem",
-        "8: failed: b=GetCheckBox(\"" + Search + "\"); // the path names a TEdit, not a TCheckBox",
+            "\"); // the path names a TButton, not a TMenuItem; a TButton takes ClickButton",
+        "8: failed: b=GetCheckBox(\"" + Search +
+            "\"); // the path names a TEdit, not a TCheckBox; a TEdit takes GetEditText, SetEditText, CheckEditText",
         // A path that names nothing may name a window made later: the line waits
         // its budget for it, and says so with both budgets.
         "10: failed: val=GetEditText(\"Application->Nothing[TForm]\"); // segment 2 \"Nothing[TForm]\": no child "
@@ -403,7 +406,7 @@ TEST_F(ReplayIde, DialogThatNeverClosesTimesOut)
         << Rows[1];
     EXPECT_EQ("replay: timed out after 2 seconds: the modal loop that line 1 started did not end", Rows[2])
         << "no line reported twice";
-    EXPECT_EQ("summary: run 1, ok 1, failed 0, error 0, not run 1", Summary);
+    EXPECT_EQ("summary: run 1, ok 0, failed 0, error 1, not run 1", Summary) << "line 1's loop is what timed out";
     EXPECT_EQ(nullptr, ModalForm()) << "the watchdog ended the dialog";
     EXPECT_EQ(mrCancel, Progress->GetModalResult()) << "ended as by its close box";
 }
@@ -427,7 +430,8 @@ TEST_F(ReplayIde, DialogLeftOpenOnceEveryLineHasRunEndsTheReplay)
         "(Application->ProjectOptions[TProjectOptionsForm]) still open (line 1 opened it); nothing closes it",
     };
     EXPECT_EQ(Expected, Rows);
-    EXPECT_EQ("summary: run 2, ok 2, failed 0, error 0, not run 0", Summary);
+    EXPECT_EQ("summary: run 2, ok 1, failed 0, error 1, not run 0", Summary)
+        << "the summary counts the line whose dialog made the replay exit 1";
     EXPECT_LT(Took, 30000u) << "ended long before the time-out";
     EXPECT_EQ(nullptr, ModalForm()) << "the dialog was closed";
     EXPECT_EQ("Project1", FIde->Project().Title) << "closed as by its close box, nothing saved";
@@ -705,7 +709,7 @@ TEST(ReplayCommandLine, DialogLeftOpenAtTheEndEndsWithCodeOne)
               "1: ok: " + Line + "\n"
               "replay: the script ended with the modal dialog \"About Quorvel Demo IDE\" "
               "(Application->AboutBox[TAboutForm]) still open (line 1 opened it); nothing closes it\n"
-              "summary: run 1, ok 1, failed 0, error 0, not run 0\n"
+              "summary: run 1, ok 0, failed 0, error 1, not run 0\n"
               "suite: 1 script, 0 passed, 0 failed, 1 error, 0 skipped\n",
               Run.Out);
     EXPECT_LT(Took, 30000u) << "ended long before the time-out";
@@ -985,6 +989,18 @@ TEST(ReplayCommandLine, FilesThatAreNoScripts)
                 static_cast<unsigned>(Biggest / 1024), static_cast<unsigned>(Idle.PeakBytes / 1024));
     RemoveDirectoryA((ExeDir() + "replay_cl_folder").c_str());
     remove(Sparse.c_str());
+}
+
+// A script that never started says why in words: a failure that set no error
+// code (the suite's own folder that could not be made) never reads "Success".
+TEST(SuiteIsolation, AScriptThatNeverStartedSaysWhy)
+{
+    TPrivate Own;
+    DWORD Error = 0;
+    EXPECT_FALSE(MakePrivate(std::wstring(), 0, Own, Error)) << "no run folder";
+    EXPECT_NE(0u, Error);
+    for (DWORD E : {Error, static_cast<DWORD>(ERROR_SUCCESS)})
+        EXPECT_EQ(AnsiString::npos, Why(E).find("Success")) << Why(E);
 }
 
 } // namespace
