@@ -81,6 +81,9 @@ std::vector<AnsiString> ReplayRows(const AnsiString& Script)
 {
     std::vector<AnsiString> Rows;
     TReplaySession Session(ParseCompanionScript(Script), 20, [&](const AnsiString& R) { Rows.push_back(R); }, false);
+    // The replay's reasons against the export's: the export does not wait, so nor
+    // does the replay here (its waits have tests of their own).
+    Session.Waits = false;
     EXPECT_TRUE(Session.Start());
     TWatchdog Dog(20000, "a replay");
     EXPECT_TRUE(PumpUntil([&] { return Session.HasEnded(); }, 20000));

@@ -93,4 +93,6 @@
     CheckItemChecked("Application->ControlsForm[TForm]->Options[TCheckListBox]","Map file");
     { TNoDialogExpected Watch(91); if (!ClickToolButton("Application->ControlsForm[TForm]->Tool[TSpeedButton]")) CommandFailed(91, "ClickToolButton(\"Application->ControlsForm[TForm]->Tool[TSpeedButton]\");"); }
     { TNoDialogExpected Watch(92); if (!ClickToolButton("Application->ControlsForm[TForm]->Press[TButton]")) CommandFailed(92, "ClickToolButton(\"Application->ControlsForm[TForm]->Press[TButton]\");"); }
+    CheckAbsent("Application->ControlsForm[TForm]->Nothing[TLabel]","0");
+    CheckAbsent("Application->ControlsForm[TForm]->Caption1[TLabel]","0");
 }
