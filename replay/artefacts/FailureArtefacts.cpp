@@ -1,5 +1,6 @@
 #include "FailureArtefacts.h"
 
+#include "AnyControl.h"
 #include "CommandActs.h"
 #include "Controls.h"
 #include "Forms.h"
@@ -37,6 +38,22 @@ HWND WindowOf(TComponent* C)
         if (Control->HandleAllocated())
             return GetAncestor(Control->GetHandle(), GA_ROOT);
     return nullptr;
+}
+
+// Where C shows in the picture of Window (its frame included), in the picture's
+// pixels: false when C has no window of its own there, is hidden, or is outside it.
+bool PlaceInPicture(TComponent* C, HWND Window, RECT& Place)
+{
+    auto* Control = dynamic_cast<TControl*>(C);
+    if (!Control || !Control->HandleAllocated())
+        return false;
+    const HWND Own = Control->GetHandle();
+    RECT Frame, Its;
+    if (GetAncestor(Own, GA_ROOT) != Window || !IsWindowVisible(Own) || !GetWindowRect(Window, &Frame) ||
+        !GetWindowRect(Own, &Its) || !IntersectRect(&Place, &Frame, &Its))
+        return false;
+    OffsetRect(&Place, -Frame.left, -Frame.top);
+    return true;
 }
 
 AnsiString Caption(HWND W)
@@ -195,6 +212,10 @@ void AddProperties(TComponent* C, size_t ValueChars, TArtefactRecord& R)
         }
         R.Properties.push_back(P);
     }
+    // A list's items, a memo's lines round the caret, a tree's nodes: what the
+    // line most likely looked for.
+    for (const TContentRow& Row : ContentsOf(C))
+        R.Properties.push_back({Row.Name, Bounded(Row.Value, ValueChars)});
 }
 
 void AddTree(TComponent* C, int Depth, TComponent* Marked, const AnsiString& Label, size_t Most,
@@ -530,6 +551,13 @@ bool TFailureArtefacts::Keep(const TScriptLine& Line, const AnsiString& Kind, co
                 R.Picture = Name + ".png";
                 R.PictureWidth = Width;
                 R.PictureHeight = Height;
+                RECT Place;
+                if (PlaceInPicture(Marked, Window, Place)) {
+                    R.FrameLeft = Place.left >> Halvings;
+                    R.FrameTop = Place.top >> Halvings;
+                    R.FrameWidth = std::max(1, static_cast<int>((Place.right - Place.left) >> Halvings));
+                    R.FrameHeight = std::max(1, static_cast<int>((Place.bottom - Place.top) >> Halvings));
+                }
                 if (Halvings)
                     R.Notes.push_back("the picture is shrunk to 1/" + IntToStr(1 << Halvings) +
                                       " of its width and height to fit in the bound of a line");

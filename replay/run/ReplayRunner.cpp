@@ -52,7 +52,7 @@ private:
 
 TReplayRunner::TReplayRunner(std::vector<TScriptLine> Lines, TReplayTarget& Target)
     : FLines(std::move(Lines)), FTarget(Target), FState(FLines.size(), lsNotRun), FRows(FLines.size()),
-      FGoneOnInDialog(FLines.size(), false)
+      FGoneOnInDialog(FLines.size(), false), FLateError(FLines.size(), false)
 {
 }
 
@@ -74,10 +74,10 @@ TReplayTally TReplayRunner::Tally() const
 {
     TReplayTally T;
     for (size_t I = 0; I < FLines.size(); ++I) {
-        if (!IsCommand(FLines[I]))
+        if (!IsCommand(FLines[I]) && FState[I] != lsFailed)
             continue;
         switch (FState[I]) {
-        case lsOk: ++T.Ok; break;
+        case lsOk: ++(FLateError[I] ? T.Error : T.Ok); break;
         case lsFailed: ++T.Failed; break;
         case lsError: ++T.Error; break;
         default: ++T.NotRun; break;
@@ -116,6 +116,7 @@ void TReplayRunner::DialogLeftOpen(const AnsiString& What)
                                           IntToStr(L.Number) + " opened it); nothing closes it");
     FTarget.Output(ReplayRow(Reason));
     FTarget.LineFailed(L, true, Reason);
+    FLateError[FRunning.back()] = true;
     Stop(rcFailed);
 }
 
@@ -127,6 +128,17 @@ char TReplayRunner::LineState(size_t Index) const
     case lsError: return 'e';
     default: return 0;
     }
+}
+
+void TReplayRunner::CommentFailed(const TScriptLine& Line, const AnsiString& Reason)
+{
+    for (size_t I = 0; I < FLines.size(); ++I)
+        if (FLines[I].Number == Line.Number && FLines[I].Command == scComment && FState[I] == lsNotRun) {
+            FState[I] = lsFailed;
+            FRows[I] = LineRow(Line.Number, rkFailed, Line.Text, " // " + MessageText(Reason));
+            FTarget.Output(FRows[I]);
+            return;
+        }
 }
 
 void TReplayRunner::Start()
@@ -158,6 +170,14 @@ void TReplayRunner::RunFrom(size_t Index)
             HoldAt(Index, hkBefore);
             return;
         }
+        if (FReadyAt != Index) {
+            const unsigned Generation = FGeneration;
+            if (!FTarget.ReadyFor(L, [this, Index, Generation] { GoOnReady(Index, Generation); })) {
+                FWaitingAt = Index;
+                return;
+            }
+        }
+        FReadyAt = kNoLine;
         FLastStarted = Index;
         FTarget.BeforeLine(L);
         if (L.Async) {
@@ -178,6 +198,17 @@ void TReplayRunner::RunFrom(size_t Index)
     if (!FStopped)
         FEndReached = true;
     CheckEnded();
+}
+
+void TReplayRunner::GoOnReady(size_t Index, unsigned Generation)
+{
+    // A hold, a stop or an edit since the wait began has taken the replay over.
+    if (Generation != FGeneration || FStopped || FEnded || FHold != hkNone || Index != FWaitingAt)
+        return;
+    FWaitingAt = kNoLine;
+    FReadyAt = Index;
+    FPassAt = Index;
+    RunFrom(Index);
 }
 
 TReplayRunner::TLineEnd TReplayRunner::RunLine(size_t Index)
@@ -212,6 +243,7 @@ TReplayRunner::TLineEnd TReplayRunner::RunLine(size_t Index)
         switch (Then) {
         case orRetry:
             FState[Index] = lsNotRun;
+            FLateError[Index] = false;
             return leAgain;
         case orSkip: return leNext;
         default: HoldAt(Index, hkFailed); return leLeave;
@@ -221,6 +253,13 @@ TReplayRunner::TLineEnd TReplayRunner::RunLine(size_t Index)
         // Its row came while it ran, and the lines after it ran inside its loop.
         CheckEnded();
         return leLeave;
+    }
+    if (!Ok && FindCommandRow(L.Command) && FindCommandRow(L.Command)->Role == crCheck) {
+        const unsigned Generation = FGeneration;
+        if (FTarget.RetryCheck(L, [this, Index, Generation] { GoOnReady(Index, Generation); })) {
+            FWaitingAt = Index;
+            return leLeave;
+        }
     }
     Report(Index, Ok, Result);
     if (!Ok && FTarget.HoldOnFailure()) {
@@ -373,6 +412,7 @@ bool TReplayRunner::Retry()
         return true;
     }
     FState[K] = lsNotRun;
+    FLateError[K] = false;
     FPassAt = K;
     return Go([this, K] { RunFrom(K); });
 }
@@ -435,6 +475,7 @@ bool TReplayRunner::InsertLine(size_t Index, const TScriptLine& Line, AnsiString
     FState.insert(FState.begin() + static_cast<std::ptrdiff_t>(Index), lsNotRun);
     FRows.insert(FRows.begin() + static_cast<std::ptrdiff_t>(Index), AnsiString());
     FGoneOnInDialog.insert(FGoneOnInDialog.begin() + static_cast<std::ptrdiff_t>(Index), false);
+    FLateError.insert(FLateError.begin() + static_cast<std::ptrdiff_t>(Index), false);
     if (FHold != hkNone && FHeldLine >= Index)
         ++FHeldLine;
     if (FPassAt != kNoLine && FPassAt >= Index)
@@ -456,7 +497,10 @@ void TReplayRunner::Report(size_t Index, bool Ok, const AnsiString& Tail)
     const TScriptLine& L = FLines[Index];
     FState[Index] = Ok ? lsOk : lsFailed;
     AnsiString Row = LineRow(L.Number, Ok ? rkOk : rkFailed, L.Text, Tail);
+    const AnsiString Note = MessageText(FTarget.WaitNote(L));
     if (Ok) {
+        if (!Note.empty())
+            Row = BoundedRow(Row + " // " + Note);
         FRows[Index] = Row;
         FTarget.Output(Row);
         return;
@@ -465,11 +509,15 @@ void TReplayRunner::Report(size_t Index, bool Ok, const AnsiString& Tail)
     const AnsiString Why = FTarget.FailureReason(L);
     if (!Why.empty())
         Row = BoundedRow(Row + " // " + MessageText(Why));
+    if (!Note.empty())
+        Row = BoundedRow(Row + (Why.empty() ? " // " : "; ") + Note);
     FRows[Index] = Row;
     FTarget.Output(Row);
     AnsiString Reason = Tail.compare(0, 2, ": ") == 0 ? Tail.substr(2) : Tail;
     if (!Why.empty())
         Reason += (Reason.empty() ? "" : "; ") + MessageText(Why);
+    if (!Note.empty())
+        Reason += (Reason.empty() ? "" : "; ") + Note;
     FTarget.LineFailed(L, false, Reason);
 }
 
@@ -494,6 +542,7 @@ void TReplayRunner::ReportError(size_t Index, const AnsiString& Message)
         // The line has its row: the rows of the lines after it are out already.
         FTarget.Output(ReplayRow("line " + IntToStr(L.Number) +
                                  " raised after the lines after it had started: " + MessageText(Message)));
+        FLateError[Index] = true;
     }
     Stop(rcFailed);
 }
@@ -520,6 +569,7 @@ void TReplayRunner::TimedOut(int Seconds)
         } else {
             FTarget.Output(ReplayRow(After + ": the modal loop that line " + IntToStr(L.Number) +
                                      " started did not end"));
+            FLateError[Stuck] = true;
         }
     }
     Stop(rcTimedOut);

@@ -64,6 +64,7 @@ private:
 // One script's IDE while it runs.
 struct TRunning {
     size_t Index = 0;
+    int Attempt = 1;       // of the script (--retries, --repeat-each), from 1
     std::unique_ptr<TCapture> Out, Err;
     HANDLE Job = nullptr;
     HANDLE Process = nullptr;

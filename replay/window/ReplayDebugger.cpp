@@ -111,6 +111,12 @@ bool TReplayDebugger::StartReplay()
         if (OnChange)
             OnChange();
     };
+    FAwaiting.clear();
+    FSession->OnWaiting = [this](const AnsiString& What) {
+        FAwaiting = What;
+        if (OnChange)
+            OnChange();
+    };
     FSession->OnEnded = [this](int Code) {
         FStepping = FPausing = false;
         FRunTo = -1;

@@ -38,6 +38,8 @@ public:
     bool IsCommand(size_t Index) const;
 
     bool Running() const { return FSession && !FSession->HasEnded(); }
+    // What the running line waits for (TReplaySession::OnWaiting), empty when none.
+    const AnsiString& Awaiting() const { return FAwaiting; }
     THoldKind Hold() const { return Running() ? FSession->Runner().Hold() : hkNone; }
     size_t HeldLine() const { return FSession ? FSession->Runner().HeldLine() : 0; }
     const AnsiString& HeldRow() const;
@@ -97,4 +99,5 @@ private:
     bool FPausing = false;
     int FRunTo = -1;
     int FReached = -1;
+    AnsiString FAwaiting;
 };

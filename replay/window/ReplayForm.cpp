@@ -368,6 +368,10 @@ void TReplayForm::ShowState()
     }
     const THoldKind Hold = FDebugger.Hold();
     const int Held = Hold != hkNone ? static_cast<int>(FDebugger.HeldLine()) : -1;
+    if (Held < 0 && FDebugger.Running() && FDebugger.Awaiting() != FShownWait) {
+        FShownWait = FDebugger.Awaiting();
+        StatusLabel->SetCaption(FShownWait.empty() ? AnsiString("Running...") : "Running: " + FShownWait + ".");
+    }
     if (Held == FShownHold)
         return;
     FShownHold = Held;

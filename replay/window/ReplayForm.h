@@ -152,6 +152,7 @@ private:
     TReplayDebugger FDebugger;
     std::unique_ptr<THighlightFrame> FFrame;
     int FShownHold = -1; // the line whose hold the labels and the frame show
+    AnsiString FShownWait; // the wait the status line shows
     size_t FInsertAt = 0; // where the next recorded line goes
     static TReplayForm* FInstance;
 };

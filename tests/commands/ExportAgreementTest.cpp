@@ -59,8 +59,14 @@ __attribute__((noinline)) void AtStackLeft(size_t Left, const std::function<void
 // "line N: failed: CALL: WHY", a check's "N: failed: LINE VERDICT // WHY" becomes
 // "CALL: VERDICT; WHY", CALL being the line without its semicolon (the script's
 // texts need no escapes as C++ literals).
-AnsiString AsKept(const AnsiString& Row)
+AnsiString AsKept(AnsiString Row)
 {
+    // What the row says of the line's wait is the replay's alone: the export does not wait.
+    for (const char* Before : {"; waited ", " // waited "}) {
+        const size_t Wait = Row.find(Before);
+        if (Wait != AnsiString::npos)
+            Row = Row.substr(0, Wait);
+    }
     const size_t Colon = Row.find(": failed: ");
     if (Colon == AnsiString::npos)
         return AnsiString();
@@ -105,6 +111,8 @@ protected:
         std::vector<AnsiString> Rows;
         TReplaySession Session(ParseCompanionScript(Script), 20, [&](const AnsiString& R) { Rows.push_back(R); },
                                false);
+        // Its lines fail on purpose: none has anything to wait for.
+        Session.WaitMs = 0;
         EXPECT_TRUE(Session.Start());
         TWatchdog Dog(20000, "a replay");
         EXPECT_TRUE(PumpUntil([&] { return Session.HasEnded(); }, 20000));

@@ -32,6 +32,10 @@
 
 namespace {
 
+// What the row of a check that never held adds: it was retried for its whole budget.
+const char kRanOut[] = " // waited 3.00 s for CheckEditText to hold; ran out of the line's budget (--wait 3.00 s; "
+                       "no --timeout)";
+
 const AnsiString kOptions = "Application->ProjectOptions[TProjectOptionsForm]";
 const AnsiString kSearch = "Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]";
 const AnsiString kOptionsItem = "Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]";
@@ -167,7 +171,7 @@ TEST_F(Debugger, BreakpointStepIntoTheDialogFixAFailingCheckAndSave)
             },
             [&] { return HoldsAt(hkFailed, 4); },
             [&] {
-                EXPECT_EQ("5: failed: CheckEditText(\"" + Title + "\",\"Wrong\"); expected \"Wrong\", actual \"Debugged\"",
+                EXPECT_EQ("5: failed: CheckEditText(\"" + Title + "\",\"Wrong\"); expected \"Wrong\", actual \"Debugged\"" + kRanOut,
                           Form->HeldLabel->GetCaption());
                 HWND Frame = FindWindowA(THighlightFrame::WindowClassName, nullptr);
                 EXPECT_TRUE(Frame && IsWindowVisible(Frame)) << "the check's edit is framed";
@@ -211,7 +215,7 @@ TEST_F(Debugger, BreakpointStepIntoTheDialogFixAFailingCheckAndSave)
         "2: ok: SetEditText(\"" + kSearch + "\",\"before\");",
         "3: ok: ClickMenuItem(\"" + kOptionsItem + "\"); *async*",
         "4: ok: SetEditText(\"" + Title + "\",\"Debugged\");",
-        "5: failed: CheckEditText(\"" + Title + "\",\"Wrong\"); expected \"Wrong\", actual \"Debugged\"",
+        "5: failed: CheckEditText(\"" + Title + "\",\"Wrong\"); expected \"Wrong\", actual \"Debugged\"" + kRanOut,
         "5: ok: " + Fixed,
         "6: ok: SetCheckBox(\"" + InOptions("OptimizeCheck[TCheckBox]") + "\",true);",
         "7: ok: ClickButton(\"" + InOptions("OkButton[TButton]") + "\"); *async*",
@@ -602,8 +606,9 @@ TEST(DebuggerInAReplay, AScriptEndingWhileTheWindowsReplayHoldsEndsTheIde)
     for (const auto& C : kCases) {
         SCOPED_TRACE(C.Holds);
         const std::string Outer = idetest::ExeDir() + "debugger_outer.txt";
-        WriteFile(Outer, "ClickMenuItem(\"" + kOptionsItem + "\"); *async*\r\n"
-                         "ClickMenuItem(\"Application->MainForm[TMainForm]->ToolsReplayItem[TMenuItem]\");\r\n"
+        // The replay window first: the main menu is out of reach while the dialog runs.
+        WriteFile(Outer, "ClickMenuItem(\"Application->MainForm[TMainForm]->ToolsReplayItem[TMenuItem]\");\r\n"
+                         "ClickMenuItem(\"" + kOptionsItem + "\"); *async*\r\n"
                          "SetEditText(\"Application->ReplayForm[TReplayForm]->FileName[TEdit]\",\"" +
                              Literal(Inner) + "\");\r\n"
                              "ClickButton(\"Application->ReplayForm[TReplayForm]->" + C.Button + "[TButton]\");\r\n");

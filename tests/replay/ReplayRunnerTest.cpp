@@ -528,6 +528,7 @@ TEST_F(ReplayRun, DialogThatNeverClosesTimesOut)
         "replay: timed out after 60 seconds: the modal loop that line 1 started did not end",
     };
     EXPECT_EQ(Expected, Ide.Rows);
+    EXPECT_EQ("summary: run 2, ok 1, failed 0, error 1, not run 0", Ide.Summary);
     EXPECT_EQ(1, Ide.EndedCount);
     EXPECT_EQ(rcTimedOut, Ide.EndedCode);
     EXPECT_EQ(1, Ide.EndedStillRunning);
@@ -560,6 +561,7 @@ TEST_F(ReplayRun, ClickThatRaisesAfterTheRestRanStopsWithoutASecondRow)
         "replay: line 1 raised after the lines after it had started: Options could not be saved",
     };
     EXPECT_EQ(Expected, Ide.Rows);
+    EXPECT_EQ("summary: run 2, ok 1, failed 0, error 1, not run 0", Ide.Summary) << "line 1 stopped the replay";
     EXPECT_EQ(rcFailed, Ide.EndedCode);
     EXPECT_EQ(1, Ide.EndedCount);
 }

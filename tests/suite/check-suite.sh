@@ -273,16 +273,17 @@ done <<'TABLE'
 --workers|0|replay: --workers takes a whole number of scripts at a time from 1 on, not '0'
 --workers|x|replay: --workers takes a whole number of scripts at a time from 1 on, not 'x'
 --max-failures|0|replay: --max-failures takes a whole number from 1 on, not '0'
---shard|3/2|replay: --shard takes I/N, the I-th of N parts (1 <= I <= N), not '3/2'
---shard|0/2|replay: --shard takes I/N, the I-th of N parts (1 <= I <= N), not '0/2'
---shard|1/0|replay: --shard takes I/N, the I-th of N parts (1 <= I <= N), not '1/0'
---shard|1|replay: --shard takes I/N, the I-th of N parts (1 <= I <= N), not '1'
+--shard|3/2|replay: --shard takes I/N, the I-th of N parts (1 <= I <= N), or env/N, not '3/2'
+--shard|0/2|replay: --shard takes I/N, the I-th of N parts (1 <= I <= N), or env/N, not '0/2'
+--shard|1/0|replay: --shard takes I/N, the I-th of N parts (1 <= I <= N), or env/N, not '1/0'
+--shard|1|replay: --shard takes I/N, the I-th of N parts (1 <= I <= N), or env/N, not '1'
 --merge-junit|/nowhere/r.xml|replay: cannot read the report /nowhere/r.xml: No such file or directory
 TABLE
 
 # same WHAT A B: two runs' rows, exit codes and reports the same but for times
 # (and the folders their attachments are in, which are named after each report).
-strip() { sed -e 's/ time="[^"]*"//g' -e 's/ timestamp="[^"]*"//' -e '/^\[\[ATTACHMENT|/d' "$1"; }
+# Times differ from run to run: the cases', the suite's and each line's own.
+strip() { sed -e 's/ time="[^"]*"//g' -e 's/ timestamp="[^"]*"//' -e '/^\[\[ATTACHMENT|/d' -e '/name="line-seconds-/d' "$1"; }
 same() {
     local what="$1" a="$2" b="$3"
     if [[ "$(cat "$work/$a.code")" == "$(cat "$work/$b.code")" ]] && cmp -s "$work/$a.out" "$work/$b.out" &&

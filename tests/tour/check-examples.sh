@@ -15,12 +15,20 @@ trap 'rm -rf "$work"' EXIT
 
 failures=0
 
+# The rows, with the wait an ok row tells of left out (a failed row's wait is its
+# budget, the same on every machine, and stays).
+drop_ok_waits() {
+    sed -E 's#^([0-9]+: ok: .*) // waited [0-9]+\.[0-9]+ s for .*$#\1#'
+}
+
 # check WHAT CODE EXPECTED_OUTPUT IDE_ARGS...
 check() {
     local what="$1" want_code="$2" want="$3"
     shift 3
-    "$src/cmake/wine-run.sh" "$ide" "$@" >"$work/out" 2>"$work/err" </dev/null
+    "$src/cmake/wine-run.sh" "$ide" "$@" >"$work/raw" 2>"$work/err" </dev/null
     local code=$?
+    # How long an ok line waited for its target depends on the machine's load.
+    drop_ok_waits <"$work/raw" >"$work/out"
     local ok=1
     if ((code != want_code)); then
         echo "FAIL $what: exit code $code, expected $want_code"

@@ -159,7 +159,10 @@ TEST_F(Artefacts, FailingLinePicturesTheDialogAndNamesItsTarget)
     const TArtefactRecord Check = Record(Files, "script-5.record");
     EXPECT_EQ("\"plain\"", Check.Expected);
     EXPECT_EQ("\"<script>alert(1)</script>\"", Check.Actual);
-    EXPECT_EQ("expected \"plain\", actual \"<script>alert(1)</script>\"", Check.Reason);
+    EXPECT_EQ("expected \"plain\", actual \"<script>alert(1)</script>\"; waited 3.00 s for CheckEditText to hold; "
+              "ran out of the line's budget (--wait 3.00 s; --timeout 60 s)",
+              Check.Reason)
+        << "a check is retried for its budget, and its reason says so";
 
     // The form's own size, as its properties give it, is the picture's.
     const TArtefactRecord Form = Record(Files, "script-6.record");
