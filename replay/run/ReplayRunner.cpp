@@ -56,9 +56,6 @@ TReplayRunner::TReplayRunner(std::vector<TScriptLine> Lines, TReplayTarget& Targ
 {
 }
 
-namespace {
-constexpr size_t kNoLine = static_cast<size_t>(-1);
-}
 
 int TReplayRunner::ExitCode() const
 {
@@ -165,7 +162,7 @@ void TReplayRunner::RunFrom(size_t Index)
             return;
         }
         const bool Pass = FPassAt == Index;
-        FPassAt = kNoLine;
+        FPassAt = kNoRunnerLine;
         if (!Pass && FTarget.HoldBefore(Index)) {
             HoldAt(Index, hkBefore);
             return;
@@ -177,7 +174,7 @@ void TReplayRunner::RunFrom(size_t Index)
                 return;
             }
         }
-        FReadyAt = kNoLine;
+        FReadyAt = kNoRunnerLine;
         FLastStarted = Index;
         FTarget.BeforeLine(L);
         if (L.Async) {
@@ -205,7 +202,7 @@ void TReplayRunner::GoOnReady(size_t Index, unsigned Generation)
     // A hold, a stop or an edit since the wait began has taken the replay over.
     if (Generation != FGeneration || FStopped || FEnded || FHold != hkNone || Index != FWaitingAt)
         return;
-    FWaitingAt = kNoLine;
+    FWaitingAt = kNoRunnerLine;
     FReadyAt = Index;
     FPassAt = Index;
     RunFrom(Index);
@@ -224,7 +221,7 @@ TReplayRunner::TLineEnd TReplayRunner::RunLine(size_t Index)
         Ok = Act(L, Result);
     } catch (...) {
         if (FInDialogLine == Index) {
-            FInDialogLine = kNoLine;
+            FInDialogLine = kNoRunnerLine;
             FHold = hkNone;
         }
         ReportError(Index, CurrentExceptionText());
@@ -237,7 +234,7 @@ TReplayRunner::TLineEnd TReplayRunner::RunLine(size_t Index)
     if (FInDialogLine == Index) {
         // The dialog nobody handled has closed: the hold goes on at this line, with
         // the IDE as the line left it, unless the person asked for more.
-        FInDialogLine = kNoLine;
+        FInDialogLine = kNoRunnerLine;
         const TOnReturn Then = FOnReturn;
         FOnReturn = orHold;
         switch (Then) {
@@ -351,145 +348,6 @@ void TReplayRunner::Resume(size_t Index)
     if (FState[Index] == lsNotRun)
         Report(Index, true);
     RunFrom(Index + 1);
-}
-
-bool TReplayRunner::HoldAt(size_t Index, THoldKind Kind)
-{
-    FHold = Kind;
-    FHeldLine = Index;
-    FHeldRow = FRows[Index];
-    if (Kind == hkInDialog)
-        FInDialogLine = Index;
-    ++FGeneration;
-    FTarget.Holding(Index);
-    return true;
-}
-
-bool TReplayRunner::Go(std::function<void()> Step)
-{
-    const THoldKind Was = FHold;
-    FHold = hkNone;
-    const unsigned Generation = ++FGeneration;
-    const bool Posted = FTarget.PostResume([this, Generation, Step] {
-        if (Generation == FGeneration && !FStopped && FHold == hkNone)
-            Step();
-    });
-    if (!Posted) {
-        // Nothing will run it: the replay holds where it was.
-        FHold = Was;
-        FTarget.Holding(FHeldLine);
-    }
-    return Posted;
-}
-
-bool TReplayRunner::Continue()
-{
-    if (FHold == hkNone || FEnded)
-        return false;
-    const size_t K = FHeldLine;
-    switch (FHold) {
-    case hkBefore:
-        FPassAt = K;
-        return Go([this, K] { RunFrom(K); });
-    case hkInDialog:
-        // The rest runs inside the dialog's loop, as after an *async* click.
-        FGoneOnInDialog[K] = true;
-        FInDialogLine = kNoLine;
-        [[fallthrough]];
-    default: return Go([this, K] { RunFrom(K + 1); });
-    }
-}
-
-bool TReplayRunner::Retry()
-{
-    if (FHold == hkNone || FEnded)
-        return false;
-    const size_t K = FHeldLine;
-    if (FHold == hkInDialog) {
-        FOnReturn = orRetry;
-        FHold = hkNone;
-        FTarget.CloseUnhandledDialog();
-        return true;
-    }
-    FState[K] = lsNotRun;
-    FLateError[K] = false;
-    FPassAt = K;
-    return Go([this, K] { RunFrom(K); });
-}
-
-bool TReplayRunner::Skip()
-{
-    if (FHold == hkNone || FEnded)
-        return false;
-    const size_t K = FHeldLine;
-    if (FHold == hkInDialog) {
-        FOnReturn = orSkip;
-        FHold = hkNone;
-        FTarget.CloseUnhandledDialog();
-        return true;
-    }
-    return Go([this, K] { RunFrom(K + 1); });
-}
-
-bool TReplayRunner::EditLine(size_t Index, const AnsiString& Text, AnsiString& Reason)
-{
-    if (Index >= FLines.size()) {
-        Reason = "there is no such line";
-        return false;
-    }
-    const bool Held = FHold != hkNone && Index == FHeldLine;
-    const bool Running = std::find(FRunning.begin(), FRunning.end(), Index) != FRunning.end();
-    if (!Held && (Running || FState[Index] != lsNotRun)) {
-        Reason = "only the line the replay holds at, or one it has not run, can change";
-        return false;
-    }
-    TScriptLine Parsed;
-    if (!ParseOneLine(Text, Parsed, Reason))
-        return false;
-    Parsed.Number = FLines[Index].Number;
-    FLines[Index] = Parsed;
-    return true;
-}
-
-bool TReplayRunner::InsertLine(size_t Index, const TScriptLine& Line, AnsiString& Reason)
-{
-    if (Index > FLines.size()) {
-        Reason = "there is no such line";
-        return false;
-    }
-    // A failed held line runs again only if the person retries it: lines may go
-    // before it, as before any line not run yet.
-    const size_t Failed = FHold == hkFailed ? FHeldLine : kNoLine;
-    for (size_t I = Index; I < FLines.size(); ++I)
-        if ((FState[I] != lsNotRun && I != Failed) ||
-            std::find(FRunning.begin(), FRunning.end(), I) != FRunning.end()) {
-            Reason = "the replay has run past that place";
-            return false;
-        }
-    TScriptLine L = Line;
-    L.Number = Index < FLines.size() ? FLines[Index].Number
-                                     : (FLines.empty() ? 1 : FLines.back().Number + 1);
-    for (size_t I = Index; I < FLines.size(); ++I)
-        ++FLines[I].Number;
-    FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(Index), L);
-    FState.insert(FState.begin() + static_cast<std::ptrdiff_t>(Index), lsNotRun);
-    FRows.insert(FRows.begin() + static_cast<std::ptrdiff_t>(Index), AnsiString());
-    FGoneOnInDialog.insert(FGoneOnInDialog.begin() + static_cast<std::ptrdiff_t>(Index), false);
-    FLateError.insert(FLateError.begin() + static_cast<std::ptrdiff_t>(Index), false);
-    if (FHold != hkNone && FHeldLine >= Index)
-        ++FHeldLine;
-    if (FPassAt != kNoLine && FPassAt >= Index)
-        ++FPassAt;
-    return true;
-}
-
-void TReplayRunner::StopHere()
-{
-    if (FEnded || FStopped)
-        return;
-    FHold = hkNone;
-    ++FGeneration;
-    Stop(rcFailed);
 }
 
 void TReplayRunner::Report(size_t Index, bool Ok, const AnsiString& Tail)

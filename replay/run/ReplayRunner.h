@@ -241,7 +241,9 @@ private:
     THoldKind FHold = hkNone;
     size_t FHeldLine = 0;
     AnsiString FHeldRow;
-    size_t FPassAt = static_cast<size_t>(-1); // the line a resume runs without holding
+    // No line: where a hold, a resume or a wait is at none.
+    static constexpr size_t kNoRunnerLine = static_cast<size_t>(-1);
+    size_t FPassAt = kNoRunnerLine; // the line a resume runs without holding
     size_t FReadyAt = static_cast<size_t>(-1); // the line the target found ready
     size_t FWaitingAt = static_cast<size_t>(-1); // the line whose go the runner waits for
     enum TOnReturn { orHold, orRetry, orSkip };

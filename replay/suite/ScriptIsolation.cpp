@@ -1,6 +1,6 @@
 #include "ScriptIsolation.h"
 
-#include "FailureArtefacts.h"
+#include "ArtefactFiles.h"
 #include "LineTimes.h"
 #include "WidePaths.h"
 

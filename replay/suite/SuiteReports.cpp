@@ -1,6 +1,6 @@
 #include "SuiteReports.h"
 
-#include "FailureArtefacts.h"
+#include "ArtefactFiles.h"
 #include "ScriptFile.h"
 #include "WidePaths.h"
 

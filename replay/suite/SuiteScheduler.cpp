@@ -3,7 +3,7 @@
 #include "SuiteRun.h"
 
 #include "ChildIde.h"
-#include "FailureArtefacts.h"
+#include "ArtefactFiles.h"
 #include "LineTimes.h"
 #include "ScriptFile.h"
 #include "SuiteChoice.h"
