@@ -12,6 +12,7 @@
 #include "ScriptValues.h"
 #include "TreeControls.h"
 
+#include "Buttons.h"
 #include "CheckLst.h"
 #include "ComCtrls.h"
 #include "Forms.h"
@@ -69,6 +70,26 @@ bool IsEditingKey(WORD Key)
 bool UniqueText(const std::vector<AnsiString>& Items, int Index)
 {
     return FindListItem(Items, Items[static_cast<size_t>(Index)], 2) < 0;
+}
+
+// The list a memo's form shows beside it without taking the focus (the code
+// editor's completion list): a shown form of the memo's form's own, holding a
+// list with an item chosen. The memo's keys move and take its choice then.
+TListBox* PopupListOf(TWinControl* Memo)
+{
+    TCustomForm* Form = GetParentForm(Memo);
+    if (!Form)
+        return nullptr;
+    for (int I = 0; I < Form->ComponentCount(); ++I) {
+        auto* Popup = dynamic_cast<TCustomForm*>(Form->GetComponent(I));
+        if (!Popup || !Popup->HandleAllocated() || !IsWindowVisible(Popup->GetHandle()))
+            continue;
+        for (int J = 0; J < Popup->ComponentCount(); ++J)
+            if (auto* List = dynamic_cast<TListBox*>(Popup->GetComponent(J)))
+                if (List->GetItemIndex() >= 0 && List->GetItemIndex() < List->GetItems()->Count())
+                    return List;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -195,6 +216,25 @@ void TRecorder::ControlInput(MSG& Msg, TControl* C)
         }
         return;
     }
+    if (Msg.message == WM_LBUTTONUP && dynamic_cast<TSpeedButton*>(C)) {
+        // A tool button (a palette's) has no notification of its own to record from.
+        EmitLine(ScriptCommand(scClickToolButton, PathOfComponent(C)));
+        FActionRecorded = true;
+        return;
+    }
+    const POINT Point{static_cast<short>(LOWORD(Msg.lParam)), static_cast<short>(HIWORD(Msg.lParam))};
+    RECT Client{};
+    if (Msg.message == WM_LBUTTONDOWN && dynamic_cast<TCustomForm*>(C) && GetClientRect(Msg.hwnd, &Client) &&
+        PtInRect(&Client, Point)) {
+        // A click on a form's own face (where a designer drops a component): the
+        // point of it, so that the replay clicks the same place. Taken as the
+        // button goes down, since what the press drops lies under the pointer when
+        // it comes up.
+        const AnsiString At = IntToStr(Point.x) + "," + IntToStr(Point.y);
+        EmitLine(ScriptCommand(scClickControlAt, PathOfComponent(C), At));
+        FActionRecorded = true;
+        return;
+    }
     if (Msg.message == WM_LBUTTONDBLCLK && dynamic_cast<TListBox*>(C)) {
         std::vector<AnsiString> Items;
         const int Index = static_cast<TListBox*>(C)->ItemAtPos(static_cast<short>(LOWORD(Msg.lParam)),
@@ -212,6 +252,12 @@ void TRecorder::ControlInput(MSG& Msg, TControl* C)
     if (Msg.message != WM_CHAR || !dynamic_cast<TMemo*>(C))
         return;
     const char Ch = static_cast<char>(Msg.wParam);
+    if (FChoiceEnter == Msg.hwnd) {
+        // The Enter that took a popup list's item makes no line break.
+        FChoiceEnter = nullptr;
+        if (Ch == '\r')
+            return;
+    }
     if (Ch == '\b') {
         FlushTyping();
         EmitLine(ScriptCommand(scPressKey, PathOfComponent(C), "Backspace"));
@@ -239,6 +285,19 @@ bool TRecorder::ControlKey(MSG& Msg, TWinControl* Control)
     // The others make characters (typing) or are the dialog's (Enter, Esc, Tab);
     // Alt and a letter opens a menu, whose pick is recorded, and Ctrl+Tab turns
     // a page, which is recorded as the page set.
+    if (Memo && !Ctrl && !Alt && !Shift && (Key == VK_UP || Key == VK_DOWN || Key == VK_RETURN)) {
+        if (TListBox* List = PopupListOf(Control)) {
+            // Up and Down only move the list's choice; Enter takes the item chosen,
+            // as a double click on it does: one line, which waits for the list.
+            if (Key == VK_RETURN) {
+                FlushTyping();
+                EmitLine(ScriptCommand(scDoubleClickListItem, PathOfComponent(List),
+                                       List->GetItems()->Get(List->GetItemIndex())));
+                FChoiceEnter = Msg.hwnd;
+            }
+            return true;
+        }
+    }
     if (Alt || Key == VK_TAB || !(Ctrl || FKey || (Memo && IsEditingKey(Key))))
         return false;
     const AnsiString Name = KeyName(Key, Shift, Ctrl, Alt);

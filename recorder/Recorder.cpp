@@ -282,6 +282,17 @@ TControl* TRecorder::IdeControl(HWND Window) const
 // loop, or has not started one before its handler takes messages again.
 void TRecorder::EndOfMessage()
 {
+    if (const HWND Entered = FEnterPending) {
+        // Enter that clicked nothing, neither as its key went down nor as its
+        // character (the message after): what the edit's own handler did with it
+        // is the person's action, so the key is a line after the text.
+        FEnterActed = FEnterActed || FClick.Active || FActionRecorded;
+        if (--FEnterMessages <= 0) {
+            FEnterPending = nullptr;
+            if (TControl* C = FEnterActed ? nullptr : IdeControl(Entered))
+                EmitLine(ScriptCommand(scPressKey, PathOfComponent(C), "Enter"));
+        }
+    }
     EndClick();
     EndToggle();
     CompareChecks();
@@ -355,8 +366,17 @@ void TRecorder::KeyDown(MSG& Msg, TWinControl* Control, TCustomForm* Form)
         return;
     if (Msg.message != WM_KEYDOWN || (Key != VK_RETURN && Key != VK_ESCAPE))
         return;
-    if (Key == VK_RETURN && (dynamic_cast<TEdit*>(Control) || dynamic_cast<TComboBox*>(Control)))
+    if (Key == VK_RETURN && (dynamic_cast<TEdit*>(Control) || dynamic_cast<TComboBox*>(Control))) {
         CommitEdit(Msg.hwnd);
+        // An edit whose own handler acts on Enter (the Object Inspector's value
+        // edit sets the property): the key is the person's action, after the text.
+        if ((Control->OnKeyDown || Control->OnKeyPress) && !Form->FindButton(true)) {
+            FEnterPending = Msg.hwnd;
+            FEnterMessages = 2;
+            FEnterActed = false;
+            return;
+        }
+    }
     if (Control->WantsKey(Key))
         return;
     TButton* Button = Key == VK_RETURN ? dynamic_cast<TButton*>(Control) : nullptr;

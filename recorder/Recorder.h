@@ -177,6 +177,10 @@ private:
     AnsiString FEditText;
     HWND FTyping = nullptr; // the memo typed into, and what was typed, as TypeText writes it
     AnsiString FTyped;
+    HWND FEnterPending = nullptr; // an edit whose own handler took Enter, until the key is handled
+    int FEnterMessages = 0;
+    bool FEnterActed = false;
+    HWND FChoiceEnter = nullptr; // the memo whose Enter took a popup list's item
     bool FFlushing = false;
     HWND FChecks = nullptr; // a check-list box before an input message, and its ticks
     std::vector<bool> FTicks;

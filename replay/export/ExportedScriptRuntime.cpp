@@ -5,6 +5,9 @@
 #include "Settle.h"
 #include "WaitBudget.h"
 
+#include "Controls.h"
+#include "Quorvel_nav.h"
+
 namespace {
 
 // "line N: failed: CALL: REASON" for Text, the line of an exported statement.
@@ -85,14 +88,22 @@ TNoDialogExpected::~TNoDialogExpected()
     delete FState;
 }
 
-bool SettleThen(TDeferredMethod Step, int Line)
+bool SettleThen(TDeferredMethod Step, int Line, const char* Target)
 {
     if (!Step.Code || !Step.Data)
         return false;
+    std::function<bool()> Shown;
+    if (Target) {
+        const AnsiString Path = Target;
+        Shown = [Path] {
+            auto* C = dynamic_cast<TControl*>(ComponentFromPath(Path));
+            return C && C->Showing();
+        };
+    }
     // Each wait is its own, so that scripts of several modules never share one;
     // it goes once its step has been called.
     auto* Wait = new TIdeWait;
-    const bool Now = Wait->Wait(kDefaultWaitMs, nullptr, [Wait, Step, Line](const TWaitOutcome& O) {
+    const bool Now = Wait->Wait(kDefaultWaitMs, Shown, [Wait, Step, Line](const TWaitOutcome& O) {
         if (!O.Settled)
             KeepScriptFailure("line " + IntToStr(Line) + ": the IDE had not settled " + SecondsText(O.TotalMs) +
                               " after the line (a modal loop it ended did not return)");

@@ -53,7 +53,9 @@ void CommandRead(int Line, const char* ScriptLine);
 // is kept:
 //   line 8: the IDE had not settled 3.00 s after the line (a modal loop it ended did not return)
 // True: the step runs, now or later.
-bool SettleThen(TDeferredMethod Step, int Line);
+// With a Target path, Step runs once that also names a shown control (or the
+// wait's budget is over, and the line then fails with its reason).
+bool SettleThen(TDeferredMethod Step, int Line, const char* Target = nullptr);
 
 // A compiled script could not go on after its line Line.
 void ScriptStopped(int Line, const AnsiString& Why);

@@ -87,12 +87,21 @@ bool IsAsyncClick(const TScriptLine& L)
     return L.Async && Row && Row->Role == crClick;
 }
 
-// A plain click after the first asynchronous one: it runs inside a dialog's loop.
+// The first line from From on that is a command, null when none is.
+const TScriptLine* NextCommand(const std::vector<TScriptLine>& Lines, size_t From)
+{
+    for (size_t I = From; I < Lines.size(); ++I)
+        if (FindCommandRow(Lines[I].Command))
+            return &Lines[I];
+    return nullptr;
+}
+
+// A plain click or typing after the first asynchronous one: it runs inside a dialog's loop.
 bool SettlesAfterAClick(const std::vector<TScriptLine>& Lines)
 {
     bool InLoop = false;
     for (const TScriptLine& L : Lines) {
-        if (InLoop && IsPlainClick(L))
+        if (InLoop && (IsPlainClick(L) || L.Command == scTypeText))
             return true;
         InLoop = InLoop || IsAsyncClick(L);
     }
@@ -212,10 +221,11 @@ AnsiString StepsBody(const std::vector<TScriptLine>& Lines, const std::vector<co
          "\n";
     if (SettlesAfterAClick(Lines))
         R += "        // Runs Step once the IDE has settled after the click before it (the loop\n"
-             "        // of a dialog it closed has returned), as the replay waits before a line.\n"
-             "        void Settle(void (TScriptSteps::*Step)(void*), int Line)\n"
+             "        // of a dialog it closed has returned), as the replay waits before a line;\n"
+             "        // after typing, also once the next line's control is shown.\n"
+             "        void Settle(void (TScriptSteps::*Step)(void*), int Line, const char* Next = nullptr)\n"
              "        {\n"
-             "            if (!SettleThen(MakeDeferredMethod(this, Step), Line))\n"
+             "            if (!SettleThen(MakeDeferredMethod(this, Step), Line, Next))\n"
              "                Done = true;\n"
              "        }\n"
              "\n";
@@ -223,15 +233,21 @@ AnsiString StepsBody(const std::vector<TScriptLine>& Lines, const std::vector<co
     R += kStepOpen;
     size_t Step = 0;
     bool First = true;
-    for (const TScriptLine& L : Lines) {
+    for (size_t I = 0; I < Lines.size(); ++I) {
+        const TScriptLine& L = Lines[I];
         if (!IsAsyncClick(L)) {
             R += StepLine(L, In);
             // Inside a dialog's loop, a plain click may close it (its OK): the
             // lines after it run from a step of their own, once that loop has
-            // returned, never nested inside it.
-            if (!First && IsPlainClick(L)) {
+            // returned, never nested inside it. What is typed may bring a window
+            // a moment later (a completion list): the line after it waits for its
+            // control to be shown, as the replay's line does.
+            const TScriptLine* Next = I + 1 < Lines.size() ? NextCommand(Lines, I + 1) : nullptr;
+            const bool Typed = L.Command == scTypeText && Next && Next->Path != L.Path;
+            if (!First && (IsPlainClick(L) || Typed)) {
                 ++Step;
-                R += In + "Settle(&TScriptSteps::" + StepName(Step) + ", Line);\n";
+                R += In + "Settle(&TScriptSteps::" + StepName(Step) + ", Line" +
+                     (Typed ? ", " + CppStringLiteral(Next->Path) : AnsiString()) + ");\n";
                 R += kStepClose;
                 R += "\n"
                      "        void " + StepName(Step) + "(void*)\n";

@@ -195,6 +195,8 @@ TEST_F(Recording, SessionInTheOptionsDialogReplaysToTheSameOptions)
         "SetEditText(\"" + InOptions("IncludeEdit[TEdit]") + "\",\"" + Include + ";X\");",
         "ClickButton(\"" + InOptions("OkButton[TButton]") + "\"); *async*",
         "SetEditText(\"" + kEditor + "->SearchEdit[TEdit]\",\"needle\");",
+        // Enter in the search edit searches, through the edit's own handler.
+        "PressKey(\"" + kEditor + "->SearchEdit[TEdit]\",\"Enter\");",
         "ClickButton(\"" + kEditor + "->FindButton[TButton]\");",
     };
     EXPECT_EQ(Expected, Lines());
@@ -668,18 +670,20 @@ TEST_F(Recording, SaveAsWritesTheRecordedLinesToAFileThatReplays)
     EXPECT_TRUE(Toggle->Recorder().Recording()) << "saving does not stop the recording";
     const std::vector<AnsiString> Recorded = {
         "SetEditText(\"" + Search + "\",\"needle\");",
+        "PressKey(\"" + Search + "\",\"Enter\");",
         "ClickButton(\"" + Find + "\");",
     };
     EXPECT_EQ(Recorded, Lines());
     const AnsiString Status = Inspector->StatusLabel->GetCaption();
-    EXPECT_EQ(0u, Status.find("Saved 2 lines of " + Script->GetName() + " to ")) << Status;
+    EXPECT_EQ(0u, Status.find("Saved 3 lines of " + Script->GetName() + " to ")) << Status;
 
     const std::string Saved = idetest::ReadWholeFile(File);
-    EXPECT_EQ(std::string(Recorded[0] + "\r\n" + Recorded[1] + "\r\n"), Saved) << "the page as it stands";
+    EXPECT_EQ(std::string(Recorded[0] + "\r\n" + Recorded[1] + "\r\n" + Recorded[2] + "\r\n"), Saved)
+        << "the page as it stands";
     const idetest::TChildRun Child = idetest::RunChild("\"" + idetest::ExeDir() + "demoide.exe\" --replay \"" + File + "\"");
     EXPECT_EQ(0u, Child.ExitCode) << Child.Out << Child.Err;
-    EXPECT_EQ((std::vector<std::string>{"1: ok: " + Recorded[0], "2: ok: " + Recorded[1] + "",
-                                        "summary: run 2, ok 2, failed 0, error 0, not run 0"}),
+    EXPECT_EQ((std::vector<std::string>{"1: ok: " + Recorded[0], "2: ok: " + Recorded[1], "3: ok: " + Recorded[2],
+                                        "summary: run 3, ok 3, failed 0, error 0, not run 0"}),
               idetest::SplitLines(Child.Out));
     std::remove(File.c_str());
 
@@ -755,6 +759,112 @@ TEST_F(Recording, ChoicesTypingAndKeysAreRecordedAsTheControlsLines)
     };
     EXPECT_EQ(Expected, Lines());
     EXPECT_EQ(Unit, Tree->GetSelected()) << "the click chose the node";
+}
+
+} // namespace
+
+namespace {
+
+// A designer's session: a palette button and a click on Form1 drop a button, its
+// Caption renamed in the Object Inspector (Enter sets it), then the code editor's
+// completion list chosen from with Down and Enter. Each is recorded as the line
+// that makes the same happen on a fresh IDE, where the component and the
+// completion list come late: the replayed session ends with the same caption and
+// the same line of code.
+TEST_F(Recording, PaletteFormInspectorAndCompletionReplayToTheSameResult)
+{
+    const AnsiString Palette = kMain + "->PaletteTButton[TSpeedButton]";
+    const AnsiString Form1 = "Application->Form1[TForm1]";
+    const AnsiString Properties = "Application->ObjectInspector[TInspectorForm]->PropertyList[TListBox]";
+    const AnsiString Value = "Application->ObjectInspector[TInspectorForm]->ValueEdit[TEdit]";
+    const AnsiString Memo = kEditor + "->SourceMemo[TMemo]";
+    const AnsiString Completion = kEditor + "->CodeCompletion[TCompletionForm]->CompletionList[TListBox]";
+    AnsiString Chosen;
+    ASSERT_TRUE(Recorder->Start(&*Sink));
+    Run({[&] {
+             Activate(FIde->MainForm());
+             SendClick(Handle(Palette));
+             return true;
+         },
+         [&] {
+             auto* Form = ControlAt<TCustomForm>(Form1);
+             if (!Form || !Form->Showing())
+                 return false;
+             Activate(Form);
+             SendClick(Form->GetHandle(), 60, 50);
+             return true;
+         },
+         [&] {
+             auto* List = ControlAt<TListBox>(Properties);
+             if (!ControlAt<TControl>(Form1 + "->Button1[TButton]") || !List)
+                 return false;
+             for (int I = 0; I < List->GetItems()->Count(); ++I)
+                 if (List->GetItems()->Get(I).compare(0, 8, "Caption\t") == 0) {
+                     Activate(GetParentForm(List));
+                     const RECT R = List->ItemRect(I);
+                     SendClick(List->GetHandle(), (R.left + R.right) / 2, (R.top + R.bottom) / 2);
+                     return true;
+                 }
+             return false;
+         },
+         [&] {
+             SendClick(Handle(Value));
+             SendKey(VK_END);
+             for (int I = 0; I < 7; ++I)
+                 SendKey(VK_BACK);
+             return SendText("Go");
+         },
+         [] { SendKey(VK_RETURN); return true; },
+         [&] {
+             Activate(GetParentForm(ControlAt<TMemo>(Memo)));
+             SendClick(Handle(Memo), 4, 4);
+             SendKey(VK_END, kCtrl);
+             SendKey(VK_RETURN);
+             return SendText("Form1->");
+         },
+         [&] {
+             auto* List = ControlAt<TListBox>(Completion);
+             if (!List || !List->Showing())
+                 return false;
+             SendKey(VK_DOWN);
+             SendKey(VK_DOWN);
+             return true;
+         },
+         [&] {
+             auto* List = ControlAt<TListBox>(Completion);
+             Chosen = List->GetItems()->Get(List->GetItemIndex());
+             SendKey(VK_RETURN);
+             return SendText(";");
+         }},
+        "the palette, Form1, the Object Inspector, the completion list");
+    Recorder->Stop();
+    ASSERT_FALSE(Chosen.empty());
+    EXPECT_EQ("Go", ControlAt<TControl>(Form1 + "->Button1[TButton]")->GetText());
+    TStrings* Source = ControlAt<TMemo>(Memo)->GetLines();
+    const int Line = Source->IndexOf("Form1->" + Chosen + ";");
+    ASSERT_GE(Line, 0) << "the person's session wrote the chosen member";
+    const std::vector<AnsiString> Expected = {
+        "ClickToolButton(\"" + Palette + "\");",
+        "ClickControlAt(\"" + Form1 + "\",\"60,50\");",
+        "SetListItem(\"" + Properties + "\",\"Caption\tButton1\");",
+        "SetEditText(\"" + Value + "\",\"Go\");",
+        "PressKey(\"" + Value + "\",\"Enter\");",
+        "PressKey(\"" + Memo + "\",\"Ctrl+End\");",
+        "TypeText(\"" + Memo + "\",\"\\nForm1->\");",
+        "DoubleClickListItem(\"" + Completion + "\",\"" + Chosen + "\");",
+        "TypeText(\"" + Memo + "\",\";\");",
+    };
+    EXPECT_EQ(Expected, Lines());
+
+    std::string Text;
+    for (const AnsiString& L : Lines())
+        Text += std::string(L.data(), L.size()) + "\r\n";
+    Text += "CheckCaption(\"" + std::string(Form1.data(), Form1.size()) + "->Button1[TButton]\",\"Go\");\r\n";
+    Text += "CheckMemoLine(\"" + std::string(Memo.data(), Memo.size()) + "\",\"" + std::to_string(Line + 1) +
+            ":Form1->" + std::string(Chosen.data(), Chosen.size()) + ";\");\r\n";
+    const idetest::TChildRun Child = idetest::ReplayInFreshIde("recorder_designer.txt", Text);
+    EXPECT_EQ(0u, Child.ExitCode) << Child.Out << Child.Err;
+    EXPECT_NE(std::string::npos, Child.Out.find("summary: run 11, ok 11,")) << Child.Out;
 }
 
 } // namespace

@@ -106,7 +106,7 @@ bool CancelDeferredCall(const TObject* Object)
 // never uses the deferred call's slot, so this is a second one.
 std::vector<TDeferredMethod> Settling;
 
-bool SettleThen(TDeferredMethod Step, int)
+bool SettleThen(TDeferredMethod Step, int, const char* = nullptr)
 {
     Settling.push_back(Step);
     return true;

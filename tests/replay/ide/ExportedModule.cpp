@@ -11,3 +11,8 @@ extern "C" __declspec(dllexport) void RunExportedScript()
 // OK a plain click inside the dialog it closes.
 extern "C" __declspec(dllexport) void RunExportedCycles()
 #include "tests/replay/ide/cycles.cpp"
+
+// A designer's session recorded on a display (tests/replay/ide/recorded-session.txt),
+// exported: the palette, Form1, the Object Inspector and the completion list.
+extern "C" __declspec(dllexport) void RunExportedSession()
+#include "tests/replay/ide/recorded-session.cpp"

@@ -5,12 +5,14 @@
 #include "ReplaySession.h"
 #include "ReplayForm.h"
 
+#include "AnyControl.h"
 #include "CommandLine.h"
 #include "ComCtrls.h"
 #include "Forms.h"
 #include "ExportedScriptRuntime.h"
 #include "Ide.h"
 #include "IdeDelays.h"
+#include "MemoControls.h"
 #include "Menus.h"
 #include "Quorvel_nav.h"
 #include "ScriptCheck.h"
@@ -227,6 +229,73 @@ TEST_F(ReplayIde, MakeWaitsForTheCompileOnANormalAndASlowIde)
         EXPECT_NE(AnsiString::npos, Rows[1].find(" to be shown")) << "OK shows when the compile is done: " << Rows[1];
         EXPECT_EQ(0u, Rows[2].find("3: ok: CheckCaption(")) << Rows[2];
         EXPECT_EQ(nullptr, ModalForm());
+    }
+}
+
+// A session recorded on a display with the inspector's Record box, saved as it
+// stands (recorded-session.txt): Make and its Done dialog's OK, a button dropped
+// on Form1 from the palette, its Caption set in the Object Inspector, a line typed
+// into the code editor with a member chosen from the completion list. Nothing in
+// it waits; it replays with every row ok on the IDE as it is and slowed three
+// times, and ends where the person's session did. Its export, loaded into a fresh
+// IDE, gets there with every line ok too.
+TEST_F(ReplayIde, RecordedDesignerSessionReplaysAsItStandsOnANormalAndASlowIde)
+{
+    const std::string Script = idetest::ReadWholeFile(ExeDir() + "replay_recorded_session.txt");
+    ASSERT_FALSE(Script.empty());
+    EXPECT_EQ(AnsiString::npos, AnsiString(Script).find("wait")) << "the recording waits for nothing";
+    const AnsiString Button1 = "Application->Form1[TForm1]->Button1[TButton]";
+    const AnsiString Memo = "Application->CodeEditor[TEditorForm]->SourceMemo[TMemo]";
+    const AnsiString Typed = "void Go() { Form1->Caption = \"Hi\"; }";
+    auto EndsAsThePersonsDid = [&] {
+        EXPECT_EQ("Go", GetCaption(Button1));
+        EXPECT_NE(AnsiString::npos, GetMemoText(Memo).find(Typed)) << GetMemoText(Memo);
+        EXPECT_EQ(nullptr, ModalForm());
+    };
+    for (double Factor : {1.0, 3.0}) {
+        SCOPED_TRACE(Factor);
+        RestartIde();
+        SetSlowFactor(Factor);
+        Rows.clear();
+        FSession = std::make_unique<TReplaySession>(ParseCompanionScript(Script), 60,
+                                                    [this](const AnsiString& R) { Collect(R); }, false);
+        EXPECT_TRUE(FSession->Start());
+        {
+            TWatchdog Dog(70000, "the replay of the recorded session");
+            EXPECT_TRUE(PumpUntil([this] { return FSession->HasEnded(); }, 75000));
+        }
+        SetSlowFactor(1);
+        EXPECT_EQ(rcOk, FSession->ExitCode()) << Summary;
+        EXPECT_EQ("summary: run 11, ok 11, failed 0, error 0, not run 0", Summary);
+        for (const AnsiString& Row : Rows)
+            EXPECT_NE(AnsiString::npos, Row.find(": ok: ")) << Row;
+        EndsAsThePersonsDid();
+    }
+
+    EXPECT_EQ(AnsiString(idetest::ReadWholeFile(ExeDir() + "replay_recorded_session.cpp")),
+              ExportCpp(ParseCompanionScript(Script)))
+        << "the module runs what --export-cpp writes for the script";
+    for (double Factor : {1.0, 3.0}) {
+        SCOPED_TRACE(Factor);
+        RestartIde();
+        SetSlowFactor(Factor);
+        HMODULE Module = LoadLibraryA((ExeDir() + "replay_exported_module.dll").c_str());
+        ASSERT_TRUE(Module);
+        auto Run = reinterpret_cast<void (*)()>(GetProcAddress(Module, "RunExportedSession"));
+        ASSERT_TRUE(Run);
+        TakeScriptFailures();
+        {
+            TWatchdog Dog(70000, "the exported session");
+            Run();
+            EXPECT_TRUE(PumpUntil([&] { return GetMemoText(Memo).find(Typed) != AnsiString::npos && !ModalForm() &&
+                                               !DeferredWindow; },
+                                  70000));
+            EXPECT_FALSE(Dog.Fired());
+        }
+        SetSlowFactor(1);
+        EXPECT_EQ(std::vector<AnsiString>{}, TakeScriptFailures()) << "every line of the export held";
+        EndsAsThePersonsDid();
+        FreeLibrary(Module);
     }
 }
 

@@ -44,10 +44,11 @@
         }
 
         // Runs Step once the IDE has settled after the click before it (the loop
-        // of a dialog it closed has returned), as the replay waits before a line.
-        void Settle(void (TScriptSteps::*Step)(void*), int Line)
+        // of a dialog it closed has returned), as the replay waits before a line;
+        // after typing, also once the next line's control is shown.
+        void Settle(void (TScriptSteps::*Step)(void*), int Line, const char* Next = nullptr)
         {
-            if (!SettleThen(MakeDeferredMethod(this, Step), Line))
+            if (!SettleThen(MakeDeferredMethod(this, Step), Line, Next))
                 Done = true;
         }
 
