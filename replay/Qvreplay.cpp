@@ -11,6 +11,7 @@
 #include "ScriptFile.h"
 #include "ScriptIsolation.h"
 #include "SuiteRun.h"
+#include "WidePaths.h"
 #include "ToolIntf.h"
 
 #include <windows.h>
@@ -30,7 +31,7 @@ struct TReplayCommandLine {
     AnsiString ExportFile;
     AnsiString ReportFolder;
     AnsiString Trace;
-    AnsiString Workers, Shard, MaxFailures;
+    AnsiString Workers, Shard, MaxFailures, Queue;
     std::vector<AnsiString> MergeFiles; // each --merge-junit
 };
 
@@ -122,11 +123,18 @@ int Replay(const TReplayCommandLine& G)
             return rcScriptError;
         }
     }
+    if (!G.Queue.empty()) {
+        Options.QueueFolder = Widened(G.Queue);
+        if (!IsFolder(Options.QueueFolder)) {
+            StderrRow("replay: --queue takes a folder that is there, not '" + EscapeControls(G.Queue) + "'");
+            return rcScriptError;
+        }
+    }
     Options.TimeoutSeconds = Seconds;
     Options.Artefacts = Artefacts;
     if (!G.MergeFiles.empty())
         return MergeSuite(Options, G.MergeFiles);
-    if (IsLoneScript(Options) && G.ReportFolder.empty() && G.Shard.empty()) {
+    if (IsLoneScript(Options) && G.ReportFolder.empty() && G.Shard.empty() && G.Queue.empty()) {
         // Its artefacts are checked as a suite's are: never where scripts are read.
         if (!Artefacts.Folder.empty() && !CheckRunFiles(Options))
             return rcScriptError;
@@ -170,7 +178,7 @@ void OnGiven(const AnsiString& Name, const AnsiString& V)
                    {"--report", &G.ReportFolder},        {"--trace", &G.Trace},
                    {"--workers", &G.Workers},            {"--shard", &G.Shard},
                    {"--max-failures", &G.MaxFailures},   {"--export-cpp", &G.ExportFile},
-                   {"--timeout", &G.Timeout}};
+                   {"--timeout", &G.Timeout},            {"--queue", &G.Queue}};
     for (const auto& Row : kValues)
         if (Name == Row.Name)
             *Row.Value = V;

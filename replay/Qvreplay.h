@@ -14,6 +14,7 @@
 //   --trace WHAT          which lines keep failure artefacts, and where
 //   --workers N           scripts of a suite at a time
 //   --shard I/N           run only the I-th of N parts of the suite (ShardSplit.h)
+//   --queue DIR           run the scripts taken first from a shared queue (SuiteQueue.h)
 //   --max-failures K      start no more scripts once K have failed
 //   --merge-junit FILE    run nothing: merge the shards' reports (SuiteRun.h)
 //   --export-cpp FILE     print the script as C++ and exit (takes over the run)

@@ -138,10 +138,51 @@ void VerdictBack(const AnsiString& Body, const TTextConversion& FromUtf8, TSuite
 
 } // namespace
 
-AnsiString JUnitXml(const TSuiteReport& Report, const TTextConversion& ToUtf8)
+namespace {
+
+// One <testcase> and its verdict's kind.
+TJUnitCaseCache::TEntry CaseXml(const TSuiteCase& C, const AnsiString& SuiteName, const TTextConversion& ToUtf8)
 {
     auto Attr = [&](const AnsiString& S) { return Escaped(ToUtf8(S), true); };
     auto Text = [&](const AnsiString& S) { return Escaped(ToUtf8(S), false); };
+    TJUnitCaseCache::TEntry E;
+    const TCaseVerdict V = JudgeCase(C);
+    E.Kind = V.Kind;
+    const AnsiString Name = C.TestName.empty() ? ToUtf8(C.Name) : C.TestName;
+    const AnsiString Class = C.ClassName.empty() ? ToUtf8(SuiteName) : C.ClassName;
+    AnsiString& Cases = E.Xml;
+    Cases += "  <testcase name=\"" + Escaped(Name, true) + "\" classname=\"" + Escaped(Class, true) +
+             "\" time=\"" + Seconds(C.Seconds) + "\">\n";
+    if (V.Kind == ckSkipped) {
+        Cases += "    <skipped message=\"" + Attr(V.Message) + "\"/>\n";
+    } else if (V.Kind != ckPassed) {
+        const char* Element = V.Kind == ckFailed ? "failure" : "error";
+        Cases += "    <" + AnsiString(Element) + " type=\"" + Attr(V.Type) + "\" message=\"" + Attr(V.Message) +
+                 "\">" + Text(V.Details) + "</" + Element + ">\n";
+    }
+    Cases += "    <system-out>" + Text(C.Out);
+    for (const AnsiString& A : C.Attachments)
+        Cases += "[[ATTACHMENT|" + Text(A) + "]]\n";
+    Cases += "</system-out>\n";
+    if (!C.Err.empty())
+        Cases += "    <system-err>" + Text(C.Err) + "</system-err>\n";
+    Cases += "  </testcase>\n";
+    return E;
+}
+
+// What a case ended with, enough to tell one ending from another of its name
+// (a script given twice has two cases of one name).
+AnsiString EndingKey(const TSuiteCase& C)
+{
+    return IntToStr(static_cast<int>(C.State)) + " " + IntToStr(C.ExitCode) + " " + Seconds(C.Seconds) + " " +
+           IntToStr(static_cast<int64_t>(C.Out.size())) + " " + IntToStr(static_cast<int64_t>(C.Err.size())) + " " +
+           IntToStr(static_cast<int64_t>(C.Attachments.size())) + " " + C.ScriptHash + " " +
+           ScriptHash(C.Out + "\n" + C.Err + "\n" + C.Reason);
+}
+
+AnsiString Document(const TSuiteReport& Report, const TTextConversion& ToUtf8, TJUnitCaseCache* Cache)
+{
+    auto Attr = [&](const AnsiString& S) { return Escaped(ToUtf8(S), true); };
     int Failures = 0, Errors = 0, Skipped = 0;
     AnsiString Cases, Properties = Report.Finished ? AnsiString() : AnsiString("    ") + kUnfinished + "\n";
     for (size_t I = 0; I < Report.Cases.size(); ++I) {
@@ -151,27 +192,23 @@ AnsiString JUnitXml(const TSuiteReport& Report, const TTextConversion& ToUtf8)
         if (!C.ScriptHash.empty())
             Properties += AnsiString("    <property name=\"") + kScriptHash + "-" + IntToStr(static_cast<int64_t>(I + 1)) +
                           "\" value=\"" + Escaped(C.ScriptHash, true) + "\"/>\n";
-        const TCaseVerdict V = JudgeCase(C);
-        const AnsiString Name = C.TestName.empty() ? ToUtf8(C.Name) : C.TestName;
-        const AnsiString Class = C.ClassName.empty() ? ToUtf8(Report.Name) : C.ClassName;
-        Cases += "  <testcase name=\"" + Escaped(Name, true) + "\" classname=\"" + Escaped(Class, true) +
-                 "\" time=\"" + Seconds(C.Seconds) + "\">\n";
-        if (V.Kind == ckSkipped) {
-            ++Skipped;
-            Cases += "    <skipped message=\"" + Attr(V.Message) + "\"/>\n";
-        } else if (V.Kind != ckPassed) {
-            const char* Element = V.Kind == ckFailed ? "failure" : "error";
-            (V.Kind == ckFailed ? Failures : Errors)++;
-            Cases += "    <" + AnsiString(Element) + " type=\"" + Attr(V.Type) + "\" message=\"" +
-                     Attr(V.Message) + "\">" + Text(V.Details) + "</" + Element + ">\n";
+        TJUnitCaseCache::TEntry Fresh;
+        const TJUnitCaseCache::TEntry* E = &Fresh;
+        if (Cache && C.State != csUnfinished) {
+            TJUnitCaseCache::TEntry& Kept = Cache->Cases[C.Name + "\n" + C.ClassName + "\n" + C.TestName];
+            const AnsiString Key = EndingKey(C);
+            if (Kept.Key != Key || Kept.Xml.empty()) {
+                Kept = CaseXml(C, Report.Name, ToUtf8);
+                Kept.Key = Key;
+            }
+            E = &Kept;
+        } else {
+            Fresh = CaseXml(C, Report.Name, ToUtf8);
         }
-        Cases += "    <system-out>" + Text(C.Out);
-        for (const AnsiString& A : C.Attachments)
-            Cases += "[[ATTACHMENT|" + Text(A) + "]]\n";
-        Cases += "</system-out>\n";
-        if (!C.Err.empty())
-            Cases += "    <system-err>" + Text(C.Err) + "</system-err>\n";
-        Cases += "  </testcase>\n";
+        Failures += E->Kind == ckFailed;
+        Errors += E->Kind == ckError;
+        Skipped += E->Kind == ckSkipped;
+        Cases += E->Xml;
     }
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<testsuite name=\"" + Attr(Report.Name) + "\" tests=\"" +
@@ -181,6 +218,18 @@ AnsiString JUnitXml(const TSuiteReport& Report, const TTextConversion& ToUtf8)
            Attr(Report.Hostname.empty() ? AnsiString("localhost") : Report.Hostname) + "\">\n" +
            (Properties.empty() ? AnsiString("  <properties/>\n") : "  <properties>\n" + Properties + "  </properties>\n") +
            Cases + "</testsuite>\n";
+}
+
+} // namespace
+
+AnsiString JUnitXml(const TSuiteReport& Report, const TTextConversion& ToUtf8)
+{
+    return Document(Report, ToUtf8, nullptr);
+}
+
+AnsiString JUnitXml(const TSuiteReport& Report, const TTextConversion& ToUtf8, TJUnitCaseCache& Cache)
+{
+    return Document(Report, ToUtf8, &Cache);
 }
 
 bool ReadShardReport(const AnsiString& Xml, const TTextConversion& FromUtf8, TSuiteReport& Report,

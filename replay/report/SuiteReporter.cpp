@@ -9,11 +9,13 @@ public:
     bool WhileRunning() const override { return true; }
     AnsiString Render(const TSuiteReport& Report, const std::vector<TCaseArtefacts>&) const override
     {
-        return JUnitXml(Report, FToUtf8);
+        return JUnitXml(Report, FToUtf8, FCache);
     }
 
 private:
     TTextConversion FToUtf8;
+    // Rewritten as the suite goes: each case that has ended is rendered once.
+    mutable TJUnitCaseCache FCache;
 };
 
 class THtmlPageReporter : public TSuiteReporter {

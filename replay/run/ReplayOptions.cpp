@@ -47,6 +47,12 @@ const std::vector<TReplayOption>& ReplayOptions()
          "run only the I-th of N parts of the suite, split by a\n"
          "stable hash of each script's name in its folder (the same\n"
          "split on every machine); merge with --merge-junit"},
+        {"--queue", "DIR", "--replay", osSuite, false,
+         "run only the scripts this suite takes first from the queue\n"
+         "in DIR, which other suites of the same --replay share (one\n"
+         "per Wine prefix, as scripts/suite.sh runs them), longest\n"
+         "first by DIR/durations.xml, an earlier JUnit report; merge\n"
+         "their reports with --merge-junit"},
         {"--max-failures", "K", "--replay", osSuite, false,
          "start no more scripts once K have failed or ended in an\n"
          "error; the rest are reported as skipped"},

@@ -29,8 +29,17 @@ public:
     bool Check(const std::vector<TScript>& Scripts);
 
     // Writes the reports (only those written while the suite runs unless Final).
-    // False when one could not be written, said once on standard error.
+    // False when one could not be written, said once on standard error. While
+    // the suite runs a report is written at most once a second (the first time at
+    // once): a write asked for sooner waits, and Due says when it is time to ask
+    // again, so that a suite of many short scripts writes what changed, not every
+    // case at every script's end.
     bool Write(const TSuiteReport& Report, const std::vector<TCaseArtefacts>& Artefacts, bool Final);
+
+    // Milliseconds until a write that waits is due (INFINITE: none waits), and
+    // whether one is due now.
+    unsigned long DueIn() const;
+    bool Due() const { return DueIn() == 0; }
 
 private:
     struct TFile {
@@ -41,6 +50,9 @@ private:
     const TSuiteOptions& FOptions;
     bool FMerge;
     std::vector<TFile> FFiles;
+    bool FWritten = false;   // while running: once at least
+    bool FWaiting = false;   // a write asked for is not yet made
+    unsigned long FLast = 0; // GetTickCount of the last one
 };
 
 // Whether A and B are the same file or folder: by identity when both exist,

@@ -6,6 +6,7 @@
 #include "FailureArtefacts.h"
 #include "ScriptFile.h"
 #include "ShardSplit.h"
+#include "SuiteQueue.h"
 #include "SuiteReports.h"
 #include "SuiteScripts.h"
 #include "WidePaths.h"
@@ -84,6 +85,7 @@ public:
 private:
     bool Prepare(size_t Index, AnsiString& Text);
     bool WriteReports(bool Final);
+    std::vector<TSuiteCase> MyCases() const;
     void PrintReady();
     void StartNext();
     void SkipTheRest(const AnsiString& Reason);
@@ -105,8 +107,13 @@ private:
     std::vector<TScript> FScripts;
     TSuiteReport FReport;
     std::vector<bool> FDone;
+    std::vector<bool> FStarted;
+    // The scripts in the order they are started, and which of them are this
+    // suite's: all but those another suite of a --queue took.
+    std::vector<size_t> FOrder;
+    std::vector<bool> FMine;
     std::vector<TRunning> FRunning;
-    size_t FNext = 0;         // the next script to start
+    size_t FNext = 0;         // the next script to start, in FOrder
     size_t FPrinted = 0;      // the scripts whose rows are out
     std::vector<std::wstring> FPictureNames;
     DWORD FBegan = 0;
@@ -119,21 +126,40 @@ bool TSuiteRun::WriteReports(bool Final)
 {
     TSuiteReport R = FReport;
     R.Finished = Final;
-    for (size_t I = 0; !Final && I < R.Cases.size(); ++I) {
-        if (FDone[I])
+    R.Cases.clear();
+    std::vector<TCaseArtefacts> Found;
+    for (size_t I = 0; I < FReport.Cases.size(); ++I) {
+        if (!FMine[I])
             continue;
-        TSuiteCase& C = R.Cases[I];
+        R.Cases.push_back(FReport.Cases[I]);
+        Found.push_back(FFound[I]);
+        if (Final || FDone[I])
+            continue;
+        TSuiteCase& C = R.Cases.back();
         C.State = csUnfinished;
-        C.Reason = I < FNext ? "did not finish: it was running when the report was written"
-                             : "did not finish: the suite had not started it when the report was written";
+        C.Reason = FStarted[I] ? "did not finish: it was running when the report was written"
+                               : "did not finish: the suite had not started it when the report was written";
     }
     R.Seconds = (GetTickCount() - FBegan) / 1000.0;
-    return FReports.Write(R, FFound, Final);
+    return FReports.Write(R, Found, Final);
+}
+
+std::vector<TSuiteCase> TSuiteRun::MyCases() const
+{
+    std::vector<TSuiteCase> Mine;
+    for (size_t I = 0; I < FReport.Cases.size(); ++I)
+        if (FMine[I])
+            Mine.push_back(FReport.Cases[I]);
+    return Mine;
 }
 
 void TSuiteRun::PrintReady()
 {
     while (FPrinted < FScripts.size() && FDone[FPrinted]) {
+        if (!FMine[FPrinted]) {
+            ++FPrinted;
+            continue;
+        }
         const TSuiteCase& C = FReport.Cases[FPrinted];
         StdoutRow("== " + C.Name);
         WriteStd(stdout, C.Out);
@@ -173,9 +199,25 @@ bool TSuiteRun::Prepare(size_t Index, AnsiString& Text)
 
 void TSuiteRun::StartNext()
 {
-    const size_t Index = FNext++;
+    const size_t Index = FOrder[FNext++];
     const TScript& S = FScripts[Index];
     TSuiteCase& Case = FReport.Cases[Index];
+    FStarted[Index] = true;
+    if (!FOptions.QueueFolder.empty()) {
+        AnsiString Error;
+        FMine[Index] = ClaimScript(FOptions.QueueFolder, S, Error);
+        if (!FMine[Index] && !Error.empty()) {
+            // A claim that could not be made for want of room or rights would
+            // leave the script to no suite: it is this one's error.
+            FMine[Index] = true;
+            Case.State = csNotStarted;
+            Case.Reason = Error;
+        }
+        if (!FMine[Index] || Case.State == csNotStarted) {
+            FDone[Index] = true;
+            return;
+        }
+    }
     AnsiString Text;
     if (!Prepare(Index, Text)) {
         FDone[Index] = true;
@@ -254,6 +296,8 @@ void TSuiteRun::StartNext()
 void TSuiteRun::CaseEnded(size_t Index)
 {
     FDone[Index] = true;
+    if (!FMine[Index])
+        return;
     const std::vector<AnsiString> Kept = KeptNames(FOwn[Index].KeptIndex);
     ReleasePrivate(FOwn[Index]);
     const TCaseKind K = JudgeCase(FReport.Cases[Index]).Kind;
@@ -273,10 +317,13 @@ void TSuiteRun::CaseEnded(size_t Index)
 
 void TSuiteRun::SkipTheRest(const AnsiString& Reason)
 {
-    for (size_t I = FNext; I < FScripts.size(); ++I) {
+    // In a queue the scripts not taken are the other suites' to run or report.
+    for (size_t N = FNext; N < FOrder.size(); ++N) {
+        const size_t I = FOrder[N];
         FReport.Cases[I].State = csSkipped;
         FReport.Cases[I].Reason = Reason;
         FDone[I] = true;
+        FMine[I] = FOptions.QueueFolder.empty();
     }
     FNext = FScripts.size();
 }
@@ -310,7 +357,8 @@ bool TSuiteRun::WaitForAny(bool& Stopped)
         Wait = std::min(Wait, Spent >= R.Limit ? 0 : R.Limit - Spent);
     }
     const DWORD W =
-        MsgWaitForMultipleObjects(static_cast<DWORD>(Handles.size()), Handles.data(), FALSE, Wait, QS_ALLINPUT);
+        MsgWaitForMultipleObjects(static_cast<DWORD>(Handles.size()), Handles.data(), FALSE,
+                                  std::min(Wait, FReports.DueIn()), QS_ALLINPUT);
     if (W == WAIT_OBJECT_0) {
         Interrupted();
         Stopped = true;
@@ -385,6 +433,14 @@ int TSuiteRun::Run()
         FReport.Cases.push_back(C);
     }
     FDone.assign(FScripts.size(), false);
+    FStarted.assign(FScripts.size(), false);
+    FMine.assign(FScripts.size(), FOptions.QueueFolder.empty());
+    if (FOptions.QueueFolder.empty()) {
+        for (size_t I = 0; I < FScripts.size(); ++I)
+            FOrder.push_back(I);
+    } else {
+        FOrder = QueueOrder(FScripts, FOptions.QueueFolder);
+    }
     FFound.assign(FScripts.size(), TCaseArtefacts());
     FOwn.assign(FScripts.size(), TPrivate());
     FRunFolder = SweepAndMakeRunFolder();
@@ -409,22 +465,27 @@ int TSuiteRun::Run()
                 break;
             }
             StartNext();
-            if (FDone[FNext - 1])
-                CaseEnded(FNext - 1);
+            if (FDone[FOrder[FNext - 1]])
+                CaseEnded(FOrder[FNext - 1]);
         }
         if (Changed)
             WriteReports(false);
         PrintReady();
-        if (!FRunning.empty() && WaitForAny(Stopped))
+        // The reports are kept at most once a second (SuiteReports.h): one that
+        // is due is written while the scripts run on.
+        if (!FRunning.empty() && (WaitForAny(Stopped) || FReports.Due()))
             WriteReports(false);
     }
     SetConsoleCtrlHandler(OnConsoleControl, FALSE);
     if (!FRunFolder.empty())
         RemoveTree(FRunFolder);
     FReport.Seconds = (GetTickCount() - FBegan) / 1000.0;
-    StdoutRow(SuiteSummaryRow(FReport.Cases));
-    // A shard may hold none of a small suite's scripts: nothing to run is its share.
-    int Code = FScripts.empty() && FOptions.ShardCount > 1 ? static_cast<int>(rcOk) : SuiteExitCode(FReport.Cases);
+    const std::vector<TSuiteCase> Ran = MyCases();
+    StdoutRow(SuiteSummaryRow(Ran));
+    // A shard may hold none of a small suite's scripts, and the other suites of a
+    // queue may have taken them all: nothing to run is its share.
+    const bool Shared = FOptions.ShardCount > 1 || !FOptions.QueueFolder.empty();
+    int Code = Ran.empty() && Shared ? static_cast<int>(rcOk) : SuiteExitCode(Ran);
     if (!WriteReports(true))
         Code = std::max(Code, static_cast<int>(rcScriptError));
     return Code;
