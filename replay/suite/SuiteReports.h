@@ -40,6 +40,9 @@ public:
     // whether one is due now.
     unsigned long DueIn() const;
     bool Due() const { return DueIn() == 0; }
+    // The next write is made at once: what it adds must not wait (a script taken
+    // from a queue, which no other report will name).
+    void WriteNextAtOnce() { FWritten = false; }
 
 private:
     struct TFile {

@@ -217,6 +217,7 @@ void TSuiteRun::StartNext()
             FDone[Index] = true;
             return;
         }
+        FReports.WriteNextAtOnce();
     }
     AnsiString Text;
     if (!Prepare(Index, Text)) {

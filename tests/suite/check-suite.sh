@@ -351,7 +351,16 @@ same "the shards' reports merged are the unsharded report, rows and exit code" w
 "$src/scripts/suite.sh" -j 3 --template "$QUORVEL_WINE_TEMPLATE" --ide "$ide" -- --replay "$work/many" \
     --junit "$work/driver.xml" >"$work/driver.out" 2>"$work/driver.err" </dev/null
 echo $? >"$work/driver.code"
-same "scripts/suite.sh -j 3, a prefix per shard: the whole suite's rows, report and exit code" whole driver
+same "scripts/suite.sh -j 3, a pool of prefixes and one queue: the whole suite's rows, report and exit code" whole driver
+# Every outcome over the pool, its queue ordered by the times of the report
+# before (the same file, written again), two at a time in each prefix.
+for round in 1 2; do
+    "$src/scripts/suite.sh" -j 3 -w 2 --template "$QUORVEL_WINE_TEMPLATE" --ide "$ide" -- --replay "$work/mixed" \
+        --timeout 3 --junit "$work/drivermixed.xml" >"$work/drivermixed.out" 2>"$work/drivermixed.err" </dev/null
+    echo $? >"$work/drivermixed.code"
+    same "scripts/suite.sh of every outcome (run $round): the rows, report and exit code of one prefix, one at a time" \
+        serial drivermixed
+done
 
 # Two scripts that write the same registry value (the script window's first-run
 # flag, which --expert Quorvel's window reads and sets): each sees the registry
