@@ -72,7 +72,10 @@ while (($#)); do
         *) args+=("$1"); shift ;;
     esac
 done
-((scripts > 0 && prefixes > scripts)) && prefixes=$scripts
+# A prefix costs its copy and its server's start, about what four scripts cost:
+# a small suite gets fewer prefixes, each with at least four scripts.
+want=$(((scripts + 3) / 4))
+((scripts > 0 && prefixes > want)) && prefixes=$want
 
 run="$root/cmake/wine-run.sh"
 # Beside the template, so that a copy's DLLs are hard links of the template's.
@@ -91,13 +94,17 @@ pids=()
 merged=""
 # Every server of the pool ended, and the pool with its prefixes, the queue and
 # the scripts' folders in each prefix's Temp.
-cleanup() {
+# Every server but FROM's on is stopped side by side.
+stop_servers() {
     local i
-    trap '' INT TERM
-    for ((i = 1; i <= prefixes; i++)); do
-        [[ -d "$work/prefix-$i" ]] && "$run" --prefix "$work/prefix-$i" --server-stop &
+    for ((i = $1; i <= prefixes; i++)); do
+        [[ -d "$work/prefix-$i" ]] && WINEPREFIX="$work/prefix-$i" wineserver -k </dev/null >/dev/null 2>&1 &
     done
     wait
+}
+cleanup() {
+    trap '' INT TERM
+    stop_servers 1
     rm -rf "$work"
 }
 # The merge of the reports that this run wrote, into --junit and --report; its
@@ -115,7 +122,10 @@ merge_reports() {
 stop() {
     local code="$1"
     trap '' INT TERM
-    for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null; done
+    # Each prefix's wine-run.sh ends its suite, whose IDEs go with it; a prefix
+    # still being made starts no suite after this.
+    : >"$work/stopping"
+    for p in "${pids[@]}"; do pkill -TERM -P "$p" 2>/dev/null; done
     wait
     # What had ended is not lost: the reports say which scripts did not finish.
     if [[ -z "$merged" && -d "$work/prefix-1" ]]; then
@@ -128,23 +138,26 @@ trap "stop 130" INT
 trap "stop 143" TERM
 trap cleanup EXIT
 
-# The pool, copied side by side, each with its server up for the whole run (the
-# copies are part of the run's time).
-for ((i = 1; i <= prefixes; i++)); do
-    "$run" --prefix "$work/prefix-$i" --template "$template" --fresh --server-start >"$work/init-$i" 2>&1 </dev/null &
-    pids+=($!)
-done
-for p in "${pids[@]}"; do wait "$p" || { cat "$work"/init-*; exit 2; }; done
-pids=()
-
 # No report of an earlier run may stand in for one this run did not write.
 rm -f "$shard_base"-[0-9]*.xml
 # Side by side on one display, a picture of the whole screen could show another
 # prefix's IDE: each IDE keeps only its window's picture.
 ((prefixes > 1 || per_prefix > 1)) && export QUORVEL_SHARED_DISPLAY=1
+# Each prefix of the pool copied once, its server started once for the whole run
+# (the copies are part of the run's time), then its suite taking from the queue
+# as soon as it is ready, while the others are still being copied.
+prefix_run() {
+    local i="$1" p="$work/prefix-$1"
+    if ! "$run" --prefix "$p" --template "$template" --fresh --server-start >"$work/err-$i" 2>&1 </dev/null; then
+        echo "suite.sh: the prefix $p could not be made from $template" >>"$work/err-$i"
+        return 2
+    fi
+    [[ -e "$work/stopping" ]] && return 143
+    "$run" --prefix "$p" "$ide" "${args[@]}" --queue "$queue" --workers "$per_prefix" \
+        --junit "$shard_base-$i.xml" >"$work/out-$i" 2>"$work/err-$i" </dev/null
+}
 for ((i = 1; i <= prefixes; i++)); do
-    "$run" --prefix "$work/prefix-$i" "$ide" "${args[@]}" --queue "$queue" --workers "$per_prefix" \
-        --junit "$shard_base-$i.xml" >"$work/out-$i" 2>"$work/err-$i" </dev/null &
+    prefix_run "$i" &
     pids+=($!)
 done
 codes=()
@@ -166,8 +179,11 @@ for ((i = 1; i <= prefixes; i++)); do
     fi
 done
 
+# The merge runs in the first prefix; the others' servers end meanwhile.
+stop_servers 2 &
 merge_reports
 code=$?
 merged=yes
+wait
 [[ -n "$failed" ]] && code="$failed"
 exit "$code"
