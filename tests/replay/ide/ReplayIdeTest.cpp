@@ -653,7 +653,7 @@ TEST(ReplayCommandLine, DialogLeftOpenAtTheEndEndsWithCodeOne)
               Run.Out);
     EXPECT_LT(Took, 30000u) << "ended long before the time-out";
     WIN32_FIND_DATAA Found;
-    HANDLE Find = FindFirstFileA((Report + "\\*-1.txt").c_str(), &Found);
+    HANDLE Find = FindFirstFileA((Report + "\\*-1.record").c_str(), &Found);
     EXPECT_NE(INVALID_HANDLE_VALUE, Find) << "no record of line 1 in " << Report;
     if (Find != INVALID_HANDLE_VALUE) {
         FindClose(Find);
@@ -684,7 +684,7 @@ TEST(ReplayCommandLine, DialogNobodyHandlesEndsWithCodeOneAtOnce)
     TChildRun Reported = RunDemoIde("--replay replay_cl_unhandled.txt --timeout 60 --report \"" + Report + "\"");
     EXPECT_EQ(1u, Reported.ExitCode) << Reported.Out;
     WIN32_FIND_DATAA Found;
-    HANDLE Find = FindFirstFileA((Report + "\\*-1.txt").c_str(), &Found);
+    HANDLE Find = FindFirstFileA((Report + "\\*-1.record").c_str(), &Found);
     EXPECT_NE(INVALID_HANDLE_VALUE, Find) << "no record of line 1 in " << Report;
     if (Find != INVALID_HANDLE_VALUE) {
         FindClose(Find);
