@@ -94,11 +94,37 @@ pids=()
 merged=""
 # Every server of the pool ended, and the pool with its prefixes, the queue and
 # the scripts' folders in each prefix's Temp.
-# Every server but FROM's on is stopped side by side.
+# The server of prefix $1 ended with every process it serves. Its registry and
+# files go with the prefix, so nothing of them needs saving: each process of the
+# prefix (its environment names it) is killed at once, and the server's own
+# folder of sockets removed ("wineserver -k" saves the registry first and looks
+# for the end at growing intervals, about half a second, which it does after
+# 3 s when this has not ended them).
+stop_server() {
+    local p="$1" pids pid dir="" n
+    pids="$(grep -lzx "WINEPREFIX=$p" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3)"
+    [[ -n "$pids" ]] || return 0
+    for pid in $pids; do
+        [[ "$(readlink "/proc/$pid/exe" 2>/dev/null)" == */wineserver* ]] && dir="$(readlink "/proc/$pid/cwd" 2>/dev/null)"
+    done
+    kill -KILL $pids 2>/dev/null
+    for pid in $pids; do
+        for ((n = 0; n < 300; n++)); do
+            [[ -d "/proc/$pid" && "$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null)" != Z ]] || break
+            sleep 0.01
+        done
+    done
+    [[ "$dir" == */server-* ]] && rm -rf "$dir"
+    if grep -qlzx "WINEPREFIX=$p" /proc/[0-9]*/environ 2>/dev/null; then
+        WINEPREFIX="$p" wineserver -k </dev/null >/dev/null 2>&1
+    fi
+    return 0
+}
+# Every server from prefix $1 on, side by side.
 stop_servers() {
     local i
     for ((i = $1; i <= prefixes; i++)); do
-        [[ -d "$work/prefix-$i" ]] && WINEPREFIX="$work/prefix-$i" wineserver -k </dev/null >/dev/null 2>&1 &
+        [[ -d "$work/prefix-$i" ]] && stop_server "$work/prefix-$i" &
     done
     wait
 }
