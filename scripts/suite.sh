@@ -10,7 +10,8 @@
 #   scripts/suite.sh [-j N] [-w K] [--template DIR] [--ide EXE] -- DEMOIDE_ARGS...
 #
 #   -j N            prefixes (default: the machine's cores, at most one per script)
-#   -w K            scripts at a time in each prefix (default 1)
+#   -w K            scripts at a time in each prefix (default 2: an IDE waits for
+#                   its server about half its time, so a server keeps two busy)
 #   --template DIR  the prefix every one of the pool is copied from (default: the
 #                   tests' template of the build, build/win32/wine/template)
 #   --ide EXE       demoide.exe (default: build/win32/bin/demoide.exe)
@@ -33,7 +34,7 @@
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 prefixes="$(nproc 2>/dev/null || echo 2)"
-per_prefix=1
+per_prefix=2
 template="$root/build/win32/wine/template"
 ide="$root/build/win32/bin/demoide.exe"
 usage() { echo "usage: $0 [-j N] [-w K] [--template DIR] [--ide EXE] -- DEMOIDE_ARGS..."; }
