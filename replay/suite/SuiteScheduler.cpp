@@ -217,7 +217,10 @@ void TSuiteRun::StartNext()
             FDone[Index] = true;
             return;
         }
+        // Taken, it is this suite's to report before its IDE starts: a suite
+        // killed while it starts the next one must not leave it in no report.
         FReports.WriteNextAtOnce();
+        WriteReports(false);
     }
     AnsiString Text;
     if (!Prepare(Index, Text)) {

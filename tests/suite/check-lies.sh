@@ -234,9 +234,9 @@ for i in 1 2 3 4; do cp "$ok_script" "$work/many/s$i.txt"; done
 pool_left() {
     local p
     ls -d "$work"/suite.* 2>/dev/null
-    for p in /proc/[0-9]*; do
-        tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -q "^WINEPREFIX=$work/suite\." &&
-            echo "${p#/proc/} $(tr '\0' ' ' <"$p/cmdline" 2>/dev/null)"
+    for p in $(grep -lz "^WINEPREFIX=$work/suite\." /proc/[0-9]*/environ 2>/dev/null); do
+        p="${p%/environ}"
+        echo "${p#/proc/} $(tr '\0' ' ' <"$p/cmdline" 2>/dev/null)"
     done
 }
 driver() {
