@@ -278,6 +278,7 @@ done <<'TABLE'
 --shard|1/0|replay: --shard takes I/N, the I-th of N parts (1 <= I <= N), not '1/0'
 --shard|1|replay: --shard takes I/N, the I-th of N parts (1 <= I <= N), not '1'
 --merge-junit|/nowhere/r.xml|replay: cannot read the report /nowhere/r.xml: No such file or directory
+--queue|/nowhere|replay: --queue takes a folder that is there, not '/nowhere'
 TABLE
 
 # same WHAT A B: two runs' rows, exit codes and reports the same but for times
