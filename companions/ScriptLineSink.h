@@ -34,4 +34,7 @@ public:
     // Opens the inspector when it is not open and checks its Record box, with Sink
     // as the target; false when it cannot record, Status saying why.
     virtual bool RecordInto(TScriptLineSink* Sink, AnsiString& Status) = 0;
+    // Stops recording when it records into Sink (the debugger's replay ended, so
+    // its cursor no longer says where lines go), Why on the inspector's status line.
+    virtual void StopRecordingInto(TScriptLineSink* Sink, const AnsiString& Why) = 0;
 };

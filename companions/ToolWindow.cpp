@@ -31,9 +31,44 @@ void MoveTo(HWND Window, POINT P)
         SetWindowPos(Window, nullptr, P.x, P.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+LONG Covered(POINT P, SIZE Size, const RECT& Keep)
+{
+    const RECT Place{P.x, P.y, P.x + Size.cx, P.y + Size.cy};
+    RECT Over;
+    return IntersectRect(&Over, &Place, &Keep) ? (Over.right - Over.left) * (Over.bottom - Over.top) : 0;
+}
+
 bool Empty(const RECT& R)
 {
     return R.right <= R.left || R.bottom <= R.top;
+}
+
+// Beside Keep without moving it: right, left, below, above, then the work area's
+// corners, each kept on the work area.
+POINT ClearPlaceBeside(const RECT& Keep, SIZE Size, const RECT& Work)
+{
+    auto ClampX = [&](LONG X) { return std::max(Work.left, std::min<LONG>(X, Work.right - Size.cx)); };
+    auto ClampY = [&](LONG Y) { return std::max(Work.top, std::min<LONG>(Y, Work.bottom - Size.cy)); };
+    const POINT Candidates[] = {
+        {Keep.right, ClampY(Keep.top)},          {Keep.left - Size.cx, ClampY(Keep.top)},
+        {ClampX(Keep.left), Keep.bottom},         {ClampX(Keep.left), Keep.top - Size.cy},
+        {Work.left, Work.top},                    {Work.right - Size.cx, Work.top},
+        {Work.left, Work.bottom - Size.cy},       {Work.right - Size.cx, Work.bottom - Size.cy},
+    };
+    // Wholly on the work area, the first clear of Keep; else the one that covers least of it.
+    POINT Best = {ClampX(Candidates[0].x), ClampY(Candidates[0].y)};
+    LONG Least = -1;
+    for (const POINT& C : Candidates) {
+        const POINT P{ClampX(C.x), ClampY(C.y)};
+        const LONG Area = Covered(P, Size, Keep);
+        if (Least < 0 || Area < Least) {
+            Least = Area;
+            Best = P;
+        }
+        if (Area == 0)
+            break;
+    }
+    return Best;
 }
 
 } // namespace
@@ -70,15 +105,25 @@ bool PlaceClearOf(HWND Window, HWND Dialog, const RECT& Framed, bool MayMoveDial
     RECT Moved = Keep;
     POINT P = PlaceBeside(Moved, Size, Work);
     const bool DialogMoves = Moved.left != Keep.left || Moved.top != Keep.top;
-    if (!ClearOf(P, Size, Moved) || (DialogMoves && !MayMoveDialog)) {
-        // No room beside the dialog: beside the framed control at least, the dialog where it is.
-        if (Empty(Framed))
-            return false;
-        RECT Around = Framed;
-        P = PlaceBeside(Around, Size, Work);
-        if (!ClearOf(P, Size, Framed))
-            return false;
+    if (DialogMoves && !MayMoveDialog) {
+        // The dialog stays: any place of the work area clear of it, sides first.
         Moved = Keep;
+        P = ClearPlaceBeside(Keep, Size, Work);
+    }
+    if (!ClearOf(P, Size, Moved)) {
+        Moved = Keep;
+        if (!Empty(Framed)) {
+            // No room beside the dialog: beside the framed control at least, the dialog where it is.
+            RECT Around = Framed;
+            P = PlaceBeside(Around, Size, Work);
+            if (!ClearOf(P, Size, Framed))
+                return false;
+        } else {
+            // Nowhere clear of it: where it covers least of the dialog, when that is less than now.
+            P = ClearPlaceBeside(Keep, Size, Work);
+            if (Covered(P, Size, Keep) >= Covered(Now, Size, Keep))
+                return false;
+        }
     }
     if (Moved.left != Keep.left || Moved.top != Keep.top)
         MoveTo(Dialog, {Moved.left, Moved.top});
@@ -158,13 +203,24 @@ bool TToolWindow::Handle(TMessage& Message)
     return false;
 }
 
-void TToolWindow::MoveClearOf(HWND Dialog, const RECT& Framed)
+void TToolWindow::ComeForward()
+{
+    FForm->Show();
+    FForm->BringToFront();
+    // The person works in the dialog: the window goes beside it (the two side by
+    // side when only that leaves the dialog uncovered).
+    TCustomForm* Dialog = ShowingModalForm();
+    if (Dialog && Dialog != FForm && Dialog->HandleAllocated())
+        MoveClearOf(Dialog->GetHandle(), RECT{});
+}
+
+void TToolWindow::MoveClearOf(HWND Dialog, const RECT& Framed, bool MayMoveDialog)
 {
     if (!FForm->HandleAllocated() || !Dialog)
         return;
     const HWND Window = FForm->GetHandle();
     auto* Form = dynamic_cast<TCustomForm*>(TControl::FindControl(Dialog));
-    const bool Modal = Form && Form->IsModal();
+    const bool Modal = MayMoveDialog && Form && Form->IsModal();
     FPlacing = true;
     const bool Moved = PlaceClearOf(Window, Dialog, Framed, Modal);
     FPlacing = false;

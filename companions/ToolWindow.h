@@ -7,8 +7,10 @@
 //   - its remembered place: where the person left it (DesktopIntf.h), opened there
 //     again, at least its layout's size and wholly on the work area. A place the
 //     program moved it to (MoveClearOf) is not the person's and is not remembered;
-//   - the one placement rule (Placement.h): coming forward, it goes beside the
-//     dialog and the framed control, never over them.
+//   - the one placement rule (Placement.h): brought forward by the program (a
+//     menu pick, Record Here, a hold) while a modal dialog runs, it goes beside the
+//     dialog and the framed control, never over them. A window the person
+//     activates stays where it is: it does not jump from under the mouse.
 //
 // Owned by its form (a member); it keeps no state outside the form's lifetime.
 #pragma once
@@ -28,10 +30,14 @@ public:
     // First thing in the form's WndProc: true when Message was taken (the form
     // passes the others on as usual).
     bool Handle(TMessage& Message);
+    // Shows the window in front, beside the modal dialog that runs (if any).
+    void ComeForward();
     // Moves the window off Dialog (a top-level window) and Framed (a screen
     // rectangle inside it, or empty), by the placement rule; a modal Dialog may be
-    // moved along when that makes room. Nothing when it covers neither.
-    void MoveClearOf(HWND Dialog, const RECT& Framed);
+    // moved along when that makes room and MayMoveDialog; else, with no Framed and
+    // no place clear of Dialog, where it covers least of it. Nothing when it covers
+    // neither.
+    void MoveClearOf(HWND Dialog, const RECT& Framed, bool MayMoveDialog = true);
     // The person's place (window rectangle), when the person or the layout put it somewhere.
     bool UserPlace(RECT& Place) const;
 

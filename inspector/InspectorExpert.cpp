@@ -19,3 +19,11 @@ bool TInspectorExpert::RecordInto(TScriptLineSink* Sink, AnsiString& Status)
     Status = "The inspector has no Record box.";
     return false;
 }
+
+void TInspectorExpert::StopRecordingInto(TScriptLineSink* Sink, const AnsiString& Why)
+{
+    TQuorvelInspector* Inspector = TQuorvelInspector::Current();
+    for (int I = 0; Inspector && I < Inspector->ComponentCount(); ++I)
+        if (auto* Toggle = dynamic_cast<TRecordToggle*>(Inspector->GetComponent(I)))
+            Toggle->StopRecordingInto(Sink, Why);
+}

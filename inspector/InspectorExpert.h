@@ -25,4 +25,5 @@ public:
     AnsiString GetMenuText() override { return AnsiString(); }
     void Execute() override;
     bool RecordInto(TScriptLineSink* Sink, AnsiString& Status) override;
+    void StopRecordingInto(TScriptLineSink* Sink, const AnsiString& Why) override;
 };

@@ -4,6 +4,7 @@
 
 #include "InspectorParts.h"
 #include "Clipbrd.h"
+#include "CommandActs.h"
 #include "F_script.h"
 #include "Quorvel_nav.h"
 #include "ScriptCheck.h"
@@ -115,7 +116,7 @@ void TQuorvelInspector::bAddCheckClick(TObject*)
         return;
     }
     AnsiString Line, Reason;
-    if (!CheckLineFor(C, Line, Reason)) {
+    if (!CompanionCheckLineFor(C, Line, Reason)) {
         SetStatus("No check added: " + Reason + ".");
         return;
     }

@@ -40,7 +40,9 @@ void TQuorvelInspector::bSearchClick(TObject*)
         SearchResults->GetItems()->Add(PathOfComponent(Hit));
     // A path longer than the list is wide can be scrolled to, not cut.
     SearchResults->FitScrollWidth();
-    SetStatus(IntToStr(static_cast<int>(FSearchHits.size())) + " found.");
+    // A form that is closed has no components to find: say so, or "0 found" misleads.
+    SetStatus(IntToStr(static_cast<int>(FSearchHits.size())) +
+              " found; a closed form's controls are not searched (open it first).");
 }
 
 // Enter in the text to look for, or in the path to explain, does what the button beside it does.

@@ -37,11 +37,11 @@ bool ReadMoveScriptWindows()
         return false;
     HKEY Key = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &Key) != ERROR_SUCCESS)
-        return false;
-    DWORD On = 0;
+        return true;
+    DWORD On = 1;
     const bool Got = ReadNumber(Key, "MoveScriptWindows", On);
     RegCloseKey(Key);
-    return Got && On != 0;
+    return !Got || On != 0;
 }
 
 void WriteMoveScriptWindows(bool On)

@@ -12,6 +12,7 @@
 // The key under which the inspector's place is kept.
 constexpr const char* kInspectorKey = "Software\\Tamsel\\Quorvel\\Inspector";
 
-// Off unless the person turned it on.
+// On with the inspector's package loaded, unless the person turned it off; off in
+// an unattended run.
 bool ReadMoveScriptWindows();
 void WriteMoveScriptWindows(bool On);

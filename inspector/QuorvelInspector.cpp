@@ -1,5 +1,6 @@
 #include "QuorvelInspector.h"
 
+#include "AnyControl.h"
 #include "InspectorParts.h"
 #include "Pointing.h"
 #include "Quorvel_nav.h"
@@ -122,8 +123,7 @@ TQuorvelInspector* TQuorvelInspector::Instance()
 {
     if (!FInstance)
         FInstance = new TQuorvelInspector(Application);
-    FInstance->Show();
-    FInstance->BringToFront();
+    FInstance->FToolWindow.ComeForward();
     return FInstance;
 }
 
@@ -283,6 +283,9 @@ void TQuorvelInspector::ShowSelected()
         }
         Properties->GetItems()->Add(Props[static_cast<size_t>(I)]->Name + " = " + Value);
     }
+    // A list's items, a memo's lines round its caret, a tree's nodes.
+    for (const TContentRow& Row : ContentsOf(C))
+        Properties->GetItems()->Add(Row.Name + " = " + Row.Value);
     Properties->FitScrollWidth();
 }
 

@@ -4,6 +4,7 @@
 #include "InspectorExpert.h"
 #include "InspectorSettings.h"
 #include "QuorvelInspector.h"
+#include "Menus.h"
 #include "ToolIntf.h"
 
 void Qvinspect::Register()
@@ -15,7 +16,8 @@ void Qvinspect::Register()
         return;
     if (TIMenuItemIntf* Tools = Menu->FindMenuItem("ToolsMenu")) {
         if (TIMenuItemIntf* Item = Tools->InsertItem(-1, "Quorvel &Inspector...", "ToolsInspectorItem",
-                                                     "Point at a control and see its path", 0,
+                                                     "Point at a control and see its path",
+                                                     static_cast<TShortCut>(scCtrl | scShift | 'I'),
                                                      [](TIMenuItemIntf*) { TQuorvelInspector::Instance(); }))
             Item->Release();
         Tools->Release();

@@ -121,6 +121,17 @@ bool TRecordToggle::RecordIntoSink(TScriptLineSink* Sink, AnsiString& Status)
     return true;
 }
 
+void TRecordToggle::StopRecordingInto(TScriptLineSink* Sink, const AnsiString& Why)
+{
+    if (!FRecorder->Recording() || FRecorder->GetTarget() != Sink)
+        return;
+    FRecorder->Stop();
+    FSetting = true;
+    RecordCheck->SetChecked(false);
+    FSetting = false;
+    Show("stopped", Why);
+}
+
 void TRecordToggle::RecorderStop(TObject*)
 {
     if (IsDestroying() || !RecordCheck)

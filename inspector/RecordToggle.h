@@ -40,6 +40,8 @@ public:
     // The box checked with a companion's window as the target (Record Here of the
     // replay window's debugger); false with the reason in Status.
     bool RecordIntoSink(TScriptLineSink* Sink, AnsiString& Status);
+    // Unchecks the box when it records into Sink, with Why on the status line.
+    void StopRecordingInto(TScriptLineSink* Sink, const AnsiString& Why);
 
 private:
     void RecordCheckClick(TObject* Sender);

@@ -2,8 +2,10 @@
 
 #include "CommandActs.h"
 #include "CompanionId.h"
+#include "RecordedLine.h"
 #include "ScriptLineSink.h"
 
+#include "CheckLst.h"
 #include "ComCtrls.h"
 #include "ExptIntf.h"
 #include "Forms.h"
@@ -41,35 +43,6 @@ bool IsDialogBox(HWND Window)
 {
     char Name[16];
     return GetClassNameA(Window, Name, sizeof(Name)) > 0 && strcmp(Name, "#32770") == 0;
-}
-
-// Why Line cannot stand in a script as itself: the replay would refuse it, or read
-// another command, path or value from it (the texts go in verbatim). Empty when
-// its written form, in Text, reads back as the very same line (CommandLineReadsBack).
-AnsiString UnreadableBecause(const TScriptLine& Line, AnsiString& Text)
-{
-    if (CommandLineReadsBack(Line, Text))
-        return AnsiString();
-    const AnsiString Texts = Line.Path + '\n' + Line.Value;
-    if (Line.Path.find_first_of("\r\n") != AnsiString::npos || Line.Value.find_first_of("\r\n") != AnsiString::npos)
-        return "holds a line break";
-    if (Texts.find('\0') != AnsiString::npos)
-        return "holds a NUL character";
-    if (Line.Path.find("\",\"") != AnsiString::npos || Line.Value.find("\",\"") != AnsiString::npos)
-        return "holds \",\", which would make the line's texts ambiguous";
-    return "cannot be written as a line that reads back the same";
-}
-
-// The comment that stands in a script for Line, which cannot (UnreadableBecause):
-// the text of an edit, or else the command and its path, named so that the
-// comment is one line of plain text whatever they hold.
-AnsiString NotRecordedComment(const TScriptLine& Line, const AnsiString& Why)
-{
-    const TCommandRow* Row = FindCommandRow(Line.Command);
-    if (Row && Row->Value == vkText)
-        return "// not recorded: the text of " + EscapeControls(Line.Path) + " " + Why;
-    return AnsiString("// not recorded: ") + (Row ? CommandName(*Row) : "a line") + " of " +
-           EscapeControls(Line.Path) + ": it " + Why;
 }
 
 // The dialog's Cancel button when clicking it does exactly what its close box
@@ -194,6 +167,7 @@ bool TRecorder::StartHooks()
     GActive = this;
     FIdeInput = false;
     FInMenuLoop = false;
+    FTree = nullptr;
     // An edit that has the focus already is committed from the text it has now.
     FEdit = nullptr;
     if (HWND Focus = GetFocus())
@@ -210,6 +184,7 @@ void TRecorder::Stop()
         return;
     try {
         EndOfMessage();
+        FlushTyping();
     } catch (...) {
     }
     UnhookAll();
@@ -309,6 +284,8 @@ void TRecorder::EndOfMessage()
 {
     EndClick();
     EndToggle();
+    CompareChecks();
+    CompareTree();
     ComparePages();
     FActionRecorded = false;
 }
@@ -346,7 +323,7 @@ void TRecorder::MessageTaken(MSG& Msg)
 
 void TRecorder::InputMessage(MSG& Msg)
 {
-    TControl* C = IdeControl(Msg.hwnd);
+    TControl* C = KeyControl(Msg.hwnd);
     if (!C)
         return;
     FIdeInput = true;
@@ -355,6 +332,7 @@ void TRecorder::InputMessage(MSG& Msg)
         return;
     if (MaySwitchPage(Msg.message))
         SnapshotPages(Form);
+    ControlInput(Msg, C);
     if (Msg.message == WM_KEYDOWN || Msg.message == WM_SYSKEYDOWN)
         KeyDown(Msg, dynamic_cast<TWinControl*>(C), Form);
 }
@@ -373,9 +351,11 @@ void TRecorder::KeyDown(MSG& Msg, TWinControl* Control, TCustomForm* Form)
             return;
         }
     }
+    if (ControlKey(Msg, Control))
+        return;
     if (Msg.message != WM_KEYDOWN || (Key != VK_RETURN && Key != VK_ESCAPE))
         return;
-    if (Key == VK_RETURN && dynamic_cast<TEdit*>(Control))
+    if (Key == VK_RETURN && (dynamic_cast<TEdit*>(Control) || dynamic_cast<TComboBox*>(Control)))
         CommitEdit(Msg.hwnd);
     if (Control->WantsKey(Key))
         return;
@@ -390,6 +370,10 @@ void TRecorder::MessageSent(const CWPSTRUCT& Sent)
 {
     switch (Sent.message) {
     case WM_COMMAND: {
+        if (HIWORD(Sent.wParam) == LBN_SELCHANGE && Sent.lParam && FIdeInput && !FClick.Active) {
+            ChoiceMade(reinterpret_cast<HWND>(Sent.lParam), HIWORD(Sent.wParam));
+            return;
+        }
         // A click or toggle inside a click or toggle is the outer one's handler at work.
         if (HIWORD(Sent.wParam) != BN_CLICKED || !Sent.lParam || !FIdeInput || FClick.Active || FToggle)
             return;
@@ -411,9 +395,14 @@ void TRecorder::MessageSent(const CWPSTRUCT& Sent)
         if (auto* Edit = dynamic_cast<TEdit*>(IdeControl(Sent.hwnd))) {
             FEdit = Sent.hwnd;
             FEditText = Edit->GetText();
+        } else if (auto* Combo = dynamic_cast<TComboBox*>(KeyControl(Sent.hwnd))) {
+            FEdit = Sent.hwnd;
+            FEditText = Combo->GetText();
         }
         return;
     case WM_KILLFOCUS:
+        if (Sent.hwnd == FTyping)
+            FlushTyping();
         if (Sent.hwnd == FEdit) {
             CommitEdit(Sent.hwnd);
             FEdit = nullptr;
@@ -480,7 +469,7 @@ void TRecorder::WriteClick(bool Async)
     FClick = TPendingClick();
     if (Click.Form)
         RemoveFreeNotification(Click.Form);
-    EmitLine(ScriptCommand(Click.Command, Click.Path, AnsiString(), false, Async));
+    EmitLine(ScriptCommand(Click.Command, Click.Path, Click.Value, false, Async));
     FActionRecorded = true;
 }
 
@@ -533,65 +522,20 @@ void TRecorder::DialogClosed(HWND Window)
     FActionRecorded = true;
 }
 
-void TRecorder::CommitEdit(HWND Window)
-{
-    if (Window != FEdit)
-        return;
-    auto* Edit = dynamic_cast<TEdit*>(IdeControl(Window));
-    if (!Edit)
-        return;
-    const AnsiString Text = Edit->GetText();
-    // A form that is closing takes the focus from its edit: nothing is committed then.
-    if (Text == FEditText || !IsWindowVisible(GetAncestor(Window, GA_ROOT)))
-        return;
-    FEditText = Text;
-    TScriptLine Line;
-    AnsiString Reason;
-    if (!StateLineFor(Edit, crSet, Line, Reason))
-        return;
-    EmitLine(Line);
-}
-
-void TRecorder::SnapshotPages(TCustomForm* Form)
-{
-    if (!FPages.empty())
-        return;
-    for (int I = 0; I < Form->ComponentCount(); ++I)
-        if (auto* Pages = dynamic_cast<TPageControl*>(Form->GetComponent(I)))
-            if (Pages->HandleAllocated())
-                FPages.push_back({Pages->GetHandle(), Pages->GetActivePage()});
-}
-
-void TRecorder::ComparePages()
-{
-    std::vector<TPageState> States;
-    States.swap(FPages);
-    // A click's handler may switch pages itself; the click's line covers that.
-    if (FActionRecorded)
-        return;
-    for (const TPageState& State : States) {
-        auto* Pages = dynamic_cast<TPageControl*>(IdeControl(State.PageControl));
-        if (!Pages || !Pages->GetActivePage() || Pages->GetActivePage() == State.ActivePage)
-            continue;
-        TScriptLine Line;
-        AnsiString Reason;
-        if (StateLineFor(Pages, crSet, Line, Reason))
-            EmitLine(Line);
-    }
-}
-
 void TRecorder::EmitLine(const TScriptLine& Line)
 {
     // A line the replay would refuse (a line break cuts it in two, `","` makes
     // its texts ambiguous) would make the whole script run nothing; a comment
     // says what was left out instead.
-    AnsiString Text;
-    const AnsiString Why = UnreadableBecause(Line, Text);
-    Emit(Why.empty() ? Text : NotRecordedComment(Line, Why));
+    AnsiString Why;
+    Emit(RecordedText(Line, Why));
 }
 
 void TRecorder::Emit(const AnsiString& Line)
 {
+    // What was typed comes before whatever the person did next.
+    if (!FFlushing)
+        FlushTyping();
     // A window on its way out has freed what the lines would go into.
     if (!FTarget || FTargetWindow->IsDestroying())
         return;

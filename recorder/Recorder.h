@@ -8,6 +8,16 @@
 //   an edit left or Enter pressed, its text changed  SetEditText("P","V");
 //   a check box toggled (mouse or space bar)         SetCheckBox("P",true|false);
 //   a page switched (a tab clicked, Ctrl+Tab)        SetActivePage("P","S");
+//   an item chosen in a list, a combo box, a         SetListItem("P","V"); SetComboItem,
+//   check-list (SetListIndex where texts repeat)      SetCheckListItem
+//   a list's item double-clicked                     DoubleClickListItem("P","V");
+//   a check-list's item ticked or cleared            SetItemChecked("P","V"); SetItemUnchecked
+//   an editable combo box left, its text changed     SetComboText("P","V");
+//   a tree's node chosen, opened or closed           SetTreeNode("P","N"); SetTreeExpanded ...
+//   typing into a memo or the code editor            TypeText("P","V"); (Enter as \n)
+//   a memo's editing keys (arrows, Backspace, Del),  PressKey("P","K");
+//   and a key with Ctrl, or an F key, that no menu   (" *async*" when it opens
+//   of the control's own form takes                   a dialog)
 //   a modal dialog closed by its close box, Alt+F4   ClickButton("C"); *async*
 //   or its window menu                                of its Cancel button C
 //
@@ -97,6 +107,7 @@ private:
         bool Active = false;
         TScriptCommand Command = scClickButton;
         AnsiString Path;
+        AnsiString Value; // a key pressed (PressKey)
         TCustomForm* Form = nullptr; // the clicked control's form; null once destroyed
         bool FormWasModal = false;
     };
@@ -129,6 +140,18 @@ private:
     // window that is no control.
     TControl* IdeControl(HWND Window) const;
     bool IsToolForm(TCustomForm* Form) const;
+    // The control a window's keys are for: its own, or the combo box whose edit it is.
+    TControl* KeyControl(HWND Window) const;
+
+    // The controls' lines (RecordControls.cpp).
+    void ChoiceMade(HWND From, WORD Code);
+    void ControlInput(MSG& Msg, TControl* C);
+    // Whether the key down of Control is a line of its own (an editing key of a
+    // memo, a shortcut no menu of its form takes); it is written then.
+    bool ControlKey(MSG& Msg, TWinControl* Control);
+    void FlushTyping();
+    void CompareChecks();
+    void CompareTree();
     // Writes Line, or a comment in its place when it cannot be read back as itself.
     void EmitLine(const TScriptLine& Line);
     void Emit(const AnsiString& Line);
@@ -152,4 +175,14 @@ private:
     std::vector<TPageState> FPages;
     HWND FEdit = nullptr; // the focused edit of the IDE's and its text when it got the focus
     AnsiString FEditText;
+    HWND FTyping = nullptr; // the memo typed into, and what was typed, as TypeText writes it
+    AnsiString FTyped;
+    bool FFlushing = false;
+    HWND FChecks = nullptr; // a check-list box before an input message, and its ticks
+    std::vector<bool> FTicks;
+    // The tree the person works in, with its chosen node and each node's being open
+    // (in the order it shows them) as the lines recorded so far left them.
+    HWND FTree = nullptr;
+    const void* FTreeSelected = nullptr;
+    std::vector<std::pair<const void*, bool>> FTreeOpen;
 };

@@ -23,7 +23,15 @@ bool ReadCheckedValue(const TScriptLine& Check, AnsiString& Actual)
     if (!Row || Row->Role != crCheck)
         return false;
     bool State = false;
-    return ReadControlValue(*Row, CommandControl(*Row, Check.Path), Actual, State);
+    if (!ReadControlValue(*Row, CommandControl(*Row, Check.Path), Actual, State))
+        return false;
+    // A sheet path that SetActivePage takes (an explicit suffix 1, a restart at
+    // "Application") names the sheet its strict path does: the check compares
+    // what the paths name, and the sheet then reads as the check wrote it.
+    if (Row->Value == vkSheet && !Actual.empty() && !Check.Value.empty() && Actual != Check.Value &&
+        ComponentFromPath(Check.Value) == ComponentFromPath(Actual))
+        Actual = Check.Value;
+    return true;
 }
 
 AnsiString EvaluateCheck(const TScriptLine& Check)

@@ -15,7 +15,8 @@ class TComponent;
 bool ActivePageOf(const AnsiString& PagePath, AnsiString& SheetPath);
 
 // What Check compares, read from the control its path names: the edit's text,
-// "true" or "false", or the active sheet's path. False when the path names no
+// "true" or "false", or the active sheet's path (Check's own sheet text when that
+// names the active sheet, in whatever form SetActivePage takes). False when the path names no
 // control of the check's kind, or Check is no check.
 bool ReadCheckedValue(const TScriptLine& Check, AnsiString& Actual);
 

@@ -123,6 +123,29 @@ bool OneText(const AnsiString& Inner, const AnsiString& Name, TScriptLine& Out, 
     return true;
 }
 
+// The two texts of a two-text form, split at its one `","`.
+bool TwoTexts(const AnsiString& Inner, const AnsiString& Name, TScriptLine& Out, AnsiString& Reason)
+{
+    int Count = 0;
+    size_t Sep = UniqueSeparator(Inner, Count);
+    if (Sep == AnsiString::npos) {
+        if (Count != 0) {
+            Reason = "ambiguous: \",\" occurs " + IntToStr(Count) + " times, so the texts cannot be told apart";
+            return false;
+        }
+        // The usual slip is the blank a C++ writer puts after a comma.
+        Reason = Name + " needs two texts separated by \",\"";
+        if (Inner.find("\", ") != AnsiString::npos || Inner.find("\",\t") != AnsiString::npos)
+            Reason += ": the blank after the comma (\", \") is the fault, there are no blanks inside a line";
+        else if (Inner.find(" ,\"") != AnsiString::npos || Inner.find("\t,\"") != AnsiString::npos)
+            Reason += ": the blank before the comma (\" ,\") is the fault, there are no blanks inside a line";
+        return false;
+    }
+    Out.Path = Inner.substr(0, Sep);
+    Out.Value = Inner.substr(Sep + 3);
+    return true;
+}
+
 // The call of a command line with each text put in by Quote; AsyncMark after an
 // asynchronous click.
 AnsiString Call(const TScriptLine& L, const TGrammarRows& Rows, AnsiString (*Quote)(const AnsiString&),
@@ -189,14 +212,15 @@ bool MatchCommand(const AnsiString& Line, const TGrammarRows& Rows, TScriptLine&
     if (Row->Role == crClick) {
         // Asynchronous first: a line ending in "*async*" cannot end in "\");". The
         // blanks before the marker are like the blanks around a line: any number
-        // of them (the writer puts one).
+        // of them (the writer puts one). A click that carries a text (a key, a
+        // point) reads it as a setter does.
         AnsiString Call;
         if (SplitAsync(Line, Call) && Between(Call, Start.c_str(), "\");", Inner)) {
             Out.Async = true;
-            return OneText(Inner, Name, Out, Reason);
+            return Row->Value == vkNone ? OneText(Inner, Name, Out, Reason) : TwoTexts(Inner, Name, Out, Reason);
         }
         if (Between(Line, Start.c_str(), "\");", Inner))
-            return OneText(Inner, Name, Out, Reason);
+            return Row->Value == vkNone ? OneText(Inner, Name, Out, Reason) : TwoTexts(Inner, Name, Out, Reason);
         Reason = Name + " must end in \"); or in \"); *async*";
         return false;
     }
@@ -221,18 +245,7 @@ bool MatchCommand(const AnsiString& Line, const TGrammarRows& Rows, TScriptLine&
             Reason = Name + " must end in \");";
             return false;
         }
-        int Count = 0;
-        size_t Sep = UniqueSeparator(Inner, Count);
-        if (Sep == AnsiString::npos) {
-            Reason = Count == 0
-                ? Name + " needs two texts separated by \",\""
-                : "ambiguous: \",\" occurs " + IntToStr(Count) +
-                      " times, so the texts cannot be told apart";
-            return false;
-        }
-        Out.Path = Inner.substr(0, Sep);
-        Out.Value = Inner.substr(Sep + 3);
-        return true;
+        return TwoTexts(Inner, Name, Out, Reason);
     }
     }
     return false;
@@ -269,7 +282,16 @@ bool ParseLine(const AnsiString& Raw, const TGrammarRows& Rows, TScriptLine& Out
         TScriptLine Plain;
         AnsiString Ignored;
         if (MatchCommand(Call, Rows, Plain, Ignored) && !Plain.Async) {
-            Reason = "\" *async*\" may only follow ClickMenuItem and ClickButton";
+            // The clicks of the rows read: "ClickMenuItem and ClickButton" for the package's.
+            std::vector<AnsiString> Clicks;
+            Rows.ForEach([&](const TCommandRow& R) {
+                if (R.Role == crClick)
+                    Clicks.push_back(CommandName(R));
+            });
+            AnsiString Names;
+            for (size_t I = 0; I < Clicks.size(); ++I)
+                Names += (I == 0 ? "" : I + 1 == Clicks.size() ? " and " : ", ") + Clicks[I];
+            Reason = "\" *async*\" may only follow " + Names;
             return false;
         }
     }

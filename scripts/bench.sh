@@ -93,6 +93,10 @@ bench_record_overhead() {
     pin recording
     "${pinned[@]}" "${wine_run[@]}" build/win32/bin/bench_record_overhead.exe 2>>"$log" | rows
 }
+bench_wait_lines() {
+    pin waiting
+    "${pinned[@]}" "${wine_run[@]}" build/win32/bin/bench_wait_lines.exe 2>>"$log" | rows
+}
 # Suites (bench/suite.sh): scripts/suite.sh against the machine's ideal and
 # against --workers 4, the runner alone, and --junit's CPU at 960 scripts; with
 # a server of their own that is not pinned.
@@ -101,6 +105,11 @@ bench_suite() {
     "${wine_run[@]}" --server-start
     "${wine_run[@]}" --env bash bench/suite.sh "$root" 3 2>>"$log" | rows
 }
+# Shards split by durations against the name hash (bench/shard_balance.cpp): a
+# figure of the split, the same in every run.
+bench_shard_balance() { build/bench/bin/bench_shard_balance 2>>"$log" | rows; }
+# The report page of a large suite opened in Chromium (bench/report_page.sh).
+bench_report_page() { bash bench/report_page.sh "$root" build/bench/bin/bench_report_page 5 2>>"$log" | rows; }
 
 header() {
     local cpu
@@ -150,7 +159,10 @@ main() {
     bench_deferred_delay
     bench_ide_start
     bench_record_overhead
+    bench_wait_lines
     bench_suite
+    bench_shard_balance
+    bench_report_page
     misses
 }
 

@@ -41,6 +41,10 @@ REQUIRED=(
     # for qvreplay.bpl, the machine's for the native tests.
     "libz-mingw-w64-dev|/usr/i686-w64-mingw32/lib/libz.a"
     "zlib1g-dev|/usr/include/zlib.h"
+    # YAML for the test that runs docs/suites.md's CI examples (docs_ci), and the
+    # JUnit reader that checks a suite's report as CI servers read it.
+    "python3-yaml|/usr/lib/python3/dist-packages/yaml/__init__.py"
+    "python3-junitparser|/usr/lib/python3/dist-packages/junitparser/__init__.py"
     # The browser that opens the replay report in report_browser and for the tour's picture.
     "chromium|/usr/bin/chromium"
 )

@@ -37,7 +37,13 @@ fi
 # The comment lines of each "// tree" line's paragraph (from the blank line above
 # it) give its title and text, the commands among them left out; the
 # rows "N: tree: PATH SHOWS" give its table.
-awk -v script="$script" '
+# The table of which lines act on each kind of control, from docs/controls.md.
+kinds="$(mktemp)"
+trap 'rm -f "$rows" "$page" "$kinds"' EXIT
+awk '/^## Which lines act on each kind of control/ { on = 1; next } on && /^## / { exit }
+     on && /^\|/ { print }' docs/controls.md >"$kinds"
+
+awk -v script="$script" -v kinds="$kinds" '
     FNR == NR {
         line[FNR] = $0
         next
@@ -76,6 +82,16 @@ awk -v script="$script" '
         print "form and asks for its tree with a `// tree` comment, and the `docs_paths` test"
         print "makes it again and compares. Inside a dialog of your own, `// tree` gives the"
         print "same rows at that moment."
+        print ""
+        print "## Which lines act on each kind of control"
+        print ""
+        print "A path names a control of one of these classes (or of a class derived from one);"
+        print "the lines in its row act on it. What each line does and what its values look"
+        print "like is in [controls.md](controls.md), whose table this is."
+        print ""
+        while ((getline kind < kinds) > 0)
+            print kind
+        close(kinds)
     }
     {
         if (!match($0, /^[0-9]+: tree: /))

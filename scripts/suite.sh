@@ -17,9 +17,10 @@
 #   --ide EXE       demoide.exe (default: build/win32/bin/demoide.exe)
 #
 # DEMOIDE_ARGS are the IDE's: --replay (files and folders), --timeout, --package,
-# --expert, and --junit FILE / --report DIR for the merged report. The times of
-# an earlier report at FILE order the queue, longest first; without one, the
-# suite's order. Each prefix's own report is kept beside FILE as
+# --expert, the suite's choice and retries (--tag, --grep, --last-failed,
+# --retries, ...), and --junit FILE / --report DIR for the merged report. The
+# times of an earlier report at FILE (or of --durations FILE) order the queue,
+# longest first; without one, the suite's order; --shard is left out. Each prefix's own report is kept beside FILE as
 # FILE-shard-I.xml, with its artefacts beside it (those of an earlier run are
 # removed first, so only this run's are merged); without --junit they go to a
 # folder that is removed.
@@ -56,10 +57,12 @@ fi
 
 # The merged report's options apart; the rest goes to every prefix's suite and
 # to the merge. Each --replay is counted, to make no prefix that no script needs.
-args=() junit="" report="" scripts=0
+args=() junit="" report="" durations="" last_failed="" scripts=0
 while (($#)); do
     case "$1" in
         --junit) junit="${2-}"; shift 2 || shift ;;
+        --durations) durations="${2-}"; shift 2 || shift ;;
+        --last-failed) last_failed=1; args+=("$1"); shift ;;
         --report) report="${2-}"; shift 2 || shift ;;
         --workers | --shard | --queue) shift 2 || shift ;;
         --replay)
@@ -91,6 +94,8 @@ if [[ -n "$junit" ]]; then
 else
     shard_base="$work/shard"
 fi
+# --durations FILE orders the queue as an earlier report at FILE would.
+[[ -n "$durations" && -s "$durations" ]] && cp "$durations" "$queue/durations.xml"
 pids=()
 merged=""
 # Every server of the pool ended, and the pool with its prefixes, the queue and
@@ -167,6 +172,14 @@ trap cleanup EXIT
 
 # No report of an earlier run may stand in for one this run did not write.
 rm -f "$shard_base"-[0-9]*.xml
+# --last-failed: each prefix's suite reads the last run where its own --junit
+# goes, so each is handed the merged report of the last run (which the merge
+# reads as well) and all choose the same scripts; the suite replaces it at once.
+last_run="$junit"
+[[ -z "$last_run" && -n "$report" ]] && last_run="$report/results.xml"
+if [[ -n "$last_failed" && -s "$last_run" ]]; then
+    for ((i = 1; i <= prefixes; i++)); do cp "$last_run" "$shard_base-$i.xml"; done
+fi
 # Side by side on one display, a picture of the whole screen could show another
 # prefix's IDE: each IDE keeps only its window's picture.
 ((prefixes > 1 || per_prefix > 1)) && export QUORVEL_SHARED_DISPLAY=1

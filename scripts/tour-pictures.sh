@@ -41,9 +41,11 @@ tour_picture_names() {
 rm -rf "$pictures"
 mkdir -p "$pictures/bmp"
 # In the background, so that a signal reaches the trap at once; with-xvfb.sh then
-# stops the Wine server (which ends the IDE) and the X server.
+# stops the Wine server (which ends the IDE) and the X server. The IDE runs twenty
+# times slower, so the picture of its Compiling dialog is always of the first step;
+# nothing else the tour does waits for the IDE's delays.
 bash "$root/scripts/with-xvfb.sh" "${prefix[@]}" "$root/cmake/wine-run.sh" "${prefix[@]}" "$ide" \
-    --expert Quorvel --replay "$tour" --screenshots "$pictures/bmp" "$@" </dev/null &
+    --slow 20 --expert Quorvel --replay "$tour" --screenshots "$pictures/bmp" "$@" </dev/null &
 run=$!
 trap 'kill -TERM "$run" 2>/dev/null; wait "$run"; exit 143' INT TERM HUP
 code=0

@@ -31,10 +31,18 @@ if ! command -v Xvfb >/dev/null 2>&1; then
     echo "skipped: no Xvfb on this machine (scripts/bootstrap.sh installs the xvfb package)"
     exit 77
 fi
+# QUORVEL_XVFB_WM=openbox: a window manager on the display, and Wine's windows
+# managed and decorated by it, as on a desktop.
+wm="${QUORVEL_XVFB_WM:-}"
+if [[ -n "$wm" ]] && ! command -v "$wm" >/dev/null 2>&1; then
+    echo "skipped: no $wm on this machine"
+    exit 77
+fi
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 work="$(mktemp -d)"
 xvfb_pid=
+wm_pid=
 display=
 
 stop_everything() {
@@ -42,6 +50,10 @@ stop_everything() {
     if [[ -n "$display" ]]; then
         QUORVEL_WINE_DRIVER=x11 DISPLAY=":$display" "$root/cmake/wine-run.sh" --prefix "$prefix" \
             --server-stop >/dev/null 2>&1 || true
+    fi
+    if [[ -n "$wm_pid" ]]; then
+        kill "$wm_pid" 2>/dev/null || true
+        wait "$wm_pid" 2>/dev/null || true
     fi
     if [[ -n "$xvfb_pid" ]]; then
         kill "$xvfb_pid" 2>/dev/null || true
@@ -74,13 +86,20 @@ fi
 echo "with-xvfb: Xvfb on display :$display (process $xvfb_pid)" >&2
 
 export QUORVEL_WINE_DRIVER=x11 DISPLAY=":$display"
+if [[ -n "$wm" ]]; then
+    "$wm" >"$work/wm.log" 2>&1 </dev/null &
+    wm_pid=$!
+fi
 wine_run=("$root/cmake/wine-run.sh" --prefix "$prefix")
 "${wine_run[@]}" --init || exit 1
-if [[ ! -f "$prefix-x11/.quorvel-xvfb-ready" ]]; then
+managed=N
+[[ -n "$wm" ]] && managed=Y
+if [[ ! -f "$prefix-x11/.quorvel-xvfb-ready-$managed" ]]; then
     for value in Managed Decorated; do
-        "${wine_run[@]}" reg add 'HKCU\Software\Wine\X11 Driver' /v "$value" /d N /f >/dev/null || exit 1
+        "${wine_run[@]}" reg add 'HKCU\Software\Wine\X11 Driver' /v "$value" /d "$managed" /f >/dev/null || exit 1
     done
-    touch "$prefix-x11/.quorvel-xvfb-ready"
+    rm -f "$prefix-x11"/.quorvel-xvfb-ready*
+    touch "$prefix-x11/.quorvel-xvfb-ready-$managed"
 fi
 
 # In the background, so that a signal reaches the traps above at once.

@@ -1,5 +1,7 @@
 #include "CommandActs.h"
 
+#include "ControlActs.h"
+
 #include "Quorvel_nav.h"
 #include "Quorvel_nav_explain.h"
 #include "ScriptControls.h"
@@ -9,17 +11,6 @@
 
 namespace {
 
-// What a row does: a click or a setter calls the row's function, the way an
-// exported script's statement calls it; Read tells what the row's control holds
-// (for a getter and a check, and for a setter the reason it gives when the
-// control did not take the value). Null where the row's role has no use for it.
-struct TCommandAct {
-    TScriptCommand Command;
-    bool (*Click)(const AnsiString& Path);
-    bool (*Set)(const TScriptLine& Line);
-    bool (*Read)(TComponent* Control, TControlValue& Value);
-};
-
 // A control's text through the general control class, whatever kind holds it.
 bool ReadText(TComponent* C, TControlValue& Value)
 {
@@ -27,6 +18,16 @@ bool ReadText(TComponent* C, TControlValue& Value)
     if (!Control)
         return false;
     Value = TextValue(Control->GetText());
+    return true;
+}
+
+// Whether a control shows on screen, as CheckAbsent reads it.
+bool ReadShown(TComponent* C, TControlValue& Value)
+{
+    auto* Control = dynamic_cast<TControl*>(C);
+    if (!Control)
+        return false;
+    Value = TextValue(Control->Showing() ? "shown" : "hidden");
     return true;
 }
 
@@ -77,14 +78,11 @@ const TCommandAct kActs[] = {
     {scCheckCheckBox,   nullptr,         nullptr,  ReadState},
     {scCheckActivePage, nullptr,         nullptr,  ReadSheet},
     {scCheckCaption,    nullptr,         nullptr,  ReadText},
+    {scCheckAbsent,     nullptr,         nullptr,  ReadShown},
 };
 
 // The classes of the kinds the companions' commands add (their names are in
-// CommandSet.cpp). The last row marks the end.
-struct TKindClass {
-    TControlKind Kind;
-    TClass (*Class)();
-};
+// CommandSet.cpp), beyond the controls' (ControlActs.cpp). The last row marks the end.
 const TKindClass kCompanionClasses[] = {
     {ckControl, []() -> TClass { return &TControl::StaticClass(); }},
     {ckNone,    nullptr},
@@ -95,6 +93,9 @@ const TCommandAct* ActOf(TScriptCommand Command)
     for (const TCommandAct& A : kActs)
         if (A.Command == Command)
             return &A;
+    for (const TCommandAct* A = ControlActs(); A->Command != scBlank; ++A)
+        if (A->Command == Command)
+            return A;
     return nullptr;
 }
 
@@ -135,6 +136,19 @@ AnsiString ControlsOwnFailure(const TCommandRow& Row, TComponent* Control)
     return AnsiString(Box && !Box->GetEnabled() ? "it is disabled: " : "its handler put it back: ") + Still;
 }
 
+// Where a path stops or what it names instead; for a component of another kind,
+// the lines that act on what it names.
+AnsiString PathReason(const TPathExplanation& Target)
+{
+    AnsiString Reason = ExplainLine(Target);
+    if (Target.Verdict == pvWrongKind && Target.Found) {
+        const AnsiString Lines = LinesFor(Target.Found);
+        if (!Lines.empty())
+            Reason += "; a " + AnsiString(Target.Found->ClassName()) + " takes " + Lines;
+    }
+    return Reason;
+}
+
 } // namespace
 
 TClass KindClass(TControlKind Kind)
@@ -142,6 +156,9 @@ TClass KindClass(TControlKind Kind)
     for (const TKindClass& K : kCompanionClasses)
         if (K.Kind == Kind && K.Class)
             return K.Class();
+    for (const TKindClass* K = ControlKindClasses(); K->Kind != ckNone; ++K)
+        if (K->Kind == Kind)
+            return K->Class();
     return ControlClass(Kind);
 }
 
@@ -177,10 +194,10 @@ bool RowIsBound(const TCommandRow& Row)
     if (!Act)
         return false;
     switch (Row.Role) {
-    case crClick: return Act->Click != nullptr;
-    case crSet: return Act->Set != nullptr && (Row.Value == vkNone || Act->Read != nullptr);
+    case crClick: return Row.Value == vkNone ? Act->Click != nullptr : Act->ClickWith != nullptr;
+    case crSet: return Act->Set != nullptr && (Row.Value == vkNone || Act->Read || Act->ReadFor);
     case crRead:
-    case crCheck: return Act->Read != nullptr;
+    case crCheck: return Act->Read || Act->ReadFor;
     }
     return false;
 }
@@ -189,7 +206,7 @@ bool ClickCommand(const TCommandRow& Row, const TScriptLine& Line, TActOutcome& 
 {
     Outcome = TActOutcome();
     const TCommandAct* Act = ActOf(Row.Command);
-    if (!Act || !Act->Click)
+    if (!Act || !(Act->Click || Act->ClickWith))
         return false;
     // The library refuses a click that would leave too little stack; judged here
     // first, a little above its own test, so that the reason can say why.
@@ -198,7 +215,7 @@ bool ClickCommand(const TCommandRow& Row, const TScriptLine& Line, TActOutcome& 
         Outcome.StackLeft = StackLeft();
         return false;
     }
-    return Act->Click(Line.Path);
+    return Act->Click ? Act->Click(Line.Path) : Act->ClickWith(Line);
 }
 
 bool SetCommand(const TCommandRow& Row, const TScriptLine& Line)
@@ -215,27 +232,70 @@ bool ReadControl(const TCommandRow& Row, TComponent* Control, TControlValue& Val
 
 bool ReadCommand(const TCommandRow& Row, const TScriptLine& Line, TControlValue& Value)
 {
-    return ReadControl(Row, RowControl(Row, Line.Path), Value);
+    const TCommandAct* Act = ActOf(Row.Command);
+    TComponent* Control = RowControl(Row, Line.Path);
+    if (Act && Act->ReadFor)
+        return Control && Act->ReadFor(Control, Line, Value);
+    if (!ReadControl(Row, Control, Value))
+        return false;
+    // A sheet's check compares what the paths name: a path SetActivePage takes
+    // ("...[TTabSheet]1", a restart at "Application") names the sheet its
+    // strict path does, and then reads as the check wrote it.
+    if (Row.Role == crCheck && Value.Kind == vkSheet && !Value.Text.empty() && !Line.Value.empty() &&
+        Value.Text != Line.Value && ComponentFromPath(Line.Value) == ComponentFromPath(Value.Text))
+        Value.Text = Line.Value;
+    return true;
 }
 
 AnsiString CommandFailureReason(const TCommandRow& Row, const TScriptLine& Line, const TActOutcome* Outcome)
 {
+    const TCommandAct* Act = ActOf(Row.Command);
     if (Row.Role == crCheck) {
         // The verdict says what was expected and found; when the path names no
-        // control of the check's kind, this says what it names instead.
+        // control of the check's kind, this says what it names instead, and when
+        // it does, what the act could not find there.
         const TPathExplanation Target = ExplainPath(Line.Path, KindClass(Row.Control));
-        return Target.Verdict == pvResolved ? AnsiString() : ExplainLine(Target);
+        if (Target.Verdict != pvResolved)
+            return PathReason(Target);
+        return Act && Act->Why ? Act->Why(Target.Found, Line) : AnsiString();
     }
     // The act's own refusal: the click was never made, whatever its path names.
     if (Outcome && Outcome->StackRefused && Row.Role == crClick)
         return StackRefusal(Outcome->StackLeft, ClickStackMargin + ClickCheckReserve);
     const TPathExplanation Target = ExplainPath(Line.Path, KindClass(Row.Control));
     if (Target.Verdict != pvResolved)
-        return ExplainLine(Target);
+        return PathReason(Target);
     if (ValueControl(Row) != ckNone) {
         const TPathExplanation Value = ExplainPath(Line.Value, KindClass(ValueControl(Row)));
         if (Value.Verdict != pvResolved)
             return "the sheet: " + ExplainLine(Value);
     }
+    if (Act && Act->Why) {
+        const AnsiString Why = Act->Why(Target.Found, Line);
+        if (!Why.empty())
+            return Why;
+    }
     return ControlsOwnFailure(Row, Target.Found);
+}
+
+AnsiString LinesFor(TComponent* C)
+{
+    // The rows of the control's own kinds first; the kinds every control has
+    // (a window, a caption, a point to click) only when it has no other.
+    std::vector<AnsiString> Own, Any;
+    auto Add = [&](const TCommandRow& R) {
+        if (!ControlOfKind(C, R.Control))
+            return;
+        const bool General = R.Control == ckWinControl || R.Control == ckControl || R.Control == ckComponent;
+        (General ? Any : Own).push_back(CommandName(R));
+    };
+    for (const TCommandRow& R : CommandRows())
+        Add(R);
+    for (const TCommandRow& R : CompanionRows())
+        Add(R);
+    const std::vector<AnsiString>& Names = Own.empty() ? Any : Own;
+    AnsiString Line;
+    for (const AnsiString& N : Names)
+        Line += (Line.empty() ? "" : ", ") + N;
+    return Line;
 }

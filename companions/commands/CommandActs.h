@@ -57,3 +57,15 @@ bool ReadControl(const TCommandRow& Row, TComponent* Control, TControlValue& Val
 // and the stack is judged here, where the call returned.
 AnsiString CommandFailureReason(const TCommandRow& Row, const TScriptLine& Line,
                                 const TActOutcome* Outcome = nullptr);
+
+// The check line of what C holds now, for the inspector's Add Check: the
+// package's (an edit's text, a check box's state, a page control's page), else
+// the one that fits C among the companions' (a list's items, a combo box's or a
+// memo's text, a tree's chosen node, a control's caption). False, with the
+// reason, when none fits or its texts cannot be written in a line.
+bool CompanionCheckLineFor(TComponent* C, AnsiString& Line, AnsiString& Reason);
+
+// The lines that act on C, by their command's name ("SetListItem, CheckListItem,
+// ..."): those of its own kinds, or, for a control that has none, those every
+// control of its kind takes (a caption, a key, a click at a point).
+AnsiString LinesFor(TComponent* C);

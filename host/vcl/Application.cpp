@@ -102,6 +102,7 @@ bool TApplication::ProcessMessage(MSG& Msg)
         FTerminated = true;
         return true;
     }
+    HintMessage(Msg);
     if (!IsKeyMsg(Msg))
         TranslateMessage(&Msg);
     DispatchMessageA(&Msg);

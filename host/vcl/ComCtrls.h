@@ -220,3 +220,68 @@ private:
     bool FHideSelection = false;
     bool FQuiet = false; // no OnChange while the tree itself moves the selection
 };
+
+// A status bar (msctls_statusbar32) along the bottom of its form: one text
+// (SimplePanel, SimpleText) or panels of given widths, each with its text. Its
+// window text is the first panel's (or the simple text).
+class TStatusBar : public TWinControl {
+    DECLARE_CLASS(TStatusBar)
+public:
+    explicit TStatusBar(TComponent* AOwner);
+
+    bool GetSimplePanel() const { return FSimplePanel; }
+    void SetSimplePanel(bool Value);
+    const AnsiString& GetSimpleText() const { return FSimpleText; }
+    void SetSimpleText(const AnsiString& Value);
+    // The panels' widths; the last one of -1 takes the rest.
+    void SetPanelWidths(const std::vector<int>& Widths);
+    int PanelCount() const { return static_cast<int>(FPanelTexts.size()); }
+    AnsiString GetPanelText(int Index) const;
+    void SetPanelText(int Index, const AnsiString& Value);
+    AnsiString GetText() const override;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void WndProc(TMessage& Message) override;
+
+private:
+    void UpdatePanels();
+
+    bool FSimplePanel = true;
+    AnsiString FSimpleText;
+    std::vector<int> FWidths;
+    std::vector<AnsiString> FPanelTexts;
+};
+
+// An up-down control (msctls_updown32) beside its Associate edit, whose text is the
+// number: the arrows, the Up and Down keys in the edit, and Position step it between
+// Min and Max. Position reads the edit's number (clamped) while there is a window.
+class TUpDown : public TWinControl {
+    DECLARE_CLASS(TUpDown)
+public:
+    explicit TUpDown(TComponent* AOwner);
+
+    int GetMin() const { return FMin; }
+    void SetMin(int Value);
+    int GetMax() const { return FMax; }
+    void SetMax(int Value);
+    int GetPosition() const;
+    void SetPosition(int Value);
+    TWinControl* GetAssociate() const { return FAssociate; }
+    void SetAssociate(TWinControl* Value);
+
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Loaded() override;
+
+    TNotifyEvent OnChanging; // before the position changes by an arrow
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void WndProc(TMessage& Message) override;
+
+private:
+    int FMin = 0, FMax = 100, FPosition = 0;
+    TWinControl* FAssociate = nullptr;
+};

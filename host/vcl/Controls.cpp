@@ -176,6 +176,8 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner)
 TControl::~TControl()
 {
     Destroying();
+    if (Application)
+        Application->CancelHint(this);
     FFont.OnChange = nullptr;
     DestroyHandle();
     if (FParent)
@@ -592,6 +594,24 @@ void TControl::WndProc(TMessage& Message)
         DefaultHandler(Message);
         OnDblClick(this);
         return;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP: {
+        // The window's own handling may free the control (a button's click whose
+        // handler frees its form): asked first, and the control looked up again after.
+        const bool Wanted = static_cast<bool>(Message.Msg == WM_LBUTTONDOWN ? OnMouseDown : OnMouseUp);
+        HWND Handle = FHandle;
+        DefaultHandler(Message);
+        if (!Wanted || FindControl(Handle) != this)
+            return;
+        TShiftState Shift;
+        if (Message.WParam & MK_SHIFT)
+            Shift << ssShift;
+        if (Message.WParam & MK_CONTROL)
+            Shift << ssCtrl;
+        const int X = static_cast<short>(LOWORD(Message.LParam)), Y = static_cast<short>(HIWORD(Message.LParam));
+        (Message.Msg == WM_LBUTTONDOWN ? OnMouseDown : OnMouseUp)(this, mbLeft, Shift, X, Y);
+        return;
+    }
     case CN_CTLCOLOREDIT:
     case CN_CTLCOLORLISTBOX:
     case CN_CTLCOLORBTN:

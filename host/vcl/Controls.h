@@ -46,6 +46,7 @@ constexpr UINT CM_RELEASE = CM_BASE + 33; // a form's Release: free it from the 
 constexpr UINT CN_BASE = 0xBC00;
 constexpr UINT CN_COMMAND = CN_BASE + WM_COMMAND;
 constexpr UINT CN_NOTIFY = CN_BASE + WM_NOTIFY;
+constexpr UINT CN_DRAWITEM = CN_BASE + WM_DRAWITEM;
 constexpr UINT CN_CTLCOLOREDIT = CN_BASE + WM_CTLCOLOREDIT;
 constexpr UINT CN_CTLCOLORLISTBOX = CN_BASE + WM_CTLCOLORLISTBOX;
 constexpr UINT CN_CTLCOLORBTN = CN_BASE + WM_CTLCOLORBTN;
@@ -68,6 +69,9 @@ enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 using TKeyPressEvent = TEvent<TObject*, char&>;
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+// The button, the keys held, and the point in the control's client area.
+using TMouseEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int>;
 
 class TWinControl;
 class TCustomForm;
@@ -142,10 +146,20 @@ public:
     bool GetParentColor() const { return FParentColor; }
     void SetParentColor(bool Value);
 
+    // What the hint window says over the control, when ShowHint (Application's
+    // hints: a pause of HintPause with the mouse resting on it).
+    const AnsiString& GetHint() const { return FHint; }
+    void SetHint(const AnsiString& Value) { FHint = Value; }
+    bool GetShowHint() const { return FShowHint; }
+    void SetShowHint(bool Value) { FShowHint = Value; }
+
     // Runs OnClick. Descendants override it (a button first sets its form's ModalResult).
     virtual void Click();
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
+    // The left button pressed and released on the control (after its window had them).
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
 
     // The window, created on demand (with its parent's). Raises EInvalidOperation
     // for a control that has no parent window to live in.
@@ -203,6 +217,8 @@ protected:
     bool FParentFont = true;
     TColor FColor = clBtnFace;
     bool FParentColor = false;
+    AnsiString FHint;
+    bool FShowHint = false;
 
 private:
     void AttachWindow(HWND Handle);

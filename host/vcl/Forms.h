@@ -181,6 +181,25 @@ public:
 // The application: its message loop, its main form, its icon, and the report of an
 // exception that left an event handler. Its Name is empty, as in the real class
 // library; paths name it with the keyword "Application".
+// The small window that shows a hint: text on the hint colour, a thin border, above
+// the other windows, never active. Application makes one when it first shows a hint.
+class THintWindow : public TCustomForm {
+    DECLARE_CLASS(THintWindow)
+public:
+    explicit THintWindow(TComponent* AOwner);
+
+    // Shows Text with its top-left corner at the screen point, without taking the
+    // focus from anyone.
+    void ActivateHint(POINT At, const AnsiString& Text);
+    void ReleaseHandle();
+    // Its size for Text in its font.
+    SIZE CalcHintSize(const AnsiString& Text);
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void WndProc(TMessage& Message) override;
+};
+
 class TApplication : public TComponent {
     DECLARE_CLASS(TApplication)
 public:
@@ -217,6 +236,22 @@ public:
     // modal dialog is up). False when the key is no such shortcut.
     bool IsShortCut(Word Key, TShiftState Shift, TCustomForm* Form);
 
+    // Hints: after the mouse rests HintPause milliseconds on a control that has
+    // ShowHint and a Hint, the hint window shows its Hint under the pointer, for
+    // HintHidePause milliseconds or until the mouse leaves it, is pressed or a key
+    // is. Both pauses are the program's to set (the IDE sets them from its delays).
+    unsigned GetHintPause() const { return FHintPause; }
+    void SetHintPause(unsigned Value) { FHintPause = Value ? Value : 1; }
+    unsigned GetHintHidePause() const { return FHintHidePause; }
+    void SetHintHidePause(unsigned Value) { FHintHidePause = Value ? Value : 1; }
+    bool GetShowHint() const { return FShowHint; }
+    void SetShowHint(bool Value);
+    // The hint window while a hint shows, else null.
+    THintWindow* ShownHint() const;
+    // The control the hint is for, or waits for; null when none.
+    TControl* HintControl() const { return FHintControl; }
+    void CancelHint(TControl* Control = nullptr);
+
     // Reports the exception being handled: OnException when set, else ShowException.
     // Call it from a catch block. Sender is the control whose handler raised it.
     void HandleException(TObject* Sender);
@@ -246,6 +281,17 @@ public:
 private:
     bool ProcessMessage(MSG& Msg);
     bool IsKeyMsg(MSG& Msg);
+    void HintMessage(const MSG& Msg);
+    void ShowHintNow();
+    static void CALLBACK HintTimerProc(HWND, UINT, UINT_PTR, DWORD);
+
+    unsigned FHintPause = 500;
+    unsigned FHintHidePause = 2500;
+    bool FShowHint = true;
+    TControl* FHintControl = nullptr;
+    THintWindow* FHintWindow = nullptr;
+    UINT_PTR FHintTimer = 0;
+    bool FHintShown = false;
 
     TCustomForm* FMainForm = nullptr;
     TIcon* FIcon = nullptr;

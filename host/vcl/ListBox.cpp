@@ -131,6 +131,7 @@ PUBLISHED_PROPERTY(TListBox, "ParentColor", tkBoolean, &TListBox::GetParentColor
 PUBLISHED_PROPERTY(TListBox, "ParentFont", tkBoolean, &TListBox::GetParentFont, &TListBox::SetParentFont);
 PUBLISHED_PROPERTY(TListBox, "Sorted", tkBoolean, &TListBox::GetSorted, &TListBox::SetSorted);
 PUBLISHED_PROPERTY(TListBox, "TabOrder", tkInteger, &TListBox::GetTabOrder, &TListBox::SetTabOrder);
+PUBLISHED_PROPERTY(TListBox, "TabWidth", tkInteger, &TListBox::GetTabWidth, &TListBox::SetTabWidth);
 PUBLISHED_PROPERTY(TListBox, "TabStop", tkBoolean, &TListBox::GetTabStop, &TListBox::SetTabStop);
 PUBLISHED_EVENT(TListBox, "OnClick", &TListBox::OnClick);
 PUBLISHED_EVENT(TListBox, "OnDblClick", &TListBox::OnDblClick);
@@ -205,6 +206,14 @@ void TListBox::SetIntegralHeight(bool Value)
     RecreateWnd();
 }
 
+void TListBox::SetTabWidth(int Value)
+{
+    if (Value < 0 || FTabWidth == Value)
+        return;
+    FTabWidth = Value;
+    RecreateWnd();
+}
+
 int TListBox::ItemAtPos(int X, int Y) const
 {
     if (!HandleAllocated())
@@ -233,6 +242,8 @@ void TListBox::CreateParams(TCreateParams& Params)
         Params.Style |= LBS_SORT;
     if (!FIntegralHeight)
         Params.Style |= LBS_NOINTEGRALHEIGHT;
+    if (FTabWidth > 0)
+        Params.Style |= LBS_USETABSTOPS;
     Params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
@@ -240,6 +251,8 @@ void TListBox::CreateWnd()
 {
     TWinControl::CreateWnd();
     SendMessageA(FHandle, LB_SETITEMHEIGHT, 0, FItemHeight);
+    if (FTabWidth > 0)
+        SendMessageA(FHandle, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&FTabWidth));
     for (int I = 0; I < FItems.FSaved.Count(); ++I)
         SendMessageA(FHandle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(FItems.FSaved.Get(I).c_str()));
     FItems.FSaved.Clear();

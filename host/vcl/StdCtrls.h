@@ -4,6 +4,8 @@
 
 #include "Controls.h"
 
+#include <functional>
+
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 // A push button. A click (BN_CLICKED, whether from the mouse, the keyboard or a
@@ -216,6 +218,10 @@ public:
     void SetSorted(bool Value);
     bool GetIntegralHeight() const { return FIntegralHeight; }
     void SetIntegralHeight(bool Value);
+    // The tab stops' spacing, in dialog units; 0: tabs are not expanded. A list of
+    // "name<Tab>value" lines shows as two columns.
+    int GetTabWidth() const { return FTabWidth; }
+    void SetTabWidth(int Value);
     void Clear() { FItems.Clear(); }
     // The item at a point of the client area, or -1.
     int ItemAtPos(int X, int Y) const;
@@ -234,6 +240,7 @@ private:
     int FItemHeight = 13;
     bool FSorted = false;
     bool FIntegralHeight = false;
+    int FTabWidth = 0;
 };
 
 // A text label (a STATIC window). With AutoSize it fits its text; with WordWrap the
@@ -271,4 +278,66 @@ private:
     bool FWordWrap = false;
     bool FTransparent = false;
     bool FShowAccelChar = true;
+};
+
+// Items a control keeps itself: each change is told to Changed (Inserted is the new
+// item's index, Deleted the removed one's, -1 when none; both -1 for a clear or a
+// whole new list), so the control can hand the window the list again.
+class TItemStrings : public TStrings {
+    DECLARE_CLASS(TItemStrings)
+public:
+    explicit TItemStrings(std::function<void(int Inserted, int Deleted)> Changed) : FChanged(std::move(Changed)) {}
+    int Count() const override { return FList.Count(); }
+    AnsiString Get(int Index) const override { return FList.Get(Index); }
+    void Put(int Index, const AnsiString& S) override;
+    void Insert(int Index, const AnsiString& S) override;
+    void Delete(int Index) override;
+    void Clear() override;
+
+private:
+    TStringList FList;
+    std::function<void(int, int)> FChanged;
+};
+
+enum TComboBoxStyle { csDropDown, csDropDownList };
+
+// A COMBOBOX: an edit with a drop-down list (csDropDown) or a list alone
+// (csDropDownList). Text is the edit's text (the selected item's for a list);
+// OnChange runs when the text changes, by typing or by a choice from the list.
+class TComboBox : public TWinControl {
+    DECLARE_CLASS(TComboBox)
+public:
+    explicit TComboBox(TComponent* AOwner);
+
+    TStrings* GetItems() const { return const_cast<TItemStrings*>(&FItems); }
+    void SetItems(TStrings* Value);
+    int GetItemIndex() const;
+    void SetItemIndex(int Value);
+    TComboBoxStyle GetStyle() const { return FStyle; }
+    void SetStyle(TComboBoxStyle Value);
+    int GetDropDownCount() const { return FDropDownCount; }
+    void SetDropDownCount(int Value) { FDropDownCount = Value > 0 ? Value : FDropDownCount; }
+    bool GetDroppedDown() const;
+    void SetDroppedDown(bool Value);
+    AnsiString GetText() const override;
+    void SetText(const AnsiString& Value) override;
+    // Height is the closed box's; the window is made taller by its list's room.
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+    TNotifyEvent OnChange;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    void WndProc(TMessage& Message) override;
+
+private:
+    void ItemsChanged();
+    void GiveListItsRoom();
+
+    TItemStrings FItems;
+    int FItemIndex = -1; // while there is no window
+    TComboBoxStyle FStyle = csDropDown;
+    int FDropDownCount = 8;
 };

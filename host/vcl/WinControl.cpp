@@ -285,6 +285,15 @@ void TWinControl::WndProc(TMessage& Message)
             }
         }
         break;
+    case WM_DRAWITEM: {
+        auto* Item = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
+        if (Item && Item->CtlType != ODT_MENU)
+            if (TControl* Child = FindControl(Item->hwndItem)) {
+                Message.Result = Child->Perform(CN_DRAWITEM, Message.WParam, Message.LParam);
+                return;
+            }
+        break;
+    }
     case WM_NOTIFY: {
         auto* Header = reinterpret_cast<NMHDR*>(Message.LParam);
         if (Header) {

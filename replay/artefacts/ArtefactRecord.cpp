@@ -93,6 +93,27 @@ void ReadPicture(const AnsiString& Value, AnsiString& Name, int& Width, int& Hei
     Height = std::atoi(Value.c_str() + Second + 1);
 }
 
+// "X Y W H" -> the frame; anything else, or a frame with no area, leaves none.
+void ReadFrame(const AnsiString& Value, TArtefactRecord& R)
+{
+    int V[4];
+    const char* P = Value.c_str();
+    for (int& N : V) {
+        char* End = nullptr;
+        const long L = std::strtol(P, &End, 10);
+        if (End == P || L < 0 || L > 1000000)
+            return;
+        N = static_cast<int>(L);
+        P = End;
+    }
+    if (*P || V[2] == 0 || V[3] == 0)
+        return;
+    R.FrameLeft = V[0];
+    R.FrameTop = V[1];
+    R.FrameWidth = V[2];
+    R.FrameHeight = V[3];
+}
+
 } // namespace
 
 AnsiString ArtefactRecordFile(const AnsiString& Name)
@@ -111,6 +132,17 @@ AnsiString ArtefactStem(const AnsiString& ScriptFile)
                            C == '-' || C == '_' || C == '.';
         if (!Plain)
             C = '_';
+    }
+    if (Name.size() > kMaxArtefactStem) {
+        // A file name holds 255 characters: the longest artefact's tail
+        // ("-100000-before-screen.png") and a temporary name's must fit beside
+        // the stem, and two long names that differ late must stay two.
+        unsigned Hash = 2166136261u;
+        for (char C : Name)
+            Hash = (Hash ^ static_cast<unsigned char>(C)) * 16777619u;
+        char Tail[16];
+        std::snprintf(Tail, sizeof Tail, "~%08x", Hash);
+        Name = Name.substr(0, kMaxArtefactStem - 9) + Tail;
     }
     return Name.empty() ? AnsiString("script") : Name;
 }
@@ -145,6 +177,9 @@ AnsiString WriteArtefactRecord(const TArtefactRecord& R)
     Field(Out, "window", R.Window);
     if (!R.Picture.empty())
         Field(Out, "picture", R.Picture + " " + IntToStr(R.PictureWidth) + " " + IntToStr(R.PictureHeight));
+    if (!R.Picture.empty() && R.FrameWidth > 0 && R.FrameHeight > 0)
+        Field(Out, "frame", IntToStr(R.FrameLeft) + " " + IntToStr(R.FrameTop) + " " + IntToStr(R.FrameWidth) + " " +
+                                IntToStr(R.FrameHeight));
     if (!R.Screen.empty())
         Field(Out, "screen", R.Screen + " " + IntToStr(R.ScreenWidth) + " " + IntToStr(R.ScreenHeight));
     Field(Out, "target", R.Target);
@@ -202,6 +237,8 @@ bool ReadArtefactRecord(const AnsiString& Text, TArtefactRecord& R)
             R.Window = Value;
         else if (Key == "picture")
             ReadPicture(Value, R.Picture, R.PictureWidth, R.PictureHeight);
+        else if (Key == "frame")
+            ReadFrame(Value, R);
         else if (Key == "screen")
             ReadPicture(Value, R.Screen, R.ScreenWidth, R.ScreenHeight);
         else if (Key == "target")

@@ -20,6 +20,7 @@
 //     seconds: 0.412
 //     window: Project Options
 //     picture: 2-locked-option-7.png 334 290
+//     frame: 12 180 160 17
 //     target: Application->ProjectOptions[TProjectOptionsForm]->RuntimePackagesCheck[TCheckBox]
 //     marked: Application->ProjectOptions[TProjectOptionsForm]->RuntimePackagesCheck[TCheckBox]
 //     node: 0 - ProjectOptions[TProjectOptionsForm]
@@ -69,6 +70,12 @@ struct TArtefactRecord {
     AnsiString Picture; // its file's name in the same folder; empty when none was kept
     int PictureWidth = 0;
     int PictureHeight = 0;
+    // Where the marked component is in the picture, in its pixels (FrameWidth 0:
+    // not in it, or no picture).
+    int FrameLeft = 0;
+    int FrameTop = 0;
+    int FrameWidth = 0;
+    int FrameHeight = 0;
     AnsiString Screen;  // the whole screen's picture, when there is a display
     int ScreenWidth = 0;
     int ScreenHeight = 0;
@@ -82,6 +89,9 @@ struct TArtefactRecord {
 // The part of a script's file name that its artefacts are named after: the name
 // without its folder and without ".txt", with any character but letters, digits,
 // '-', '_' and '.' as '_': "examples/suite/2-locked-option.txt" -> "2-locked-option".
+// A name longer than kMaxArtefactStem is cut to it, its last 9 characters "~" and
+// a hash of the whole name, so that every artefact's name fits in a file name.
+constexpr size_t kMaxArtefactStem = 200;
 AnsiString ArtefactStem(const AnsiString& ScriptFile);
 
 // "2-locked-option-7", or "2-locked-option-7-before" for --trace all: the same in

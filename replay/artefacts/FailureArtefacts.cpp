@@ -1,11 +1,14 @@
 #include "FailureArtefacts.h"
 
+#include "AnyControl.h"
 #include "CommandActs.h"
 #include "Controls.h"
 #include "Forms.h"
+#include "Menus.h"
 #include "PngWriter.h"
 #include "Quorvel_nav.h"
 #include "Quorvel_nav_explain.h"
+#include "WindowPicture.h"
 #include "ScriptFile.h"
 #include "TypInfo.h"
 
@@ -14,28 +17,20 @@
 
 namespace {
 
-bool IsShownTopLevel(HWND W)
+// Where C shows in the picture of Window (its frame included), in the picture's
+// pixels: false when C has no window of its own there, is hidden, or is outside it.
+bool PlaceInPicture(TComponent* C, HWND Window, RECT& Place)
 {
-    return W && IsWindow(W) && IsWindowVisible(W) && GetAncestor(W, GA_ROOT) == W;
-}
-
-BOOL CALLBACK FirstShown(HWND W, LPARAM Result)
-{
-    // EnumThreadWindows goes from the top of the z-order down.
-    if (IsWindowVisible(W) && IsWindowEnabled(W)) {
-        *reinterpret_cast<HWND*>(Result) = W;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The window that shows C: its own, or that of the nearest parent with one.
-HWND WindowOf(TComponent* C)
-{
-    for (auto* Control = dynamic_cast<TControl*>(C); Control; Control = Control->GetParent())
-        if (Control->HandleAllocated())
-            return GetAncestor(Control->GetHandle(), GA_ROOT);
-    return nullptr;
+    auto* Control = dynamic_cast<TControl*>(C);
+    if (!Control || !Control->HandleAllocated())
+        return false;
+    const HWND Own = Control->GetHandle();
+    RECT Frame, Its;
+    if (GetAncestor(Own, GA_ROOT) != Window || !IsWindowVisible(Own) || !GetWindowRect(Window, &Frame) ||
+        !GetWindowRect(Own, &Its) || !IntersectRect(&Place, &Frame, &Its))
+        return false;
+    OffsetRect(&Place, -Frame.left, -Frame.top);
+    return true;
 }
 
 AnsiString Caption(HWND W)
@@ -51,81 +46,6 @@ AnsiString Bounded(const AnsiString& Value, size_t Most)
     if (Value.size() <= Most)
         return Value;
     return Value.substr(0, Most) + "... (" + IntToStr(static_cast<int64_t>(Value.size())) + " characters)";
-}
-
-struct TDib {
-    HDC Memory = nullptr;
-    HBITMAP Bitmap = nullptr;
-    HGDIOBJ Old = nullptr;
-    unsigned char* Bits = nullptr;
-    size_t Stride = 0;
-
-    bool Make(HDC Like, int Width, int Height)
-    {
-        BITMAPINFO Info = {};
-        Info.bmiHeader.biSize = sizeof Info.bmiHeader;
-        Info.bmiHeader.biWidth = Width;
-        Info.bmiHeader.biHeight = -Height; // rows from the top, as PNG has them
-        Info.bmiHeader.biPlanes = 1;
-        Info.bmiHeader.biBitCount = 24;
-        Info.bmiHeader.biCompression = BI_RGB;
-        void* P = nullptr;
-        Bitmap = CreateDIBSection(Like, &Info, DIB_RGB_COLORS, &P, nullptr, 0);
-        Memory = Bitmap ? CreateCompatibleDC(Like) : nullptr;
-        if (!Memory)
-            return false;
-        Old = SelectObject(Memory, Bitmap);
-        Bits = static_cast<unsigned char*>(P);
-        Stride = (static_cast<size_t>(Width) * 3 + 3) & ~static_cast<size_t>(3);
-        return true;
-    }
-    // The DIB's BGR rows as tight RGB rows.
-    void CopyRgb(int Width, int Height, std::vector<unsigned char>& Rgb) const
-    {
-        GdiFlush();
-        const size_t Row = static_cast<size_t>(Width) * 3;
-        Rgb.resize(Row * static_cast<size_t>(Height));
-        for (int Y = 0; Y < Height; ++Y) {
-            const unsigned char* From = Bits + Stride * static_cast<size_t>(Y);
-            unsigned char* To = Rgb.data() + Row * static_cast<size_t>(Y);
-            for (size_t X = 0; X < Row; X += 3) {
-                To[X] = From[X + 2];
-                To[X + 1] = From[X + 1];
-                To[X + 2] = From[X];
-            }
-        }
-    }
-    ~TDib()
-    {
-        if (Memory) {
-            SelectObject(Memory, Old);
-            DeleteDC(Memory);
-        }
-        if (Bitmap)
-            DeleteObject(Bitmap);
-    }
-};
-
-// The pixels of the screen's Area; false when the screen cannot be read.
-bool PictureOfScreen(const RECT& Area, std::vector<unsigned char>& Rgb)
-{
-    const int Width = Area.right - Area.left, Height = Area.bottom - Area.top;
-    if (Width <= 0 || Height <= 0)
-        return false;
-    HDC Screen = GetDC(nullptr);
-    if (!Screen)
-        return false;
-    bool Ok = false;
-    {
-        TDib Dib;
-        if (Dib.Make(Screen, Width, Height) &&
-            BitBlt(Dib.Memory, 0, 0, Width, Height, Screen, Area.left, Area.top, SRCCOPY | CAPTUREBLT)) {
-            Dib.CopyRgb(Width, Height, Rgb);
-            Ok = true;
-        }
-    }
-    ReleaseDC(nullptr, Screen);
-    return Ok;
 }
 
 bool OneColour(const std::vector<unsigned char>& Rgb)
@@ -179,7 +99,14 @@ void AddProperties(TComponent* C, size_t ValueChars, TArtefactRecord& R)
         TArtefactProperty P;
         P.Name = Props[static_cast<size_t>(I)]->Name;
         try {
-            P.Value = Bounded(GetStrProp(C, Props[static_cast<size_t>(I)]), ValueChars);
+            const PPropInfo Prop = Props[static_cast<size_t>(I)];
+            // A menu item's ShortCut as the class library writes it ("Ctrl+O"), as the inspector shows it.
+            if (Prop->Name == "ShortCut" && Prop->Kind == tkInteger && dynamic_cast<TMenuItem*>(C)) {
+                const AnsiString Text = ShortCutToText(static_cast<TShortCut>(GetOrdProp(C, Prop)));
+                P.Value = Text.empty() ? AnsiString("(none)") : Text;
+            } else {
+                P.Value = Bounded(GetStrProp(C, Prop), ValueChars);
+            }
         } catch (const Exception& E) {
             P.Value = "(cannot be read: " + E.Message() + ")";
         } catch (...) {
@@ -187,6 +114,10 @@ void AddProperties(TComponent* C, size_t ValueChars, TArtefactRecord& R)
         }
         R.Properties.push_back(P);
     }
+    // A list's items, a memo's lines round the caret, a tree's nodes: what the
+    // line most likely looked for.
+    for (const TContentRow& Row : ContentsOf(C))
+        R.Properties.push_back({Row.Name, Bounded(Row.Value, ValueChars)});
 }
 
 void AddTree(TComponent* C, int Depth, TComponent* Marked, const AnsiString& Label, size_t Most,
@@ -243,23 +174,6 @@ void ExpectedAndActual(const TScriptLine& L, size_t ValueChars, TArtefactRecord&
     R.Actual = Bounded(Shown(Now.Text, Now.State), ValueChars);
 }
 
-} // namespace
-
-bool MakeFolders(const AnsiString& Folder)
-{
-    for (size_t I = 1; I <= Folder.size(); ++I) {
-        if (I < Folder.size() && Folder[I] != '\\' && Folder[I] != '/')
-            continue;
-        const AnsiString Part = Folder.substr(0, I);
-        if (Part.size() == 2 && Part[1] == ':')
-            continue;
-        CreateDirectoryA(Part.c_str(), nullptr);
-    }
-    const DWORD A = GetFileAttributesA(Folder.c_str());
-    return A != INVALID_FILE_ATTRIBUTES && (A & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-namespace {
 
 // "STEM-<digits>[-before|-screen].(png|record)", the names this script's artefacts have.
 bool IsArtefactOf(const AnsiString& Stem, const AnsiString& Name)
@@ -311,49 +225,6 @@ void ListKept(const AnsiString& Name)
 ULONGLONG ArtefactMilliseconds()
 {
     return static_cast<ULONGLONG>(InterlockedCompareExchange64(&gArtefactMilliseconds, 0, 0));
-}
-
-HWND ArtefactWindow(TComponent* Near)
-{
-    // The active window may be another one (the code editor while a dialog's own
-    // window is still coming up): the target's form decides. A form that a modal
-    // window disables (the dialog its line opened) gives way to that window, the
-    // topmost enabled one of the thread.
-    HWND Own = WindowOf(Near);
-    for (TComponent* C = Near; C && !IsShownTopLevel(Own); C = C->GetOwner())
-        if (auto* Form = dynamic_cast<TCustomForm*>(C))
-            Own = Form->HandleAllocated() ? Form->GetHandle() : nullptr;
-    if (IsShownTopLevel(Own) && IsWindowEnabled(Own))
-        return Own;
-    HWND First = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FirstShown, reinterpret_cast<LPARAM>(&First));
-    return First ? First : IsShownTopLevel(Own) ? Own : nullptr;
-}
-
-bool PictureOfWindow(HWND Window, int& Width, int& Height, std::vector<unsigned char>& Rgb)
-{
-    RECT Frame;
-    if (!Window || !GetWindowRect(Window, &Frame))
-        return false;
-    Width = Frame.right - Frame.left;
-    Height = Frame.bottom - Frame.top;
-    if (Width <= 0 || Height <= 0)
-        return false;
-    // A line that fails inside a modal loop may come before the dialog's first paint.
-    RedrawWindow(Window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    HDC Dc = GetWindowDC(Window);
-    if (!Dc)
-        return false;
-    bool Ok = false;
-    {
-        TDib Dib;
-        if (Dib.Make(Dc, Width, Height) && BitBlt(Dib.Memory, 0, 0, Width, Height, Dc, 0, 0, SRCCOPY)) {
-            Dib.CopyRgb(Width, Height, Rgb);
-            Ok = true;
-        }
-    }
-    ReleaseDC(Window, Dc);
-    return Ok;
 }
 
 TFailureArtefacts::TFailureArtefacts(TArtefactSettings Settings, ULONGLONG StartTicks)
@@ -511,6 +382,13 @@ bool TFailureArtefacts::Keep(const TScriptLine& Line, const AnsiString& Kind, co
                 R.Picture = Name + ".png";
                 R.PictureWidth = Width;
                 R.PictureHeight = Height;
+                RECT Place;
+                if (PlaceInPicture(Marked, Window, Place)) {
+                    R.FrameLeft = Place.left >> Halvings;
+                    R.FrameTop = Place.top >> Halvings;
+                    R.FrameWidth = std::max(1, static_cast<int>((Place.right - Place.left) >> Halvings));
+                    R.FrameHeight = std::max(1, static_cast<int>((Place.bottom - Place.top) >> Halvings));
+                }
                 if (Halvings)
                     R.Notes.push_back("the picture is shrunk to 1/" + IntToStr(1 << Halvings) +
                                       " of its width and height to fit in the bound of a line");

@@ -30,16 +30,15 @@
 // calls Capture with its line and reason.
 #pragma once
 
+#include "ArtefactFiles.h"
 #include "ArtefactRecord.h"
 #include "Classes.h"
 #include "ScriptLine.h"
+#include "WindowPicture.h"
 
 #include <windows.h>
 
 #include <vector>
-
-constexpr const wchar_t* kArtefactIndexVariable = L"QUORVEL_ARTEFACT_INDEX";
-constexpr const wchar_t* kSharedDisplayVariable = L"QUORVEL_SHARED_DISPLAY";
 
 struct TArtefactSettings {
     AnsiString Folder;       // where the files go; created when missing
@@ -87,19 +86,3 @@ private:
 // limit for the script's IDE leave this time out (the index of a suite's IDE
 // carries it, as a row "#spent MS").
 ULONGLONG ArtefactMilliseconds();
-
-// The top-level window a line's artefacts picture: the form that holds Near (the
-// line's resolved target) when it shows and is enabled, never whichever window
-// happens to be active; else (no target, or its form disabled by the modal window
-// its line opened) this thread's topmost visible enabled top-level window; null
-// when there is none.
-HWND ArtefactWindow(TComponent* Near);
-
-// The pixels of Window (frame included) as drawn in its own device context, after
-// redrawing it: Width x Height, rows from the top, RGB. False when it has no size
-// or GDI refuses.
-bool PictureOfWindow(HWND Window, int& Width, int& Height, std::vector<unsigned char>& Rgb);
-
-// Makes Folder and the folders above it that are missing; false when it is not a
-// folder afterwards.
-bool MakeFolders(const AnsiString& Folder);

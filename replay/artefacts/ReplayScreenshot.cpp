@@ -1,8 +1,11 @@
 #include "ReplayScreenshot.h"
 
+#include "FailureArtefacts.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -78,6 +81,38 @@ bool WriteBmp(const AnsiString& FileName, const BITMAPINFOHEADER& Header, const 
     return Ok;
 }
 
+// Without a screen to copy (Wine's null display driver), a window's picture is
+// drawn from its own device context, as a failing line's picture is.
+bool SaveWindowPicture(const AnsiString& FileName, HWND Window, AnsiString& Error)
+{
+    int Width = 0, Height = 0;
+    std::vector<unsigned char> Rgb;
+    if (!PictureOfWindow(Window, Width, Height, Rgb)) {
+        Error = "cannot copy the screen, nor draw the window's picture";
+        return false;
+    }
+    BITMAPINFOHEADER Header = {};
+    Header.biSize = sizeof Header;
+    Header.biWidth = Width;
+    Header.biHeight = Height;
+    Header.biPlanes = 1;
+    Header.biBitCount = 24;
+    Header.biCompression = BI_RGB;
+    const size_t Stride = (static_cast<size_t>(Width) * 3 + 3) & ~static_cast<size_t>(3);
+    Header.biSizeImage = static_cast<DWORD>(Stride * static_cast<size_t>(Height));
+    std::vector<unsigned char> Bits(Header.biSizeImage, 0);
+    for (int Y = 0; Y < Height; ++Y) {
+        const unsigned char* From = Rgb.data() + static_cast<size_t>(Y) * Width * 3;
+        unsigned char* To = Bits.data() + static_cast<size_t>(Height - 1 - Y) * Stride;
+        for (int X = 0; X < Width; ++X) {
+            To[X * 3] = From[X * 3 + 2];
+            To[X * 3 + 1] = From[X * 3 + 1];
+            To[X * 3 + 2] = From[X * 3];
+        }
+    }
+    return WriteBmp(FileName, Header, Bits.data(), Header.biSizeImage, Error);
+}
+
 } // namespace
 
 bool SaveScreenshot(const AnsiString& Folder, const AnsiString& Name, HWND Window, AnsiString& Error)
@@ -130,10 +165,12 @@ bool SaveScreenshot(const AnsiString& Folder, const AnsiString& Name, HWND Windo
         DeleteDC(Memory);
     }
     ReleaseDC(nullptr, Screen);
-    if (!Ok)
-        Error = "cannot copy the screen";
-    else
+    if (Ok)
         Ok = WriteBmp(FileIn(Folder, Name), Header, Bits, Header.biSizeImage, Error);
+    else if (Window)
+        Ok = SaveWindowPicture(FileIn(Folder, Name), Window, Error);
+    else
+        Error = "cannot copy the screen here (no display: name a window, // screenshot NAME PATH)";
     if (Picture)
         DeleteObject(Picture);
     return Ok;

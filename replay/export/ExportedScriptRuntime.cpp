@@ -2,6 +2,8 @@
 
 #include "CommandActs.h"
 #include "ModalWatch.h"
+#include "Settle.h"
+#include "WaitBudget.h"
 
 namespace {
 
@@ -81,6 +83,31 @@ TNoDialogExpected::~TNoDialogExpected()
         KillTimer(nullptr, FState->Timer);
     Innermost = FState->Outer;
     delete FState;
+}
+
+bool SettleThen(TDeferredMethod Step, int Line)
+{
+    if (!Step.Code || !Step.Data)
+        return false;
+    // Each wait is its own, so that scripts of several modules never share one;
+    // it goes once its step has been called.
+    auto* Wait = new TIdeWait;
+    const bool Now = Wait->Wait(kDefaultWaitMs, nullptr, [Wait, Step, Line](const TWaitOutcome& O) {
+        if (!O.Settled)
+            KeepScriptFailure("line " + IntToStr(Line) + ": the IDE had not settled " + SecondsText(O.TotalMs) +
+                              " after the line (a modal loop it ended did not return)");
+        try {
+            (Step.Data->*Step.Code)(nullptr);
+        } catch (...) {
+            // The step catches what its lines raise; nothing may leave a window procedure.
+        }
+        delete Wait;
+    });
+    if (Now) {
+        delete Wait;
+        (Step.Data->*Step.Code)(nullptr);
+    }
+    return true;
 }
 
 void ScriptStopped(int Line, const AnsiString& Why)

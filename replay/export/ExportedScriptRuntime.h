@@ -14,6 +14,7 @@
 #pragma once
 
 #include "CommandFunctions.h"
+#include "Quorvel_nav.h"
 
 // Made around a click that is not marked *async*: when the click opens a dialog
 // (or a message box) that waits for input for a second, as the replay notices it
@@ -42,6 +43,17 @@ void CommandFailed(int Line, const char* ScriptLine);
 // The getter of line Line has read: when its path names no control of its kind
 // (what a getter's empty answer cannot tell), keeps the failure as CommandFailed.
 void CommandRead(int Line, const char* ScriptLine);
+
+// Runs Step once the IDE has settled after the click of line Line (every form it
+// ended is no longer modal, what was posted before has been handled; Settle.h), from
+// a later message loop, or at once when nothing needs waiting for: the exported
+// script's steps after a plain click inside a dialog go on this way, as the replay
+// waits before each line. Never through the deferred call. When the IDE has not
+// settled within kDefaultWaitMs (WaitBudget.h) the step runs anyway and the failure
+// is kept:
+//   line 8: the IDE had not settled 3.00 s after the line (a modal loop it ended did not return)
+// True: the step runs, now or later.
+bool SettleThen(TDeferredMethod Step, int Line);
 
 // A compiled script could not go on after its line Line.
 void ScriptStopped(int Line, const AnsiString& Why);

@@ -9,10 +9,16 @@ bool EndsWith(const AnsiString& S, const AnsiString& Suffix)
     return S.size() >= Suffix.size() && S.compare(S.size() - Suffix.size(), Suffix.size(), Suffix) == 0;
 }
 
+// A comment never joins the next line: the compiler takes a backslash (or the
+// trigraph ??/) before the line end as a continuation, white space between them
+// included (a form feed, a vertical tab), so such a comment ends in '.'.
 AnsiString ExportComment(const AnsiString& Text)
 {
     AnsiString R = "//" + Text;
-    if (EndsWith(R, "\\") || EndsWith(R, "?\?/"))
+    AnsiString Bare = R;
+    while (!Bare.empty() && Bare.back() != '\0' && std::strchr(" \t\f\v\r", Bare.back()))
+        Bare.pop_back();
+    if (EndsWith(Bare, "\\") || EndsWith(Bare, "?\?/"))
         R += '.';
     return R;
 }
@@ -69,10 +75,28 @@ AnsiString BodyLine(const TScriptLine& L, const AnsiString& Indent)
     return Indent + JudgedStatement(L, *Row, Number) + "\n";
 }
 
+bool IsPlainClick(const TScriptLine& L)
+{
+    const TCommandRow* Row = FindCommandRow(L.Command);
+    return !L.Async && Row && Row->Role == crClick;
+}
+
 bool IsAsyncClick(const TScriptLine& L)
 {
     const TCommandRow* Row = FindCommandRow(L.Command);
     return L.Async && Row && Row->Role == crClick;
+}
+
+// A plain click after the first asynchronous one: it runs inside a dialog's loop.
+bool SettlesAfterAClick(const std::vector<TScriptLine>& Lines)
+{
+    bool InLoop = false;
+    for (const TScriptLine& L : Lines) {
+        if (InLoop && IsPlainClick(L))
+            return true;
+        InLoop = InLoop || IsAsyncClick(L);
+    }
+    return false;
 }
 
 // The rows whose statements assign to a variable of the body, each once, in the
@@ -185,14 +209,34 @@ AnsiString StepsBody(const std::vector<TScriptLine>& Lines, const std::vector<co
          "            if (--Running == 0 && Done)\n"
          "                delete this;\n"
          "        }\n"
-         "\n"
-         "        void Step0(void*)\n";
+         "\n";
+    if (SettlesAfterAClick(Lines))
+        R += "        // Runs Step once the IDE has settled after the click before it (the loop\n"
+             "        // of a dialog it closed has returned), as the replay waits before a line.\n"
+             "        void Settle(void (TScriptSteps::*Step)(void*), int Line)\n"
+             "        {\n"
+             "            if (!SettleThen(MakeDeferredMethod(this, Step), Line))\n"
+             "                Done = true;\n"
+             "        }\n"
+             "\n";
+    R += "        void Step0(void*)\n";
     R += kStepOpen;
     size_t Step = 0;
     bool First = true;
     for (const TScriptLine& L : Lines) {
         if (!IsAsyncClick(L)) {
             R += StepLine(L, In);
+            // Inside a dialog's loop, a plain click may close it (its OK): the
+            // lines after it run from a step of their own, once that loop has
+            // returned, never nested inside it.
+            if (!First && IsPlainClick(L)) {
+                ++Step;
+                R += In + "Settle(&TScriptSteps::" + StepName(Step) + ", Line);\n";
+                R += kStepClose;
+                R += "\n"
+                     "        void " + StepName(Step) + "(void*)\n";
+                R += kStepOpen;
+            }
             continue;
         }
         const AnsiString Number = IntToStr(L.Number);

@@ -50,6 +50,24 @@ bool RaisedRow(const std::vector<AnsiString>& Rows, TCaseVerdict& V)
     return false;
 }
 
+// A replay that stopped at an error after a line had failed is headed by that
+// first failure, its cause more often than not (a misspelt path on line 3, then
+// the dialog it left open at the end), the error after it.
+void FirstCause(const std::vector<AnsiString>& Rows, TCaseVerdict& V)
+{
+    for (const AnsiString& Row : Rows) {
+        TLineRow L;
+        const bool Line = ReadLineRow(Row, L);
+        if ((Line && L.Kind == rkError) || IsReplayRow(Row))
+            return;  // the error came first
+        if (Line && L.Kind == rkFailed) {
+            V.Message = "line " + IntToStr(L.Number) + ": " + L.Rest + " (then " + V.Message + ")";
+            V.Details = Row + "\n" + V.Details;
+            return;
+        }
+    }
+}
+
 const char* NotRunType(TCaseState State)
 {
     switch (State) {
@@ -62,6 +80,17 @@ const char* NotRunType(TCaseState State)
     }
 }
 
+// The crash row of an IDE that crashed (CrashReport.h), or nothing.
+AnsiString CrashRow(const TSuiteCase& Case)
+{
+    if (Case.ExitCode != rcCrashed)
+        return AnsiString();
+    for (const AnsiString& Row : RowsOf(Case.Err))
+        if (Row.compare(0, sizeof kCrashedRow - 1, kCrashedRow) == 0)
+            return Row;
+    return kCrashedRow;
+}
+
 AnsiString Both(const TSuiteCase& Case)
 {
     return Case.Err + Case.Out;
@@ -69,7 +98,7 @@ AnsiString Both(const TSuiteCase& Case)
 
 } // namespace
 
-TCaseVerdict JudgeCase(const TSuiteCase& Case)
+TCaseVerdict JudgeAttempt(const TSuiteCase& Case)
 {
     TCaseVerdict V;
     switch (Case.State) {
@@ -96,7 +125,13 @@ TCaseVerdict JudgeCase(const TSuiteCase& Case)
     TReplayTally Tally;
     const bool Summary = LastSummary(Rows, Tally);
     V.Kind = ckError;
-    if (Case.ExitCode == rcScriptError) {
+    const AnsiString Crash = CrashRow(Case);
+    if (!Crash.empty()) {
+        // Whatever the rows say before it: an IDE that crashed did not end well.
+        V.Type = "crashed";
+        V.Message = Crash + (Summary ? " (after its summary)" : " (before its summary)");
+        V.Details = Both(Case);
+    } else if (Case.ExitCode == rcScriptError) {
         V.Type = "script error";
         const std::vector<AnsiString> Err = RowsOf(Case.Err);
         V.Message = !Err.empty() ? Err[0] : FirstOtherRow(Rows);
@@ -118,6 +153,7 @@ TCaseVerdict JudgeCase(const TSuiteCase& Case)
         V.Details = Both(Case);
     } else if (Collect(Rows, rkError, V) || RaisedRow(Rows, V)) {
         V.Type = "error";
+        FirstCause(Rows, V);
     } else if (Case.ExitCode == rcOk && Tally.Failed == 0 && Tally.Error == 0 && Tally.NotRun == 0) {
         V.Kind = ckPassed;
     } else if (Case.ExitCode == rcFailed && Tally.Failed > 0 && Tally.Error == 0 && Collect(Rows, rkFailed, V)) {
@@ -136,13 +172,66 @@ TCaseVerdict JudgeCase(const TSuiteCase& Case)
     return V;
 }
 
+const char* CaseKindWord(TCaseKind Kind)
+{
+    switch (Kind) {
+    case ckPassed: return "passed";
+    case ckFailed: return "failed";
+    case ckError: return "error";
+    case ckSkipped: return "skipped";
+    case ckFlaky: return "flaky";
+    }
+    return "error";
+}
+
+std::vector<const TSuiteCase*> AttemptsOf(const TSuiteCase& Case)
+{
+    std::vector<const TSuiteCase*> All = {&Case};
+    for (const TSuiteCase& R : Case.Reruns)
+        All.push_back(&R);
+    return All;
+}
+
+TCaseVerdict JudgeCase(const TSuiteCase& Case)
+{
+    TCaseVerdict First = JudgeAttempt(Case);
+    if (Case.Reruns.empty())
+        return First;
+    const std::vector<const TSuiteCase*> All = AttemptsOf(Case);
+    int Passed = 0;
+    TCaseVerdict Bad;   // the first attempt that failed or ended in an error
+    bool AnyBad = false;
+    for (const TSuiteCase* A : All) {
+        const TCaseVerdict V = A == &Case ? First : JudgeAttempt(*A);
+        Passed += V.Kind == ckPassed;
+        if (!AnyBad && (V.Kind == ckFailed || V.Kind == ckError)) {
+            Bad = V;
+            AnyBad = true;
+        }
+    }
+    const AnsiString Of = " of " + IntToStr(static_cast<int64_t>(All.size()));
+    if (Passed && AnyBad) {
+        TCaseVerdict V = Bad;
+        V.Kind = ckFlaky;
+        V.Type = "flaky";
+        V.Message = Bad.Message + " (passed on " + IntToStr(Passed) + Of + " attempts)";
+        return V;
+    }
+    if (AnyBad) {
+        Bad.Message += " (on every attempt, " + IntToStr(static_cast<int64_t>(All.size())) + ")";
+        return Bad;
+    }
+    return First;
+}
+
 namespace {
 
-int Severity(const TCaseVerdict& V)
+int Severity(const TCaseVerdict& V, bool FailOnFlaky)
 {
     switch (V.Kind) {
     case ckPassed:
     case ckSkipped: return rcOk;
+    case ckFlaky: return FailOnFlaky ? rcFailed : rcOk;
     case ckFailed: return rcFailed;
     case ckError: break;
     }
@@ -151,13 +240,13 @@ int Severity(const TCaseVerdict& V)
 
 } // namespace
 
-int SuiteExitCode(const std::vector<TSuiteCase>& Cases)
+int SuiteExitCode(const std::vector<TSuiteCase>& Cases, bool FailOnFlaky)
 {
     int Code = rcOk;
     bool AnyRan = false;
     for (const TSuiteCase& C : Cases) {
         const TCaseVerdict V = JudgeCase(C);
-        Code = std::max(Code, Severity(V));
+        Code = std::max(Code, Severity(V, FailOnFlaky));
         AnyRan = AnyRan || V.Kind != ckSkipped;
     }
     return AnyRan ? Code : std::max(Code, static_cast<int>(rcFailed));
@@ -165,13 +254,40 @@ int SuiteExitCode(const std::vector<TSuiteCase>& Cases)
 
 AnsiString SuiteSummaryRow(const std::vector<TSuiteCase>& Cases)
 {
-    int Count[4] = {0, 0, 0, 0};
+    int Count[kCaseKinds] = {};
     for (const TSuiteCase& C : Cases)
         ++Count[JudgeCase(C).Kind];
     const int N = static_cast<int>(Cases.size());
     return "suite: " + IntToStr(N) + (N == 1 ? " script, " : " scripts, ") + IntToStr(Count[ckPassed]) +
-           " passed, " + IntToStr(Count[ckFailed]) + " failed, " + IntToStr(Count[ckError]) +
+           " passed, " + (Count[ckFlaky] ? IntToStr(Count[ckFlaky]) + " flaky, " : AnsiString()) +
+           IntToStr(Count[ckFailed]) + " failed, " + IntToStr(Count[ckError]) +
            (Count[ckError] == 1 ? " error, " : " errors, ") + IntToStr(Count[ckSkipped]) + " skipped";
+}
+
+namespace {
+
+// Rows as printed: each ended by its line end, the last one too.
+AnsiString Ended(const AnsiString& Rows)
+{
+    return Rows.empty() || Rows.back() == '\n' ? Rows : Rows + "\n";
+}
+
+} // namespace
+
+AnsiString PrintedCase(const TSuiteCase& Case)
+{
+    AnsiString Text = "== " + Case.Name + "\n" + Ended(Case.Out);
+    if (Case.Reruns.empty())
+        return Text;
+    AnsiString Each;
+    int N = 1;
+    for (const TSuiteCase* A : AttemptsOf(Case)) {
+        if (A != &Case)
+            Text += "== " + Case.Name + ", attempt " + IntToStr(N) + "\n" + Ended(A->Out);
+        Each += (N > 1 ? ", attempt " : "attempt ") + IntToStr(N) + " " + CaseKindWord(JudgeAttempt(*A).Kind);
+        ++N;
+    }
+    return Text + "== " + Case.Name + ": " + CaseKindWord(JudgeCase(Case).Kind) + " (" + Each + ")\n";
 }
 
 AnsiString ScriptHash(const AnsiString& Text)

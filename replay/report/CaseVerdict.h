@@ -6,6 +6,8 @@
 // (ReplayRunner.h): every replay ends with its summary row, so an IDE that ended
 // without one did not finish, whatever its exit code says (Wine answers 0 for a
 // process ended by a signal).
+//   exit code 6 (rcCrashed)        error "crashed", with the crash row, before
+//                                  or after the summary
 //   no summary row                 error "ended": ended before its summary
 //   2                              error "script error" (unreadable, bad lines)
 //   3                              error "timed out"
@@ -22,11 +24,17 @@
 // text of the script is an error "stale report", and one of a script the suite
 // does not have an error "not in the suite".
 //
-// The run's exit code is the highest of its cases' codes: 0 passed or skipped,
-// 1 failed or an error, 2 a script error, 3 a time-out; and at least 1 when no
-// script ran at all.
+// A script run more than once (--retries, --repeat-each) is one case of several
+// attempts, each judged as above: flaky when one attempt passed and another
+// failed or ended in an error; else the first attempt's verdict, and a case that
+// failed on every attempt is headed by its first failure.
+//
+// The run's exit code is the highest of its cases' codes: 0 passed, flaky or
+// skipped, 1 failed or an error (and flaky with --fail-on-flaky), 2 a script
+// error, 3 a time-out; and at least 1 when no script ran at all.
 #pragma once
 
+#include "LineTimes.h"
 #include "ReplayRows.h"
 #include "System.h"
 
@@ -62,6 +70,13 @@ struct TSuiteCase {
     // ScriptHash of the text the case ran, so that a merge can tell the report of
     // an older text of the script from this one's; empty when it did not read.
     AnsiString ScriptHash;
+    // Its tags (ScriptSelection.h), lower case.
+    std::vector<AnsiString> Tags;
+    // Each command line's own time (LineTimes.h).
+    std::vector<TLineTime> LineTimes;
+    // The attempts after this one, in the order they ran (--retries,
+    // --repeat-each), each with its own state, code, rows and attachments.
+    std::vector<TSuiteCase> Reruns;
 };
 
 enum TCaseKind {
@@ -69,7 +84,12 @@ enum TCaseKind {
     ckFailed,
     ckError,
     ckSkipped,
+    ckFlaky,        // one attempt passed, another failed or ended in an error
 };
+constexpr int kCaseKinds = 5;
+
+// "passed", "failed", "error", "skipped", "flaky".
+const char* CaseKindWord(TCaseKind Kind);
 
 struct TCaseVerdict {
     TCaseKind Kind = ckPassed;
@@ -82,13 +102,26 @@ struct TCaseVerdict {
     AnsiString Details;
 };
 
+// The verdict of the case, all its attempts together.
 TCaseVerdict JudgeCase(const TSuiteCase& Case);
+// The verdict of one attempt alone (its Reruns aside).
+TCaseVerdict JudgeAttempt(const TSuiteCase& Attempt);
+
+// The attempts of a case in the order they ran: the case itself, then its Reruns.
+std::vector<const TSuiteCase*> AttemptsOf(const TSuiteCase& Case);
 
 // The exit code of a run of these cases (above).
-int SuiteExitCode(const std::vector<TSuiteCase>& Cases);
+int SuiteExitCode(const std::vector<TSuiteCase>& Cases, bool FailOnFlaky = false);
 
-// The run's last row: "suite: 3 scripts, 2 passed, 1 failed, 0 errors, 0 skipped".
+// The run's last row: "suite: 3 scripts, 2 passed, 1 failed, 0 errors, 0 skipped",
+// with ", K flaky" after the passed when any case is.
 AnsiString SuiteSummaryRow(const std::vector<TSuiteCase>& Cases);
+
+// What a run prints of a case on standard output: "== NAME" and the rows of its
+// first attempt, then for each further attempt "== NAME, attempt K" and its rows,
+// and after more than one attempt the case's verdict, "== NAME: flaky (attempt 1
+// failed, attempt 2 passed)".
+AnsiString PrintedCase(const TSuiteCase& Case);
 
 struct TSuiteReport {
     AnsiString Name = "replay";

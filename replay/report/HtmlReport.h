@@ -8,9 +8,17 @@
 // no other file, up to kMaxEmbeddedBytes in all; past that they are linked by
 // their file names beside the page. Every text from the IDE or a script is
 // escaped for HTML, so a caption or an edit that holds "<script>" shows as text.
-// A small inline script writes each picture's natural width into its element
-// (data-natural-width) once the page has loaded, so that a test in a browser
-// can see that the pictures decoded. Portable.
+// Each row shows its line's own time (LineTimes.h); a script run more than once
+// shows each attempt with its own rows and artefacts; a record that no row names
+// comes after the rows, so that every artefact kept is on the page. A failing
+// line's whole row is marked, and the component its record marks is framed in
+// its picture. Above the sections, filters that need no server: a box
+// per verdict (passed, failed, error, flaky, skipped), the tags of the sections,
+// and a search over the scripts' names and their rows (case aside; matching rows
+// are marked). A small inline script does the filtering, and writes each
+// picture's natural width into its element (data-natural-width) once the page
+// has loaded, so that a test in a browser can see that the pictures decoded.
+// Portable.
 //
 // One script and a suite give the same page (a run of one script is a suite of one).
 #pragma once
@@ -34,6 +42,8 @@ struct TCaseArtefacts {
     std::vector<TArtefactRecord> Records;
     std::vector<AnsiString> RecordFiles; // each record's file, by the same index
     AnsiString Subfolder;
+    // The artefacts of the case's later attempts, by the index of TSuiteCase::Reruns.
+    std::vector<TCaseArtefacts> Reruns;
     const TArtefactRecord* Find(int Line, bool Before) const;
     // A file of the case as named from ArtefactFolder: "markup-2/markup-5.png".
     AnsiString FromFolder(const AnsiString& Name) const;

@@ -22,12 +22,13 @@ AnsiString JUnitXml(const TSuiteReport& Report, const TTextConversion& ToUtf8);
 
 // The text of each case that has ended, kept between the reports of one run, so
 // that a report rewritten as the suite goes renders each case once, not at every
-// rewrite. A case is known by its name and what it ended with; a case that has
-// not ended is rendered anew each time.
+// rewrite. A case is known by its name, and its text by its place and what each of
+// its attempts ended with; a case that has not ended is rendered anew each time. Its entry
+// holds its <testcase> (reruns' elements too) and its properties of the suite's.
 class TJUnitCaseCache {
 public:
     struct TEntry {
-        AnsiString Key, Xml;
+        AnsiString Key, Xml, Properties;
         TCaseKind Kind = ckPassed;
     };
     std::map<AnsiString, TEntry> Cases;

@@ -90,7 +90,30 @@ void Press(HWND Box, int Id)
     PostMessageA(Box, WM_COMMAND, MAKEWPARAM(Id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(Box, Id)));
 }
 
+BOOL CALLBACK HashChild(HWND Child, LPARAM Parameter)
+{
+    auto& H = *reinterpret_cast<unsigned long long*>(Parameter);
+    char Text[256] = "";
+    GetWindowTextA(Child, Text, sizeof Text);
+    const auto Mix = [&H](unsigned long long V) { H = (H ^ V) * 1099511628211ull; };
+    for (const char* C = Text; *C; ++C)
+        Mix(static_cast<unsigned char>(*C));
+    Mix((IsWindowVisible(Child) ? 2u : 0u) | (IsWindowEnabled(Child) ? 1u : 0u));
+    Mix(reinterpret_cast<uintptr_t>(Child));
+    return TRUE;
+}
+
 } // namespace
+
+unsigned long long DialogFingerprint(HWND Dialog)
+{
+    unsigned long long H = 14695981039346656037ull;
+    if (!Dialog || !IsWindow(Dialog))
+        return H;
+    HashChild(Dialog, reinterpret_cast<LPARAM>(&H));
+    EnumChildWindows(Dialog, HashChild, reinterpret_cast<LPARAM>(&H));
+    return H;
+}
 
 TModalWatch::TModalWatch()
 {
@@ -109,6 +132,7 @@ TModalWatch::~TModalWatch()
 
 void TModalWatch::Reset()
 {
+    FFingerprint = DialogFingerprint(WaitingDialog());
     FLastTick = FIdleSince = GetTickCount64();
     FSamples.assign(1, TSample{FLastTick, ThreadCpuMs()});
 }
@@ -117,7 +141,12 @@ bool TModalWatch::Tick()
 {
     const ULONGLONG Now = GetTickCount64();
     const TSample Sample{Now, ThreadCpuMs()};
-    if (LastActivity > FLastTick) {
+    // A dialog whose texts, controls or their states change is at work (a
+    // compile's progress on timers), though it takes nothing but timers.
+    const unsigned long long Fingerprint = DialogFingerprint(WaitingDialog());
+    const bool Changed = Fingerprint != FFingerprint;
+    FFingerprint = Fingerprint;
+    if (LastActivity > FLastTick || Changed) {
         // A message of input or of work: the waiting, if any, starts afresh.
         FLastTick = FIdleSince = Now;
         FSamples.assign(1, Sample);

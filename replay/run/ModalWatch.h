@@ -10,7 +10,10 @@
 // (a share that a thread at work keeps even on a machine loaded many times over,
 // and that a waiting one stays far below): a dialog that is busy
 // (a progress window working towards closing itself, a handler pumping messages
-// while it computes) is not waiting, and is left alone.
+// while it computes) is not waiting, and is left alone. Nor is a dialog whose
+// texts, controls or their shown and enabled states changed since the last tick
+// (a compile's "Compiling" dialog that counts its units on a timer and takes
+// nothing but timers).
 //
 // Win32, one UI thread; the owner calls Tick from a timer of its own every
 // kModalWatchTickMs and Reset when another line starts.
@@ -45,8 +48,13 @@ private:
     };
     ULONGLONG FIdleSince = 0; // since when no message but paint and timers came
     ULONGLONG FLastTick = 0;
+    unsigned long long FFingerprint = 0; // the waiting dialog's texts and states at the last tick
     std::deque<TSample> FSamples; // the thread's processor time, over the last second
 };
+
+// A number that changes when Dialog's caption, its controls, their texts, or
+// whether they are shown and enabled change.
+unsigned long long DialogFingerprint(HWND Dialog);
 
 // The window the thread's innermost modal loop waits on: the active (or else the
 // enabled) modal form or Win32 dialog (a message box) of the thread; null for a

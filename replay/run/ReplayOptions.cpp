@@ -9,7 +9,8 @@ const std::vector<TReplayOption>& ReplayOptions()
          "then replay the script FILE, print a row per line and a\n"
          "summary row, and exit with 0 all ok, 1 something failed,\n"
          "2 script error or usage, 3 timed out, 4 a --package or\n"
-         "--expert missing (nothing run); messages on standard error.\n"
+         "--expert missing (nothing run), 6 the IDE crashed; messages\n"
+         "on standard error.\n"
          "Given several times, or a folder (its *.txt files): a suite,\n"
          "each script replayed in a fresh IDE of its own, its rows after\n"
          "a row '== FILE', then a suite row; the exit code is the highest\n"
@@ -19,6 +20,12 @@ const std::vector<TReplayOption>& ReplayOptions()
          "checked before each line and in every modal loop (whose\n"
          "dialogs it then cancels); an IDE that stops pumping\n"
          "messages is ended 10 seconds later"},
+        {"--wait", "SECONDS", "--replay", osChild, false,
+         "each line's budget (default 3) for the IDE to settle after\n"
+         "the line before and for the line's target to be there,\n"
+         "shown and enabled, or its check to hold; a comment line\n"
+         "\"// wait SECONDS\" sets it for the lines after it; 0 for\n"
+         "suites of checks meant to fail at once"},
         {"--screenshots", "DIR", "--replay", osSuite, false,
          "save the pictures that the script's comments\n"
          "\"// screenshot NAME [PATH]\" ask for in DIR, as NAME.bmp"},
@@ -46,7 +53,39 @@ const std::vector<TReplayOption>& ReplayOptions()
         {"--shard", "I/N", "--replay", osSuite, false,
          "run only the I-th of N parts of the suite, split by a\n"
          "stable hash of each script's name in its folder (the same\n"
-         "split on every machine); merge with --merge-junit"},
+         "split on every machine), or by --durations; env/N takes I\n"
+         "from QUORVEL_SHARD_INDEX (1 to N), JOB_COMPLETION_INDEX (0\n"
+         "to N-1) or CI_NODE_INDEX (1 to N); merge with --merge-junit"},
+        {"--durations", "FILE", "--shard", osSuite, false,
+         "split the shards by the times of an earlier run's JUnit\n"
+         "report FILE: the longest scripts first, each onto the shard\n"
+         "with the least time so far; a script with no time there\n"
+         "goes by its name's hash"},
+        {"--retries", "N", "--replay", osSuite, false,
+         "run a script that failed or ended in an error again, in a\n"
+         "fresh IDE, up to N times; one that then passes is flaky:\n"
+         "its own verdict, which fails the run only with\n"
+         "--fail-on-flaky; every attempt's rows and artefacts are kept"},
+        {"--repeat-each", "N", "--replay", osSuite, false,
+         "run every script N times, each in a fresh IDE, to find the\n"
+         "flaky ones: a script that passes on some and not on others\n"
+         "is flaky"},
+        {"--fail-on-flaky", "", "--replay", osSuite, false,
+         "a flaky script makes the exit code 1"},
+        {"--last-failed", "", "--replay", osSuite, false,
+         "run only the scripts that failed, ended in an error or were\n"
+         "flaky in the last run, as its --junit file (or, without\n"
+         "one, DIR/results.xml of its --report DIR) says"},
+        {"--tag", "TAG", "--replay", osSuite, true,
+         "run only the scripts with one of these tags (given again:\n"
+         "any of them), from lines \"// tags: smoke, options\" among\n"
+         "a script's leading comments"},
+        {"--exclude-tag", "TAG", "--replay", osSuite, true,
+         "leave out the scripts with this tag (given again: any of them)"},
+        {"--grep", "PATTERN", "--replay", osSuite, true,
+         "run only the scripts whose name in their folder a match of\n"
+         "the regular expression PATTERN is found in (given again: any\n"
+         "of them); a selection that chooses no script is exit code 2"},
         {"--queue", "DIR", "--replay", osSuite, false,
          "run only the scripts this suite takes first from the queue\n"
          "in DIR, which other suites of the same --replay share (one\n"

@@ -32,8 +32,14 @@ AnsiString BoundedRow(const AnsiString& Row)
 
 AnsiString LineRow(int Number, TRowKind Kind, const AnsiString& Line, const AnsiString& Tail)
 {
-    return BoundedRow(IntToStr(Number) + ": " + RowKindWord(Kind) + ": " + EscapeControls(Line) +
-                      (Kind == rkError ? ": " : "") + Tail);
+    // A reason after a line's own ";" follows a blank: "...,true); expected ...",
+    // never ";:". After "*async*" it follows ": ".
+    const AnsiString Shown = EscapeControls(Line);
+    const bool EndsStatement = !Shown.empty() && Shown.back() == ';';
+    AnsiString Rest = Kind == rkError ? ": " + Tail : Tail;
+    if (EndsStatement && Rest.compare(0, 2, ": ") == 0)
+        Rest.erase(0, 1);
+    return BoundedRow(IntToStr(Number) + ": " + RowKindWord(Kind) + ": " + Shown + Rest);
 }
 
 AnsiString ReplayRow(const AnsiString& Message)

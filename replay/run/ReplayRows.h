@@ -6,6 +6,8 @@
 //   N: ok: LINE [=> VALUE]     LINE as it stands, its control characters escaped
 //   N: failed: LINE[: WHY][ // REASON]
 //   N: error: LINE: MESSAGE
+//                              after a LINE ending in ";" the colon is left out:
+//                              "N: failed: CheckEditText("P","V"); expected ..."
 //   replay: MESSAGE            what went wrong outside a line's own row
 //   script error: LINE N: ...  a script that does not read (nothing runs)
 //   summary: run R, ok O, failed F, error E, not run N
@@ -24,7 +26,12 @@ enum TReplayExitCode {
     rcFailed = 1,
     rcScriptError = 2,
     rcTimedOut = 3,
+    // 4 and 5 are the IDE's (a package missing, no display).
+    rcCrashed = 6, // the IDE crashed (CrashReport.h), its row on standard error
 };
+
+// The start of the row a crashed IDE leaves on standard error.
+constexpr char kCrashedRow[] = "replay: the IDE crashed";
 
 // What a replay did with its command lines, for its summary row. Run is Ok +
 // Failed + Error; NotRun the command lines it never reached.
@@ -46,7 +53,8 @@ constexpr size_t kMaxRowBytes = 64u << 10;
 
 // ---- writing ---------------------------------------------------------------
 
-// "N: ok: LINE" + Tail, or "N: failed: ..."; "N: error: LINE: " + Tail for rkError.
+// "N: ok: LINE" + Tail, or "N: failed: ..."; "N: error: LINE: " + Tail for rkError;
+// a Tail's leading ": " (and rkError's) is a blank after a LINE ending in ";".
 AnsiString LineRow(int Number, TRowKind Kind, const AnsiString& Line, const AnsiString& Tail);
 // "replay: " + Message.
 AnsiString ReplayRow(const AnsiString& Message);

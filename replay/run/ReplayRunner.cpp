@@ -52,13 +52,10 @@ private:
 
 TReplayRunner::TReplayRunner(std::vector<TScriptLine> Lines, TReplayTarget& Target)
     : FLines(std::move(Lines)), FTarget(Target), FState(FLines.size(), lsNotRun), FRows(FLines.size()),
-      FGoneOnInDialog(FLines.size(), false)
+      FGoneOnInDialog(FLines.size(), false), FLateError(FLines.size(), false)
 {
 }
 
-namespace {
-constexpr size_t kNoLine = static_cast<size_t>(-1);
-}
 
 int TReplayRunner::ExitCode() const
 {
@@ -74,10 +71,10 @@ TReplayTally TReplayRunner::Tally() const
 {
     TReplayTally T;
     for (size_t I = 0; I < FLines.size(); ++I) {
-        if (!IsCommand(FLines[I]))
+        if (!IsCommand(FLines[I]) && FState[I] != lsFailed)
             continue;
         switch (FState[I]) {
-        case lsOk: ++T.Ok; break;
+        case lsOk: ++(FLateError[I] ? T.Error : T.Ok); break;
         case lsFailed: ++T.Failed; break;
         case lsError: ++T.Error; break;
         default: ++T.NotRun; break;
@@ -116,6 +113,7 @@ void TReplayRunner::DialogLeftOpen(const AnsiString& What)
                                           IntToStr(L.Number) + " opened it); nothing closes it");
     FTarget.Output(ReplayRow(Reason));
     FTarget.LineFailed(L, true, Reason);
+    FLateError[FRunning.back()] = true;
     Stop(rcFailed);
 }
 
@@ -127,6 +125,17 @@ char TReplayRunner::LineState(size_t Index) const
     case lsError: return 'e';
     default: return 0;
     }
+}
+
+void TReplayRunner::CommentFailed(const TScriptLine& Line, const AnsiString& Reason)
+{
+    for (size_t I = 0; I < FLines.size(); ++I)
+        if (FLines[I].Number == Line.Number && FLines[I].Command == scComment && FState[I] == lsNotRun) {
+            FState[I] = lsFailed;
+            FRows[I] = LineRow(Line.Number, rkFailed, Line.Text, " // " + MessageText(Reason));
+            FTarget.Output(FRows[I]);
+            return;
+        }
 }
 
 void TReplayRunner::Start()
@@ -153,11 +162,19 @@ void TReplayRunner::RunFrom(size_t Index)
             return;
         }
         const bool Pass = FPassAt == Index;
-        FPassAt = kNoLine;
+        FPassAt = kNoRunnerLine;
         if (!Pass && FTarget.HoldBefore(Index)) {
             HoldAt(Index, hkBefore);
             return;
         }
+        if (FReadyAt != Index) {
+            const unsigned Generation = FGeneration;
+            if (!FTarget.ReadyFor(L, [this, Index, Generation] { GoOnReady(Index, Generation); })) {
+                FWaitingAt = Index;
+                return;
+            }
+        }
+        FReadyAt = kNoRunnerLine;
         FLastStarted = Index;
         FTarget.BeforeLine(L);
         if (L.Async) {
@@ -180,6 +197,17 @@ void TReplayRunner::RunFrom(size_t Index)
     CheckEnded();
 }
 
+void TReplayRunner::GoOnReady(size_t Index, unsigned Generation)
+{
+    // A hold, a stop or an edit since the wait began has taken the replay over.
+    if (Generation != FGeneration || FStopped || FEnded || FHold != hkNone || Index != FWaitingAt)
+        return;
+    FWaitingAt = kNoRunnerLine;
+    FReadyAt = Index;
+    FPassAt = Index;
+    RunFrom(Index);
+}
+
 TReplayRunner::TLineEnd TReplayRunner::RunLine(size_t Index)
 {
     // A copy: the held line may be edited while its command still runs.
@@ -193,7 +221,7 @@ TReplayRunner::TLineEnd TReplayRunner::RunLine(size_t Index)
         Ok = Act(L, Result);
     } catch (...) {
         if (FInDialogLine == Index) {
-            FInDialogLine = kNoLine;
+            FInDialogLine = kNoRunnerLine;
             FHold = hkNone;
         }
         ReportError(Index, CurrentExceptionText());
@@ -206,12 +234,13 @@ TReplayRunner::TLineEnd TReplayRunner::RunLine(size_t Index)
     if (FInDialogLine == Index) {
         // The dialog nobody handled has closed: the hold goes on at this line, with
         // the IDE as the line left it, unless the person asked for more.
-        FInDialogLine = kNoLine;
+        FInDialogLine = kNoRunnerLine;
         const TOnReturn Then = FOnReturn;
         FOnReturn = orHold;
         switch (Then) {
         case orRetry:
             FState[Index] = lsNotRun;
+            FLateError[Index] = false;
             return leAgain;
         case orSkip: return leNext;
         default: HoldAt(Index, hkFailed); return leLeave;
@@ -221,6 +250,13 @@ TReplayRunner::TLineEnd TReplayRunner::RunLine(size_t Index)
         // Its row came while it ran, and the lines after it ran inside its loop.
         CheckEnded();
         return leLeave;
+    }
+    if (!Ok && FindCommandRow(L.Command) && FindCommandRow(L.Command)->Role == crCheck) {
+        const unsigned Generation = FGeneration;
+        if (FTarget.RetryCheck(L, [this, Index, Generation] { GoOnReady(Index, Generation); })) {
+            FWaitingAt = Index;
+            return leLeave;
+        }
     }
     Report(Index, Ok, Result);
     if (!Ok && FTarget.HoldOnFailure()) {
@@ -314,145 +350,15 @@ void TReplayRunner::Resume(size_t Index)
     RunFrom(Index + 1);
 }
 
-bool TReplayRunner::HoldAt(size_t Index, THoldKind Kind)
-{
-    FHold = Kind;
-    FHeldLine = Index;
-    FHeldRow = FRows[Index];
-    if (Kind == hkInDialog)
-        FInDialogLine = Index;
-    ++FGeneration;
-    FTarget.Holding(Index);
-    return true;
-}
-
-bool TReplayRunner::Go(std::function<void()> Step)
-{
-    const THoldKind Was = FHold;
-    FHold = hkNone;
-    const unsigned Generation = ++FGeneration;
-    const bool Posted = FTarget.PostResume([this, Generation, Step] {
-        if (Generation == FGeneration && !FStopped && FHold == hkNone)
-            Step();
-    });
-    if (!Posted) {
-        // Nothing will run it: the replay holds where it was.
-        FHold = Was;
-        FTarget.Holding(FHeldLine);
-    }
-    return Posted;
-}
-
-bool TReplayRunner::Continue()
-{
-    if (FHold == hkNone || FEnded)
-        return false;
-    const size_t K = FHeldLine;
-    switch (FHold) {
-    case hkBefore:
-        FPassAt = K;
-        return Go([this, K] { RunFrom(K); });
-    case hkInDialog:
-        // The rest runs inside the dialog's loop, as after an *async* click.
-        FGoneOnInDialog[K] = true;
-        FInDialogLine = kNoLine;
-        [[fallthrough]];
-    default: return Go([this, K] { RunFrom(K + 1); });
-    }
-}
-
-bool TReplayRunner::Retry()
-{
-    if (FHold == hkNone || FEnded)
-        return false;
-    const size_t K = FHeldLine;
-    if (FHold == hkInDialog) {
-        FOnReturn = orRetry;
-        FHold = hkNone;
-        FTarget.CloseUnhandledDialog();
-        return true;
-    }
-    FState[K] = lsNotRun;
-    FPassAt = K;
-    return Go([this, K] { RunFrom(K); });
-}
-
-bool TReplayRunner::Skip()
-{
-    if (FHold == hkNone || FEnded)
-        return false;
-    const size_t K = FHeldLine;
-    if (FHold == hkInDialog) {
-        FOnReturn = orSkip;
-        FHold = hkNone;
-        FTarget.CloseUnhandledDialog();
-        return true;
-    }
-    return Go([this, K] { RunFrom(K + 1); });
-}
-
-bool TReplayRunner::EditLine(size_t Index, const AnsiString& Text, AnsiString& Reason)
-{
-    if (Index >= FLines.size()) {
-        Reason = "there is no such line";
-        return false;
-    }
-    const bool Held = FHold != hkNone && Index == FHeldLine;
-    const bool Running = std::find(FRunning.begin(), FRunning.end(), Index) != FRunning.end();
-    if (!Held && (Running || FState[Index] != lsNotRun)) {
-        Reason = "only the line the replay holds at, or one it has not run, can change";
-        return false;
-    }
-    TScriptLine Parsed;
-    if (!ParseOneLine(Text, Parsed, Reason))
-        return false;
-    Parsed.Number = FLines[Index].Number;
-    FLines[Index] = Parsed;
-    return true;
-}
-
-bool TReplayRunner::InsertLine(size_t Index, const TScriptLine& Line, AnsiString& Reason)
-{
-    if (Index > FLines.size()) {
-        Reason = "there is no such line";
-        return false;
-    }
-    for (size_t I = Index; I < FLines.size(); ++I)
-        if (FState[I] != lsNotRun || std::find(FRunning.begin(), FRunning.end(), I) != FRunning.end()) {
-            Reason = "the replay has run past that place";
-            return false;
-        }
-    TScriptLine L = Line;
-    L.Number = Index < FLines.size() ? FLines[Index].Number
-                                     : (FLines.empty() ? 1 : FLines.back().Number + 1);
-    for (size_t I = Index; I < FLines.size(); ++I)
-        ++FLines[I].Number;
-    FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(Index), L);
-    FState.insert(FState.begin() + static_cast<std::ptrdiff_t>(Index), lsNotRun);
-    FRows.insert(FRows.begin() + static_cast<std::ptrdiff_t>(Index), AnsiString());
-    FGoneOnInDialog.insert(FGoneOnInDialog.begin() + static_cast<std::ptrdiff_t>(Index), false);
-    if (FHold != hkNone && FHeldLine >= Index)
-        ++FHeldLine;
-    if (FPassAt != kNoLine && FPassAt >= Index)
-        ++FPassAt;
-    return true;
-}
-
-void TReplayRunner::StopHere()
-{
-    if (FEnded || FStopped)
-        return;
-    FHold = hkNone;
-    ++FGeneration;
-    Stop(rcFailed);
-}
-
 void TReplayRunner::Report(size_t Index, bool Ok, const AnsiString& Tail)
 {
     const TScriptLine& L = FLines[Index];
     FState[Index] = Ok ? lsOk : lsFailed;
     AnsiString Row = LineRow(L.Number, Ok ? rkOk : rkFailed, L.Text, Tail);
+    const AnsiString Note = MessageText(FTarget.WaitNote(L));
     if (Ok) {
+        if (!Note.empty())
+            Row = BoundedRow(Row + " // " + Note);
         FRows[Index] = Row;
         FTarget.Output(Row);
         return;
@@ -461,11 +367,15 @@ void TReplayRunner::Report(size_t Index, bool Ok, const AnsiString& Tail)
     const AnsiString Why = FTarget.FailureReason(L);
     if (!Why.empty())
         Row = BoundedRow(Row + " // " + MessageText(Why));
+    if (!Note.empty())
+        Row = BoundedRow(Row + (Why.empty() ? " // " : "; ") + Note);
     FRows[Index] = Row;
     FTarget.Output(Row);
     AnsiString Reason = Tail.compare(0, 2, ": ") == 0 ? Tail.substr(2) : Tail;
     if (!Why.empty())
         Reason += (Reason.empty() ? "" : "; ") + MessageText(Why);
+    if (!Note.empty())
+        Reason += (Reason.empty() ? "" : "; ") + Note;
     FTarget.LineFailed(L, false, Reason);
 }
 
@@ -490,6 +400,7 @@ void TReplayRunner::ReportError(size_t Index, const AnsiString& Message)
         // The line has its row: the rows of the lines after it are out already.
         FTarget.Output(ReplayRow("line " + IntToStr(L.Number) +
                                  " raised after the lines after it had started: " + MessageText(Message)));
+        FLateError[Index] = true;
     }
     Stop(rcFailed);
 }
@@ -516,6 +427,7 @@ void TReplayRunner::TimedOut(int Seconds)
         } else {
             FTarget.Output(ReplayRow(After + ": the modal loop that line " + IntToStr(L.Number) +
                                      " started did not end"));
+            FLateError[Stuck] = true;
         }
     }
     Stop(rcTimedOut);

@@ -93,6 +93,20 @@ public:
     // a picture of every step (--trace all). Must not raise.
     virtual void BeforeLine(const TScriptLine& Line) {}
 
+    // Before each command line, once the holds were asked and before BeforeLine:
+    // true when it may run now. Otherwise the target calls Go once, later, from a
+    // message loop, when the IDE has settled after the line before and the line's
+    // target is ready, or when the line's budget ran out (Settle.h); the runner
+    // leaves until then. Must not raise.
+    virtual bool ReadyFor(const TScriptLine& Line, std::function<void()> Go) { return true; }
+    // A check whose verdict did not hold: true when the target runs it again,
+    // calling Go once, later, from a message loop (within the line's budget); the
+    // line has no row until then, and the runner leaves. Must not raise.
+    virtual bool RetryCheck(const TScriptLine& Line, std::function<void()> Go) { return false; }
+    // What the row of Line, just run, says of its wait (without " // "): empty
+    // when it did not wait.
+    virtual AnsiString WaitNote(const TScriptLine& Line) { return AnsiString(); }
+
     // A line whose row says failed or error, as soon as that row is out: still
     // inside the modal loop the line ran in, so that the IDE shows what made it
     // fail (FailureArtefacts.h). Reason is what the row says after the line. Also,
@@ -143,6 +157,11 @@ public:
 
     // Runs from the first line, as far as the script goes without a message loop.
     void Start();
+    // A comment that asked for something the target could not do (a picture that
+    // cannot be kept): its row is "N: failed: // ... // REASON", counted as a
+    // failed line, so that the replay does not pass. Called by the target from
+    // Comment.
+    void CommentFailed(const TScriptLine& Line, const AnsiString& Reason);
     // The watchdog: reports the line that is stuck and stops with exit code 3.
     void TimedOut(int Seconds);
 
@@ -199,6 +218,7 @@ public:
 
 private:
     void RunFrom(size_t Index);
+    void GoOnReady(size_t Index, unsigned Generation);
     void RunAsyncClick(size_t Index);
     void Resume(size_t Index);
     enum TLineEnd { leNext, leLeave, leAgain };
@@ -221,11 +241,20 @@ private:
     THoldKind FHold = hkNone;
     size_t FHeldLine = 0;
     AnsiString FHeldRow;
-    size_t FPassAt = static_cast<size_t>(-1); // the line a resume runs without holding
+    // No line: where a hold, a resume or a wait is at none.
+    static constexpr size_t kNoRunnerLine = static_cast<size_t>(-1);
+    size_t FPassAt = kNoRunnerLine; // the line a resume runs without holding
+    size_t FReadyAt = static_cast<size_t>(-1); // the line the target found ready
+    size_t FWaitingAt = static_cast<size_t>(-1); // the line whose go the runner waits for
     enum TOnReturn { orHold, orRetry, orSkip };
     TOnReturn FOnReturn = orHold; // what an hkInDialog hold does once its click returns
     size_t FInDialogLine = static_cast<size_t>(-1); // the line whose click an hkInDialog hold is in
     std::vector<bool> FGoneOnInDialog; // lines whose dialog the person let the script go on in
+    // Lines whose row was out when they made the replay stop (a dialog they
+    // opened left open, a raise after the lines after them, a loop of theirs past
+    // the time-out): the summary counts each as an error, not as ok, so that it
+    // agrees with the exit code.
+    std::vector<bool> FLateError;
     unsigned FGeneration = 0;     // counts resumes, so that a stale one does nothing
     size_t FLastStarted = 0;
     bool FStarted = false;

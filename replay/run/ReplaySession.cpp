@@ -1,12 +1,14 @@
 #include "ReplaySession.h"
 
 #include "Forms.h"
+#include "LineTimes.h"
 #include "Quorvel_nav.h"
 #include "Quorvel_nav_explain.h"
 #include "ModalWatch.h"
 #include "ReplayScreenshot.h"
 #include "ReplayTree.h"
 #include "CommandActs.h"
+#include "TargetWait.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -114,6 +116,11 @@ public:
 
     // The replay's time so far, less what keeping artefacts took (the session's).
     std::function<ULONGLONG()> OnElapsed;
+    // Each line's wait (TargetWait.h), the session's; set before the replay starts.
+    TLineWait* LineWait = nullptr;
+    // When each command line started (its number, seconds of OnElapsed), for the
+    // lines' own times a suite asks for (LineTimes.h).
+    std::vector<std::pair<int, double>> LineStarts;
     // The dialog of the line an interactive replay holds in, closed by Retry and Skip.
     void HoldDialog(HWND Dialog) { FUnhandled = Dialog; }
 
@@ -162,9 +169,18 @@ public:
 
     bool Click(const TCommandRow& Row, const TScriptLine& Line) override
     {
+        // A control never shown, enabled or in front within the line's budget: a
+        // person could not act on it, and the line does not either.
+        if (LineWait && LineWait->Refuses())
+            return false;
         return Checked(ClickCommand(Row, Line, FLastClick));
     }
-    bool Set(const TCommandRow& Row, const TScriptLine& Line) override { return Checked(SetCommand(Row, Line)); }
+    bool Set(const TCommandRow& Row, const TScriptLine& Line) override
+    {
+        if (LineWait && LineWait->Refuses())
+            return false;
+        return Checked(SetCommand(Row, Line));
+    }
     bool Read(const TCommandRow& Row, const TScriptLine& Line, TControlValue& Value) override
     {
         return Checked(ReadCommand(Row, Line, Value));
@@ -177,6 +193,9 @@ public:
         // Asked right after the line's own act, so a click's outcome is that line's.
         const TActOutcome Outcome = FLastClick;
         FLastClick = TActOutcome();
+        // Not acted on: the row's wait note says which condition never held.
+        if (LineWait && LineWait->Refuses())
+            return AnsiString();
         return CommandFailureReason(*Row, L, Row->Role == crClick ? &Outcome : nullptr);
     }
     bool PostDeferred(std::function<void()> Call) override
@@ -223,6 +242,8 @@ public:
 
     void BeforeLine(const TScriptLine& Line) override
     {
+        if (OnElapsed)
+            LineStarts.push_back({Line.Number, OnElapsed() / 1000.0});
         TFailureArtefacts* Artefacts = FSession.Artefacts();
         if (Artefacts && Artefacts->EveryLine())
             Artefacts->CaptureBefore(Line);
@@ -233,8 +254,20 @@ public:
             Artefacts->Capture(Line, Error ? "error" : "failed", Reason);
     }
 
+    bool ReadyFor(const TScriptLine& Line, std::function<void()> Go) override
+    {
+        return !LineWait || LineWait->ReadyFor(Line, std::move(Go));
+    }
+    AnsiString WaitNote(const TScriptLine& Line) override { return LineWait ? LineWait->NoteFor(Line) : AnsiString(); }
+    bool RetryCheck(const TScriptLine& Line, std::function<void()> Go) override
+    {
+        return LineWait && LineWait->RetryCheck(Line, std::move(Go));
+    }
+
     void Comment(const TScriptLine& Line) override
     {
+        if (LineWait && LineWait->Comment(Line))
+            return;
         AnsiString TreePath;
         if (ParseTreeComment(Line.Path, TreePath)) {
             Tree(Line.Number, TreePath);
@@ -261,8 +294,10 @@ public:
         } catch (...) {
             Error = "unknown exception";
         }
+        // A picture asked for and not kept fails the replay: a run that was
+        // to show something must not pass without it.
         if (!Error.empty())
-            StderrRow("replay: line " + IntToStr(Line.Number) + ": no picture " + Name + ": " + Error);
+            FSession.Runner().CommentFailed(Line, "no picture " + Name + ": " + Error);
     }
 
 private:
@@ -334,6 +369,7 @@ TReplaySession::TReplaySession(std::vector<TScriptLine> Lines, int TimeoutSecond
 
 TReplaySession::~TReplaySession()
 {
+    FLineWait.reset();
     if (FWindow) {
         KillTimer(FWindow, kWatchdogTimer);
         KillTimer(FWindow, kModalTimer);
@@ -383,6 +419,10 @@ bool TReplaySession::Start()
     if (!ArtefactSettings.Folder.empty())
         FArtefacts = std::make_unique<TFailureArtefacts>(ArtefactSettings, FStartTicks);
     SetTimer(FWindow, kWatchdogTimer, static_cast<UINT>(FTimeoutSeconds) * 1000u, nullptr);
+    FLineWait = std::make_unique<TLineWait>(WaitMs, Interactive ? 0 : FTimeoutSeconds, [this] { return Elapsed(); });
+    FLineWait->OnWaiting = OnWaiting;
+    FLineWait->Off = !Waits;
+    FTarget->LineWait = FLineWait.get();
     FWatch = std::make_unique<TModalWatch>();
     SetTimer(FWindow, kModalTimer, kModalWatchTickMs, nullptr);
     if (FEndApplication) {
@@ -412,8 +452,27 @@ int TReplaySession::ExitCode() const
     return FRunner->ExitCode();
 }
 
+// The lines' own times to the file a suite named (kLineTimesVariable), if it did.
+void TReplaySession::WriteLineTimes() const
+{
+    wchar_t File[32768];
+    const DWORD N = GetEnvironmentVariableW(kLineTimesVariable, File, 32768);
+    if (N == 0 || N >= 32768)
+        return;
+    const AnsiString Text = ::WriteLineTimes(LineTimesOf(FTarget->LineStarts, Elapsed() / 1000.0)) + "\n";
+    HANDLE H = CreateFileW(File, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (H == INVALID_HANDLE_VALUE)
+        return;
+    DWORD Wrote = 0;
+    WriteFile(H, Text.data(), static_cast<DWORD>(Text.size()), &Wrote, nullptr);
+    CloseHandle(H);
+}
+
 void TReplaySession::Ended(int ExitCode, int StillRunning)
 {
+    if (FLineWait)
+        FLineWait->Cancel();
+    WriteLineTimes();
     if (FWindow) {
         KillTimer(FWindow, kWatchdogTimer);
         KillTimer(FWindow, kModalTimer);
@@ -512,6 +571,11 @@ LRESULT CALLBACK TReplaySession::WindowProc(HWND Handle, UINT Message, WPARAM wP
                          nullptr);
                 return 0;
             }
+            if (Session->FLineWait) {
+                const AnsiString Row = Session->FLineWait->TimedOut();
+                if (!Row.empty())
+                    Session->FTarget->Output("replay: " + Row);
+            }
             Session->FRunner->TimedOut(Session->FTimeoutSeconds);
             return 0;
         }
@@ -520,4 +584,9 @@ LRESULT CALLBACK TReplaySession::WindowProc(HWND Handle, UINT Message, WPARAM wP
         return 0;
     }
     return DefWindowProcA(Handle, Message, wParam, lParam);
+}
+
+AnsiString TReplaySession::Awaiting() const
+{
+    return FLineWait ? FLineWait->Awaiting() : AnsiString();
 }

@@ -24,6 +24,7 @@
 #include "ReplayOptions.h"
 #include "ScriptFile.h"
 #include "ReplayRunner.h"
+#include "TargetWait.h"
 
 #include <windows.h>
 
@@ -72,6 +73,19 @@ public:
     // is unless the IDE runs with --report, --junit or --trace DIR, keeps none.
     // Set before Start.
     TArtefactSettings ArtefactSettings;
+    // Each line's budget for settling and waiting for its target (--wait, Settle.h);
+    // a comment "// wait SECONDS" changes it for the lines after it. Set before Start.
+    unsigned WaitMs = kDefaultWaitMs;
+    // False: every line runs as soon as the replay reaches it, nothing settled or
+    // waited for; the floor that bench/wait_lines.cpp measures the waits against.
+    bool Waits = true;
+    // What the replay waits for now, for the debugger: "line 4 waits for ... to be
+    // enabled (1.20 s of its 3.00 s)"; empty when it does not wait.
+    AnsiString Awaiting() const;
+    // A line starts to wait (What: "line 4 waits for ... to be enabled (its budget
+    // 3.00 s)"), or its wait ended (What empty); for the debugger's status.
+    std::function<void(const AnsiString& What)> OnWaiting;
+
     // The artefacts of this replay once it has started with a folder, else null:
     // whoever meets a failure of a line outside the runner keeps its artefacts there.
     TFailureArtefacts* Artefacts() const { return FArtefacts.get(); }
@@ -81,11 +95,13 @@ private:
     void Ended(int ExitCode, int StillRunning);
     void EndModalLoops();
 
+
     void WatchModalLoop();
     bool PostResume(std::function<void()> Call);
 
     std::unique_ptr<TIdeTarget> FTarget;
     std::unique_ptr<TModalWatch> FWatch;
+    std::unique_ptr<TLineWait> FLineWait; // each line's wait (TargetWait.h)
     int FWatchedLine = -1; // the running command the watch counts for
     bool FWatchedAtEnd = false; // and whether every line had run then
     std::function<void()> FResume; // posted to the window, run from the next loop
@@ -95,6 +111,8 @@ private:
     // The replay's time so far, less what keeping artefacts took since it began.
     ULONGLONG Elapsed() const;
     ULONGLONG FArtefactTicksAtStart = 0;
+    // The lines' own times, for the suite that asked (LineTimes.h).
+    void WriteLineTimes() const;
     ULONGLONG FStartTicks = 0; // when Start set the watchdog
     bool FEndApplication;
     HWND FWindow = nullptr;

@@ -3,6 +3,10 @@
 #include "ReplayRunner.h"
 #include "ScriptExport.h"
 
+#ifdef _WIN32
+#include "TimedRead.h"
+#endif
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -77,7 +81,7 @@ bool ParseScriptText(const AnsiString& Text, std::vector<TScriptLine>& Lines, co
     return true;
 }
 
-bool ReadScriptFile(const AnsiString& FileName, AnsiString& Text, AnsiString& Reason)
+bool ReadScriptFile(const AnsiString& FileName, AnsiString& Text, AnsiString& Reason, int Seconds)
 {
     // A NUL in the name would cut it short: refuse it rather than open another file.
     if (FileName.empty() || FileName.find('\0') != AnsiString::npos) {
@@ -101,6 +105,35 @@ bool ReadScriptFile(const AnsiString& FileName, AnsiString& Text, AnsiString& Re
             return false;
         }
     }
+#ifdef _WIN32
+    // A pipe whose writer never writes must not outlive the --timeout.
+    HANDLE H = CreateFileA(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           0, nullptr);
+    if (H == INVALID_HANDLE_VALUE) {
+        const DWORD E = GetLastError();
+        Reason = E == ERROR_FILE_NOT_FOUND || E == ERROR_PATH_NOT_FOUND       ? "No such file or directory"
+                 : E == ERROR_ACCESS_DENIED || E == ERROR_SHARING_VIOLATION ? "Permission denied"
+                 : E == ERROR_FILENAME_EXCED_RANGE                          ? "its name is too long"
+                                                                            : "cannot open it (error " +
+                                                                                  IntToStr(static_cast<int>(E)) + ")";
+        return false;
+    }
+    AnsiString Whole;
+    const bool Read = ReadWithin(H, kMaxScriptBytes, ReadMilliseconds(Seconds), Whole, Reason);
+    CloseHandle(H);
+    if (!Read)
+        return false;
+    size_t At = 0;
+    return ReadScriptText(
+        [&Whole, &At](char* Buffer, size_t Size) -> long long {
+            const size_t N = std::min(Size, Whole.size() - At);
+            std::memcpy(Buffer, Whole.data() + At, N);
+            At += N;
+            return static_cast<long long>(N);
+        },
+        Text, Reason);
+#else
+    (void)Seconds;
     std::FILE* F = std::fopen(FileName.c_str(), "rb");
     if (!F) {
         Reason = std::strerror(errno);
@@ -114,12 +147,13 @@ bool ReadScriptFile(const AnsiString& FileName, AnsiString& Text, AnsiString& Re
         Text, Reason);
     std::fclose(F);
     return Ok;
+#endif
 }
 
-bool LoadScript(const AnsiString& FileName, std::vector<TScriptLine>& Lines, const TRowSink& Errors)
+bool LoadScript(const AnsiString& FileName, std::vector<TScriptLine>& Lines, const TRowSink& Errors, int Seconds)
 {
     AnsiString Text, Reason;
-    if (!ReadScriptFile(FileName, Text, Reason)) {
+    if (!ReadScriptFile(FileName, Text, Reason, Seconds)) {
         Errors(CannotReadRow(EscapeControls(FileName), Reason));
         return false;
     }
@@ -184,10 +218,30 @@ bool ParseScreenshotComment(const AnsiString& Comment, AnsiString& Name, AnsiStr
     return true;
 }
 
+namespace {
+
+int& StdoutError()
+{
+    static int Error = 0;
+    return Error;
+}
+
+} // namespace
+
 void WriteStd(std::FILE* Stream, const AnsiString& Text)
 {
-    std::fwrite(Text.data(), 1, Text.size(), Stream);
-    std::fflush(Stream);
+    errno = 0;
+    const bool Written = std::fwrite(Text.data(), 1, Text.size(), Stream) == Text.size();
+    if ((std::fflush(Stream) != 0 || !Written) && Stream == stdout && StdoutError() == 0)
+        StdoutError() = errno ? errno : ENOSPC;
+}
+
+bool StdoutLost(AnsiString& Reason)
+{
+    if (StdoutError() == 0)
+        return false;
+    Reason = std::strerror(StdoutError());
+    return true;
 }
 
 void StdoutRow(const AnsiString& Row)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CommandSet.h"
+#include "ReplayOptions.h"
 
 #include <cstdio>
 #include <functional>
@@ -35,19 +36,26 @@ bool ParseScriptText(const AnsiString& Text, std::vector<TScriptLine>& Lines, co
 // The whole file, byte for byte. False with a reason when it cannot be read, is a
 // folder, or holds more than kMaxScriptBytes (ScriptLine.h): a regular file by its
 // size before anything is read, a device or a pipe (an endless stream of zero
-// bytes) after one byte more than that.
-bool ReadScriptFile(const AnsiString& FileName, AnsiString& Text, AnsiString& Reason);
+// bytes) after one byte more than that. A pipe or a device that gives nothing
+// more for Seconds, and does not end, is given up (TimedRead.h).
+bool ReadScriptFile(const AnsiString& FileName, AnsiString& Text, AnsiString& Reason,
+                    int Seconds = kDefaultTimeoutSeconds);
 
 // Reads and checks a script file. False after writing to Errors one row naming the
 // file for an unreadable one ("replay: cannot read FILE: REASON"), or one row per
 // bad line ("script error: line N: REASON: TEXT").
-bool LoadScript(const AnsiString& FileName, std::vector<TScriptLine>& Lines, const TRowSink& Errors);
+bool LoadScript(const AnsiString& FileName, std::vector<TScriptLine>& Lines, const TRowSink& Errors,
+                int Seconds = kDefaultTimeoutSeconds);
 
 // Rows and text on the process's streams, through the C runtime and flushed at
 // once, so that they keep their place among the IDE's own output.
 void WriteStd(std::FILE* Stream, const AnsiString& Text);
 void StdoutRow(const AnsiString& Row);
 void StderrRow(const AnsiString& Row);
+// Whether a write to standard output has failed (a full disk, /dev/full, a
+// closed pipe) since the process started: its rows are lost, which a run must
+// not answer with a pass. True with the reason.
+bool StdoutLost(AnsiString& Reason);
 
 // --export-cpp FILE: the exported body to Out, in one piece; 0, or 2 when the file
 // cannot be read or has bad lines (reported to Errors, nothing to Out).

@@ -1,6 +1,7 @@
 #include "ScriptIsolation.h"
 
-#include "FailureArtefacts.h"
+#include "ArtefactFiles.h"
+#include "LineTimes.h"
 #include "WidePaths.h"
 
 #include <cstdio>
@@ -33,9 +34,13 @@ void RemoveKeyTree(HKEY Parent, const std::wstring& Name)
 bool MakeVolatileKey(const std::wstring& Path)
 {
     HKEY Key;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, Path.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                        &Key, nullptr) != ERROR_SUCCESS)
+    // The registry answers its error rather than setting the thread's last one.
+    if (const LSTATUS Status = RegCreateKeyExW(HKEY_CURRENT_USER, Path.c_str(), 0, nullptr, REG_OPTION_VOLATILE,
+                                               KEY_ALL_ACCESS, nullptr, &Key, nullptr);
+        Status != ERROR_SUCCESS) {
+        SetLastError(static_cast<DWORD>(Status));
         return false;
+    }
     RegCloseKey(Key);
     return true;
 }
@@ -76,12 +81,17 @@ bool MakePrivate(const std::wstring& RunFolder, size_t Index, TPrivate& Own, DWO
     Own.Temp = Own.Base + L"\\temp";
     Own.KeptIndex = LongForm(Own.Base + L"\\kept");
     Own.ScriptText = LongForm(Own.Base + L"\\script");
+    Own.LineTimes = LongForm(Own.Base + L"\\times");
     wchar_t Key[64];
     std::swprintf(Key, 64, L"%ls\\%lx-%u", kSuiteRegistryRoot, GetCurrentProcessId(), static_cast<unsigned>(Index + 1));
     Own.RegistryKey = Key;
-    const bool Made = !RunFolder.empty() && CreateDirectoryW(Own.Base.c_str(), nullptr) &&
-                      CreateDirectoryW(Own.Work.c_str(), nullptr) && CreateDirectoryW(Own.Temp.c_str(), nullptr) &&
-                      MakeVolatileKey(Own.RegistryKey);
+    if (RunFolder.empty()) {
+        // The suite's own folder in Temp could not be made.
+        Error = ERROR_PATH_NOT_FOUND;
+        return false;
+    }
+    const bool Made = CreateDirectoryW(Own.Base.c_str(), nullptr) && CreateDirectoryW(Own.Work.c_str(), nullptr) &&
+                      CreateDirectoryW(Own.Temp.c_str(), nullptr) && MakeVolatileKey(Own.RegistryKey);
     Error = Made ? 0 : GetLastError();
     return Made;
 }
@@ -108,6 +118,7 @@ std::vector<wchar_t> EnvironmentFor(const TPrivate& P)
                 _wcsicmp(Name.c_str(), kSuiteRegistryVariable) == 0 ||
                 _wcsicmp(Name.c_str(), kArtefactIndexVariable) == 0 ||
                 _wcsicmp(Name.c_str(), kSuiteScriptVariable) == 0 ||
+                _wcsicmp(Name.c_str(), kLineTimesVariable) == 0 ||
                 _wcsicmp(Name.c_str(), kSharedDisplayVariable) == 0)
                 continue;
             Block.insert(Block.end(), V.begin(), V.end());
@@ -124,6 +135,7 @@ std::vector<wchar_t> EnvironmentFor(const TPrivate& P)
                                   std::wstring(kSuiteRegistryVariable) + L"=" + P.RegistryKey,
                                   std::wstring(kArtefactIndexVariable) + L"=" + P.KeptIndex,
                                   std::wstring(kSuiteScriptVariable) + L"=" + P.ScriptText,
+                                  std::wstring(kLineTimesVariable) + L"=" + P.LineTimes,
                                   std::wstring(kSharedDisplayVariable) + L"=" + (Shared ? L"1" : L"0")}) {
         Block.insert(Block.end(), V.begin(), V.end());
         Block.push_back(L'\0');

@@ -26,6 +26,8 @@ struct TPrivate {
     std::wstring KeptIndex;
     // The script's text as the suite read it (kSuiteScriptVariable).
     std::wstring ScriptText;
+    // The file where it writes each command line's own time (LineTimes.h).
+    std::wstring LineTimes;
     // Other scripts run on the display beside this one (FailureArtefacts.h).
     bool SharedDisplay = false;
 };
@@ -45,8 +47,8 @@ bool SuiteScriptText(AnsiString& Text);
 // Removes what the script had of its own.
 void ReleasePrivate(TPrivate& Own);
 
-// This process's environment with TEMP, TMP, the registry key and the index of
-// Own.
+// This process's environment with TEMP, TMP, the registry key, the index and
+// the lines' times file of Own.
 std::vector<wchar_t> EnvironmentFor(const TPrivate& Own);
 
 // In a script's IDE started by a suite: HKEY_CURRENT_USER becomes the key the

@@ -1,6 +1,6 @@
 #include "SuiteReports.h"
 
-#include "FailureArtefacts.h"
+#include "ArtefactFiles.h"
 #include "ScriptFile.h"
 #include "WidePaths.h"
 
@@ -55,8 +55,18 @@ TSuiteReports::TSuiteReports(const TSuiteOptions& Options, bool Merge) : FOption
     if (!Options.Artefacts.ReportFolder.empty()) {
         TFile F;
         F.Path = Widened(ReportPageFile(Options.Artefacts.ReportFolder));
-        F.Reporter = HtmlPageReporter(Merge ? AnsiString() : Options.Artefacts.Folder, AnsiToUtf8);
+        // A merge's page reads the shards' records and pictures from where they are,
+        // named from the page's own folder.
+        F.Reporter = HtmlPageReporter(Merge ? Options.Artefacts.ReportFolder : Options.Artefacts.Folder, AnsiToUtf8);
         FFiles.push_back(std::move(F));
+        // Without a JUnit file of its own, the run keeps its results beside its
+        // page, for the next run's --last-failed.
+        if (Options.JUnitFile.empty()) {
+            TFile R;
+            R.Path = Widened(ResultsFileIn(Options.Artefacts.ReportFolder));
+            R.Reporter = JUnitReporter(AnsiToUtf8);
+            FFiles.push_back(std::move(R));
+        }
     }
 }
 

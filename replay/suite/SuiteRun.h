@@ -48,6 +48,7 @@
 #pragma once
 
 #include "CaseVerdict.h"
+#include "ScriptSelection.h"
 
 #include <string>
 #include <vector>
@@ -78,7 +79,26 @@ struct TSuiteOptions {
     // which other suites of the same scripts share (SuiteQueue.h); empty: all.
     std::wstring QueueFolder;
     TSuiteArtefacts Artefacts;
+    // A script that failed or ended in an error runs again, in a fresh IDE, up to
+    // Retries times; every script runs RepeatEach times first. A case that passed
+    // on one attempt and not on another is flaky, which fails the run only with
+    // FailOnFlaky. Script errors are not run again: their text does not change.
+    int Retries = 0;
+    int RepeatEach = 1;
+    bool FailOnFlaky = false;
+    // Which scripts run (ScriptSelection.h), and only those that failed, ended in
+    // an error or were flaky in the last run (LastRunFile) with LastFailed.
+    TScriptSelection Selection;
+    bool LastFailed = false;
+    // --shard by the times of an earlier run's JUnit file (ShardPlan.h).
+    std::wstring DurationsFile;
 };
+
+// Where a run keeps its results for the next one's --last-failed: its --junit
+// file, else the JUnit file it keeps beside its page (ResultsFileIn), else none.
+std::wstring LastRunFile(const TSuiteOptions& Options);
+// The JUnit file a run with a --report folder and no --junit keeps there.
+AnsiString ResultsFileIn(const AnsiString& ReportFolder);
 
 // Scripts at a time for Asked (0: the machine's cores), at most one per script
 // and at most what one wait can watch (62).

@@ -3,9 +3,10 @@
 #include "SuiteRun.h"
 
 #include "ChildIde.h"
-#include "FailureArtefacts.h"
+#include "ArtefactFiles.h"
+#include "LineTimes.h"
 #include "ScriptFile.h"
-#include "ShardSplit.h"
+#include "SuiteChoice.h"
 #include "SuiteQueue.h"
 #include "SuiteReports.h"
 #include "SuiteScripts.h"
@@ -53,46 +54,30 @@ AnsiString Hostname()
     return GetComputerNameA(Name, &Size) ? AnsiString(Name, Size) : AnsiString();
 }
 
-// The names a script's IDE listed as kept (FailureArtefacts.h), one a line.
-std::vector<AnsiString> KeptNames(const std::wstring& Index)
-{
-    std::vector<AnsiString> Names;
-    AnsiString Text, Reason;
-    if (Index.empty() || !ReadFileWide(Index, Text, Reason))
-        return Names;
-    for (const AnsiString& Row : RowsOf(Text))
-        if (!Row.empty() && Row[0] != '#' && std::find(Names.begin(), Names.end(), Row) == Names.end())
-            Names.push_back(Row);
-    return Names;
-}
-
-// The milliseconds a script's IDE has spent keeping artefacts, as its index says
-// ("#spent MS", the last such row).
-DWORD SpentOnArtefacts(const std::wstring& Index)
-{
-    AnsiString Text, Reason;
-    if (Index.empty() || !ReadFileWide(Index, Text, Reason))
-        return 0;
-    const size_t At = Text.rfind("#spent ");
-    return At == AnsiString::npos ? 0 : static_cast<DWORD>(std::strtoul(Text.c_str() + At + 7, nullptr, 10));
-}
-
 class TSuiteRun {
 public:
     explicit TSuiteRun(const TSuiteOptions& O) : FOptions(O), FReports(O, false) {}
     int Run();
 
 private:
-    bool Prepare(size_t Index, AnsiString& Text);
+    bool Prepare(size_t Index);
     bool WriteReports(bool Final);
     std::vector<TSuiteCase> MyCases() const;
     void PrintReady();
     void StartNext();
+    bool StartAttempt(size_t Index);
+    TSuiteCase& AttemptCase(size_t Index, int Attempt);
     void SkipTheRest(const AnsiString& Reason);
     void Interrupted();
-    void CaseEnded(size_t Index);
+    void AttemptEnded(size_t Index, int Attempt);
+    bool AnotherAttempt(size_t Index) const;
+    void CaseDone(size_t Index);
     bool WaitForAny(bool& Stopped);
 
+    std::vector<TScriptText> FTexts;
+    std::vector<int> FAttempts;             // the attempts started of each script
+    std::vector<AnsiString> FStems;         // each script's own name among the artefacts
+    std::vector<std::wstring> FScreenshotFolders;
     const TSuiteOptions& FOptions;
     TSuiteReports FReports;
     std::vector<TCaseArtefacts> FFound;
@@ -136,6 +121,7 @@ bool TSuiteRun::WriteReports(bool Final)
         if (Final || FDone[I])
             continue;
         TSuiteCase& C = R.Cases.back();
+        C.Reruns.clear();
         C.State = csUnfinished;
         C.Reason = FStarted[I] ? "did not finish: it was running when the report was written"
                                : "did not finish: the suite had not started it when the report was written";
@@ -161,35 +147,36 @@ void TSuiteRun::PrintReady()
             continue;
         }
         const TSuiteCase& C = FReport.Cases[FPrinted];
-        StdoutRow("== " + C.Name);
-        WriteStd(stdout, C.Out);
-        WriteStd(stderr, C.Err);
-        if (C.State != csRan && !C.Reason.empty())
-            StderrRow(IsReplayRow(C.Reason) ? C.Reason : ReplayRow(C.Name + ": " + C.Reason));
+        WriteStd(stdout, PrintedCase(C));
+        for (const TSuiteCase* A : AttemptsOf(C)) {
+            WriteStd(stderr, A->Err);
+            if (A->State != csRan && !A->Reason.empty())
+                StderrRow(IsReplayRow(A->Reason) ? A->Reason : ReplayRow(C.Name + ": " + A->Reason));
+        }
         ++FPrinted;
     }
 }
 
 // What a script needs before its IDE starts; false when it is judged without one.
-bool TSuiteRun::Prepare(size_t Index, AnsiString& Text)
+bool TSuiteRun::Prepare(size_t Index)
 {
     const TScript& S = FScripts[Index];
     TSuiteCase& Case = FReport.Cases[Index];
-    AnsiString Ansi, Errors;
-    std::vector<TScriptLine> Lines;
+    AnsiString Ansi;
+    TScriptText& T = FTexts[Index];
     if (!ExactlyInAnsi(S.Path, Ansi)) {
         Case.State = csNotStarted;
         Case.Reason = "replay: cannot replay " + S.Shown + ": its name holds characters that the ANSI code page (" +
                       IntToStr(static_cast<int>(GetACP())) + ") cannot hold, and the script's IDE reads its name in it";
         return false;
     }
-    if (!ReadScript(S, Lines, Text, Errors)) {
+    if (!T.Read) {
         Case.ExitCode = rcScriptError;
-        Case.Err = Errors;
+        Case.Err = T.Errors;
         return false;
     }
-    Case.ScriptHash = ScriptHash(Text);
-    if (!HasCommandLines(Lines)) {
+    Case.ScriptHash = ScriptHash(T.Text);
+    if (!HasCommandLines(T.Lines)) {
         Case.State = csSkipped;
         Case.Reason = "no command lines";
         return false;
@@ -200,12 +187,11 @@ bool TSuiteRun::Prepare(size_t Index, AnsiString& Text)
 void TSuiteRun::StartNext()
 {
     const size_t Index = FOrder[FNext++];
-    const TScript& S = FScripts[Index];
-    TSuiteCase& Case = FReport.Cases[Index];
     FStarted[Index] = true;
     if (!FOptions.QueueFolder.empty()) {
+        TSuiteCase& Case = FReport.Cases[Index];
         AnsiString Error;
-        FMine[Index] = ClaimScript(FOptions.QueueFolder, S, Error);
+        FMine[Index] = ClaimScript(FOptions.QueueFolder, FScripts[Index], Error);
         if (!FMine[Index] && !Error.empty()) {
             // A claim that could not be made for want of room or rights would
             // leave the script to no suite: it is this one's error.
@@ -213,37 +199,70 @@ void TSuiteRun::StartNext()
             Case.State = csNotStarted;
             Case.Reason = Error;
         }
-        if (!FMine[Index] || Case.State == csNotStarted) {
+        if (!FMine[Index]) {
             FDone[Index] = true;
+            return;
+        }
+        if (Case.State == csNotStarted) {
+            CaseDone(Index);
             return;
         }
         // Taken, it is this suite's to report before its IDE starts: a suite
         // killed while it starts the next one must not leave it in no report.
+        // Its later attempts run here too, never back in the queue.
         FReports.WriteNextAtOnce();
         WriteReports(false);
     }
-    AnsiString Text;
-    if (!Prepare(Index, Text)) {
-        FDone[Index] = true;
-        return;
+    if (!Prepare(Index) || !StartAttempt(Index))
+        CaseDone(Index);
+}
+
+TSuiteCase& TSuiteRun::AttemptCase(size_t Index, int Attempt)
+{
+    TSuiteCase& Case = FReport.Cases[Index];
+    return Attempt <= 1 ? Case : Case.Reruns[static_cast<size_t>(Attempt - 2)];
+}
+
+// Starts the next attempt of script Index (the first, or one after those that
+// ran), each in a fresh IDE with folders of its own; false when it could not be
+// started, the attempt's case saying why.
+bool TSuiteRun::StartAttempt(size_t Index)
+{
+    const TScript& S = FScripts[Index];
+    TSuiteCase& First = FReport.Cases[Index];
+    const int Attempt = ++FAttempts[Index];
+    if (Attempt > 1) {
+        TSuiteCase Again;
+        Again.Name = First.Name;
+        Again.TestName = First.TestName;
+        Again.ClassName = First.ClassName;
+        Again.ScriptHash = First.ScriptHash;
+        Again.Tags = First.Tags;
+        First.Reruns.push_back(Again);
     }
+    const AnsiString Nth = Attempt > 1 ? "-attempt-" + IntToStr(Attempt) : AnsiString();
+    TSuiteCase& Case = AttemptCase(Index, Attempt);
     TChildOptions Child;
     if (!FOptions.ScreenshotFolder.empty()) {
-        // Each script's pictures in a folder of its own, named after the script.
-        const size_t Cut = S.Path.find_last_of(L"\\/");
-        std::wstring Name = S.Path.substr(Cut == std::wstring::npos ? 0 : Cut + 1);
-        if (EndsWithTxt(Name))
-            Name.resize(Name.size() - 4);
-        std::wstring Unique = Name;
-        for (int N = 2; std::find_if(FPictureNames.begin(), FPictureNames.end(), [&](const std::wstring& W) {
-                            return _wcsicmp(W.c_str(), Unique.c_str()) == 0;
-                        }) != FPictureNames.end();
-             ++N)
-            Unique = Name + L"-" + std::to_wstring(N);
-        FPictureNames.push_back(Unique);
-        const std::wstring& F = FOptions.ScreenshotFolder;
-        Child.Screenshots = FullPathOf(F + (IsSeparator(F.back()) ? L"" : L"\\") + Unique);
-        CreateDirectoryW(LongForm(F).c_str(), nullptr);
+        if (FScreenshotFolders[Index].empty()) {
+            // Each script's pictures in a folder of its own, named after the script.
+            const size_t Cut = S.Path.find_last_of(L"\\/");
+            std::wstring Name = S.Path.substr(Cut == std::wstring::npos ? 0 : Cut + 1);
+            if (EndsWithTxt(Name))
+                Name.resize(Name.size() - 4);
+            std::wstring Unique = Name;
+            for (int N = 2; std::find_if(FPictureNames.begin(), FPictureNames.end(), [&](const std::wstring& W) {
+                                return _wcsicmp(W.c_str(), Unique.c_str()) == 0;
+                            }) != FPictureNames.end();
+                 ++N)
+                Unique = Name + L"-" + std::to_wstring(N);
+            FPictureNames.push_back(Unique);
+            const std::wstring& F = FOptions.ScreenshotFolder;
+            FScreenshotFolders[Index] = FullPathOf(F + (IsSeparator(F.back()) ? L"" : L"\\") + Unique);
+            CreateDirectoryW(LongForm(F).c_str(), nullptr);
+        }
+        // A later attempt's pictures beside the first's, never over them.
+        Child.Screenshots = FScreenshotFolders[Index] + Widened(Nth);
         CreateDirectoryW(LongForm(Child.Screenshots).c_str(), nullptr);
     }
     // The IDE reads its name in the ANSI code page, and its C runtime takes a
@@ -253,70 +272,105 @@ void TSuiteRun::StartNext()
     Child.Script = Long.size() - 4 >= MAX_PATH - 1 ? Long : FullPathOf(S.Path);
     TPrivate& Own = FOwn[Index];
     DWORD Error = 0;
-    AnsiString Reason;
     if (!MakePrivate(FRunFolder, Index, Own, Error)) {
         Case.State = csNotStarted;
         Case.Reason = "replay: cannot make the working folder, temporary folder or registry key of " + S.Shown +
                       ": " + Why(Error);
-        FDone[Index] = true;
-        return;
+        return false;
     }
-    if (!WriteFileWhole(Own.ScriptText, Text, Reason)) {
+    // Every attempt runs the text the suite read and hashed.
+    AnsiString Reason;
+    if (!WriteFileWhole(Own.ScriptText, FTexts[Index].Text, Reason)) {
         Case.State = csNotStarted;
         Case.Reason = "replay: cannot hand " + S.Shown + " to its IDE: " + Reason;
         ReleasePrivate(Own);
-        FDone[Index] = true;
-        return;
+        return false;
     }
     Child.EveryLine = FOptions.Artefacts.EveryLine;
     Child.ArtefactFolder = FOptions.Artefacts.Folder;
     if (!Child.ArtefactFolder.empty()) {
-        const AnsiString Stem = ArtefactStem(InCodePage(S.Path, CP_ACP));
-        AnsiString Unique = Stem;
-        for (int N = 2; std::find_if(FTakenNames.begin(), FTakenNames.end(), [&](const AnsiString& A) {
-                            return lstrcmpiA(A.c_str(), Unique.c_str()) == 0;
-                        }) != FTakenNames.end();
-             ++N)
-            Unique = Stem + "-" + IntToStr(N);
-        FTakenNames.push_back(Unique);
-        if (Unique != Stem) {
-            FArtefactSubfolders[Index] = Unique;
-            Child.ArtefactFolder = FileInFolder(Child.ArtefactFolder, Unique);
+        if (FStems[Index].empty()) {
+            const AnsiString Stem = ArtefactStem(InCodePage(S.Path, CP_ACP));
+            AnsiString Unique = Stem;
+            for (int N = 2; std::find_if(FTakenNames.begin(), FTakenNames.end(), [&](const AnsiString& A) {
+                                return lstrcmpiA(A.c_str(), Unique.c_str()) == 0;
+                            }) != FTakenNames.end();
+                 ++N)
+                Unique = Stem + "-" + IntToStr(N);
+            FTakenNames.push_back(Unique);
+            FStems[Index] = Unique;
+            if (Unique != Stem)
+                FArtefactSubfolders[Index] = Unique;
         }
+        // A later attempt keeps its artefacts in a folder of its own
+        // ("login-attempt-2"), so that every attempt's are kept.
+        const AnsiString Sub = Attempt > 1 ? FStems[Index] + Nth : FArtefactSubfolders[Index];
+        if (!Sub.empty())
+            Child.ArtefactFolder = FileInFolder(Child.ArtefactFolder, Sub);
     }
     Own.SharedDisplay = EffectiveWorkers(FOptions.Workers, FScripts.size()) > 1;
     TRunning R;
     R.Index = Index;
+    R.Attempt = Attempt;
     if (!StartChild(ChildCommandLine(Child), Own, R, Case, FOptions.TimeoutSeconds)) {
         ReleasePrivate(Own);
-        FDone[Index] = true;
-        return;
+        return false;
     }
     FRunning.push_back(std::move(R));
+    return true;
 }
 
-// A script's IDE has ended: its failure artefacts, as it listed them, named in
-// the report; then what it had of its own goes, so nothing it left reaches another.
-void TSuiteRun::CaseEnded(size_t Index)
+// Whether script Index runs again: its first RepeatEach attempts all run, then
+// one that failed or ended in an error runs again while retries are left. A
+// script error, a script that could not start and an interrupted one do not:
+// another attempt would end the same way, or nobody wants it.
+bool TSuiteRun::AnotherAttempt(size_t Index) const
+{
+    const TSuiteCase& Case = FReport.Cases[Index];
+    const int Attempts = 1 + static_cast<int>(Case.Reruns.size());
+    const TSuiteCase& Last = Case.Reruns.empty() ? Case : Case.Reruns.back();
+    if (Last.State == csInterrupted || Last.State == csNotStarted)
+        return false;
+    if (Attempts < FOptions.RepeatEach)
+        return true;
+    const TCaseVerdict V = JudgeAttempt(Last);
+    return (V.Kind == ckFailed || (V.Kind == ckError && V.Type != "script error")) &&
+           Attempts < FOptions.RepeatEach + FOptions.Retries;
+}
+
+// An attempt's IDE has ended: its failure artefacts, as it listed them, named in
+// the report, and its lines' times; then what it had of its own goes, so nothing
+// it left reaches another. Then the script runs again, or it is done.
+void TSuiteRun::AttemptEnded(size_t Index, int Attempt)
+{
+    TSuiteCase& Case = AttemptCase(Index, Attempt);
+    const std::vector<AnsiString> Kept = KeptNames(FOwn[Index].KeptIndex);
+    Case.LineTimes = LineTimesIn(FOwn[Index].LineTimes);
+    ReleasePrivate(FOwn[Index]);
+    const TSuiteArtefacts& A = FOptions.Artefacts;
+    if (!A.Folder.empty()) {
+        const AnsiString Sub = Attempt > 1 ? FStems[Index] + "-attempt-" + IntToStr(Attempt) : FArtefactSubfolders[Index];
+        TCaseArtefacts Found = ReadCaseArtefacts(Kept, A.Folder, Sub);
+        if (!FOptions.JUnitFile.empty()) {
+            const AnsiString JUnitFolder = FolderOfFile(FOptions.JUnitFile);
+            for (const AnsiString& F : FailureFiles(Found))
+                Case.Attachments.push_back(
+                    RelativePath(JUnitFolder, InCodePage(FullPathOf(Widened(FileInFolder(A.Folder, F))), CP_ACP)));
+        }
+        if (Attempt > 1)
+            FFound[Index].Reruns.push_back(std::move(Found));
+        else
+            FFound[Index] = std::move(Found);
+    }
+    if (!AnotherAttempt(Index) || !StartAttempt(Index))
+        CaseDone(Index);
+}
+
+void TSuiteRun::CaseDone(size_t Index)
 {
     FDone[Index] = true;
-    if (!FMine[Index])
-        return;
-    const std::vector<AnsiString> Kept = KeptNames(FOwn[Index].KeptIndex);
-    ReleasePrivate(FOwn[Index]);
     const TCaseKind K = JudgeCase(FReport.Cases[Index]).Kind;
     FFailures += K == ckFailed || K == ckError ? 1 : 0;
-    const TSuiteArtefacts& A = FOptions.Artefacts;
-    if (A.Folder.empty())
-        return;
-    TSuiteCase& Case = FReport.Cases[Index];
-    FFound[Index] = ReadCaseArtefacts(Kept, A.Folder, FArtefactSubfolders[Index]);
-    if (FOptions.JUnitFile.empty())
-        return;
-    const AnsiString JUnitFolder = FolderOfFile(FOptions.JUnitFile);
-    for (const AnsiString& F : FailureFiles(FFound[Index]))
-        Case.Attachments.push_back(
-            RelativePath(JUnitFolder, InCodePage(FullPathOf(Widened(FileInFolder(A.Folder, F))), CP_ACP)));
 }
 
 void TSuiteRun::SkipTheRest(const AnsiString& Reason)
@@ -335,7 +389,7 @@ void TSuiteRun::SkipTheRest(const AnsiString& Reason)
 void TSuiteRun::Interrupted()
 {
     for (TRunning& R : FRunning) {
-        TSuiteCase& Case = FReport.Cases[R.Index];
+        TSuiteCase& Case = AttemptCase(R.Index, R.Attempt);
         TerminateJobObject(R.Job, rcFailed);
         WaitForSingleObject(R.Process, 2000);
         FinishChild(R, Case, AnsiString());
@@ -381,11 +435,12 @@ bool TSuiteRun::WaitForAny(bool& Stopped)
     }
     bool Ended = false;
     const DWORD Then = GetTickCount();
+    std::vector<std::pair<size_t, int>> Gone;
     for (size_t I = 0; I < FRunning.size();) {
         TRunning& R = FRunning[I];
         AnsiString Late;
-        const bool Gone = WaitForSingleObject(R.Process, 0) == WAIT_OBJECT_0;
-        if (!Gone && Then - R.Began >= R.Limit) {
+        const bool Over = WaitForSingleObject(R.Process, 0) == WAIT_OBJECT_0;
+        if (!Over && Then - R.Began >= R.Limit) {
             // Reporting never eats into a script's budget.
             const DWORD Spent = SpentOnArtefacts(FOwn[R.Index].KeptIndex);
             if (R.BaseLimit + Spent > R.Limit) {
@@ -394,20 +449,23 @@ bool TSuiteRun::WaitForAny(bool& Stopped)
                 continue;
             }
         }
-        if (!Gone && Then - R.Began >= R.Limit) {
+        if (!Over && Then - R.Began >= R.Limit) {
             TerminateJobObject(R.Job, rcTimedOut);
             WaitForSingleObject(R.Process, 5000);
             Late = "replay: the IDE of " + FScripts[R.Index].Shown + " did not end " +
                    IntToStr(static_cast<int>(R.Limit / 1000)) + " seconds after it started; ended\n";
-        } else if (!Gone) {
+        } else if (!Over) {
             ++I;
             continue;
         }
-        FinishChild(R, FReport.Cases[R.Index], Late);
-        CaseEnded(R.Index);
+        FinishChild(R, AttemptCase(R.Index, R.Attempt), Late);
+        Gone.push_back({R.Index, R.Attempt});
         FRunning.erase(FRunning.begin() + static_cast<std::ptrdiff_t>(I));
         Ended = true;
     }
+    // Once out of the list: an attempt that ends may start the next one.
+    for (const auto& G : Gone)
+        AttemptEnded(G.first, G.second);
     return Ended;
 }
 
@@ -420,22 +478,28 @@ int TSuiteRun::Run()
     }
     if (!FReports.Check(FScripts))
         return rcScriptError;
-    std::vector<AnsiString> Names;
-    for (const TScript& S : FScripts)
-        Names.push_back(S.TestName);
-    std::vector<TScript> Mine;
-    for (size_t I : ShardScripts(Names, FOptions.Shard, FOptions.ShardCount))
-        Mine.push_back(FScripts[I]);
-    FScripts.swap(Mine);
+    AnsiString Row;
+    if (!ChooseScripts(FOptions, FScripts, FTexts, Row)) {
+        StderrRow(Row);
+        return NothingFailedLastTime(Row) ? static_cast<int>(rcOk) : static_cast<int>(rcScriptError);
+    }
+    if (!Row.empty())
+        StderrRow(Row);
     FReport.Timestamp = Timestamp();
     FReport.Hostname = Hostname();
-    for (const TScript& S : FScripts) {
+    for (size_t I = 0; I < FScripts.size(); ++I) {
+        const TScript& S = FScripts[I];
         TSuiteCase C;
         C.Name = S.Shown;
         C.TestName = S.TestName;
         C.ClassName = S.ClassName;
+        if (FTexts[I].Read)
+            C.Tags = ScriptTags(FTexts[I].Text);
         FReport.Cases.push_back(C);
     }
+    FAttempts.assign(FScripts.size(), 0);
+    FStems.assign(FScripts.size(), AnsiString());
+    FScreenshotFolders.assign(FScripts.size(), std::wstring());
     FDone.assign(FScripts.size(), false);
     FStarted.assign(FScripts.size(), false);
     FMine.assign(FScripts.size(), FOptions.QueueFolder.empty());
@@ -469,8 +533,6 @@ int TSuiteRun::Run()
                 break;
             }
             StartNext();
-            if (FDone[FOrder[FNext - 1]])
-                CaseEnded(FOrder[FNext - 1]);
         }
         if (Changed)
             WriteReports(false);
@@ -489,7 +551,7 @@ int TSuiteRun::Run()
     // A shard may hold none of a small suite's scripts, and the other suites of a
     // queue may have taken them all: nothing to run is its share.
     const bool Shared = FOptions.ShardCount > 1 || !FOptions.QueueFolder.empty();
-    int Code = Ran.empty() && Shared ? static_cast<int>(rcOk) : SuiteExitCode(Ran);
+    int Code = Ran.empty() && Shared ? static_cast<int>(rcOk) : SuiteExitCode(Ran, FOptions.FailOnFlaky);
     if (!WriteReports(true))
         Code = std::max(Code, static_cast<int>(rcScriptError));
     return Code;

@@ -2,6 +2,7 @@
 
 #include "ChildIde.h"
 #include "SuiteRun.h"
+#include "TimedRead.h"
 #include "WidePaths.h"
 
 #include <algorithm>
@@ -27,7 +28,9 @@ bool ExpandScripts(const std::vector<std::wstring>& Given, std::vector<TScript>&
             Scripts.push_back(S);
             continue;
         }
-        const bool Slash = G.find(L'/') != std::wstring::npos && G.find(L'\\') == std::wstring::npos;
+        // A folder's scripts are named with '/', as files given are, unless the
+        // folder was given with '\\' alone.
+        const bool Slash = G.find(L'\\') == std::wstring::npos || G.find(L'/') != std::wstring::npos;
         std::wstring Base = G;
         while (Base.size() > 1 && IsSeparator(Base.back()))
             Base.pop_back();
@@ -78,7 +81,7 @@ bool ExpandScripts(const std::vector<std::wstring>& Given, std::vector<TScript>&
     return true;
 }
 
-bool ReadScript(const TScript& S, std::vector<TScriptLine>& Lines, AnsiString& Text, AnsiString& Errors)
+bool ReadScript(const TScript& S, std::vector<TScriptLine>& Lines, AnsiString& Text, AnsiString& Errors, int Seconds)
 {
     const std::wstring Long = LongForm(S.Path);
     AnsiString Reason;
@@ -95,14 +98,17 @@ bool ReadScript(const TScript& S, std::vector<TScriptLine>& Lines, AnsiString& T
         if (GetFileInformationByHandle(H, &I) && (I.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
             Reason = kFolderNotScript;
         } else {
-            Ok = ReadScriptText(
-                [H](char* Buffer, size_t Size) -> long long {
-                    DWORD Read = 0;
-                    if (!ReadFile(H, Buffer, static_cast<DWORD>(Size), &Read, nullptr))
-                        return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
-                    return Read;
-                },
-                Text, Reason);
+            AnsiString Whole;
+            size_t At = 0;
+            Ok = ReadWithin(H, kMaxScriptBytes, ReadMilliseconds(Seconds), Whole, Reason) &&
+                 ReadScriptText(
+                     [&Whole, &At](char* Buffer, size_t Size) -> long long {
+                         const size_t N = std::min(Size, Whole.size() - At);
+                         Whole.copy(Buffer, N, At);
+                         At += N;
+                         return static_cast<long long>(N);
+                     },
+                     Text, Reason);
         }
         CloseHandle(H);
     }

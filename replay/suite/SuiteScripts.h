@@ -23,7 +23,9 @@ bool EndsWithTxt(const std::wstring& Name);
 bool ExpandScripts(const std::vector<std::wstring>& Given, std::vector<TScript>& Scripts, AnsiString& Error);
 
 // The script's text and lines; false with the rows of its error ("replay: cannot
-// read ...", "script error: ..."), each ended by "\n".
-bool ReadScript(const TScript& S, std::vector<TScriptLine>& Lines, AnsiString& Text, AnsiString& Errors);
+// read ...", "script error: ..."), each ended by "\n". A pipe that gives nothing
+// more for Seconds, and does not end, does not read (TimedRead.h).
+bool ReadScript(const TScript& S, std::vector<TScriptLine>& Lines, AnsiString& Text, AnsiString& Errors,
+                int Seconds = kDefaultTimeoutSeconds);
 
 bool HasCommandLines(const std::vector<TScriptLine>& Lines);

@@ -1,6 +1,7 @@
 #include "WidePaths.h"
 
 #include "ScriptLine.h"
+#include "TimedRead.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -108,6 +109,8 @@ AnsiString Why(DWORD Error)
     case ERROR_CANT_RESOLVE_FILENAME: return "it is a link that leads back to itself (a loop of links)";
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return "No space left on device";
+    // A failure that set no error must never read as "Success".
+    case ERROR_SUCCESS: return "the system gave no reason (error 0)";
     default: break;
     }
     wchar_t* Text = nullptr;
@@ -265,6 +268,19 @@ HANDLE OpenDevice(const std::wstring& FileName)
     return INVALID_HANDLE_VALUE;
 }
 
+// A pipe takes what is written whether or not anything reads it (a FIFO
+// without a reader keeps a little and drops it, then blocks), and a report
+// rewritten as the suite runs would reach a reader as several documents: a
+// report is a file.
+bool IsPipe(HANDLE H, AnsiString& Reason)
+{
+    if (GetFileType(H) != FILE_TYPE_PIPE)
+        return false;
+    Reason = "it is a pipe, and a report is rewritten whole as the suite runs, which a pipe cannot take (nor "
+             "say whether anything reads it): give it a file";
+    return true;
+}
+
 } // namespace
 
 bool WriteFileWhole(const std::wstring& FileName, const AnsiString& Text, AnsiString& Reason)
@@ -274,7 +290,7 @@ bool WriteFileWhole(const std::wstring& FileName, const AnsiString& Text, AnsiSt
         return false;
     }
     if (HANDLE Device = OpenDevice(FileName); Device != INVALID_HANDLE_VALUE) {
-        bool Ok = WriteAll(Device, Text, Reason);
+        bool Ok = !IsPipe(Device, Reason) && WriteAll(Device, Text, Reason);
         CloseHandle(Device);
         return Ok;
     }
@@ -314,8 +330,9 @@ bool CanWriteFile(const std::wstring& FileName, AnsiString& Reason)
         return false;
     }
     if (HANDLE Device = OpenDevice(FileName); Device != INVALID_HANDLE_VALUE) {
+        const bool Pipe = IsPipe(Device, Reason);
         CloseHandle(Device);
-        return true;
+        return !Pipe;
     }
     std::wstring Temp;
     DWORD Error = 0;
@@ -329,7 +346,7 @@ bool CanWriteFile(const std::wstring& FileName, AnsiString& Reason)
     return true;
 }
 
-bool ReadFileWide(const std::wstring& FileName, AnsiString& Text, AnsiString& Reason)
+bool ReadFileWide(const std::wstring& FileName, AnsiString& Text, AnsiString& Reason, DWORD Milliseconds)
 {
     if (IsFolder(FileName)) {
         Reason = "it is a folder";
@@ -341,14 +358,7 @@ bool ReadFileWide(const std::wstring& FileName, AnsiString& Text, AnsiString& Re
         Reason = Why(GetLastError());
         return false;
     }
-    Text.clear();
-    char Buffer[65536];
-    DWORD Read = 0;
-    bool Ok = true;
-    while ((Ok = ReadFile(H, Buffer, sizeof Buffer, &Read, nullptr) != 0) && Read > 0)
-        Text.append(Buffer, Read);
-    if (!Ok)
-        Reason = Why(GetLastError());
+    const bool Ok = ReadWithin(H, static_cast<size_t>(-1) - 1, Milliseconds, Text, Reason);
     CloseHandle(H);
     return Ok;
 }

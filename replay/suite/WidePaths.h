@@ -51,7 +51,9 @@ bool WriteFileWhole(const std::wstring& FileName, const AnsiString& Text, AnsiSt
 // Whether a file could be written at FileName now (made and removed again, so
 // that nothing that was there is touched); false with the reason.
 bool CanWriteFile(const std::wstring& FileName, AnsiString& Reason);
-// The whole file; false with the reason.
-bool ReadFileWide(const std::wstring& FileName, AnsiString& Text, AnsiString& Reason);
+// The whole file; false with the reason. A pipe that gives nothing more for
+// Milliseconds, and does not end, is given up (TimedRead.h).
+bool ReadFileWide(const std::wstring& FileName, AnsiString& Text, AnsiString& Reason,
+                  DWORD Milliseconds = INFINITE);
 // Removes Folder and everything in it; a link is removed, not followed.
 void RemoveTree(const std::wstring& Folder);

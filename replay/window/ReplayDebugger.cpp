@@ -31,6 +31,7 @@ bool TReplayDebugger::Load(const AnsiString& Text, const AnsiString& FileName, c
     FLines = std::move(Lines);
     FFileName = FileName;
     FLineEnd = LineEndOf(Text);
+    FModified = false;
     FBreakpoints.clear();
     FReached = -1;
     if (OnChange)
@@ -110,6 +111,12 @@ bool TReplayDebugger::StartReplay()
         if (OnChange)
             OnChange();
     };
+    FAwaiting.clear();
+    FSession->OnWaiting = [this](const AnsiString& What) {
+        FAwaiting = What;
+        if (OnChange)
+            OnChange();
+    };
     FSession->OnEnded = [this](int Code) {
         FStepping = FPausing = false;
         FRunTo = -1;
@@ -123,6 +130,9 @@ bool TReplayDebugger::StartReplay()
         FSession.reset();
         return false;
     }
+    // The marks are this replay's from its start, not the last one's.
+    if (OnChange)
+        OnChange();
     return true;
 }
 
@@ -202,6 +212,7 @@ bool TReplayDebugger::EditLine(size_t Index, const AnsiString& Text, AnsiString&
         Parsed.Number = FLines[Index].Number;
         FLines[Index] = Parsed;
     }
+    FModified = true;
     if (!IsCommand(Index))
         FBreakpoints.erase(Index);
     if (OnChange)
@@ -233,6 +244,7 @@ bool TReplayDebugger::InsertLine(size_t Index, const AnsiString& Text, AnsiStrin
         // A replay that has ended no longer matches the lines by index.
         FEndedSession = std::move(FSession);
     }
+    FModified = true;
     // The marks stay on their lines.
     std::set<size_t> Moved;
     for (size_t B : FBreakpoints)
@@ -254,5 +266,23 @@ bool TReplayDebugger::Save(AnsiString& Reason)
     std::vector<AnsiString> Text;
     for (const TScriptLine& L : FLines)
         Text.push_back(L.Text);
-    return WriteScriptFile(FFileName, Text, FLineEnd, true, Reason);
+    if (!WriteScriptFile(FFileName, Text, FLineEnd, true, Reason))
+        return false;
+    FModified = false;
+    return true;
+}
+
+bool TReplayDebugger::KeepCopy(AnsiString& Where, AnsiString& Reason) const
+{
+    if (!FFileName.empty()) {
+        Where = FFileName + ".unsaved";
+    } else {
+        char Temp[MAX_PATH];
+        const DWORD N = GetTempPathA(sizeof Temp, Temp);
+        Where = AnsiString(Temp, N > 0 && N < sizeof Temp ? N : 0) + "quorvel-debugger.unsaved";
+    }
+    std::vector<AnsiString> Text;
+    for (const TScriptLine& L : FLines)
+        Text.push_back(L.Text);
+    return WriteScriptFile(Where, Text, FLineEnd, false, Reason);
 }

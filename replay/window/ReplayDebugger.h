@@ -38,6 +38,8 @@ public:
     bool IsCommand(size_t Index) const;
 
     bool Running() const { return FSession && !FSession->HasEnded(); }
+    // What the running line waits for (TReplaySession::OnWaiting), empty when none.
+    const AnsiString& Awaiting() const { return FAwaiting; }
     THoldKind Hold() const { return Running() ? FSession->Runner().Hold() : hkNone; }
     size_t HeldLine() const { return FSession ? FSession->Runner().HeldLine() : 0; }
     const AnsiString& HeldRow() const;
@@ -74,6 +76,12 @@ public:
     // Writes the script to its file with the line ends it was read with, the
     // file's last version kept as FILE.bak (ScriptFileWriter.h).
     bool Save(AnsiString& Reason);
+    // The script was edited (a line changed or inserted) since it was loaded or saved.
+    bool Modified() const { return FModified; }
+    // Writes the script as edited beside its file, as FILE.unsaved (a script from
+    // the clipboard: in the temporary folder), the file itself left as it is; Where
+    // names the copy. For an end that nobody can be asked about.
+    bool KeepCopy(AnsiString& Where, AnsiString& Reason) const;
 
 private:
     bool StartReplay();
@@ -83,6 +91,7 @@ private:
     std::vector<char> FStates;       // each line's last row in the current or last replay
     AnsiString FFileName;
     const char* FLineEnd = "\r\n";
+    bool FModified = false;
     std::set<size_t> FBreakpoints;
     std::unique_ptr<TReplaySession> FSession;
     std::unique_ptr<TReplaySession> FEndedSession; // freed once its loops have unwound
@@ -90,4 +99,5 @@ private:
     bool FPausing = false;
     int FRunTo = -1;
     int FReached = -1;
+    AnsiString FAwaiting;
 };

@@ -27,6 +27,7 @@ object ReplayForm: TReplayForm
     Width = 356
     Height = 21
     TabOrder = 0
+    OnKeyDown = FileNameKeyDown
   end
   object bBrowse: TButton
     Left = 432
@@ -58,10 +59,11 @@ object ReplayForm: TReplayForm
   end
   object StatusLabel: TLabel
     Left = 136
-    Top = 43
+    Top = 37
     Width = 416
-    Height = 13
+    Height = 28
     AutoSize = False
+    WordWrap = True
     Caption = ''
   end
   object bRun: TButton
@@ -122,20 +124,20 @@ object ReplayForm: TReplayForm
     Left = 8
     Top = 98
     Width = 544
-    Height = 100
+    Height = 88
     TabOrder = 10
     OnClick = LinesClick
   end
   object LineLabel: TLabel
     Left = 8
-    Top = 208
+    Top = 196
     Width = 32
     Height = 13
     Caption = '&Line:'
   end
   object LineEdit: TEdit
     Left = 44
-    Top = 204
+    Top = 192
     Width = 508
     Height = 21
     TabOrder = 11
@@ -143,7 +145,7 @@ object ReplayForm: TReplayForm
   end
   object bRetry: TButton
     Left = 8
-    Top = 232
+    Top = 220
     Width = 64
     Height = 23
     Caption = 'Retr&y'
@@ -152,7 +154,7 @@ object ReplayForm: TReplayForm
   end
   object bSkip: TButton
     Left = 76
-    Top = 232
+    Top = 220
     Width = 64
     Height = 23
     Caption = 'S&kip'
@@ -161,7 +163,7 @@ object ReplayForm: TReplayForm
   end
   object bContinue: TButton
     Left = 144
-    Top = 232
+    Top = 220
     Width = 72
     Height = 23
     Caption = 'Co&ntinue'
@@ -170,7 +172,7 @@ object ReplayForm: TReplayForm
   end
   object bSave: TButton
     Left = 220
-    Top = 232
+    Top = 220
     Width = 64
     Height = 23
     Caption = 'Sa&ve'
@@ -179,7 +181,7 @@ object ReplayForm: TReplayForm
   end
   object bRecordHere: TButton
     Left = 288
-    Top = 232
+    Top = 220
     Width = 100
     Height = 23
     Caption = 'Record &Here'
@@ -188,9 +190,9 @@ object ReplayForm: TReplayForm
   end
   object HeldLabel: TLabel
     Left = 8
-    Top = 262
+    Top = 250
     Width = 544
-    Height = 28
+    Height = 41
     AutoSize = False
     WordWrap = True
     Caption = ''

@@ -19,6 +19,7 @@
 #include "ToolWindow.h"
 
 #include <memory>
+#include <vector>
 
 class THighlightFrame;
 
@@ -42,6 +43,8 @@ public:
     bool Replay(const AnsiString& Text, const AnsiString& FromFile = AnsiString());
     bool Running() const;
     TReplayDebugger& Debugger() { return FDebugger; }
+    // Its replay taken away and its key watch gone: before the package's code goes.
+    void Withdraw();
 
     TLabel* FileLabel = nullptr;
     TEdit* FileName = nullptr;
@@ -77,11 +80,19 @@ public:
     void bBreakpointClick(TObject* Sender);
     void LinesClick(TObject* Sender);
     void LineEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    // Enter in the file's name loads the script without running it.
+    void FileNameKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
     void bRetryClick(TObject* Sender);
     void bSkipClick(TObject* Sender);
     void bContinueClick(TObject* Sender);
     void bSaveClick(TObject* Sender);
     void bRecordHereClick(TObject* Sender);
+
+    // File|Exit of the IDE (its main form's close) asks first when the script has
+    // edits that are not saved: Save, Don't Save or Cancel. An unattended run asks
+    // nothing and keeps a copy (TReplayDebugger::KeepCopy). False: stay open.
+    bool MayClose();
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
     TComponent* SinkComponent() override { return this; }
     AnsiString SinkName() const override { return "the debugger"; }
@@ -93,6 +104,26 @@ protected:
 
 private:
     void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    // While the replay holds, the debugger's keys (F9, F8, F4, F5, Ctrl+F2) reach it
+    // from every window of the IDE, the dialog it holds in included: under a window
+    // manager the focus may stay in that dialog.
+    void WatchHeldKeys(bool On);
+    static LRESULT CALLBACK HeldKeyFilter(int Code, WPARAM wParam, LPARAM lParam);
+    // The panes (the lines, the held row, the results) grow with the window.
+    void ArrangePanes();
+    struct TDesigned {
+        TControl* Control;
+        RECT Bounds;
+    };
+    std::vector<TDesigned> FDesigned;
+    SIZE FDesignedClient{};
+    SIZE FDesignedWindow{};
+    HHOOK FHeldKeyHook = nullptr;
+    // The IDE's main form, whose close asks MayClose, and its own handler before.
+    TCustomForm* FMainForm = nullptr;
+    TCloseQueryEvent FMainCloseQuery;
+    // Keeps a copy of unsaved edits; the status says where.
+    void KeepUnsaved();
     // Alt+Key: the button whose caption underlines Key, or the line's edit.
     bool PressAccelerator(Word Key);
     void AddRow(const AnsiString& Row);
@@ -100,8 +131,16 @@ private:
     // The script's lines, marks and states into the list, the hold into the labels.
     void ShowState();
     AnsiString LineItem(size_t Index) const;
-    // The script from the file named in FileName, when it is not the one loaded.
-    bool LoadFromFileName();
+    // The name of the last script file read, kept for this Windows user beside the
+    // window's place; never in an unattended run.
+    static AnsiString RememberedFileName();
+    static void RememberFileName(const AnsiString& Name);
+    // The script from the file named in FileName, when it is not the one loaded
+    // (or Again: read afresh).
+    bool LoadFromFileName(bool Again = false);
+    // A script that does not read: its first error on the status line, and the
+    // results scrolled to it.
+    void ShowFirstError();
     // The edit of the held line, when LineEdit holds one: false (and why, in the
     // status) for a line that does not read.
     bool ApplyEdit();
@@ -113,6 +152,7 @@ private:
     TReplayDebugger FDebugger;
     std::unique_ptr<THighlightFrame> FFrame;
     int FShownHold = -1; // the line whose hold the labels and the frame show
+    AnsiString FShownWait; // the wait the status line shows
     size_t FInsertAt = 0; // where the next recorded line goes
     static TReplayForm* FInstance;
 };

@@ -3,18 +3,55 @@
 #include "ReplayForm.h"
 
 #include "Clipbrd.h"
+#include "CommandLineIntf.h"
 #include "CompanionId.h"
 #include "Quorvel_nav.h"
 #include "SystemProc.h"
 
 #include <commdlg.h>
 
+#include <cstring>
+
 namespace {
 
 // Not linked: the IDE starts without the file dialog's DLL.
 using TGetOpenFileName = BOOL(WINAPI*)(OPENFILENAMEA*);
 
+// Beside the window's place (ReplayForm.cpp's key).
+const char kNameKey[] = "Software\\Tamsel\\Quorvel\\ReplayWindow";
+const char kNameValue[] = "ScriptFile";
+
 } // namespace
+
+AnsiString TReplayForm::RememberedFileName()
+{
+    if (UnattendedRun())
+        return AnsiString();
+    HKEY Key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kNameKey, 0, KEY_READ, &Key) != ERROR_SUCCESS)
+        return AnsiString();
+    char Name[MAX_PATH + 1] = "";
+    DWORD Type = 0, Size = MAX_PATH;
+    const bool Got = RegQueryValueExA(Key, kNameValue, nullptr, &Type, reinterpret_cast<BYTE*>(Name), &Size) ==
+                         ERROR_SUCCESS &&
+                     Type == REG_SZ;
+    RegCloseKey(Key);
+    // Whatever the value holds, a text ends within the buffer; another type is no name.
+    return Got ? AnsiString(Name, strnlen(Name, Size)) : AnsiString();
+}
+
+void TReplayForm::RememberFileName(const AnsiString& Name)
+{
+    if (UnattendedRun() || Name.empty() || Name.size() >= MAX_PATH)
+        return;
+    HKEY Key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kNameKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &Key,
+                        nullptr) != ERROR_SUCCESS)
+        return;
+    RegSetValueExA(Key, kNameValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(Name.c_str()),
+                   static_cast<DWORD>(Name.size() + 1));
+    RegCloseKey(Key);
+}
 
 void TReplayForm::bBrowseClick(TObject*)
 {
@@ -26,6 +63,12 @@ void TReplayForm::bBrowseClick(TObject*)
     Open.lpstrFile = Name;
     Open.nMaxFile = sizeof Name;
     Open.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    // It opens in the folder of the script named (or loaded), not the IDE's.
+    AnsiString Folder = FileName->GetText().empty() ? FDebugger.FileName() : FileName->GetText();
+    const size_t Slash = Folder.find_last_of("\\/");
+    Folder = Slash == AnsiString::npos ? AnsiString() : Folder.substr(0, Slash);
+    if (!Folder.empty())
+        Open.lpstrInitialDir = Folder.c_str();
     static const auto OpenDialog = SystemProc<TGetOpenFileName>("comdlg32.dll", "GetOpenFileNameA");
     if (!OpenDialog) {
         StatusLabel->SetCaption("No file dialog here: type the script's file name.");
@@ -49,6 +92,7 @@ void TReplayForm::bReplayFileClick(TObject*)
         ReplayEnded(rcScriptError);
         return;
     }
+    RememberFileName(FileName->GetText());
     Replay(Text, FileName->GetText());
 }
 
@@ -145,8 +189,25 @@ void TReplayForm::LinesClick(TObject*)
         LineEdit->SetText(FDebugger.Line(static_cast<size_t>(At)).Text);
 }
 
-void TReplayForm::LineEditKeyDown(TObject*, Word& Key, TShiftState)
+void TReplayForm::FileNameKeyDown(TObject*, Word& Key, TShiftState)
 {
+    if (Key != VK_RETURN)
+        return;
+    Key = 0;
+    if (Running())
+        StatusLabel->SetCaption("A replay is running; Ctrl+F2 stops it first.");
+    else
+        LoadFromFileName(true);
+}
+
+void TReplayForm::LineEditKeyDown(TObject*, Word& Key, TShiftState Shift)
+{
+    // Ctrl+A takes the whole line, as in an editor.
+    if (Key == 'A' && Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt)) {
+        Key = 0;
+        LineEdit->SelectAll();
+        return;
+    }
     if (Key != VK_RETURN)
         return;
     // Enter puts the edit in place of its line; it runs nothing.
@@ -219,6 +280,8 @@ void TReplayForm::bRecordHereClick(TObject*)
     AnsiString Status;
     Host->RecordInto(this, Status);
     StatusLabel->SetCaption(Status);
+    // The inspector came forward beside the dialog, which may have moved along.
+    FrameHeldTarget();
 }
 
 void TReplayForm::InsertRecordedLine(const AnsiString& Line)

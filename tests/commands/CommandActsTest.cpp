@@ -3,6 +3,7 @@
 // nothing, for the rows of both tables. A table of cases, one per act and kind.
 #include "CommandActs.h"
 #include "Quorvel_nav.h"
+#include "ScriptCheck.h"
 
 #include "tests/support/FakeIde.h"
 #include "tests/support/Make.h"
@@ -66,6 +67,39 @@ TEST_F(CommandActs, ReadsWhatTheControlOfTheRowsKindHolds)
             continue;
         EXPECT_EQ(C.Kind, Value.Kind) << C.Shows;
         EXPECT_EQ(C.Text, Value.Text) << C.Shows;
+    }
+}
+
+// A sheet's check compares what the paths name, not their text: every path that
+// SetActivePage takes for the active sheet holds, in the companions' check (the
+// replay's and the export's) and in the package's own.
+TEST_F(CommandActs, SheetCheckComparesWhatThePathsName)
+{
+    const AnsiString Sheet1 = TFakeIde::At("Sheet1[TTabSheet]");
+    const struct {
+        const char* Shows;
+        AnsiString Sheet;
+        bool Holds;
+    } Cases[] = {
+        {"the strict path", Sheet1, true},
+        {"an explicit suffix 1", Sheet1 + "1", true},
+        {"a restart at Application", TFakeIde::At("Application->IdeForm[TForm]->Sheet1[TTabSheet]"), true},
+        {"another sheet", TFakeIde::At("Sheet2[TTabSheet]"), false},
+        {"the second of that name, which there is not", Sheet1 + "2", false},
+        {"the page control itself", TFakeIde::At("Pages[TPageControl]"), false},
+    };
+    const TCommandRow& Row = *FindCommandRow(scCheckActivePage);
+    for (const auto& C : Cases) {
+        // Each sheet path that holds is one SetActivePage takes for Sheet1.
+        ASSERT_TRUE(SetActivePage(TFakeIde::At("Pages[TPageControl]"), C.Holds ? C.Sheet : Sheet1)) << C.Shows;
+        const TScriptLine Check = ScriptCommand(scCheckActivePage, TFakeIde::At("Pages[TPageControl]"), C.Sheet);
+        TControlValue Value;
+        ASSERT_TRUE(ReadCommand(Row, Check, Value)) << C.Shows;
+        const AnsiString Why = CommandCheckFailure(Check, true, Value.Text);
+        EXPECT_EQ(C.Holds, Why.empty()) << C.Shows << ": " << Why;
+        if (!C.Holds)
+            EXPECT_NE(AnsiString::npos, Why.find("actual \"" + Sheet1 + "\"")) << C.Shows << ": " << Why;
+        EXPECT_EQ(C.Holds, EvaluateCheck(Check).empty()) << C.Shows << " (the package's check)";
     }
 }
 

@@ -56,11 +56,17 @@ __attribute__((noinline)) void AtStackLeft(size_t Left, const std::function<void
 }
 
 // A failed row as the export keeps it: "N: failed: LINE // WHY" becomes
-// "line N: failed: CALL: WHY", a check's "N: failed: LINE: VERDICT // WHY" becomes
+// "line N: failed: CALL: WHY", a check's "N: failed: LINE VERDICT // WHY" becomes
 // "CALL: VERDICT; WHY", CALL being the line without its semicolon (the script's
 // texts need no escapes as C++ literals).
-AnsiString AsKept(const AnsiString& Row)
+AnsiString AsKept(AnsiString Row)
 {
+    // What the row says of the line's wait is the replay's alone: the export does not wait.
+    for (const char* Before : {"; waited ", " // waited "}) {
+        const size_t Wait = Row.find(Before);
+        if (Wait != AnsiString::npos)
+            Row = Row.substr(0, Wait);
+    }
     const size_t Colon = Row.find(": failed: ");
     if (Colon == AnsiString::npos)
         return AnsiString();
@@ -69,11 +75,11 @@ AnsiString AsKept(const AnsiString& Row)
     const size_t Comment = Rest.find("); // ");
     if (Comment != AnsiString::npos)
         return "line " + Number + ": failed: " + Rest.substr(0, Comment + 1) + ": " + Rest.substr(Comment + 6);
-    const size_t Check = Rest.find(");: ");
+    const size_t Check = Rest.find("); ");
     if (Check == AnsiString::npos)
         return "line " + Number + ": failed: " + Rest;
     // A check's verdict, and what its path names after "; " where the row has " // ".
-    AnsiString Kept = Rest.substr(0, Check + 1) + Rest.substr(Check + 2);
+    AnsiString Kept = Rest.substr(0, Check + 1) + ":" + Rest.substr(Check + 2);
     const size_t Why = Kept.find(" // ");
     return Why == AnsiString::npos ? Kept : Kept.substr(0, Why) + "; " + Kept.substr(Why + 4);
 }
@@ -105,6 +111,8 @@ protected:
         std::vector<AnsiString> Rows;
         TReplaySession Session(ParseCompanionScript(Script), 20, [&](const AnsiString& R) { Rows.push_back(R); },
                                false);
+        // Its lines fail on purpose: none has anything to wait for.
+        Session.WaitMs = 0;
         EXPECT_TRUE(Session.Start());
         TWatchdog Dog(20000, "a replay");
         EXPECT_TRUE(PumpUntil([&] { return Session.HasEnded(); }, 20000));

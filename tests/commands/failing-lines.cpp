@@ -31,4 +31,6 @@
     CheckCaption("Application->IdeForm[TForm]->PlainItem[TMenuItem]","Plain");
     CheckCaption("Application->IdeForm[TForm]->Edit1[TEdit]","new");
     CheckCaption("Application->IdeForm[TForm]->Button1[TButton]","OK");
+    CheckAbsent("Application->IdeForm[TForm]->Nothing[TButton]","0");
+    CheckAbsent("Application->IdeForm[TForm]->Edit1[TEdit]","0");
 }

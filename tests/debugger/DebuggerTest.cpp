@@ -7,16 +7,21 @@
 #include "ReplayForm.h"
 
 #include "EditorForm.h"
+#include "MainForm.h"
+#include "CommandLineIntf.h"
+#include "DesktopIntf.h"
 #include "Forms.h"
 #include "HighlightFrame.h"
 #include "Ide.h"
 #include "QuorvelInspector.h"
+#include "RecordToggle.h"
 #include "Quorvel_nav.h"
 #include "StdCtrls.h"
 #include "tests/support/Actions.h"
 #include "tests/support/IdeSupport.h"
 #include "tests/support/Input.h"
 #include "tests/support/Make.h"
+#include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/Pump.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +32,21 @@
 
 namespace {
 
+// What the row of a check that never held adds: it was retried for its whole budget.
+const char kRanOut[] = " // waited 3.00 s for CheckEditText to hold; ran out of the line's budget (--wait 3.00 s; "
+                       "no --timeout)";
+
 const AnsiString kOptions = "Application->ProjectOptions[TProjectOptionsForm]";
 const AnsiString kSearch = "Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]";
 const AnsiString kOptionsItem = "Application->MainForm[TMainForm]->ProjectOptionsItem[TMenuItem]";
 
 AnsiString InOptions(const char* Child) { return kOptions + "->" + Child; }
+
+HWND Handle(const AnsiString& Path)
+{
+    auto* C = dynamic_cast<TWinControl*>(ComponentFromPath(Path));
+    return C && C->HandleAllocated() ? C->GetHandle() : nullptr;
+}
 
 void WriteFile(const std::string& Path, const AnsiString& Text)
 {
@@ -47,6 +62,7 @@ class Debugger : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        idetest::ForgetReplayScriptName();
         FIde = std::make_unique<TIde>(false);
         FIde->Start({}, true);
         TReplayForm::ShowInstance();
@@ -57,6 +73,13 @@ protected:
     {
         FIde->Shutdown();
         FIde.reset();
+        // The copies an IDE that ended with unsaved edits kept beside the scripts.
+        WIN32_FIND_DATAA Found;
+        HANDLE Find = FindFirstFileA((idetest::ExeDir() + "debugger_*.unsaved").c_str(), &Found);
+        for (BOOL More = Find != INVALID_HANDLE_VALUE; More; More = FindNextFileA(Find, &Found))
+            DeleteFileA((idetest::ExeDir() + Found.cFileName).c_str());
+        if (Find != INVALID_HANDLE_VALUE)
+            FindClose(Find);
     }
 
     // The debugger in front and its list focused, as a click on it leaves it.
@@ -119,6 +142,10 @@ TEST_F(Debugger, BreakpointStepIntoTheDialogFixAFailingCheckAndSave)
         "CheckEditText(\"" + kSearch + "\",\"before\");\r\n";
     WriteFile(File, Script);
     std::remove((File + ".bak").c_str());
+    // Where the person left the window: the place it is remembered at, whatever
+    // the holds do to it.
+    RECT Place;
+    GetWindowRect(Form->GetHandle(), &Place);
     Run({
             [&] { Activate(); SendClick(Form->FileName->GetHandle()); return SendText(File.c_str()); },
             // F5 with no script yet loads the file named; the cursor then goes to
@@ -134,16 +161,24 @@ TEST_F(Debugger, BreakpointStepIntoTheDialogFixAFailingCheckAndSave)
             [&] {
                 EXPECT_TRUE(ModalForm() && ModalForm()->GetName() == "ProjectOptions") << "held inside its loop";
                 EXPECT_TRUE(IsWindowEnabled(Form->GetHandle())) << "the debugger works beside the dialog";
-                Activate();
+                // The dialog has the focus, as a window manager may leave it: the
+                // debugger's key still reaches the debugger.
+                SetForegroundWindow(ModalForm()->GetHandle());
+                SetFocus(Handle(Title));
+                EXPECT_EQ(Handle(Title), GetFocus());
                 SendKey(VK_F9);
                 return true;
             },
             [&] { return HoldsAt(hkFailed, 4); },
             [&] {
-                EXPECT_EQ("5: failed: CheckEditText(\"" + Title + "\",\"Wrong\");: expected \"Wrong\", actual \"Debugged\"",
+                EXPECT_EQ("5: failed: CheckEditText(\"" + Title + "\",\"Wrong\"); expected \"Wrong\", actual \"Debugged\"" + kRanOut,
                           Form->HeldLabel->GetCaption());
                 HWND Frame = FindWindowA(THighlightFrame::WindowClassName, nullptr);
                 EXPECT_TRUE(Frame && IsWindowVisible(Frame)) << "the check's edit is framed";
+                RECT Own, Dialog, Overlap;
+                GetWindowRect(Form->GetHandle(), &Own);
+                GetWindowRect(ModalForm()->GetHandle(), &Dialog);
+                EXPECT_FALSE(IntersectRect(&Overlap, &Own, &Dialog)) << "beside the dialog, not over it";
                 auto* Edit = dynamic_cast<TControl*>(ComponentFromPath(Title));
                 if (Frame && Edit) {
                     RECT Want, Got;
@@ -180,7 +215,7 @@ TEST_F(Debugger, BreakpointStepIntoTheDialogFixAFailingCheckAndSave)
         "2: ok: SetEditText(\"" + kSearch + "\",\"before\");",
         "3: ok: ClickMenuItem(\"" + kOptionsItem + "\"); *async*",
         "4: ok: SetEditText(\"" + Title + "\",\"Debugged\");",
-        "5: failed: CheckEditText(\"" + Title + "\",\"Wrong\");: expected \"Wrong\", actual \"Debugged\"",
+        "5: failed: CheckEditText(\"" + Title + "\",\"Wrong\"); expected \"Wrong\", actual \"Debugged\"" + kRanOut,
         "5: ok: " + Fixed,
         "6: ok: SetCheckBox(\"" + InOptions("OptimizeCheck[TCheckBox]") + "\",true);",
         "7: ok: ClickButton(\"" + InOptions("OkButton[TButton]") + "\"); *async*",
@@ -196,6 +231,10 @@ TEST_F(Debugger, BreakpointStepIntoTheDialogFixAFailingCheckAndSave)
     EXPECT_EQ(Script, AnsiString(idetest::ReadWholeFile(File + ".bak"))) << "its last version kept";
     std::remove(File.c_str());
     std::remove((File + ".bak").c_str());
+    FIde->Shutdown();
+    RECT Kept{};
+    EXPECT_TRUE(ReadWindowPlace("Software\\Tamsel\\Quorvel\\ReplayWindow", Kept));
+    EXPECT_TRUE(EqualRect(&Place, &Kept)) << "remembered where the person left it, not where a hold moved it";
 }
 
 // In the debugger a dialog that a line does not handle holds the replay with the
@@ -217,7 +256,7 @@ TEST_F(Debugger, UnhandledDialogHoldsOpenAndTheLineIsFixedInPlace)
                 std::printf("[debugger] held in the dialog nobody handles %lu ms after F9\n",
                             static_cast<unsigned long>(GetTickCount() - Started));
                 EXPECT_TRUE(ModalForm() && ModalForm()->GetName() == "ProjectOptions") << "the dialog stays open";
-                EXPECT_EQ("1: error: " + Click + ": opened the modal dialog \"Project Options\" (" + kOptions +
+                EXPECT_EQ("1: error: " + Click + " opened the modal dialog \"Project Options\" (" + kOptions +
                               ") but the line is not marked *async*",
                           Form->HeldLabel->GetCaption());
                 Activate();
@@ -237,7 +276,7 @@ TEST_F(Debugger, UnhandledDialogHoldsOpenAndTheLineIsFixedInPlace)
         },
         "the unhandled dialog");
     const std::vector<AnsiString> Expected = {
-        "1: error: " + Click + ": opened the modal dialog \"Project Options\" (" + kOptions +
+        "1: error: " + Click + " opened the modal dialog \"Project Options\" (" + kOptions +
             ") but the line is not marked *async*",
         "1: ok: " + Click + " *async*",
         "2: ok: SetEditText(\"" + Title + "\",\"Held\");",
@@ -294,9 +333,22 @@ TEST_F(Debugger, RecordAtTheCursorInsertsTheLinesThere)
             },
             [&] { SendKey(VK_TAB); return true; },
             [&] { return Form->Debugger().LineCount() == 3; },
-            [&] { Activate(); SendKey(VK_F9); return true; },
+            [&] {
+                auto* Toggle = dynamic_cast<TRecordToggle*>(TQuorvelInspector::Current()->FindComponent("RecordToggle"));
+                EXPECT_TRUE(Toggle && Toggle->RecordCheck->GetChecked()) << "recording while the replay runs";
+                Activate();
+                SendKey(VK_F9);
+                return true;
+            },
             [&] { return !Form->Running(); },
-            [&] { Activate(); SendKey('V', kAlt); return true; },
+            [&] {
+                // The replay over, the IDE's clicks no longer go into its middle.
+                auto* Toggle = dynamic_cast<TRecordToggle*>(TQuorvelInspector::Current()->FindComponent("RecordToggle"));
+                EXPECT_TRUE(Toggle && !Toggle->RecordCheck->GetChecked() && !Toggle->Recorder().Recording());
+                Activate();
+                SendKey('V', kAlt);
+                return true;
+            },
         },
         "recording at the cursor");
     const AnsiString Recorded = "SetEditText(\"" + kSearch + "\",\"two\");";
@@ -475,7 +527,7 @@ TEST_F(Debugger, MessageBoxFromAHandlerHoldsOpenUntilSkipOrStop)
     const AnsiString Open = "ClickMenuItem(\"Application->MainForm[TMainForm]->FileNewItem[TMenuItem]\"); *async*";
     const AnsiString Help = "ClickButton(\"" + Repository + "->HelpButton[TButton]\");";
     const AnsiString Cancel = "ClickButton(\"" + Repository + "->CancelButton[TButton]\"); *async*";
-    const AnsiString Held = "2: error: " + Help + ": opened the message box \"New Items\" (\"Pick an item and "
+    const AnsiString Held = "2: error: " + Help + " opened the message box \"New Items\" (\"Pick an item and "
                             "press OK, or double-click it, to create it with its expert.\") but the line is not "
                             "marked *async*";
     WriteFile(File, Open + "\r\n" + Help + "\r\n" + Cancel + "\r\n");
@@ -554,8 +606,9 @@ TEST(DebuggerInAReplay, AScriptEndingWhileTheWindowsReplayHoldsEndsTheIde)
     for (const auto& C : kCases) {
         SCOPED_TRACE(C.Holds);
         const std::string Outer = idetest::ExeDir() + "debugger_outer.txt";
-        WriteFile(Outer, "ClickMenuItem(\"" + kOptionsItem + "\"); *async*\r\n"
-                         "ClickMenuItem(\"Application->MainForm[TMainForm]->ToolsReplayItem[TMenuItem]\");\r\n"
+        // The replay window first: the main menu is out of reach while the dialog runs.
+        WriteFile(Outer, "ClickMenuItem(\"Application->MainForm[TMainForm]->ToolsReplayItem[TMenuItem]\");\r\n"
+                         "ClickMenuItem(\"" + kOptionsItem + "\"); *async*\r\n"
                          "SetEditText(\"Application->ReplayForm[TReplayForm]->FileName[TEdit]\",\"" +
                              Literal(Inner) + "\");\r\n"
                              "ClickButton(\"Application->ReplayForm[TReplayForm]->" + C.Button + "[TButton]\");\r\n");
@@ -572,3 +625,161 @@ TEST(DebuggerInAReplay, AScriptEndingWhileTheWindowsReplayHoldsEndsTheIde)
     }
     std::remove(Inner.c_str());
 }
+
+namespace {
+
+// Made larger, the window gives the room to its panes: the lines and the results
+// grow, every row takes the width, and nothing is left outside the client area.
+TEST_F(Debugger, PanesGrowWithTheWindow)
+{
+    const int LinesHeight = Form->Lines->GetHeight(), ResultsHeight = Form->Results->GetHeight();
+    const int HeldWidth = Form->HeldLabel->GetWidth();
+    auto Margins = [&] {
+        return std::make_pair(Form->GetClientWidth() - Form->bReplayFile->GetLeft() - Form->bReplayFile->GetWidth(),
+                              Form->GetClientHeight() - Form->Results->GetTop() - Form->Results->GetHeight());
+    };
+    const auto Designed = Margins();
+    RECT R;
+    GetWindowRect(Form->GetHandle(), &R);
+    SetWindowPos(Form->GetHandle(), nullptr, 0, 0, R.right - R.left + 200, R.bottom - R.top + 160,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpPending();
+    EXPECT_EQ(LinesHeight + 80, Form->Lines->GetHeight());
+    EXPECT_EQ(ResultsHeight + 80, Form->Results->GetHeight());
+    EXPECT_EQ(HeldWidth + 200, Form->HeldLabel->GetWidth());
+    EXPECT_EQ(Designed, Margins()) << "the right and bottom margins stay as the layout has them";
+    EXPECT_LE(Form->HeldLabel->GetTop() + Form->HeldLabel->GetHeight(), Form->Results->GetTop()) << "no overlap";
+}
+
+// Unsaved edits and the IDE's File|Exit, which asks its main form whether it may
+// close: the debugger asks Save (Yes), Don't Save (No) or Cancel; an unattended
+// run asks nothing and keeps a copy beside the script, the script left as it was.
+TEST_F(Debugger, ExitAsksAboutUnsavedEditsAndAnUnattendedRunKeepsACopy)
+{
+    const std::string File = idetest::ExeDir() + "debugger_exit.txt";
+    const AnsiString Set = "SetEditText(\"" + kSearch + "\",\"one\");\r\n";
+    const AnsiString Edited = "SetEditText(\"" + kSearch + "\",\"two\");";
+    WriteFile(File, Set);
+    Run({
+            [&] { Activate(); SendClick(Form->FileName->GetHandle()); return SendText(File.c_str()); },
+            [&] { SendClick(Form->Lines->GetHandle(), 4, 4); SendKey(VK_F5); return true; },
+            [&] { return Form->Debugger().LineCount() == 1; },
+            [&] { Activate(); SendKey(VK_HOME); SendKey('L', kAlt); SendKey(VK_END); SendKey(VK_HOME, kShift);
+                  return SendText(Edited.c_str()); },
+            [&] { SendKey(VK_RETURN); return true; },
+            [&] { return Form->Debugger().Line(0).Text == Edited; },
+        },
+        "a line edited, not saved");
+    const struct {
+        const char* Shows;
+        int Press; // 0: unattended, no box
+        bool MayClose;
+        AnsiString FileHolds;
+    } kRows[] = {
+        {"Cancel keeps the IDE open", IDCANCEL, false, Set},
+        {"Don't Save closes, the file as it was", IDNO, true, Set},
+        {"unattended: no question, a copy kept", 0, true, Set},
+        {"Save writes the edits", IDYES, true, Edited + "\r\n"},
+    };
+    for (const auto& R : kRows) {
+        SCOPED_TRACE(R.Shows);
+        SetUnattendedRun(R.Press == 0);
+        TWatchdog Dog(20000, R.Shows);
+        TMessageBoxAnswerer Answer(R.Press ? R.Press : IDCANCEL);
+        // What the main form's close asks before it closes (TCustomForm::CloseQuery).
+        bool CanClose = true;
+        FIde->MainForm()->OnCloseQuery(FIde->MainForm(), CanClose);
+        EXPECT_EQ(R.MayClose, CanClose);
+        SetUnattendedRun(false);
+        EXPECT_EQ(R.Press ? 1u : 0u, Answer.Count());
+        if (Answer.Count())
+            EXPECT_NE(std::string::npos, Answer.LastText().find(File)) << "the box names the file";
+        EXPECT_EQ(R.FileHolds, AnsiString(idetest::ReadWholeFile(File)));
+    }
+    EXPECT_EQ(Edited + "\r\n", AnsiString(idetest::ReadWholeFile(File + ".unsaved"))) << "the unattended copy";
+    EXPECT_FALSE(Form->Debugger().Modified()) << "saved";
+    std::remove(File.c_str());
+    std::remove((File + ".bak").c_str());
+}
+
+// Enter in the file's name loads the script without running it; a script that
+// does not read says its first error on the status line.
+TEST_F(Debugger, EnterLoadsWithoutRunningAndABadScriptSaysWhy)
+{
+    const std::string File = idetest::ExeDir() + "debugger_load.txt";
+    WriteFile(File, "// two lines\r\nSetEditText(\"" + kSearch + "\",\"loaded\");\r\n");
+    Run({
+            [&] { Activate(); SendClick(Form->FileName->GetHandle()); return SendText(File.c_str()); },
+            [&] { SendKey(VK_RETURN); return true; },
+            [&] { return Form->Debugger().LineCount() == 2; },
+        },
+        "loading a script");
+    EXPECT_FALSE(Form->Running()) << "loaded, not run";
+    EXPECT_EQ(AnsiString(""), FIde->Editor()->SearchEdit->GetText());
+    EXPECT_TRUE(StatusNames({"F9"})) << "it says how to run it";
+    WriteFile(File, "// two lines\r\nSetEditText(\"" + kSearch + "\");\r\n");
+    Run({[&] { SendClick(Form->FileName->GetHandle()); SendKey(VK_RETURN); return true; },
+         [&] { return Form->Results->GetLines()->Count() > 0; }},
+        "loading a bad script");
+    ASSERT_LT(0, Form->Results->GetLines()->Count());
+    EXPECT_TRUE(StatusNames({Form->Results->GetLines()->Get(0)})) << "its first error, where it can be read";
+    std::remove(File.c_str());
+}
+
+// Save keeps the line ends the file has: a script written with LF stays LF.
+TEST_F(Debugger, SaveKeepsTheFilesLineEnds)
+{
+    const std::string File = idetest::ExeDir() + "debugger_lf.txt";
+    const AnsiString Set = "SetEditText(\"" + kSearch + "\",\"lf\");";
+    const AnsiString Edited = "SetEditText(\"" + kSearch + "\",\"edited\");";
+    WriteFile(File, "// written on Unix\n" + Set + "\n");
+    Run({
+            [&] { Activate(); SendClick(Form->FileName->GetHandle()); return SendText(File.c_str()); },
+            [&] { SendClick(Form->Lines->GetHandle(), 4, 4); SendKey(VK_F5); return true; },
+            [&] { return Form->Debugger().LineCount() == 2; },
+            [&] { Activate(); SendKey(VK_HOME); SendKey(VK_DOWN); return true; },
+            // Ctrl+A takes the whole line, as in an editor.
+            [&] { SendKey('L', kAlt); SendKey('A', kCtrl); return SendText(Edited.c_str()); },
+            [&] { SendKey(VK_RETURN); return true; },
+            [&] { return Form->Debugger().Line(1).Text == Edited; },
+            [&] { Activate(); SendKey('V', kAlt); return true; },
+        },
+        "an LF script edited and saved");
+    EXPECT_EQ("// written on Unix\n" + Edited + "\n", AnsiString(idetest::ReadWholeFile(File)));
+    EXPECT_EQ("// written on Unix\n" + Set + "\n", AnsiString(idetest::ReadWholeFile(File + ".bak")));
+    std::remove(File.c_str());
+    std::remove((File + ".bak").c_str());
+}
+
+// The script named in one session is named again in the next, not loaded; a run
+// without the window's person (--replay) keeps nothing.
+TEST_F(Debugger, TheScriptsNameIsRememberedBetweenSessions)
+{
+    const std::string File = idetest::ExeDir() + "debugger_remembered.txt";
+    WriteFile(File, "SetEditText(\"" + kSearch + "\",\"again\");\r\n");
+    EXPECT_EQ(AnsiString(""), Form->FileName->GetText()) << "nothing remembered at the fixture's start";
+    Run({
+            [&] { Activate(); SendClick(Form->FileName->GetHandle()); return SendText(File.c_str()); },
+            [&] { SendKey(VK_RETURN); return true; },
+            [&] { return Form->Debugger().LineCount() == 1; },
+        },
+        "loading a script");
+    const auto NextSession = [&](bool Unattended) {
+        FIde->Shutdown();
+        SetUnattendedRun(Unattended);
+        FIde = std::make_unique<TIde>(false);
+        FIde->Start({}, true);
+        TReplayForm::ShowInstance();
+        Form = TReplayForm::Instance();
+        Application->ProcessMessages();
+    };
+    NextSession(false);
+    EXPECT_EQ(AnsiString(File.c_str()), Form->FileName->GetText()) << "named again";
+    EXPECT_FALSE(Form->Debugger().Loaded()) << "not loaded before the person asks";
+    NextSession(true);
+    SetUnattendedRun(false);
+    EXPECT_EQ(AnsiString(""), Form->FileName->GetText()) << "an unattended run reads none of it";
+    std::remove(File.c_str());
+}
+
+} // namespace

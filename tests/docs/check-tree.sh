@@ -15,6 +15,10 @@
 #   check-tree.sh links SOURCE_DIR
 #       Every link of README.md and docs/*.md to a file of the tree leads to one,
 #       and to a heading of that page where it names one.
+#   check-tree.sh sizes SOURCE_DIR
+#       No file of the tool's own code outside host/ (the class library and the
+#       demo IDE stand in for what exists elsewhere) is over 600 lines: a file that
+#       grows past that holds two ideas, and is split by them.
 #
 # Each refusal names the file, the include (or the unit) and the rule it breaks.
 set -uo pipefail
@@ -288,8 +292,24 @@ check_links() {
     echo "ok   the ${#pages[@]} pages' $n links lead to files of the tree and their headings"
 }
 
+check_sizes() {
+    local f n failures=0 count=0
+    while read -r f; do
+        [[ "$f" == host/* ]] && continue
+        count=$((count + 1))
+        n=$(wc -l <"$f")
+        if ((n > 600)); then
+            echo "FAIL $f has $n lines, more than 600: split it by its ideas"
+            failures=$((failures + 1))
+        fi
+    done < <(own_files)
+    ((failures)) && return 1
+    echo "ok   the tool's $count files outside host/ are at most 600 lines each"
+}
+
 case "$what" in
 imports) check_imports ;;
+sizes) check_sizes ;;
 rooms) check_rooms ;;
 links) check_links ;;
 *)

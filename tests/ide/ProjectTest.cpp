@@ -82,10 +82,10 @@ TEST(IdeCompiler, DiagnosticsComeFromTheTextByItsRule)
 TEST(IdeDelays, TheFactorStretchesEveryDelay)
 {
     TFactor Slow(3);
-    ASSERT_EQ(4u, IdeDelays().size());
+    ASSERT_EQ(5u, IdeDelays().size());
     for (const TIdeDelayInfo& D : IdeDelays())
         EXPECT_EQ(D.BaseMs * 3, DelayMs(D.Delay)) << D.Name;
-    SetSlowFactor(0.001);
+    SetSlowFactor(0.0001);
     for (const TIdeDelayInfo& D : IdeDelays())
         EXPECT_EQ(1u, DelayMs(D.Delay)) << D.Name << ": never 0, which would stop a timer";
 
@@ -148,6 +148,13 @@ TEST_F(TIdeFixture, NewUnitAndRemoveChangeTheTreeAndTheEditorsPages)
     EXPECT_EQ("Unit3.cpp", Editor->GetCaption());
     EXPECT_TRUE(Editor->FindComponent("Unit2Page") && Editor->FindComponent("Unit2Memo"));
     EXPECT_NE(AnsiString::npos, Editor->MemoOf(1)->GetText().find("#include \"Unit2.h\""));
+    // However a page is chosen (a script's SetActivePage fires no OnChange), its memo shows.
+    Editor->EditorPages->SetActivePage(Editor->Unit1Page);
+    EXPECT_TRUE(Editor->SourceMemo->GetVisible());
+    EXPECT_FALSE(Editor->MemoOf(2)->GetVisible());
+    EXPECT_EQ(Editor->SourceMemo, Editor->ActiveMemo());
+    Editor->ShowUnit(2);
+    EXPECT_FALSE(Editor->SourceMemo->GetVisible());
 
     // Unit2 out: its nodes, page and memo go, and its number is free again.
     Manager->ProjectTree->SetSelected(Manager->ProjectTree->GetItems()->GetTop(0)->GetItem(1)->GetItem(0));

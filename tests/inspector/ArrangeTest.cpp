@@ -14,7 +14,9 @@
 #include "Ide.h"
 #include "MainForm.h"
 #include "Quorvel_nav.h"
+#include "Menus.h"
 #include "tests/support/IdeSupport.h"
+#include "tests/support/Input.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -279,6 +281,7 @@ protected:
 TEST_F(MoveBeside, OffItCoversTheDialogOnItIsBesideIt)
 {
     RECT Script{}, Dialog{};
+    SetMoveScriptWindows(false, false);
     ASSERT_TRUE(RunClick(Script, Dialog));
     EXPECT_TRUE(Overlap(Script, Dialog)) << "off: where the layout puts it";
 
@@ -301,25 +304,70 @@ TEST_F(MoveBeside, OffItCoversTheDialogOnItIsBesideIt)
     EXPECT_TRUE(Overlap(Script, Dialog)) << "never in an unattended run";
 }
 
-TEST_F(Arrange, TheSettingIsOffUntilTurnedOnAndRemembered)
+TEST_F(Arrange, TheSettingIsOnUntilTurnedOffAndRemembered)
 {
+    EXPECT_TRUE(MoveScriptWindows()) << "on with the inspector's package loaded";
     TQuorvelInspector* I = OpenInspector();
     ASSERT_TRUE(I);
-    EXPECT_FALSE(I->MoveBesideBox->GetChecked()) << "off by default";
-    EXPECT_FALSE(MoveScriptWindows());
+    EXPECT_TRUE(I->MoveBesideBox->GetChecked()) << "on by default";
     Press(I->MoveBesideBox);
-    EXPECT_TRUE(MoveScriptWindows()) << "on once the box is ticked";
-    SetMoveScriptWindows(false, false);
+    EXPECT_FALSE(MoveScriptWindows()) << "off once the box is cleared";
+    SetMoveScriptWindows(true, false);
     CloseInspector();
     // The next IDE reads it at the package's start.
     FIde->Shutdown();
     FIde = std::make_unique<TIde>(false);
     FIde->Start({AnsiString(idetest::ExeDir() + "quorvel.bpl"), AnsiString(idetest::ExeDir() + "qvinspect.bpl")}, true);
     PumpPending();
-    EXPECT_TRUE(MoveScriptWindows()) << "remembered";
+    EXPECT_FALSE(MoveScriptWindows()) << "remembered";
     I = OpenInspector();
     ASSERT_TRUE(I);
-    EXPECT_TRUE(I->MoveBesideBox->GetChecked());
+    EXPECT_FALSE(I->MoveBesideBox->GetChecked());
 }
 
 } // namespace
+
+// The inspector brought forward while a modal dialog runs (Record Here, its
+// title clicked) goes beside the dialog, never over its OK and Cancel.
+TEST_F(Arrange, TheInspectorComesForwardBesideAModalDialog)
+{
+    RECT Inspector{}, Dialog{};
+    bool Seen = false;
+    idetest::TTicker Ticker(50, [&] {
+        TCustomForm* D = ModalForm();
+        if (Seen || !D)
+            return;
+        Seen = true;
+        TQuorvelInspector* I = TQuorvelInspector::Instance();
+        SetActiveWindow(I->GetHandle());
+        PumpPending(200);
+        Inspector = WindowRect(I->GetHandle());
+        Dialog = WindowRect(D->GetHandle());
+        D->SetModalResult(mrCancel);
+    });
+    TWatchdog Dog(15000, "the Options dialog");
+    FIde->ProjectOptions();
+    ASSERT_TRUE(Seen);
+    EXPECT_FALSE(Overlap(Inspector, Dialog)) << "beside the dialog";
+}
+
+// Tools|Quorvel Inspector... shows its key, Ctrl+Shift+I, and the key opens the
+// inspector from the IDE; a search that finds nothing says that only what exists
+// now (no closed form) is searched.
+TEST_F(Arrange, TheInspectorsKeyOpensItAndItsSearchSaysWhatItSearches)
+{
+    auto* Item = dynamic_cast<TMenuItem*>(ComponentFromPath(AnsiString(kMain) + "->ToolsInspectorItem[TMenuItem]"));
+    ASSERT_TRUE(Item);
+    EXPECT_EQ("Ctrl+Shift+I", ShortCutToText(Item->GetShortCut()));
+    SetForegroundWindow(FIde->MainForm()->GetHandle());
+    FIde->MainForm()->SetFocus();
+    PumpPending();
+    SendKey('I', kCtrl | kShift);
+    EXPECT_TRUE(PumpUntil([] { return TQuorvelInspector::Current() != nullptr; }, 5000)) << "opened by its key";
+    TQuorvelInspector* I = TQuorvelInspector::Current();
+    ASSERT_TRUE(I);
+    I->Pages->SetActivePage(I->SearchPage);
+    I->SearchEdit->SetText("OptimizeCheck");
+    Press(I->bSearch);
+    EXPECT_NE(AnsiString::npos, I->StatusLabel->GetCaption().find("closed form")) << I->StatusLabel->GetCaption();
+}

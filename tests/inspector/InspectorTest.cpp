@@ -594,16 +594,17 @@ TEST_F(InspectorTest, AddCheckWritesWhatAControlHoldsAndTheReplayHoldsIt)
     const std::vector<AnsiString> Checks = {
         "CheckEditText(\"" + InOptions("TitleEdit[TEdit]") + "\",\"" + Title + "\");",
         "CheckCheckBox(\"" + InOptions("AutoCreateCheck[TCheckBox]") + "\",false);",
+        "CheckCaption(\"" + InOptions("CancelButton[TButton]") + "\",\"Cancel\");",
         "CheckActivePage(\"" + InOptions("OptionPages[TPageControl]") + "\",\"" + InOptions("CompilerPage[TTabSheet]") +
             "\");",
     };
     std::vector<AnsiString> Added;
     for (int I = LinesBefore; I < Script->ScriptMemo->GetLines()->Count(); ++I)
         Added.push_back(Script->ScriptMemo->GetLines()->Get(I));
-    EXPECT_EQ(Checks, Added) << "one line for each control, none for the button";
+    EXPECT_EQ(Checks, Added) << "one line for each control, the button's its caption";
     for (const AnsiString& Status : Statuses)
         EXPECT_TRUE(Says(Status, "Check added to ScriptForm's Script page")) << Status;
-    EXPECT_TRUE(Says(ButtonStatus, "only an edit, a check box or a page control can be checked")) << ButtonStatus;
+    EXPECT_TRUE(Says(ButtonStatus, "Check added to ScriptForm's Script page")) << ButtonStatus;
 
     // Replayed on a fresh IDE after the lines that make the same state: every row ok.
     std::vector<AnsiString> Lines = {"ClickMenuItem(\"" + AnsiString(kMain) + "->ProjectOptionsItem[TMenuItem]\"); *async*"};

@@ -9,6 +9,7 @@
 #include "F_script.h"
 #include "Forms.h"
 #include "Ide.h"
+#include "ProjectManagerForm.h"
 #include "tests/support/IdeSupport.h"
 #include "MainForm.h"
 #include "QuorvelInspector.h"
@@ -88,6 +89,7 @@ class Recording : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        idetest::ForgetReplayScriptName();
         FIde = std::make_unique<TIde>(false);
         FIde->Start({}, true);
         // The replay's package is linked into the test, not loaded by the IDE: its
@@ -690,3 +692,69 @@ TEST_F(Recording, SaveAsWritesTheRecordedLinesToAFileThatReplays)
     EXPECT_EQ(0u, Inspector->StatusLabel->GetCaption().find("No script window to save"))
         << Inspector->StatusLabel->GetCaption();
 }
+
+namespace {
+
+AnsiString TreeNodePathOf(const TTreeNode* Node)
+{
+    return Node->GetParent() ? TreeNodePathOf(Node->GetParent()) + "->" + Node->GetText() : Node->GetText();
+}
+
+// The controls' lines, each from a person's input to the IDE's own windows: a
+// choice in a list and in a tree, typing into the code editor and an editing key
+// there; then the lines replayed in a fresh IDE hold.
+TEST_F(Recording, ChoicesTypingAndKeysAreRecordedAsTheControlsLines)
+{
+    const AnsiString Memo = "Application->CodeEditor[TEditorForm]->SourceMemo[TMemo]";
+    const AnsiString Properties = "Application->ObjectInspector[TInspectorForm]->PropertyList[TListBox]";
+    TProjectManagerForm* Manager = FIde->ShowProjectManager();
+    PumpPending();
+    TTreeView* Tree = Manager->ProjectTree;
+    ASSERT_TRUE(Tree->GetItems()->TopCount() > 0);
+    TTreeNode* Root = Tree->GetItems()->GetTop(0);
+    ASSERT_TRUE(Root->Count() > 0);
+    ASSERT_TRUE(Root->GetItem(0)->Count() > 0);
+    // Not the node chosen when the window opens: a click on that one changes nothing.
+    TTreeNode* Unit = Root->GetItem(0)->GetItem(0);
+    ASSERT_NE(Unit, Tree->GetSelected());
+    auto* List = ControlAt<TListBox>(Properties);
+    ASSERT_TRUE(List && List->GetItems()->Count() > 1);
+    const AnsiString Second = List->GetItems()->Get(1);
+
+    ASSERT_TRUE(Recorder->Start(&*Sink));
+    Run({[&] {
+             Activate(GetParentForm(List));
+             const RECT R = List->ItemRect(1);
+             SendClick(List->GetHandle(), (R.left + R.right) / 2, (R.top + R.bottom) / 2);
+             return true;
+         },
+         [&] {
+             Activate(Manager);
+             RECT R{};
+             if (!Unit->DisplayRect(R, true))
+                 return false;
+             SendClick(Tree->GetHandle(), (R.left + R.right) / 2, (R.top + R.bottom) / 2);
+             return true;
+         },
+         [&] {
+             Activate(GetParentForm(ControlAt<TMemo>(Memo)));
+             SendClick(Handle(Memo), 4, 4);
+             SendKey(VK_HOME, kCtrl);
+             return SendText("int X;");
+         },
+         [] { SendKey(VK_RETURN); return true; },
+         [] { SendKey(VK_LEFT); return true; }},
+        "a list, a tree, the code editor");
+    Recorder->Stop();
+    const std::vector<AnsiString> Expected = {
+        "SetListItem(\"" + Properties + "\",\"" + Second + "\");",
+        "SetTreeNode(\"" + PathOfComponent(Tree) + "\",\"" + TreeNodePathOf(Unit) + "\");",
+        "PressKey(\"" + Memo + "\",\"Ctrl+Home\");",
+        "TypeText(\"" + Memo + "\",\"int X;\\n\");",
+        "PressKey(\"" + Memo + "\",\"Left\");",
+    };
+    EXPECT_EQ(Expected, Lines());
+    EXPECT_EQ(Unit, Tree->GetSelected()) << "the click chose the node";
+}
+
+} // namespace

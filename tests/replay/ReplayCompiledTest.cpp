@@ -102,12 +102,28 @@ bool CancelDeferredCall(const TObject* Object)
     return true;
 }
 
-// What the message loop does: runs the pending call, which may post the next.
+// The step that waits for the IDE to settle after a plain click; the runtime's own
+// never uses the deferred call's slot, so this is a second one.
+std::vector<TDeferredMethod> Settling;
+
+bool SettleThen(TDeferredMethod Step, int)
+{
+    Settling.push_back(Step);
+    return true;
+}
+
+// What the message loop does: runs the pending call, which may post the next, and
+// the steps waiting for the IDE to settle.
 void RunDeferredCalls()
 {
-    while (Pending.Code) {
+    while (Pending.Code || !Settling.empty()) {
         TDeferredMethod Deferred = Pending;
-        Pending = TDeferredMethod();
+        if (Deferred.Code) {
+            Pending = TDeferredMethod();
+        } else {
+            Deferred = Settling.front();
+            Settling.erase(Settling.begin());
+        }
         (Deferred.Data->*Deferred.Code)(nullptr);
     }
 }

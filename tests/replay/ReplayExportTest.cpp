@@ -132,6 +132,11 @@ TEST(ReplayExport, CommentsCannotSwallowTheNextLine)
         {"backslash at the end", "// C:\\dir\\", "    // C:\\dir\\.\n"},
         {"trigraph backslash at the end", "// what?\?/", "    // what?\?/.\n"},
         {"backslash inside", "// a\\b", "    // a\\b\n"},
+        // The compiler joins a backslash and the line end with white space between.
+        {"backslash, then a form feed", "// C:\\dir\\\f", "    // C:\\dir\\\f.\n"},
+        {"backslash, then a vertical tab", "// C:\\dir\\\v", "    // C:\\dir\\\v.\n"},
+        {"trigraph backslash, then a form feed and a vertical tab", "// what?\?/\f\v", "    // what?\?/\f\v.\n"},
+        {"a form feed alone", "// page\f", "    // page\f\n"},
     };
     for (const auto& C : kCases)
         EXPECT_EQ("{\n" + C.Exported + "}\n", ExportCpp(ParseScript(C.Comment))) << C.Shows;

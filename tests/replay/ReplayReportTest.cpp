@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cstdio>
 
 namespace {
@@ -87,6 +89,10 @@ TArtefactRecord NastyRecord()
     R.Picture = "2-locked-option-7.png";
     R.PictureWidth = 406;
     R.PictureHeight = 345;
+    R.FrameLeft = 203;
+    R.FrameTop = 69;
+    R.FrameWidth = 406;
+    R.FrameHeight = 17;
     R.Target = "Application->F[TForm]->E[TEdit]";
     R.Marked = R.Target;
     R.Tree = {{0, "F[TForm]", false}, {1, "E[TEdit]", true}, {1, "with space [TLabel]2", false}};
@@ -102,7 +108,7 @@ TEST(ArtefactRecord, ReadsBackWhatItWrote)
     size_t Rows = 0;
     for (char C : Text)
         Rows += C == '\n';
-    EXPECT_EQ(20u, Rows) << "one field a line, whatever the values hold:\n" << Text;
+    EXPECT_EQ(21u, Rows) << "one field a line, whatever the values hold:\n" << Text;
     TArtefactRecord B;
     ASSERT_TRUE(ReadArtefactRecord(Text, B));
     EXPECT_EQ(WriteArtefactRecord(B), Text);
@@ -114,6 +120,12 @@ TEST(ArtefactRecord, ReadsBackWhatItWrote)
     ASSERT_EQ(3u, B.Properties.size());
     EXPECT_EQ("a = b", B.Properties[1].Value);
     EXPECT_EQ(406, B.PictureWidth);
+    EXPECT_EQ((std::vector<int>{203, 69, 406, 17}),
+              (std::vector<int>{B.FrameLeft, B.FrameTop, B.FrameWidth, B.FrameHeight}));
+    for (const char* Bad : {"frame: 1 2 3", "frame: 1 2 0 4", "frame: -1 2 3 4", "frame: 1 2 3 4 5", "frame: a b c d"}) {
+        ASSERT_TRUE(ReadArtefactRecord(AnsiString("quorvel-artefact 1\npicture: p.png 10 10\n") + Bad + "\n", B));
+        EXPECT_EQ(0, B.FrameWidth) << Bad << ": no frame";
+    }
     EXPECT_FALSE(ReadArtefactRecord("quorvel-artefact 2\nline: 1\n", B)) << "another format";
     EXPECT_FALSE(ReadArtefactRecord("", B));
 }
@@ -123,6 +135,13 @@ TEST(ArtefactRecord, NamesAreTheScriptsAndTheLines)
     EXPECT_EQ("2-locked-option", ArtefactStem("examples/suite/2-locked-option.txt"));
     EXPECT_EQ("tour", ArtefactStem("C:\\x y\\tour.txt"));
     EXPECT_EQ("a_b_c.script", ArtefactStem("a b<c.script"));
+    // A 246-character name: its artefacts' names must fit in 255 characters.
+    const AnsiString Long(242, 'a'), Other = AnsiString(241, 'a') + "b";
+    const AnsiString Stem = ArtefactStem("s/" + Long + ".txt");
+    EXPECT_LE(ArtefactName(Stem, 100000, true).size() + std::strlen("-screen.png") + 24, 255u) << Stem;
+    EXPECT_EQ(Long.substr(0, 100), Stem.substr(0, 100));
+    EXPECT_NE(Stem, ArtefactStem(Other + ".txt")) << "two long names that differ at their end";
+    EXPECT_EQ(Stem, ArtefactStem(Long + ".txt")) << "the same in every run";
     EXPECT_EQ("2-locked-option-7", ArtefactName("2-locked-option", 7, false));
     EXPECT_EQ("2-locked-option-7-before", ArtefactName("2-locked-option", 7, true));
 }
@@ -229,7 +248,7 @@ TEST(HtmlReport, FailingRowsOpenWithTheirArtefactsAndEveryTextIsEscaped)
     Failed.Name = "a/report_test_markup.txt";
     Failed.ExitCode = 1;
     Failed.Out = "2: ok: SetEditText(\"e\",\"<script>alert(1)</script>\");\n"
-                 "3: failed: CheckEditText(\"e\",\"x\");: expected \"x\", actual \"<script>alert(1)</script>\"\n"
+                 "3: failed: CheckEditText(\"e\",\"x\"); expected \"x\", actual \"<script>alert(1)</script>\"\n"
                  "summary: run 2, ok 1, failed 1, error 0, not run 0\n";
     Failed.Err = "<stderr>\n";
     Report.Cases = {Passed, Failed};
@@ -263,6 +282,19 @@ TEST(HtmlReport, FailingRowsOpenWithTheirArtefactsAndEveryTextIsEscaped)
     EXPECT_EQ(1u, Occurrences(Html, "<td class=\"passed\">1</td><td class=\"failed\">1</td><td class=\"errors\">0"));
     EXPECT_EQ(1u, Occurrences(Html, "<a href=\"#s2-l3\">a/report_test_markup.txt, line 3</a>"))
         << "the summary names the failing line";
+    // The marked control framed in its picture, in shares of the picture's size,
+    // cut at the picture's edge.
+    EXPECT_EQ(1u, Occurrences(Html, "<span class=\"frame\" data-frame=\"203 69 203 17\" style=\"left:50.000%;"
+                                    "top:20.000%;width:50.000%;height:4.928%\"></span>"))
+        << "the frame over the failing line's picture";
+    // The filters: each verdict with its count, the tags and the search.
+    for (const char* Box : {"value=\"passed\" checked> passed <span class=\"count\">1</span>",
+                            "value=\"failed\" checked> failed <span class=\"count\">1</span>",
+                            "value=\"error\" checked> error <span class=\"count\">0</span>",
+                            "value=\"flaky\" checked> flaky <span class=\"count\">0</span>",
+                            "value=\"skipped\" checked> skipped <span class=\"count\">0</span>",
+                            "<select id=\"tag\">", "<input type=\"search\" id=\"search\""})
+        EXPECT_EQ(1u, Occurrences(Html, Box)) << Box;
 }
 
 TEST(HtmlReport, JUnitCasesNameTheirAttachments)

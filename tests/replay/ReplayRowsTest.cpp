@@ -15,8 +15,11 @@ TEST(ReplayRows, EachRowReadsBackAsWritten)
         {1, rkOk, "ClickButton(\"b\");", "", "ClickButton(\"b\");"},
         {12, rkOk, "GetEditText(\"e\");", " => \"x\"", "GetEditText(\"e\"); => \"x\""},
         {7, rkFailed, "CheckEditText(\"e\",\"V\");", ": expected \"V\", actual \"W\"",
-         "CheckEditText(\"e\",\"V\");: expected \"V\", actual \"W\""},
-        {3, rkError, "SetCheckBox(\"x\",true);", "boom", "SetCheckBox(\"x\",true);: boom"},
+         "CheckEditText(\"e\",\"V\"); expected \"V\", actual \"W\""},
+        {3, rkError, "SetCheckBox(\"x\",true);", "boom", "SetCheckBox(\"x\",true); boom"},
+        // After its ";" a line's reason follows a blank, never ";:"; after the marker a colon.
+        {6, rkFailed, "SetCheckBox(\"x\",true);", ": refused", "SetCheckBox(\"x\",true); refused"},
+        {5, rkError, "ClickButton(\"b\"); *async*", "boom", "ClickButton(\"b\"); *async*: boom"},
         // A line whose text looks like another row is still its own line's row.
         {2, rkOk, "SetEditText(\"e\",\"5: failed: no\");", "", "SetEditText(\"e\",\"5: failed: no\");"},
         {4, rkOk, "a\tb", "", "a\\tb"},

@@ -356,15 +356,15 @@ TEST_F(ReplayRun, ChecksCompareAndTheReplayGoesOn)
         "1: ok: ClickMenuItem(\"Options\"); *async*",
         "2: ok: SetEditText(\"Dir\",\"D:\\\");",
         "3: ok: CheckEditText(\"Dir\",\"D:\\\");",
-        "4: failed: CheckEditText(\"Main\",\"other \"text\"\");: expected \"other \\\"text\\\"\", actual \"main text\"",
+        "4: failed: CheckEditText(\"Main\",\"other \"text\"\"); expected \"other \\\"text\\\"\", actual \"main text\"",
         "5: ok: CheckCheckBox(\"Box\",false);",
-        "6: failed: CheckCheckBox(\"Box\",true);: expected true, actual false",
-        "7: failed: CheckActivePage(\"Pages\",\"Tab2\");: expected \"Tab2\", actual \"\"",
+        "6: failed: CheckCheckBox(\"Box\",true); expected true, actual false",
+        "7: failed: CheckActivePage(\"Pages\",\"Tab2\"); expected \"Tab2\", actual \"\"",
         "8: ok: SetActivePage(\"Pages\",\"Tab2\");",
         "9: ok: CheckActivePage(\"Pages\",\"Tab2\");",
-        "10: failed: CheckEditText(\"Box\",\"x\");: expected \"x\", but the path names no edit",
-        "11: failed: CheckCheckBox(\"nothing\",true);: expected true, but the path names no check box",
-        "12: failed: CheckActivePage(\"Main\",\"Tab2\");: expected \"Tab2\", but the path names no page control",
+        "10: failed: CheckEditText(\"Box\",\"x\"); expected \"x\", but the path names no edit",
+        "11: failed: CheckCheckBox(\"nothing\",true); expected true, but the path names no check box",
+        "12: failed: CheckActivePage(\"Main\",\"Tab2\"); expected \"Tab2\", but the path names no page control",
         "13: ok: ClickButton(\"OK\");",
     };
     EXPECT_EQ(Expected, Ide.Rows);
@@ -380,7 +380,7 @@ TEST_F(ReplayRun, AnExceptionStopsTheReplay)
            "SetEditText(\"Main\",\"3\");\n");
     const std::vector<AnsiString> Expected = {
         "1: ok: SetEditText(\"Main\",\"1\");",
-        "2: error: SetActivePage(\"Pages\",\"Tab[TTabSheet]x\");: 'x' is not a valid integer value",
+        "2: error: SetActivePage(\"Pages\",\"Tab[TTabSheet]x\"); 'x' is not a valid integer value",
     };
     // The separator between the line and the message is ": ".
     EXPECT_EQ(Expected, Ide.Rows);
@@ -507,7 +507,7 @@ TEST_F(ReplayRun, ErrorInsideTheModalLoopEndsTheLoopAndStops)
     const std::vector<AnsiString> Expected = {
         "1: ok: ClickMenuItem(\"Options\"); *async*",
         "2: ok: SetEditText(\"Dir\",\"x\");",
-        "3: error: ClickButton(\"Boom\");: Cannot focus a disabled window",
+        "3: error: ClickButton(\"Boom\"); Cannot focus a disabled window",
     };
     EXPECT_EQ(Expected, Ide.Rows);
     EXPECT_EQ(1, Ide.EndedCount);
@@ -528,6 +528,7 @@ TEST_F(ReplayRun, DialogThatNeverClosesTimesOut)
         "replay: timed out after 60 seconds: the modal loop that line 1 started did not end",
     };
     EXPECT_EQ(Expected, Ide.Rows);
+    EXPECT_EQ("summary: run 2, ok 1, failed 0, error 1, not run 0", Ide.Summary);
     EXPECT_EQ(1, Ide.EndedCount);
     EXPECT_EQ(rcTimedOut, Ide.EndedCode);
     EXPECT_EQ(1, Ide.EndedStillRunning);
@@ -538,7 +539,7 @@ TEST_F(ReplayRun, SynchronousClickIntoAModalLoopTimesOut)
 {
     Replay("ClickMenuItem(\"Options\");\n"
            "SetEditText(\"Dir\",\"never\");\n");
-    EXPECT_EQ(std::vector<AnsiString>{"1: error: ClickMenuItem(\"Options\");: timed out after 60 "
+    EXPECT_EQ(std::vector<AnsiString>{"1: error: ClickMenuItem(\"Options\"); timed out after 60 "
                                       "seconds: the modal loop that this line started did not end"},
               Ide.Rows)
         << "no ok row for a click whose loop was ended by the watchdog";
@@ -560,6 +561,7 @@ TEST_F(ReplayRun, ClickThatRaisesAfterTheRestRanStopsWithoutASecondRow)
         "replay: line 1 raised after the lines after it had started: Options could not be saved",
     };
     EXPECT_EQ(Expected, Ide.Rows);
+    EXPECT_EQ("summary: run 2, ok 1, failed 0, error 1, not run 0", Ide.Summary) << "line 1 stopped the replay";
     EXPECT_EQ(rcFailed, Ide.EndedCode);
     EXPECT_EQ(1, Ide.EndedCount);
 }
@@ -658,8 +660,8 @@ TEST_F(ReplayRun, ACompanionsCommandRunsByItsRole)
     Runner->Start();
     const std::vector<AnsiString> Expected = {
         "1: ok: CheckCaption(\"Title\",\"Options\");",
-        "2: failed: CheckCaption(\"Title\",\"Other\");: expected \"Other\", actual \"Options\"",
-        "3: failed: CheckCaption(\"Main\",\"main text\");: expected \"main text\", but the path names no control",
+        "2: failed: CheckCaption(\"Title\",\"Other\"); expected \"Other\", actual \"Options\"",
+        "3: failed: CheckCaption(\"Main\",\"main text\"); expected \"main text\", but the path names no control",
     };
     EXPECT_EQ(Expected, Ide.Rows);
     EXPECT_EQ(rcFailed, Ide.EndedCode);
@@ -692,7 +694,7 @@ TEST_F(ReplayRun, HoldsAtABreakpointStepsAndRetriesAnEditedLine)
         [&] { Runner->Continue(); },
         [&] {
             EXPECT_EQ(hkFailed, Runner->Hold());
-            EXPECT_EQ("3: failed: CheckEditText(\"Dir\",\"y\");: expected \"y\", actual \"x\"", Runner->HeldRow());
+            EXPECT_EQ("3: failed: CheckEditText(\"Dir\",\"y\"); expected \"y\", actual \"x\"", Runner->HeldRow());
             EXPECT_TRUE(Options.Open) << "held with the dialog as the line left it";
             EXPECT_FALSE(Runner->EditLine(3, "nonsense", Reason)) << "a line that does not read";
             EXPECT_FALSE(Reason.empty());
@@ -707,7 +709,7 @@ TEST_F(ReplayRun, HoldsAtABreakpointStepsAndRetriesAnEditedLine)
     const std::vector<AnsiString> Rows = {
         "1: ok: ClickMenuItem(\"Options\"); *async*",
         "2: ok: SetEditText(\"Dir\",\"x\");",
-        "3: failed: CheckEditText(\"Dir\",\"y\");: expected \"y\", actual \"x\"",
+        "3: failed: CheckEditText(\"Dir\",\"y\"); expected \"y\", actual \"x\"",
         "3: ok: CheckEditText(\"Dir\",\"x\");",
         "4: ok: ClickButton(\"OK\");",
     };
@@ -719,6 +721,37 @@ TEST_F(ReplayRun, HoldsAtABreakpointStepsAndRetriesAnEditedLine)
     EXPECT_EQ((std::vector<AnsiString>{"hold before 2", "hold before 3", "hold failed 3"}), Holds);
     EXPECT_EQ(rcOk, Ide.EndedCode) << "the retried line replaced the failed row";
     EXPECT_EQ("summary: run 4, ok 4, failed 0, error 0, not run 0", Ide.Summary);
+}
+
+// At a failure hold, lines recorded there go before the held line, never among the
+// lines that ran; Continue goes on after the held line, the recorded one not run.
+TEST_F(ReplayRun, LinesGoBeforeTheFailedHeldLine)
+{
+    Ide.Debugging = true;
+    AnsiString Reason;
+    const TScriptLine Recorded = ParseScript("SetEditText(\"Main\",\"recorded\");\n").front();
+    Ide.AtHolds = {
+        [&] {
+            ASSERT_EQ(hkFailed, Runner->Hold());
+            EXPECT_FALSE(Runner->InsertLine(0, Recorded, Reason)) << "before a line that ran";
+            EXPECT_FALSE(Runner->InsertLine(1, Recorded, Reason)) << "at the line that ran before the held one";
+            EXPECT_TRUE(Runner->InsertLine(2, Recorded, Reason)) << "before the held line: " << Reason;
+            EXPECT_EQ(3u, Runner->HeldLine()) << "the held line moves down with its place";
+            Runner->Continue();
+        },
+    };
+    Replay("SetEditText(\"Dir\",\"x\");\n"
+           "SetEditText(\"Dir\",\"y\");\n"
+           "CheckEditText(\"Dir\",\"z\");\n"
+           "SetEditText(\"Dir\",\"after\");\n");
+    ASSERT_EQ(5u, Runner->LineCount());
+    for (size_t I = 0; I < 5; ++I)
+        EXPECT_EQ(static_cast<int>(I) + 1, Runner->Line(I).Number) << "line " << I;
+    EXPECT_EQ(Recorded.Text, Runner->Line(2).Text);
+    ASSERT_EQ(4u, Ide.Rows.size()) << ::testing::PrintToString(Ide.Rows);
+    EXPECT_EQ(0u, Ide.Rows[2].find("3: failed: CheckEditText")) << Ide.Rows[2];
+    EXPECT_EQ("5: ok: SetEditText(\"Dir\",\"after\");", Ide.Rows[3]) << "the recorded line is not run";
+    EXPECT_EQ("main text", Ide.Edits["Main"]);
 }
 
 // A dialog that a line does not handle holds the line with the dialog open; Retry
@@ -739,7 +772,7 @@ TEST_F(ReplayRun, UnhandledDialogHoldsAndRetriesTheEditedLine)
     Replay("ClickButton(\"Apply\");\n"
            "ClickButton(\"Yes\");\n");
     const std::vector<AnsiString> Rows = {
-        "1: error: ClickButton(\"Apply\");: opened the modal dialog \"Confirm\" but the line is not marked *async*",
+        "1: error: ClickButton(\"Apply\"); opened the modal dialog \"Confirm\" but the line is not marked *async*",
         "1: ok: ClickButton(\"Apply\"); *async*",
         "2: ok: ClickButton(\"Yes\");",
     };
@@ -760,7 +793,7 @@ TEST_F(ReplayRun, ContinueInAnUnhandledDialogThenStop)
            "ClickButton(\"Yes\");\n"
            "SetEditText(\"Dir\",\"never\");\n");
     const std::vector<AnsiString> Rows = {
-        "1: error: ClickButton(\"Apply\");: opened it",
+        "1: error: ClickButton(\"Apply\"); opened it",
         "2: ok: ClickButton(\"Yes\");",
     };
     EXPECT_EQ(Rows, Ide.Rows);

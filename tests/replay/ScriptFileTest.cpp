@@ -144,7 +144,8 @@ TEST(ReplayOptions, TheTableIsWholeAndQvreplayHListsEveryRow)
     // What a script's IDE of a suite gets as given: only what is no suite's own.
     EXPECT_EQ(osChild, FindReplayOption("--timeout")->Side);
     for (const char* Suite : {"--replay", "--junit", "--report", "--trace", "--workers", "--shard", "--max-failures",
-                              "--merge-junit", "--screenshots"})
+                              "--merge-junit", "--screenshots", "--durations", "--retries", "--repeat-each",
+                              "--fail-on-flaky", "--last-failed", "--tag", "--exclude-tag", "--grep"})
         EXPECT_EQ(osSuite, FindReplayOption(Suite)->Side) << Suite;
 #ifdef QUORVEL_SOURCE_DIR
     std::FILE* F = std::fopen(QUORVEL_SOURCE_DIR "/replay/Qvreplay.h", "rb");

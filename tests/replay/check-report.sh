@@ -45,7 +45,7 @@ chromium_run() {
 }
 chromium_run --dump-dom "file://$(cd "$report" && pwd)/index.html" >"$work/dom.html"
 [[ -s "$work/dom.html" ]] || fail "chromium gave no DOM (see $work/browser.err)"
-grep -q '<body data-loaded="true"' "$work/dom.html" || fail "the page's script did not run to its end"
+grep -q '<body[^>]* data-loaded="true"' "$work/dom.html" || fail "the page's script did not run to its end"
 
 # One section per script, in order, each with the verdict the suite gave it.
 want_verdicts="passed failed passed failed failed"
@@ -86,6 +86,10 @@ while read -r id; do
         fail "row $id: picture '${file:-none}' of width ${width:-?} shows ${natural:-no} natural width"
     fi
     grep -q '<li class="marked"' <<<"$row" || fail "row $id: no marked component in its tree"
+    grep -q '<span class="frame" data-frame="[0-9]* [0-9]* [1-9][0-9]* [1-9][0-9]*"' <<<"$row" ||
+        fail "row $id: the failing control is not framed in its picture"
+    grep -q '<td class="own">[0-9.]* s</td>' <<<"$(grep -o "<tr class=\"row [a-z]*\" id=\"$id\".*" "$work/dom.html" |
+        sed 's|<tr class="row|\n&|2' | head -1)" || fail "row $id: no time of its own"
     grep -q '<table class="properties">' <<<"$row" || fail "row $id: no properties"
     grep -q '<details open' <<<"$row" || fail "row $id: not open"
 done < <(grep -o '<tr class="row \(failed\|error\)" id="[^"]*"' "$work/dom.html" | sed 's/.*id="\([^"]*\)"/\1/')
@@ -109,6 +113,44 @@ for f in 2-locked-option-7.png 2-locked-option-8.png markup-5.png markup-2/marku
     [[ -f "$work/junit/../report/$f" ]] || fail "no file for the attachment ../report/$f"
 done
 
+# The filters, driven in the browser as a person would (report/drive-filters.html
+# clicks and types into the page in a frame): by verdict, and a search over names and
+# rows, case aside; what each step shows against what the replay printed.
+cp tests/replay/report/drive-filters.html "$report/"
+# expected QUERY: "SHOWN IDS VERDICTS MATCHES", the sections whose name or rows hold
+# QUERY, and how many rows hold it (a line's row as the page writes it, without "N: STATUS: ").
+expected() {
+    awk -v q="$(tr '[:upper:]' '[:lower:]' <<<"$1")" -v want="$want_verdicts" '
+        BEGIN { split(want, v, " ") }
+        /^== / { n++; name[n] = tolower(substr($0, 4)); next }
+        /^suite: / { next }
+        n { row = $0; sub(/^[0-9]+: (ok|failed|error): /, "", row)
+            if (index(tolower(row), q)) { hit[n] = 1; matches++ } }
+        END {
+            for (i = 1; i <= n; i++)
+                if (hit[i] || index(name[i], q)) { shown++; ids = ids (ids ? "," : "") "s" i; vs = vs (vs ? "," : "") v[i] }
+            printf "%d %s %s %d\n", shown, ids ? ids : "-", vs ? vs : "-", matches
+        }' "$work/out"
+}
+for query in TitleEdit again/MARKUP; do
+    chromium_run --allow-file-access-from-files --virtual-time-budget=10000 --dump-dom \
+        "file://$(cd "$report" && pwd)/drive-filters.html?search=$query" >"$work/drive.html"
+    steps="$(sed -n '/<pre id="result">/,/<\/pre>/p' "$work/drive.html" | sed 's/<[^>]*>//g')"
+    step() { grep "^$1 " <<<"$steps" | head -1 | cut -d' ' -f2-; }
+    [[ "$(step all)" == '5 s1,s2,s3,s4,s5 passed,failed,passed,failed,failed 0 4 5 "5 of 5 scripts shown"' ]] ||
+        fail "filters: all scripts shown first, got '$(step all)'"
+    [[ "$(step no-passed)" == '3 s2,s4,s5 failed,failed,failed 0 4 3 "3 of 5 scripts shown"' ]] ||
+        fail "filters: passed unticked, got '$(step no-passed)'"
+    [[ "$(step no-passed-no-failed)" == '0 - - 0 0 0 "0 of 5 scripts shown"' ]] ||
+        fail "filters: passed and failed unticked, got '$(step no-passed-no-failed)'"
+    want="$(expected "$query")"
+    got="$(step search | cut -d' ' -f1-4)"
+    [[ "$got" == "$want" && "$want" != 0* ]] || fail "search '$query': shown '$got', expected '$want'"
+    [[ "$(step search-cleared)" == "$(step all)" ]] || fail "search '$query' cleared: got '$(step search-cleared)'"
+done
+[[ "$(step search-no-failed | cut -d' ' -f1-3)" == "1 s5 failed" || "$(step search-no-failed | cut -d' ' -f1)" == 0 ]] ||
+    fail "search with failed unticked: got '$(step search-no-failed)'"
+
 if ((failures)); then
     echo "---- standard output:"
     cat "$work/out"
@@ -116,4 +158,5 @@ if ((failures)); then
     cat "$work/err"
     exit 1
 fi
-echo "ok: 5 scripts, their rows and 4 failing pictures shown by chromium; markup shown as text; JUnit attachments"
+echo "ok: 5 scripts, their rows and 4 failing pictures shown by chromium; markup shown as text; JUnit attachments;"\
+    "the filters by verdict and the search driven in chromium"

@@ -84,6 +84,8 @@ const TFormCase kForms[] = {
      scCheckActivePage, "A->P[TPageControl]", "A->P[TPageControl]->T[TTabSheet]", false, false},
     {"bytes above 127 and control characters", "ClickButton(\"caf\xE9\x01\x7F\xFF\");",
      scClickButton, "caf\xE9\x01\x7F\xFF", "", false, false},
+    {"a quote ending the path and one starting the value: \",\" still once", "SetEditText(\"a\"\",\"\"b\");",
+     scSetEditText, "a\"", "\"b", false, false},
     {"outer blanks dropped, inner kept", " \t SetEditText(\" p \",\" v \"); \t", scSetEditText,
      " p ", " v ", false, false},
 };
@@ -205,7 +207,10 @@ const TBadCase kBad[] = {
     {"check box state quoted", "SetCheckBox(\"a\",\"true\");", "SetCheckBox must end in"},
     {"check box state missing", "SetCheckBox(\"a\");", "SetCheckBox must end in"},
     {"setter with one text", "SetEditText(\"a\");", "needs two texts"},
-    {"setter with a blank after the comma", "SetEditText(\"a\", \"b\");", "needs two texts"},
+    {"setter with a blank after the comma", "SetEditText(\"a\", \"b\");",
+     "needs two texts separated by \",\": the blank after the comma (\", \") is the fault"},
+    {"check with a tab after the comma", "CheckEditText(\"a\",\t\"b\");", "the blank after the comma"},
+    {"setter with a blank before the comma", "SetEditText(\"a\" ,\"b\");", "the blank before the comma (\" ,\")"},
     {"page switch with one text", "SetActivePage(\"a\");", "needs two texts"},
     {"setter with three texts", "SetEditText(\"a\",\"b\",\"c\");", "occurs 2 times"},
     {"a click with two texts", "ClickButton(\"a\",\"b\");", "ClickButton takes one text"},
@@ -213,7 +218,8 @@ const TBadCase kBad[] = {
     {"a getter with two texts", "val=GetEditText(\"a\",\"\");", "GetEditText takes one text"},
     {"a check box setter with two texts", "SetCheckBox(\"a\",\"b\",true);", "SetCheckBox takes one text"},
     {"two blanks before a getter's marker", "b=GetCheckBox(\"a\");  *async*", "may only follow"},
-    {"separators that overlap", "SetEditText(\"a\",\",\"b\");", "occurs 2 times"},
+    {"separators that overlap: a value that starts with ,\"", "SetEditText(\"a\",\",\"b\");", "occurs 2 times"},
+    {"separators that overlap: a path that ends with \",", "CheckEditText(\"a\",\",\"\");", "occurs 2 times"},
     {"separator in the value", "SetActivePage(\"p\",\"s\",\"t\");", "ambiguous"},
     {"check with three texts", "CheckEditText(\"a\",\"b\",\"c\");", "occurs 2 times"},
     {"check box check in capitals", "CheckCheckBox(\"a\",TRUE);", "CheckCheckBox must end in"},
@@ -381,7 +387,7 @@ TEST(CompanionLines, EachCompanionRowReadsBackAndOnlyThere)
         ASSERT_EQ(1u, Back.size()) << Text;
         EXPECT_EQ(Line.Command, Back[0].Command) << Text;
         EXPECT_EQ(Line.Path, Back[0].Path) << Text;
-        EXPECT_EQ(Row.Value == vkState ? AnsiString() : Line.Value, Back[0].Value) << Text;
+        EXPECT_EQ(Row.Value == vkState || Row.Value == vkNone ? AnsiString() : Line.Value, Back[0].Value) << Text;
         EXPECT_EQ(Text, Back[0].Text) << Text;
         EXPECT_FALSE(CommandStatement(Line).empty()) << Text << ": the export writes it";
         EXPECT_THROW(ParseScript(Text), EScriptError) << Text << ": quorvel.bpl reads its own ten rows only";

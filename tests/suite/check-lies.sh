@@ -146,10 +146,11 @@ mkdir -p "$work/slow"
 for i in $(seq 300); do
     echo 'ClickButton("Application->MainForm[TMainForm]->NoSuchButton[TButton]");'
 done >"$work/slow/many-failures.txt"
-suite --replay "$work/slow/many-failures.txt" --timeout 60
+# Lines meant to fail, each at once (--wait 0): only the artefacts take time here.
+suite --replay "$work/slow/many-failures.txt" --timeout 60 --wait 0
 plain="$(tail -n1 "$work/out")"
 t0=$SECONDS
-suite --replay "$work/slow/many-failures.txt" --timeout 2 --report "$work/slow-report"
+suite --replay "$work/slow/many-failures.txt" --timeout 2 --wait 0 --report "$work/slow-report"
 spent=$((SECONDS - t0))
 if ((code == 1)) && [[ "$(grep '^summary:' "$work/out")" == "$plain" ]] &&
     [[ "$plain" == "summary: run 300, ok 0, failed 300, error 0, not run 0" ]]; then

@@ -198,4 +198,14 @@ std::vector<std::string> SplitLines(const std::string& Text)
     return Lines;
 }
 
+void ForgetReplayScriptName()
+{
+    HKEY Key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Tamsel\\Quorvel\\ReplayWindow", 0, KEY_SET_VALUE, &Key) !=
+        ERROR_SUCCESS)
+        return;
+    RegDeleteValueA(Key, "ScriptFile");
+    RegCloseKey(Key);
+}
+
 } // namespace idetest

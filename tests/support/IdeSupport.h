@@ -92,5 +92,8 @@ TChildRun ReplayInFreshIde(const std::string& FileName, const std::string& Scrip
 std::string ReadWholeFile(const std::string& Path);
 // The lines of Text, split at LF with CR dropped; no last empty line.
 std::vector<std::string> SplitLines(const std::string& Text);
+// Forgets the script name the replay window keeps between sessions (this test
+// executable's prefix is shared by its tests): a fixture's start.
+void ForgetReplayScriptName();
 
 } // namespace idetest

@@ -8,8 +8,11 @@
 // not by the component's own settings, so a centred label (a STATIC that wraps
 // whatever the component asked for) is measured the way it is drawn.
 #include "AboutForm.h"
+#include "Buttons.h"
 #include "CompileForm.h"
 #include "EditorForm.h"
+#include "EnvironmentForm.h"
+#include "FindForm.h"
 #include "F_script.h"
 #include "FileNameForm.h"
 #include "InspectorForm.h"
@@ -67,6 +70,8 @@ std::string DrawnAs(HWND Window)
         return "Static";
     if (dynamic_cast<TPageControl*>(Control))
         return WC_TABCONTROLA;
+    if (dynamic_cast<TSpeedButton*>(Control))
+        return "SpeedButton";
     return ClassOf(Window);
 }
 
@@ -130,6 +135,12 @@ void MeasureWindow(TMeasured& M, HWND Window)
     }
     if (Text.empty())
         return;
+    if (Class == "SpeedButton") {
+        // Drawn inside its edge, centred on one line.
+        const int Edge = GetSystemMetrics(SM_CXEDGE);
+        Check(M, Window, Text, TextSize(Window, Text, DT_SINGLELINE), W - 2 * Edge, H - 2 * Edge);
+        return;
+    }
     if (lstrcmpiA(Class.c_str(), "Button") == 0) {
         switch (Style & BS_TYPEMASK) {
         case BS_PUSHBUTTON:
@@ -258,6 +269,12 @@ const TFormCase kForms[] = {
          while (!C->Finished())
              C->StepTimerTimer(nullptr);
      }},
+    {"FindForm", [] { return new TFindForm(Application); },
+     [](TCustomForm* F) { static_cast<TFindForm*>(F)->Prepare(false, {"TForm1"}, {}, {}, ""); }},
+    {"ReplaceForm", [] { return new TFindForm(Application); },
+     [](TCustomForm* F) { static_cast<TFindForm*>(F)->Prepare(true, {"TForm1"}, {"TMainForm"}, {}, ""); }},
+    {"EnvironmentForm", [] { return new TEnvironmentForm(Application); },
+     [](TCustomForm* F) { static_cast<TEnvironmentForm*>(F)->LoadFrom(TEnvironment(), 1500); }},
     {"ProjectManagerForm", [] { return new TProjectManagerForm(Application); },
      [](TCustomForm* F) {
          TProject Project;

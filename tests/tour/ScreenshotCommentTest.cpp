@@ -153,7 +153,7 @@ TEST(ScreenshotComment, NoCommentAfterTheReplayStopped)
     Runner.Start();
     const std::vector<AnsiString> Expected = {
         "click Boom",
-        "row 1: error: ClickButton(\"Boom\");: boom",
+        "row 1: error: ClickButton(\"Boom\"); boom",
         "row summary: run 1, ok 0, failed 0, error 1, not run 0",
         "ended 1",
     };

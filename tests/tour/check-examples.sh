@@ -15,12 +15,20 @@ trap 'rm -rf "$work"' EXIT
 
 failures=0
 
+# The rows, with the wait an ok row tells of left out (a failed row's wait is its
+# budget, the same on every machine, and stays).
+drop_ok_waits() {
+    sed -E 's#^([0-9]+: ok: .*) // waited [0-9]+\.[0-9]+ s for .*$#\1#'
+}
+
 # check WHAT CODE EXPECTED_OUTPUT IDE_ARGS...
 check() {
     local what="$1" want_code="$2" want="$3"
     shift 3
-    "$src/cmake/wine-run.sh" "$ide" "$@" >"$work/out" 2>"$work/err" </dev/null
+    "$src/cmake/wine-run.sh" "$ide" "$@" >"$work/raw" 2>"$work/err" </dev/null
     local code=$?
+    # How long an ok line waited for its target depends on the machine's load.
+    drop_ok_waits <"$work/raw" >"$work/out"
     local ok=1
     if ((code != want_code)); then
         echo "FAIL $what: exit code $code, expected $want_code"
@@ -40,6 +48,9 @@ check() {
 }
 
 check "the tour drives the Options dialog and the script window, exit 0" 0 \
+    "$expected/tour.expected" --expert Quorvel --replay examples/tour.txt
+# The same rows from an IDE three times slower: nothing in the tool assumes a speed.
+DEMOIDE_SLOW=3 check "the tour on an IDE three times slower (DEMOIDE_SLOW=3), exit 0" 0 \
     "$expected/tour.expected" --expert Quorvel --replay examples/tour.txt
 check "the locked check box fails, the rest runs, exit 1" 1 \
     "$expected/locked-option.expected" --replay examples/locked-option.txt
@@ -87,7 +98,7 @@ report "the suite's JUnit report" "$work/suite.xml" \
     "string($failed_case/@classname)" examples/suite \
     "string($failed_case/failure/@type)" failed \
     "starts-with($failed_case/failure/@message, 'line 7: SetCheckBox(')" true \
-    "contains($failed_case/failure, '8: failed: CheckCheckBox(\"Application->ProjectOptions[TProjectOptionsForm]->RuntimePackagesCheck[TCheckBox]\",false);: expected false, actual true')" true \
+    "contains($failed_case/failure, '8: failed: CheckCheckBox(\"Application->ProjectOptions[TProjectOptionsForm]->RuntimePackagesCheck[TCheckBox]\",false); expected false, actual true')" true \
     'count(/testsuite/testcase[not(failure or error or skipped)])' 2
 
 "$src/cmake/wine-run.sh" "$ide" --replay examples/suite/3-fresh-ide.txt --replay "$work/none.txt" \

@@ -42,8 +42,10 @@ if ((code != 0)); then
     echo "FAIL: the tour ended with exit code $code"
     failures=$((failures + 1))
 fi
+# How long an ok line waited for its target depends on the machine's load.
+sed -E 's#^([0-9]+: ok: .*) // waited [0-9]+\.[0-9]+ s for .*$#\1#' "$work/out" >"$work/rows"
 if ! diff -u --label "expected (tests/tour/tour.expected)" --label "with pictures" \
-        tests/tour/tour.expected "$work/out"; then
+        tests/tour/tour.expected "$work/rows"; then
     echo "FAIL: the rows differ from the headless tour's (above)"
     failures=$((failures + 1))
 fi

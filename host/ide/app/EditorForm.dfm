@@ -48,35 +48,45 @@ object CodeEditor: TEditorForm
     Left = 0
     Top = 32
     Width = 552
-    Height = 361
+    Height = 24
     ActivePage = Unit1Page
     TabOrder = 2
     OnChange = EditorPagesChange
-    object Unit1Page: TTabSheet
+    object Unit1Page: TUnitPage
       Caption = 'Unit1.cpp'
-      object SourceMemo: TMemo
-        Align = alClient
-        ScrollBars = ssBoth
-        WordWrap = False
-        TabOrder = 0
-        OnChange = SourceMemoChange
-        Lines.Strings = (
-          '//---------------------------------------------------------------------------'
-          '#include <vcl.h>'
-          '#pragma hdrstop'
-          ''
-          '#include "Unit1.h"'
-          '//---------------------------------------------------------------------------'
-          '#pragma package(smart_init)'
-          '#pragma resource "*.dfm"'
-          'TForm1 *Form1;'
-          '//---------------------------------------------------------------------------'
-          '__fastcall TForm1::TForm1(TComponent* Owner)'
-          '    : TForm(Owner)'
-          '{'
-          '}'
-          '//---------------------------------------------------------------------------')
-      end
     end
+  end
+  object SourceMemo: TMemo
+    Left = 0
+    Top = 56
+    Width = 552
+    Height = 318
+    ScrollBars = ssBoth
+    WordWrap = False
+    TabOrder = 3
+    OnChange = SourceMemoChange
+    Lines.Strings = (
+      '//---------------------------------------------------------------------------'
+      '#include <vcl.h>'
+      '#pragma hdrstop'
+      ''
+      '#include "Unit1.h"'
+      '//---------------------------------------------------------------------------'
+      '#pragma package(smart_init)'
+      '#pragma resource "*.dfm"'
+      'TForm1 *Form1;'
+      '//---------------------------------------------------------------------------'
+      '__fastcall TForm1::TForm1(TComponent* Owner)'
+      '    : TForm(Owner)'
+      '{'
+      '}'
+      '//---------------------------------------------------------------------------')
+  end
+  object StatusBar: TStatusBar
+    Left = 0
+    Top = 374
+    Width = 552
+    Height = 19
+    Align = alBottom
   end
 end

@@ -1,6 +1,7 @@
 #include "Ide.h"
 
 #include "AboutForm.h"
+#include "Designer.h"
 #include "EditorForm.h"
 #include "ExptIntf.h"
 #include "FileNameForm.h"
@@ -48,7 +49,7 @@ AnsiString FileNamePart(const AnsiString& Path)
 
 } // namespace
 
-TIde::TIde(bool Interactive) : FInteractive(Interactive)
+TIde::TIde(bool Interactive) : FInteractive(Interactive), FDesigner(new TDesigner(*this))
 {
 }
 
@@ -96,6 +97,8 @@ bool TIde::Start(const std::vector<AnsiString>& Packages, bool PackagesGiven)
     ToolServices = FToolServices;
 
     Application->SetTitle(kProductName);
+    Application->SetHintPause(DelayMs(TIdeDelay::HintPause));
+    Application->SetHintHidePause(DelayMs(TIdeDelay::HintHide));
     Application->CreateForm(FMainForm);
     Application->SetMainForm(FMainForm);
     FMainForm->SetCaption(AnsiString(kProductName) + " - " + FProject.Name);
@@ -163,6 +166,8 @@ void TIde::Shutdown()
     FEditor = nullptr;
     FMessageView = nullptr;
     FProjectManager = nullptr;
+    FDesigner->Forget();
+    FHandlers.clear();
     FPackages.Unload();
     // Experts may have kept the pointer without a reference; they are gone now.
     ToolServices = nullptr;

@@ -11,9 +11,13 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "EnvironmentForm.h"
+#include "FindForm.h"
 #include "Packages.h"
 #include "Project.h"
 
+#include <map>
+#include <memory>
 #include <vector>
 
 class TMainForm;
@@ -21,6 +25,8 @@ class TInspectorForm;
 class TEditorForm;
 class TMessageViewForm;
 class TProjectManagerForm;
+class TDesigner;
+class TComponent;
 class TIExpert;
 class TIdeToolServices;
 
@@ -78,6 +84,32 @@ public:
     // The unit's text changed: it compiles on the next Make.
     void UnitChanged(int Unit);
 
+    // The designer's (IdeDesign.cpp). A component Name of ClassName is on Form1:
+    // Unit1.h declares it.
+    void ComponentAdded(const AnsiString& Name, const AnsiString& ClassName);
+    // The event's handler Handler for Component: declared in Unit1.h, an empty body
+    // at the end of Unit1.cpp unless it is there, and the editor shows its body.
+    void WriteEventHandler(TComponent* Component, const AnsiString& Event, const AnsiString& Handler);
+    // The handler WriteEventHandler gave the event, or empty.
+    AnsiString HandlerOf(TComponent* Component, const AnsiString& Event) const;
+    TDesigner& Designer() { return *FDesigner; }
+    // Search|Find... (Replace false) and Search|Replace... (IdeSearch.cpp): the
+    // dialog, then the search from the caret in the unit shown; "Search string
+    // 'TEXT' not found" in a box when there is none. Search|Search Again (F3)
+    // repeats the last one (the dialog when there was none).
+    void Find(bool Replace);
+    void SearchAgain();
+    // Selects the next match of Options in the editor's memo after the caret;
+    // false when there is none (the box is shown then).
+    bool SearchNext(const TSearchOptions& Options);
+    const std::vector<AnsiString>& FindHistory() const { return FFindHistory; }
+    // Options|Environment...: the modal Environment Options.
+    void EnvironmentOptions();
+    TEnvironment& Environment() { return FEnvironment; }
+
+    // View|Toggle Form/Unit (F12): Form1 when the editor is in front, else the editor.
+    void ToggleFormUnit();
+
     // The experts the object repository lists on its page PageName.
     std::vector<TIExpert*> RepositoryExperts(const AnsiString& PageName) const;
 
@@ -115,6 +147,12 @@ private:
     TEditorForm* FEditor = nullptr;
     TMessageViewForm* FMessageView = nullptr;
     TProjectManagerForm* FProjectManager = nullptr;
+    std::unique_ptr<TDesigner> FDesigner;
+    std::vector<AnsiString> FFindHistory, FReplaceHistory;
+    TSearchOptions FLastSearch;
+    bool FSearched = false;
+    TEnvironment FEnvironment;
+    std::map<std::pair<const TComponent*, AnsiString>, AnsiString> FHandlers;
     static TIde* FCurrent;
 };
 

@@ -17,6 +17,7 @@ const std::vector<TIdeDelayInfo>& IdeDelays()
         {TIdeDelay::Link, "link", 200},
         {TIdeDelay::Completion, "code completion", 500},
         {TIdeDelay::HintPause, "hint pause", 800},
+        {TIdeDelay::HintHide, "hint shown", 2500},
     };
     return Table;
 }

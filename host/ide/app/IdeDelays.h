@@ -15,6 +15,7 @@ enum class TIdeDelay {
     Link,          // the link after the units
     Completion,    // after "." or "->" until the code-completion list shows
     HintPause,     // the mouse resting on a palette button until its hint shows
+    HintHide,      // a hint shown until it goes by itself
 };
 
 struct TIdeDelayInfo {

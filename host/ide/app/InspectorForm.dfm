@@ -36,21 +36,22 @@ object ObjectInspector: TInspectorForm
         Height = 300
         ItemHeight = 13
         TabOrder = 0
+        TabWidth = 40
         OnClick = PropertyListClick
         Items.Strings = (
-          'ActiveControl='
-          'BorderStyle=bsSizeable'
-          'Caption=Form1'
-          'ClientHeight=273'
-          'ClientWidth=427'
-          'Color=clBtnFace'
-          'Height=300'
-          'Left=200'
-          'Name=Form1'
-          'Position=poDesigned'
-          'Top=108'
-          'Visible=False'
-          'Width=435')
+          'ActiveControl'#9''
+          'BorderStyle'#9'bsSizeable'
+          'Caption'#9'Form1'
+          'ClientHeight'#9'273'
+          'ClientWidth'#9'427'
+          'Color'#9'clBtnFace'
+          'Height'#9'300'
+          'Left'#9'200'
+          'Name'#9'Form1'
+          'Position'#9'poDesigned'
+          'Top'#9'108'
+          'Visible'#9'False'
+          'Width'#9'435')
       end
       object ValueEdit: TEdit
         Left = 0
@@ -70,17 +71,19 @@ object ObjectInspector: TInspectorForm
         Height = 324
         ItemHeight = 13
         TabOrder = 0
+        TabWidth = 40
+        OnDblClick = EventListDblClick
         Items.Strings = (
-          'OnActivate='
-          'OnClick='
-          'OnClose='
-          'OnCreate=FormCreate'
-          'OnDblClick='
-          'OnDeactivate='
-          'OnHide='
-          'OnKeyDown='
-          'OnResize='
-          'OnShow=')
+          'OnActivate'#9''
+          'OnClick'#9''
+          'OnClose'#9''
+          'OnCreate'#9'FormCreate'
+          'OnDblClick'#9''
+          'OnDeactivate'#9''
+          'OnHide'#9''
+          'OnKeyDown'#9''
+          'OnResize'#9''
+          'OnShow'#9'')
       end
     end
   end

@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include "Designer.h"
 #include "EditorForm.h"
 #include "Ide.h"
 #include "MessageViewForm.h"
@@ -41,6 +42,33 @@ PUBLISHED_FIELD(TMainForm, OptionsButton);
 PUBLISHED_FIELD(TMainForm, PackagesButton);
 PUBLISHED_FIELD(TMainForm, AboutButton);
 PUBLISHED_FIELD(TMainForm, StatusLabel);
+PUBLISHED_FIELD(TMainForm, ComponentPalette);
+PUBLISHED_FIELD(TMainForm, StandardPage);
+PUBLISHED_FIELD(TMainForm, AdditionalPage);
+PUBLISHED_FIELD(TMainForm, PaletteTButton);
+PUBLISHED_FIELD(TMainForm, PaletteTLabel);
+PUBLISHED_FIELD(TMainForm, PaletteTEdit);
+PUBLISHED_FIELD(TMainForm, PaletteTMemo);
+PUBLISHED_FIELD(TMainForm, PaletteTCheckBox);
+PUBLISHED_FIELD(TMainForm, PaletteTListBox);
+PUBLISHED_FIELD(TMainForm, PaletteTComboBox);
+PUBLISHED_FIELD(TMainForm, PaletteTSpeedButton);
+PUBLISHED_FIELD(TMainForm, PaletteTImage);
+PUBLISHED_FIELD(TMainForm, PaletteTCheckListBox);
+PUBLISHED_FIELD(TMainForm, SearchMenu);
+PUBLISHED_FIELD(TMainForm, SearchFindItem);
+PUBLISHED_FIELD(TMainForm, SearchReplaceItem);
+PUBLISHED_FIELD(TMainForm, SearchAgainItem);
+PUBLISHED_FIELD(TMainForm, ViewToggleItem);
+PUBLISHED_FIELD(TMainForm, OptionsMenu);
+PUBLISHED_FIELD(TMainForm, OptionsEnvironmentItem);
+PUBLISHED_METHOD(TMainForm, PaletteButtonClick);
+PUBLISHED_METHOD(TMainForm, PaletteButtonDblClick);
+PUBLISHED_METHOD(TMainForm, SearchFindItemClick);
+PUBLISHED_METHOD(TMainForm, SearchReplaceItemClick);
+PUBLISHED_METHOD(TMainForm, SearchAgainItemClick);
+PUBLISHED_METHOD(TMainForm, ViewToggleItemClick);
+PUBLISHED_METHOD(TMainForm, OptionsEnvironmentItemClick);
 PUBLISHED_METHOD(TMainForm, FileNewItemClick);
 PUBLISHED_METHOD(TMainForm, FileNewUnitItemClick);
 PUBLISHED_METHOD(TMainForm, FileOpenItemClick);
@@ -193,4 +221,71 @@ void TMainForm::HelpAboutItemClick(TObject* Sender)
 {
     if (TIde* Ide = RunningIde())
         Ide->About();
+}
+
+AnsiString TMainForm::PaletteClass(TObject* Button)
+{
+    auto* Component = dynamic_cast<TComponent*>(Button);
+    const AnsiString Name = Component ? Component->GetName() : AnsiString();
+    return Name.compare(0, 7, "Palette") == 0 ? Name.substr(7) : AnsiString();
+}
+
+void TMainForm::PaletteUp()
+{
+    for (TTabSheet* Page : {StandardPage, AdditionalPage})
+        for (int I = 0; Page && I < Page->ControlCount(); ++I)
+            if (auto* Button = dynamic_cast<TSpeedButton*>(Page->GetControl(I)))
+                Button->SetDown(false);
+}
+
+void TMainForm::PaletteButtonClick(TObject* Sender)
+{
+    TIde* Ide = RunningIde();
+    auto* Button = dynamic_cast<TSpeedButton*>(Sender);
+    if (!Ide || !Button)
+        return;
+    // Down: the next click on Form1 places one; up again: the designer selects.
+    Ide->Designer().Choose(Button->GetDown() ? PaletteClass(Button) : AnsiString());
+    if (Button->GetDown())
+        Ide->Designer().Form();
+}
+
+void TMainForm::PaletteButtonDblClick(TObject* Sender)
+{
+    TIde* Ide = RunningIde();
+    if (!Ide)
+        return;
+    PaletteUp();
+    Ide->Designer().Choose(AnsiString());
+    Ide->Designer().Drop(PaletteClass(Sender));
+}
+
+void TMainForm::SearchFindItemClick(TObject* Sender)
+{
+    if (TIde* Ide = RunningIde())
+        Ide->Find(false);
+}
+
+void TMainForm::SearchReplaceItemClick(TObject* Sender)
+{
+    if (TIde* Ide = RunningIde())
+        Ide->Find(true);
+}
+
+void TMainForm::SearchAgainItemClick(TObject* Sender)
+{
+    if (TIde* Ide = RunningIde())
+        Ide->SearchAgain();
+}
+
+void TMainForm::ViewToggleItemClick(TObject* Sender)
+{
+    if (TIde* Ide = RunningIde())
+        Ide->ToggleFormUnit();
+}
+
+void TMainForm::OptionsEnvironmentItemClick(TObject* Sender)
+{
+    if (TIde* Ide = RunningIde())
+        Ide->EnvironmentOptions();
 }

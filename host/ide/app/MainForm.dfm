@@ -69,10 +69,154 @@ object MainForm: TMainForm
   object StatusLabel: TLabel
     Left = 4
     Top = 36
-    Width = 777
+    Width = 372
     Height = 13
     AutoSize = False
     Caption = 'Ready'
+  end
+  object ComponentPalette: TPageControl
+    Left = 384
+    Top = 0
+    Width = 396
+    Height = 56
+    ActivePage = StandardPage
+    TabOrder = 6
+    object StandardPage: TTabSheet
+      Caption = 'Standard'
+      object PaletteTButton: TSpeedButton
+        Left = 2
+        Top = 2
+        Width = 55
+        Height = 26
+        AllowAllUp = True
+        Caption = 'Button'
+        GroupIndex = 1
+        Hint = 'Button'
+        ShowHint = True
+        OnClick = PaletteButtonClick
+        OnDblClick = PaletteButtonDblClick
+      end
+      object PaletteTLabel: TSpeedButton
+        Left = 57
+        Top = 2
+        Width = 55
+        Height = 26
+        AllowAllUp = True
+        Caption = 'Label'
+        GroupIndex = 1
+        Hint = 'Label'
+        ShowHint = True
+        OnClick = PaletteButtonClick
+        OnDblClick = PaletteButtonDblClick
+      end
+      object PaletteTEdit: TSpeedButton
+        Left = 112
+        Top = 2
+        Width = 55
+        Height = 26
+        AllowAllUp = True
+        Caption = 'Edit'
+        GroupIndex = 1
+        Hint = 'Edit'
+        ShowHint = True
+        OnClick = PaletteButtonClick
+        OnDblClick = PaletteButtonDblClick
+      end
+      object PaletteTMemo: TSpeedButton
+        Left = 167
+        Top = 2
+        Width = 55
+        Height = 26
+        AllowAllUp = True
+        Caption = 'Memo'
+        GroupIndex = 1
+        Hint = 'Memo'
+        ShowHint = True
+        OnClick = PaletteButtonClick
+        OnDblClick = PaletteButtonDblClick
+      end
+      object PaletteTCheckBox: TSpeedButton
+        Left = 222
+        Top = 2
+        Width = 55
+        Height = 26
+        AllowAllUp = True
+        Caption = 'CheckBox'
+        GroupIndex = 1
+        Hint = 'CheckBox'
+        ShowHint = True
+        OnClick = PaletteButtonClick
+        OnDblClick = PaletteButtonDblClick
+      end
+      object PaletteTListBox: TSpeedButton
+        Left = 277
+        Top = 2
+        Width = 55
+        Height = 26
+        AllowAllUp = True
+        Caption = 'ListBox'
+        GroupIndex = 1
+        Hint = 'ListBox'
+        ShowHint = True
+        OnClick = PaletteButtonClick
+        OnDblClick = PaletteButtonDblClick
+      end
+      object PaletteTComboBox: TSpeedButton
+        Left = 332
+        Top = 2
+        Width = 55
+        Height = 26
+        AllowAllUp = True
+        Caption = 'ComboBox'
+        GroupIndex = 1
+        Hint = 'ComboBox'
+        ShowHint = True
+        OnClick = PaletteButtonClick
+        OnDblClick = PaletteButtonDblClick
+      end
+    end
+    object AdditionalPage: TTabSheet
+      Caption = 'Additional'
+      object PaletteTSpeedButton: TSpeedButton
+        Left = 2
+        Top = 2
+        Width = 76
+        Height = 26
+        AllowAllUp = True
+        Caption = 'SpeedButton'
+        GroupIndex = 1
+        Hint = 'SpeedButton'
+        ShowHint = True
+        OnClick = PaletteButtonClick
+        OnDblClick = PaletteButtonDblClick
+      end
+      object PaletteTImage: TSpeedButton
+        Left = 78
+        Top = 2
+        Width = 76
+        Height = 26
+        AllowAllUp = True
+        Caption = 'Image'
+        GroupIndex = 1
+        Hint = 'Image'
+        ShowHint = True
+        OnClick = PaletteButtonClick
+        OnDblClick = PaletteButtonDblClick
+      end
+      object PaletteTCheckListBox: TSpeedButton
+        Left = 154
+        Top = 2
+        Width = 76
+        Height = 26
+        AllowAllUp = True
+        Caption = 'CheckListBox'
+        GroupIndex = 1
+        Hint = 'CheckListBox'
+        ShowHint = True
+        OnClick = PaletteButtonClick
+        OnDblClick = PaletteButtonDblClick
+      end
+    end
   end
   object MainMenu: TMainMenu
     object FileMenu: TMenuItem
@@ -158,6 +302,24 @@ object MainForm: TMainForm
         OnClick = ProjectRemoveItemClick
       end
     end
+    object SearchMenu: TMenuItem
+      Caption = '&Search'
+      object SearchFindItem: TMenuItem
+        Caption = '&Find...'
+        ShortCut = 16454
+        OnClick = SearchFindItemClick
+      end
+      object SearchReplaceItem: TMenuItem
+        Caption = '&Replace...'
+        ShortCut = 16466
+        OnClick = SearchReplaceItemClick
+      end
+      object SearchAgainItem: TMenuItem
+        Caption = '&Search Again'
+        ShortCut = 114
+        OnClick = SearchAgainItemClick
+      end
+    end
     object ViewMenu: TMenuItem
       Caption = '&View'
       object ViewProjectManagerItem: TMenuItem
@@ -168,6 +330,18 @@ object MainForm: TMainForm
       object ViewMessagesItem: TMenuItem
         Caption = '&Message View'
         OnClick = ViewMessagesItemClick
+      end
+      object ViewToggleItem: TMenuItem
+        Caption = '&Toggle Form/Unit'
+        ShortCut = 123
+        OnClick = ViewToggleItemClick
+      end
+    end
+    object OptionsMenu: TMenuItem
+      Caption = '&Options'
+      object OptionsEnvironmentItem: TMenuItem
+        Caption = '&Environment...'
+        OnClick = OptionsEnvironmentItemClick
       end
     end
     object ComponentMenu: TMenuItem

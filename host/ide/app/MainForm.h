@@ -4,6 +4,8 @@
 #pragma once
 
 #include "Forms.h"
+#include "Buttons.h"
+#include "ComCtrls.h"
 #include "Menus.h"
 #include "StdCtrls.h"
 
@@ -49,6 +51,31 @@ public:
     TButton* PackagesButton = nullptr;
     TButton* AboutButton = nullptr;
     TLabel* StatusLabel = nullptr;
+    TPageControl* ComponentPalette = nullptr;
+    TTabSheet* StandardPage = nullptr;
+    TTabSheet* AdditionalPage = nullptr;
+    TSpeedButton* PaletteTButton = nullptr;
+    TSpeedButton* PaletteTLabel = nullptr;
+    TSpeedButton* PaletteTEdit = nullptr;
+    TSpeedButton* PaletteTMemo = nullptr;
+    TSpeedButton* PaletteTCheckBox = nullptr;
+    TSpeedButton* PaletteTListBox = nullptr;
+    TSpeedButton* PaletteTComboBox = nullptr;
+    TSpeedButton* PaletteTSpeedButton = nullptr;
+    TSpeedButton* PaletteTImage = nullptr;
+    TSpeedButton* PaletteTCheckListBox = nullptr;
+    TMenuItem* SearchMenu = nullptr;
+    TMenuItem* SearchFindItem = nullptr;
+    TMenuItem* SearchReplaceItem = nullptr;
+    TMenuItem* SearchAgainItem = nullptr;
+    TMenuItem* ViewToggleItem = nullptr;
+    TMenuItem* OptionsMenu = nullptr;
+    TMenuItem* OptionsEnvironmentItem = nullptr;
+
+    // Every palette button up: the designer's next click selects.
+    void PaletteUp();
+    // The class a palette button makes ("TButton" for PaletteTButton).
+    static AnsiString PaletteClass(TObject* Button);
 
     void FileNewItemClick(TObject* Sender);
     void FileNewUnitItemClick(TObject* Sender);
@@ -68,4 +95,11 @@ public:
     void ProjectOptionsItemClick(TObject* Sender);
     void ComponentInstallItemClick(TObject* Sender);
     void HelpAboutItemClick(TObject* Sender);
+    void PaletteButtonClick(TObject* Sender);
+    void PaletteButtonDblClick(TObject* Sender);
+    void SearchFindItemClick(TObject* Sender);
+    void SearchReplaceItemClick(TObject* Sender);
+    void SearchAgainItemClick(TObject* Sender);
+    void ViewToggleItemClick(TObject* Sender);
+    void OptionsEnvironmentItemClick(TObject* Sender);
 };

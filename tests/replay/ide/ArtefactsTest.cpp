@@ -159,7 +159,10 @@ TEST_F(Artefacts, FailingLinePicturesTheDialogAndNamesItsTarget)
     const TArtefactRecord Check = Record(Files, "script-5.record");
     EXPECT_EQ("\"plain\"", Check.Expected);
     EXPECT_EQ("\"<script>alert(1)</script>\"", Check.Actual);
-    EXPECT_EQ("expected \"plain\", actual \"<script>alert(1)</script>\"", Check.Reason);
+    EXPECT_EQ("expected \"plain\", actual \"<script>alert(1)</script>\"; waited 3.00 s for CheckEditText to hold; "
+              "ran out of the line's budget (--wait 3.00 s; --timeout 60 s)",
+              Check.Reason)
+        << "a check is retried for its budget, and its reason says so";
 
     // The form's own size, as its properties give it, is the picture's.
     const TArtefactRecord Form = Record(Files, "script-6.record");
@@ -183,6 +186,41 @@ TEST_F(Artefacts, FailingLinePicturesTheDialogAndNamesItsTarget)
         }
     EXPECT_GT(FacePixels * 2, static_cast<size_t>(Picture.Width) * Picture.Height)
         << "more than half of the picture is the dialog's face colour";
+}
+
+// The window's picture is what the IDE draws: under a window manager (the test
+// replay_artefacts_wm) its title bar and frame are the manager's, and the picture
+// has no band of them left black.
+TEST_F(Artefacts, ThePictureIsWhatTheWindowDraws)
+{
+    EXPECT_EQ(rcFailed, Replay(kOpen + Line("CheckEditText", "TitleEdit[TEdit]", "\"plain\"") + kCancel)) << Rows.back();
+    const auto Files = FilesIn(Folder);
+    ASSERT_TRUE(Files.count("script-2.png")) << "no picture";
+    const TPngPicture Picture = ReadPng(Files.at("script-2.png"));
+    ASSERT_EQ("", Picture.Error);
+    ASSERT_GT(Picture.Width, 16);
+    ASSERT_GT(Picture.Height, 16);
+    const auto Black = [&](int X, int Y) {
+        const unsigned char* P = Picture.At(X, Y);
+        return P[0] == 0 && P[1] == 0 && P[2] == 0;
+    };
+    const auto BlackRow = [&](int Y) {
+        for (int X = 0; X < Picture.Width; ++X)
+            if (!Black(X, Y))
+                return false;
+        return true;
+    };
+    const auto BlackColumn = [&](int X) {
+        for (int Y = 0; Y < Picture.Height; ++Y)
+            if (!Black(X, Y))
+                return false;
+        return true;
+    };
+    EXPECT_FALSE(BlackRow(0)) << "the top row";
+    EXPECT_FALSE(BlackRow(Picture.Height - 1)) << "the bottom row";
+    EXPECT_FALSE(BlackColumn(0)) << "the left column";
+    EXPECT_FALSE(BlackColumn(Picture.Width - 1)) << "the right column";
+    EXPECT_GT(Picture.Colours(), 8u) << "the window's pixels, not a blank";
 }
 
 TEST_F(Artefacts, DialogThatNobodyHandledIsPicturedBeforeItCloses)
@@ -297,6 +335,14 @@ TEST_F(Artefacts, LineBoundCutsTextsAndShrinksThePicture)
 } // namespace
 
 namespace {
+
+// A menu item's ShortCut reads as the inspector shows it, not as a number.
+TEST_F(Artefacts, AMenuItemsShortCutReadsAsKeys)
+{
+    EXPECT_EQ(rcFailed, Replay("SetEditText(\"Application->MainForm[TMainForm]->FileOpenItem[TMenuItem]\",\"x\");\n"));
+    const TArtefactRecord R = Record(FilesIn(Folder), "script-1.record");
+    EXPECT_EQ("Ctrl+O", PropertyOf(R, "ShortCut"));
+}
 
 // The window of a line's artefacts is the form that holds its target, whichever
 // window is active then (a dialog's own window may not be active yet on a busy

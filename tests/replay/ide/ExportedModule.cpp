@@ -6,3 +6,8 @@
 
 extern "C" __declspec(dllexport) void RunExportedScript()
 #include "examples/export.cpp"
+
+// The audit's script and its cycles (tests/replay/ide/cycles.txt), exported: every
+// OK a plain click inside the dialog it closes.
+extern "C" __declspec(dllexport) void RunExportedCycles()
+#include "tests/replay/ide/cycles.cpp"

@@ -10,15 +10,18 @@
 #include "Forms.h"
 #include "ExportedScriptRuntime.h"
 #include "Ide.h"
+#include "IdeDelays.h"
 #include "Menus.h"
 #include "Quorvel_nav.h"
 #include "ScriptCheck.h"
 #include "ScriptExport.h"
+#include "ScriptIsolation.h"
 #include "StdCtrls.h"
 #include "tests/support/Actions.h"
 #include "tests/support/IdeSupport.h"
 #include "tests/support/Make.h"
 #include "tests/support/Pump.h"
+#include "WidePaths.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,7 @@ TEST_F(ReplayIde, EveryLineFormOnTheIdeTree)
         "ClickButton(\"Application->CodeEditor[TEditorForm]->FindButton[TButton]\");\n"
         "ClickMenuItem(\"" + MainPath("OptionsButton[TButton]") + "\");\n"
         "b=GetCheckBox(\"" + Search + "\");\n"
+        "// wait 1\n"
         "val=GetEditText(\"Application->Nothing[TForm]\");\n";
     EXPECT_EQ(rcFailed, Replay(Script));
     const std::vector<AnsiString> Expected = {
@@ -115,11 +119,15 @@ TEST_F(ReplayIde, EveryLineFormOnTheIdeTree)
         "6: ok: ClickButton(\"Application->CodeEditor[TEditorForm]->FindButton[TButton]\");",
         // A failed row says why: the class found, or where the path stops.
         "7: failed: ClickMenuItem(\"" + MainPath("OptionsButton[TButton]") +
-            "\"); // the path names a TButton, not a TMenuItem",
-        "8: failed: b=GetCheckBox(\"" + Search + "\"); // the path names a TEdit, not a TCheckBox",
-        "9: failed: val=GetEditText(\"Application->Nothing[TForm]\"); // segment 2 \"Nothing[TForm]\": no child "
+            "\"); // the path names a TButton, not a TMenuItem; a TButton takes ClickButton",
+        "8: failed: b=GetCheckBox(\"" + Search +
+            "\"); // the path names a TEdit, not a TCheckBox; a TEdit takes GetEditText, SetEditText, CheckEditText",
+        // A path that names nothing may name a window made later: the line waits
+        // its budget for it, and says so with both budgets.
+        "10: failed: val=GetEditText(\"Application->Nothing[TForm]\"); // segment 2 \"Nothing[TForm]\": no child "
         "of Application is Nothing[TForm]; nearest: MainForm[TMainForm], CodeEditor[TEditorForm], "
-        "ObjectInspector[TInspectorForm]",
+        "ObjectInspector[TInspectorForm]; waited 1.00 s for Application->Nothing[TForm] to exist: it is missing; "
+        "ran out of the line's budget (--wait 1.00 s; --timeout 20 s)",
     };
     EXPECT_EQ(Expected, Rows);
     auto* Sheet = ControlAt<TTabSheet>(Events);
@@ -155,25 +163,71 @@ TEST_F(ReplayIde, AsyncClickDrivesTheOptionsDialogFromInsideItsLoop)
     EXPECT_FALSE(FIde->Project().DebugInfo);
 }
 
-// 18 cycles of an asynchronous Project|Options... and a plain OK: each dialog
-// opens inside the loop of the one before (OK ends a loop only once the line that
-// pressed it has returned to it), so the clicks nest 18 deep and 36 in all run.
-// The dialogs are all open at once, so the IDE names the K-th ProjectOptions_K-1,
-// and cycle K's OK names that one, as the script window records the path of the
-// dialog it shows.
-TEST_F(ReplayIde, ClicksNestedWhileTheStackHoldsAllRun)
+// 18 cycles of an asynchronous Project|Options... and a plain OK, as the script
+// window records them: every OK names the one dialog there is. Each line runs once
+// the IDE has settled after the one before, so OK's loop has returned before the
+// next click opens the dialog again, at the top, never inside the one before.
+TEST_F(ReplayIde, EachOkClosesItsDialogBeforeTheNextLineRuns)
 {
     AnsiString Script;
     for (int K = 1; K <= 18; ++K)
         Script += "ClickMenuItem(\"" + MainPath("ProjectOptionsItem[TMenuItem]") + "\"); *async*\n"
-                  "ClickButton(\"Application->ProjectOptions" + (K > 1 ? "_" + IntToStr(K - 1) : AnsiString()) +
-                  "[TProjectOptionsForm]->OkButton[TButton]\");\n";
+                  "ClickButton(\"" + OptionsPath("OkButton[TButton]") + "\");\n";
     EXPECT_EQ(rcOk, Replay(Script, 60));
     EXPECT_EQ("summary: run 36, ok 36, failed 0, error 0, not run 0", Summary);
     ASSERT_EQ(36u, Rows.size()) << Rows.back();
-    EXPECT_EQ("36: ok: ClickButton(\"Application->ProjectOptions_17[TProjectOptionsForm]->OkButton[TButton]\");",
-              Rows.back());
+    EXPECT_EQ("36: ok: ClickButton(\"" + OptionsPath("OkButton[TButton]") + "\");", Rows.back());
     EXPECT_EQ(nullptr, ModalForm());
+}
+
+// The audit's script: open Project Options, set a title, plain OK, open it again
+// and OK. The second dialog is the same form, alone on the screen, and the title
+// the first OK saved is in it.
+TEST_F(ReplayIde, ReopeningAfterAPlainOkFindsOneDialog)
+{
+    const AnsiString Open = "ClickMenuItem(\"" + MainPath("ProjectOptionsItem[TMenuItem]") + "\"); *async*\n";
+    const AnsiString Ok = "ClickButton(\"" + OptionsPath("OkButton[TButton]") + "\");\n";
+    const AnsiString Script = Open + "SetEditText(\"" + OptionsPath("TitleEdit[TEdit]") + "\",\"Audit\");\n" + Ok +
+                              Open + "CheckEditText(\"" + OptionsPath("TitleEdit[TEdit]") + "\",\"Audit\");\n" + Ok;
+    EXPECT_EQ(rcOk, Replay(Script));
+    EXPECT_EQ("summary: run 6, ok 6, failed 0, error 0, not run 0", Summary);
+    for (const AnsiString& Row : Rows)
+        EXPECT_EQ(AnsiString::npos, Row.find("waited")) << "nothing had to be waited for: " << Row;
+    EXPECT_EQ(nullptr, ModalForm());
+    EXPECT_EQ("Audit", FIde->Project().Title);
+}
+
+// Make, as the script window records it: the click that opens the "Compiling"
+// dialog, its OK, a check of what the status line says. The dialog works on its
+// timer, its labels counting, and shows OK only at the end: the OK line waits for
+// it, the modal watch leaves the dialog alone, and nothing in the script waits. On
+// the IDE as it is and slowed three times.
+TEST_F(ReplayIde, MakeWaitsForTheCompileOnANormalAndASlowIde)
+{
+    const AnsiString Script = "ClickMenuItem(\"" + MainPath("ProjectMakeItem[TMenuItem]") + "\"); *async*\n"
+                              "ClickButton(\"Application->CompileDialog[TCompileForm]->OkButton[TButton]\");\n"
+                              "CheckCaption(\"" + MainPath("StatusLabel[TLabel]") + "\",\"Make: 1 unit compiled, "
+                              "0 warnings, 0 errors\");\n";
+    for (double Factor : {1.0, 3.0}) {
+        SCOPED_TRACE(Factor);
+        RestartIde();
+        SetSlowFactor(Factor);
+        Rows.clear();
+        FSession = std::make_unique<TReplaySession>(ParseCompanionScript(Script), 60,
+                                                    [this](const AnsiString& R) { Collect(R); }, false);
+        EXPECT_TRUE(FSession->Start());
+        {
+            TWatchdog Dog(70000, "the replay of Make");
+            EXPECT_TRUE(PumpUntil([this] { return FSession->HasEnded(); }, 75000));
+        }
+        SetSlowFactor(1);
+        EXPECT_EQ(rcOk, FSession->ExitCode()) << Summary;
+        ASSERT_EQ(3u, Rows.size()) << Summary;
+        EXPECT_EQ(0u, Rows[1].find("2: ok: ClickButton(")) << Rows[1];
+        EXPECT_NE(AnsiString::npos, Rows[1].find(" to be shown")) << "OK shows when the compile is done: " << Rows[1];
+        EXPECT_EQ(0u, Rows[2].find("3: ok: CheckCaption(")) << Rows[2];
+        EXPECT_EQ(nullptr, ModalForm());
+    }
 }
 
 // A click the stack has no room for answers false, and the row says why.
@@ -241,17 +295,17 @@ TEST_F(ReplayIde, DialogThatALineDoesNotHandleEndsItAtOnce)
     } Cases[] = {
         {"a modal form opened by a menu item",
          "ClickMenuItem(\"" + Options + "\");\n" + Title + "\n",
-         "1: error: ClickMenuItem(\"" + Options + "\");: opened the modal dialog \"Project Options\" "
+         "1: error: ClickMenuItem(\"" + Options + "\"); opened the modal dialog \"Project Options\" "
          "(Application->ProjectOptions[TProjectOptionsForm]) but the line is not marked *async*",
          1},
         {"the same line twice: the first one stops the replay",
          "ClickMenuItem(\"" + About + "\");\nClickMenuItem(\"" + About + "\");\n",
-         "1: error: ClickMenuItem(\"" + About + "\");: opened the modal dialog \"About Quorvel Demo IDE\" "
+         "1: error: ClickMenuItem(\"" + About + "\"); opened the modal dialog \"About Quorvel Demo IDE\" "
          "(Application->AboutBox[TAboutForm]) but the line is not marked *async*",
          1},
         {"a message box that an IDE handler opens inside an *async* dialog",
          "ClickMenuItem(\"" + MainPath("FileNewItem[TMenuItem]") + "\"); *async*\nClickButton(\"" + Help + "\");\n",
-         "2: error: ClickButton(\"" + Help + "\");: opened the message box \"New Items\" (\"Pick an item and "
+         "2: error: ClickButton(\"" + Help + "\"); opened the message box \"New Items\" (\"Pick an item and "
          "press OK, or double-click it, to create it with its expert.\") but the line is not marked *async*",
          0},
     };
@@ -333,7 +387,9 @@ TEST_F(ReplayIde, BusyDialogThatClosesItselfIsLeftAlone)
     }
 }
 
-// A dialog that stays busy and never closes: the time-out ends it.
+// A dialog that stays busy and never closes: the time-out ends it. The line after
+// it acts on the code editor, behind the dialog, so it waits for the dialog to go,
+// and the row of the time-out says what it waited for and both budgets.
 TEST_F(ReplayIde, DialogThatNeverClosesTimesOut)
 {
     TProgressProbe Probe(0);
@@ -341,13 +397,16 @@ TEST_F(ReplayIde, DialogThatNeverClosesTimesOut)
     const AnsiString Script = AnsiString("ClickButton(\"") + TProgressProbe::kStart + "\"); *async*\n"
                               "SetEditText(\"" + Search + "\",\"inside\");\n";
     EXPECT_EQ(rcTimedOut, Replay(Script, 2));
-    const std::vector<AnsiString> Expected = {
-        AnsiString("1: ok: ClickButton(\"") + TProgressProbe::kStart + "\"); *async*",
-        "2: ok: SetEditText(\"" + Search + "\",\"inside\");",
-        "replay: timed out after 2 seconds: the modal loop that line 1 started did not end",
-    };
-    EXPECT_EQ(Expected, Rows) << "no line reported twice";
-    EXPECT_EQ("summary: run 2, ok 2, failed 0, error 0, not run 0", Summary);
+    ASSERT_EQ(3u, Rows.size());
+    EXPECT_EQ(AnsiString("1: ok: ClickButton(\"") + TProgressProbe::kStart + "\"); *async*", Rows[0]);
+    EXPECT_EQ(0u, Rows[1].find("replay: line 2 waited ")) << Rows[1];
+    EXPECT_NE(AnsiString::npos, Rows[1].find(" for " + Search + " to be in front of the person (no modal dialog "
+                                             "over it): behind the modal dialog ")) << Rows[1];
+    EXPECT_NE(AnsiString::npos, Rows[1].find("; the script's time-out ran out first (--wait 3.00 s; --timeout 2 s)"))
+        << Rows[1];
+    EXPECT_EQ("replay: timed out after 2 seconds: the modal loop that line 1 started did not end", Rows[2])
+        << "no line reported twice";
+    EXPECT_EQ("summary: run 1, ok 0, failed 0, error 1, not run 1", Summary) << "line 1's loop is what timed out";
     EXPECT_EQ(nullptr, ModalForm()) << "the watchdog ended the dialog";
     EXPECT_EQ(mrCancel, Progress->GetModalResult()) << "ended as by its close box";
 }
@@ -371,7 +430,8 @@ TEST_F(ReplayIde, DialogLeftOpenOnceEveryLineHasRunEndsTheReplay)
         "(Application->ProjectOptions[TProjectOptionsForm]) still open (line 1 opened it); nothing closes it",
     };
     EXPECT_EQ(Expected, Rows);
-    EXPECT_EQ("summary: run 2, ok 2, failed 0, error 0, not run 0", Summary);
+    EXPECT_EQ("summary: run 2, ok 1, failed 0, error 1, not run 0", Summary)
+        << "the summary counts the line whose dialog made the replay exit 1";
     EXPECT_LT(Took, 30000u) << "ended long before the time-out";
     EXPECT_EQ(nullptr, ModalForm()) << "the dialog was closed";
     EXPECT_EQ("Project1", FIde->Project().Title) << "closed as by its close box, nothing saved";
@@ -418,7 +478,7 @@ TEST_F(ReplayIde, ExceptionReportedByTheApplicationBecomesTheLinesError)
     Form->Show();
     const AnsiString Path = "Application->Probe[TForm]->Refusing[TCheckBox]";
     EXPECT_EQ(rcFailed, Replay("SetCheckBox(\"" + Path + "\",true);\nSetCheckBox(\"" + Path + "\",false);\n"));
-    EXPECT_EQ(std::vector<AnsiString>{"1: error: SetCheckBox(\"" + Path + "\",true);: this option cannot change"},
+    EXPECT_EQ(std::vector<AnsiString>{"1: error: SetCheckBox(\"" + Path + "\",true); this option cannot change"},
               Rows);
     delete Form;
 }
@@ -487,7 +547,8 @@ TEST_F(ReplayIde, ReplayWindowShowsTheRows)
 
     EXPECT_FALSE(Form->Replay("nonsense\n"));
     EXPECT_EQ("script error: line 1: not a script line: nonsense\r\n", Form->Results->GetLines()->GetText());
-    EXPECT_EQ("Replay ended: exit code 2, script error, nothing run.", Form->StatusLabel->GetCaption());
+    EXPECT_EQ("Not loaded: script error: line 1: not a script line: nonsense", Form->StatusLabel->GetCaption())
+        << "the first error, where it is read";
 
     // Replay File with no name typed asks for one; the rows of the last replay stay.
     Form->FileName->SetText("");
@@ -648,7 +709,7 @@ TEST(ReplayCommandLine, DialogLeftOpenAtTheEndEndsWithCodeOne)
               "1: ok: " + Line + "\n"
               "replay: the script ended with the modal dialog \"About Quorvel Demo IDE\" "
               "(Application->AboutBox[TAboutForm]) still open (line 1 opened it); nothing closes it\n"
-              "summary: run 1, ok 1, failed 0, error 0, not run 0\n"
+              "summary: run 1, ok 0, failed 0, error 1, not run 0\n"
               "suite: 1 script, 0 passed, 0 failed, 1 error, 0 skipped\n",
               Run.Out);
     EXPECT_LT(Took, 30000u) << "ended long before the time-out";
@@ -660,6 +721,37 @@ TEST(ReplayCommandLine, DialogLeftOpenAtTheEndEndsWithCodeOne)
         const std::string Record = idetest::ReadWholeFile(Report + "\\" + Found.cFileName);
         EXPECT_NE(std::string::npos, Record.find("TAboutForm")) << Record;
     }
+}
+
+// An IDE that crashes after the summary (a test package's component crashes as
+// the IDE frees it) ends at once with a row saying so and exit code 6, never in
+// the crash debugger; a suite judges that script an error "crashed".
+TEST(ReplayCommandLine, ACrashAfterTheSummaryIsAnErrorThatSaysSo)
+{
+    TScriptFile Script("replay_cl_crash.txt", "ClickButton(\"Application->MainForm[TMainForm]->Nothing[TButton]\");\n"
+                                               "// the line fails; the crash comes at the end\n");
+    const std::string Packages = "--package \"" + ExeDir() + "quorvel.bpl\" --package \"" + ExeDir() +
+                                 "qvreplay.bpl\" --package \"" + ExeDir() + "crashatexit.bpl\" ";
+    const DWORD Start = GetTickCount();
+    TChildRun Run = RunDemoIde(Packages + "--replay replay_cl_crash.txt --timeout 20");
+    const DWORD Took = GetTickCount() - Start;
+    std::printf("[replay] demoide --replay crashing at its end: exit after %lu ms\n", static_cast<unsigned long>(Took));
+    EXPECT_EQ(6u, Run.ExitCode) << Run.Out << Run.Err;
+    EXPECT_NE(std::string::npos, Run.Out.find("summary: run 1, ok 0, failed 1, error 0, not run 0\n")) << Run.Out;
+    EXPECT_NE(std::string::npos, Run.Err.find("replay: the IDE crashed: exception 0xC0000005 at 0x")) << Run.Err;
+    EXPECT_LT(Took, 20000u) << "ended at once, not in a debugger";
+
+    const std::string Report = ExeDir() + "replay_cl_crash.xml";
+    remove(Report.c_str());
+    Run = RunDemoIde(Packages + "--replay replay_cl_crash.txt --timeout 20 --junit \"" + Report + "\"");
+    EXPECT_NE(std::string::npos, Run.Out.find("suite: 1 script, 0 passed, 0 failed, 1 error, 0 skipped")) << Run.Out;
+    const std::string Xml = idetest::ReadWholeFile(Report);
+    EXPECT_NE(std::string::npos, Xml.find("type=\"crashed\" message=\"replay: the IDE crashed: exception 0xC0000005"))
+        << Xml;
+    EXPECT_NE(std::string::npos, Xml.find("(after its summary)")) << Xml;
+    // The suite's own IDE has the package too, and crashes as it ends, its report written.
+    EXPECT_EQ(6u, Run.ExitCode) << Run.Err;
+    remove(Report.c_str());
 }
 
 TEST(ReplayCommandLine, DialogNobodyHandlesEndsWithCodeOneAtOnce)
@@ -674,7 +766,7 @@ TEST(ReplayCommandLine, DialogNobodyHandlesEndsWithCodeOneAtOnce)
     std::printf("[replay] demoide --replay, a dialog nobody handles: exit after %lu ms under --timeout 60\n",
                 static_cast<unsigned long>(Took));
     EXPECT_EQ(1u, Run.ExitCode) << Run.Out;
-    EXPECT_EQ("1: error: ClickMenuItem(\"" + Item + "\");: opened the modal dialog \"Project Options\" "
+    EXPECT_EQ("1: error: ClickMenuItem(\"" + Item + "\"); opened the modal dialog \"Project Options\" "
               "(Application->ProjectOptions[TProjectOptionsForm]) but the line is not marked *async*\n"
               "summary: run 1, ok 0, failed 0, error 1, not run 1\n",
               Run.Out);
@@ -799,6 +891,69 @@ TEST_F(ReplayIde, ExportedAsyncScriptRunsInAModuleToTheReplaysEnd)
     FreeLibrary(Module);
 }
 
+// The audit's script and its cycles, as the script window records them, replay and
+// run exported with every line ok and one dialog at a time, the export never
+// nesting a dialog inside the one its OK closed.
+TEST_F(ReplayIde, RecordedPlainOkCyclesReplayAndRunExported)
+{
+    const std::string Script = idetest::ReadWholeFile(ExeDir() + "replay_cycles.txt");
+    ASSERT_FALSE(Script.empty());
+    EXPECT_EQ(rcOk, Replay(Script, 60));
+    EXPECT_EQ("summary: run 39, ok 39, failed 0, error 0, not run 0", Summary);
+    EXPECT_EQ(AnsiString(idetest::ReadWholeFile(ExeDir() + "replay_cycles.cpp")), ExportCpp(ParseScript(Script)))
+        << "the module runs what --export-cpp writes for the script";
+
+    RestartIde();
+    HMODULE Module = LoadLibraryA((ExeDir() + "replay_exported_module.dll").c_str());
+    ASSERT_TRUE(Module);
+    auto Run = reinterpret_cast<void (*)()>(GetProcAddress(Module, "RunExportedCycles"));
+    ASSERT_TRUE(Run);
+    TakeScriptFailures();
+    const AnsiString Search = "Application->CodeEditor[TEditorForm]->SearchEdit[TEdit]";
+    // Counted each time a window is activated (a dialog is, as it opens).
+    struct TCount {
+        static int& Most()
+        {
+            static int N = 0;
+            return N;
+        }
+        static int& Opened()
+        {
+            static int N = 0;
+            return N;
+        }
+        static LRESULT CALLBACK Hook(int Code, WPARAM wParam, LPARAM lParam)
+        {
+            if (Code == HCBT_ACTIVATE) {
+                int Open = 0;
+                for (int I = 0; I < Application->ComponentCount(); ++I)
+                    if (auto* Form = dynamic_cast<TCustomForm*>(Application->GetComponent(I)))
+                        Open += Form->IsModal() ? 1 : 0;
+                Most() = std::max(Most(), Open);
+                if (dynamic_cast<TCustomForm*>(TControl::FindControl(reinterpret_cast<HWND>(wParam))) &&
+                    Open > 0)
+                    ++Opened();
+            }
+            return CallNextHookEx(nullptr, Code, wParam, lParam);
+        }
+    };
+    int& MostOpen = TCount::Most();
+    MostOpen = TCount::Opened() = 0;
+    HHOOK Count = SetWindowsHookExA(WH_CBT, TCount::Hook, nullptr, GetCurrentThreadId());
+    {
+        TWatchdog Dog(30000, "the exported cycles");
+        Run();
+        EXPECT_TRUE(PumpUntil([&] { return GetEditText(Search) == "done" && !ModalForm(); }, 30000));
+        EXPECT_FALSE(Dog.Fired());
+    }
+    UnhookWindowsHookEx(Count);
+    EXPECT_LE(18, TCount::Opened()) << "the hook saw the dialogs open";
+    EXPECT_EQ(1, MostOpen) << "one dialog at a time";
+    EXPECT_EQ(std::vector<AnsiString>{}, TakeScriptFailures()) << "every check held";
+    EXPECT_EQ("Audit", FIde->Project().Title);
+    FreeLibrary(Module);
+}
+
 // The export's click that is not marked *async*, as --export-cpp writes it: a
 // dialog that it opens and nobody handles is closed, and kept as a failure.
 TEST_F(ReplayIde, ExportedClickIntoADialogKeepsTheFailure)
@@ -865,6 +1020,18 @@ TEST(ReplayCommandLine, FilesThatAreNoScripts)
                 static_cast<unsigned>(Biggest / 1024), static_cast<unsigned>(Idle.PeakBytes / 1024));
     RemoveDirectoryA((ExeDir() + "replay_cl_folder").c_str());
     remove(Sparse.c_str());
+}
+
+// A script that never started says why in words: a failure that set no error
+// code (the suite's own folder that could not be made) never reads "Success".
+TEST(SuiteIsolation, AScriptThatNeverStartedSaysWhy)
+{
+    TPrivate Own;
+    DWORD Error = 0;
+    EXPECT_FALSE(MakePrivate(std::wstring(), 0, Own, Error)) << "no run folder";
+    EXPECT_NE(0u, Error);
+    for (DWORD E : {Error, static_cast<DWORD>(ERROR_SUCCESS)})
+        EXPECT_EQ(AnsiString::npos, Why(E).find("Success")) << Why(E);
 }
 
 } // namespace
