@@ -1,33 +1,46 @@
 #!/bin/bash
-# A 50-script suite (copies of examples/suite) one at a time, with --workers = the
-# cores in one prefix, and through scripts/suite.sh with a prefix per worker (the
-# prefixes' copies in its time), taking turns, the median of RUNS each; and the
-# serial run's cost per script beside one IDE's start, one-line replay and exit,
-# its floor. Prints four table rows.
+# Suites under Wine, each beside its floor measured in the same run, taking turns,
+# the median of RUNS each; prints the table's rows:
+#  - 240 five-line scripts (copies of examples/suite/3-fresh-ide.txt) through
+#    scripts/suite.sh with its defaults (its prefixes' copies and servers in its
+#    time), against the machine's ideal: a warm prefix per core, its server up,
+#    each running lone IDEs one after another on an even split;
+#  - the same 240 in those warm prefixes, a suite in each taking from one queue
+#    (--queue, what scripts/suite.sh runs in each), against the same ideal: the
+#    runner's own cost with every prefix busy;
+#  - 15 scripts through scripts/suite.sh against --workers 4 in one prefix;
+#  - the suite process's own CPU (user and system) with --junit at 960 scripts
+#    in one prefix, against the same run without it.
 #
 #   wine-run.sh --prefix DIR --template TEMPLATE --env bash bench/suite.sh ROOT [RUNS]
 set -euo pipefail
 root="$1"
 source "$root/bench/stats.sh"
-runs="${2:-5}"
+runs="${2:-3}"
 ide="$root/build/win32/bin/demoide.exe"
+run="$root/cmake/wine-run.sh"
+template="$QUORVEL_WINE_TEMPLATE"
 cores="$(nproc)"
-drivers=$((cores < 12 ? cores : 12))
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/suite"
-n=0
-while ((n < 50)); do
-    for f in "$root"/examples/suite/*.txt; do
-        ((n < 50)) || break
-        n=$((n + 1))
-        cp "$f" "$work/suite/$(printf '%02d' "$n")-$(basename "$f")"
-    done
-done
-printf '%s\n' 'CheckEditText("Application->MainForm[TMainForm]->NoSuchEdit[TEdit]","");' >"$work/one.txt"
+work="$(mktemp -d "$(dirname "$template")/bench-suite.XXXXXX")"
+warm=()
+finish() {
+    local p
+    for p in "${warm[@]}"; do "$run" --prefix "$p" --server-stop; done
+    rm -rf "$work"
+}
+trap finish EXIT
+script="$root/examples/suite/3-fresh-ide.txt"
+# suite N: a folder of N copies of the script.
+suite() {
+    mkdir -p "$work/s$1"
+    for ((i = 1; i <= $1; i++)); do cp "$script" "$work/s$1/$(printf '%04d' "$i").txt"; done
+    echo "$work/s$1"
+}
+s240="$(suite 240)"
+s15="$(suite 15)"
+s960="$(suite 960)"
 
-# Milliseconds one command takes, its output dropped (a suite with a failing
-# script exits 1).
+# Milliseconds one command takes, its output dropped.
 took() {
     local start end
     start=$(date +%s%N)
@@ -35,27 +48,76 @@ took() {
     end=$(date +%s%N)
     echo $(((end - start) / 1000000))
 }
+# Milliseconds of CPU (user and system) of one command's process and the
+# children it waited for: a suite's IDEs are not among them (Wine starts them
+# apart), so this is the suite process's own.
+cpu_of() {
+    /usr/bin/time -o "$work/cpu" -f '%U %S' "$@" >/dev/null 2>&1 </dev/null || true
+    awk '{ printf "%d\n", ($1 + $2) * 1000 }' "$work/cpu"
+}
 
-took wine "$ide" --replay "$work/suite" --workers 1 >/dev/null
-serial=() side=() driver=() floor=()
-for ((i = 0; i < runs; i++)); do
-    serial+=("$(took wine "$ide" --replay "$work/suite" --workers 1)")
-    side+=("$(took wine "$ide" --replay "$work/suite" --workers "$cores")")
-    driver+=("$(took "$root/scripts/suite.sh" -j "$drivers" --template "$QUORVEL_WINE_TEMPLATE" --ide "$ide" -- \
-        --replay "$work/suite")")
-    floor+=("$(took wine "$ide" --replay "$work/one.txt")")
+# The warm prefixes of the ideal, one per core, their servers up.
+for ((p = 1; p <= cores; p++)); do
+    warm+=("$work/warm-$p")
+    "$run" --prefix "$work/warm-$p" --template "$template" --fresh --server-start &
 done
-s=$(printf '%s\n' "${serial[@]}" | median)
-w=$(printf '%s\n' "${side[@]}" | median)
-d=$(printf '%s\n' "${driver[@]}" | median)
-f=$(printf '%s\n' "${floor[@]}" | median)
-ss=$(printf '%s\n' "${serial[@]}" | spread)
-ws=$(printf '%s\n' "${side[@]}" | spread)
-ds=$(printf '%s\n' "${driver[@]}" | spread)
-fs=$(printf '%s\n' "${floor[@]}" | spread)
-awk -v s="$s" -v w="$w" -v d="$d" -v f="$f" -v c="$cores" -v j="$drivers" -v n="$runs" \
-    -v sw="$(spread_cell "$ws" "$ss")" -v sd="$(spread_cell "$ds" "$ss")" -v sf="$(spread_cell "$ss" "$fs")" 'BEGIN {
-    printf "| 50-script suite, --workers %d in one prefix (%.1f times the serial run; median of %d) | %.2f s | %.2f s serial | %.3f | <= %.3f | %s |\n", c, s / w, n, w / 1000, s / 1000, w / s, 1 / 4.5, sw
-    printf "| 50-script suite, scripts/suite.sh -j %d, a prefix per worker, copies included (%.1f times; median of %d) | %.2f s | %.2f s serial | %.3f | <= %.3f | %s |\n", j, s / d, n, d / 1000, s / 1000, d / s, 1 / (0.6 * j), sd
-    printf "| serial suite, per script (median of %d) | %.0f ms | %.0f ms one IDE start, one-line replay, exit | %.2f | | %s |\n", n, s / 50, f, s / 50 / f, sf
+wait
+# ideal: each warm prefix runs lone IDEs on its share, one after another.
+ideal() {
+    local p
+    for ((p = 1; p <= cores; p++)); do
+        (
+            export WINEPREFIX="$work/warm-$p"
+            n=0
+            for f in "$s240"/*.txt; do
+                ((n++ % cores == p - 1)) && wine "$ide" --replay "$f" >/dev/null 2>&1 </dev/null
+            done
+            true
+        ) &
+    done
+    wait
+}
+# queued: a suite in each warm prefix, all taking from one queue.
+queued() {
+    local p q="$work/queue"
+    rm -rf "$q"
+    mkdir -p "$q"
+    for ((p = 1; p <= cores; p++)); do
+        WINEPREFIX="$work/warm-$p" wine "$ide" --replay "$s240" --queue "$q" --workers 1 \
+            --junit "$work/queued-$p.xml" >/dev/null 2>&1 </dev/null &
+    done
+    wait
+}
+driver() { "$root/scripts/suite.sh" --template "$template" --ide "$ide" -- --replay "$1"; }
+
+ideal >/dev/null
+ideals=() queues=() drivers=() small=() fours=() withj=() without=()
+for ((i = 0; i < runs; i++)); do
+    ideals+=("$(took ideal)")
+    queues+=("$(took queued)")
+    drivers+=("$(took driver "$s240")")
+    small+=("$(took driver "$s15")")
+    fours+=("$(took wine "$ide" --replay "$s15" --workers 4)")
+done
+for p in "${warm[@]}"; do "$run" --prefix "$p" --server-stop; done
+warm=()
+# The 960 in this prefix (its server up), the cores' worth at a time.
+for ((i = 0; i < runs; i++)); do
+    without+=("$(cpu_of wine "$ide" --replay "$s960" --workers "$cores")")
+    withj+=("$(cpu_of wine "$ide" --replay "$s960" --workers "$cores" --junit "$work/r960.xml")")
+done
+
+m() { printf '%s\n' "$@" | median; }
+sp() { printf '%s\n' "$@" | spread; }
+awk -v c="$cores" -v n="$runs" \
+    -v id="$(m "${ideals[@]}")" -v q="$(m "${queues[@]}")" -v d="$(m "${drivers[@]}")" \
+    -v s="$(m "${small[@]}")" -v f="$(m "${fours[@]}")" -v j="$(m "${withj[@]}")" -v o="$(m "${without[@]}")" \
+    -v sd="$(spread_cell "$(sp "${drivers[@]}")" "$(sp "${ideals[@]}")")" \
+    -v sq="$(spread_cell "$(sp "${queues[@]}")" "$(sp "${ideals[@]}")")" \
+    -v ss="$(spread_cell "$(sp "${small[@]}")" "$(sp "${fours[@]}")")" \
+    -v sj="$(spread_cell "$(sp "${withj[@]}")" "$(sp "${without[@]}")")" 'BEGIN {
+    printf "| 240 five-line scripts, scripts/suite.sh with its defaults (%d prefixes, their copies and servers included; per script, median of %d) | %.1f ms | %d warm prefixes running lone IDEs on an even split: %.1f ms | %.2f | <= 1.5 | %s |\n", c, n, d / 240, c, id / 240, d / id, sd
+    printf "| 240 five-line scripts, a suite in each of %d warm prefixes taking from one queue (the runner alone; per script, median of %d) | %.1f ms | %d warm prefixes running lone IDEs on an even split: %.1f ms | %.2f | | %s |\n", c, n, q / 240, c, id / 240, q / id, sq
+    printf "| 15 five-line scripts, scripts/suite.sh with its defaults (median of %d) | %.2f s | --workers 4 in one prefix: %.2f s | %.2f | <= 1 | %s |\n", n, s / 1000, f / 1000, s / f, ss
+    printf "| the suite process'"'"'s CPU with --junit, 960 scripts, --workers %d in one prefix (median of %d) | %.2f s | the same run without --junit: %.2f s | %.2f | <= 1.1 | %s |\n", c, n, j / 1000, o / 1000, j / o, sj
 }'

@@ -48,7 +48,7 @@ struct TReplayCommandLine {
     AnsiString ExportFile;
     AnsiString ReportFolder;
     AnsiString Trace;
-    AnsiString Workers, Shard, MaxFailures;
+    AnsiString Workers, Shard, MaxFailures, Queue;
     std::vector<AnsiString> MergeFiles; // each --merge-junit
     AnsiString Durations, Retries, RepeatEach;
     bool FailOnFlaky = false, LastFailed = false;
@@ -58,8 +58,9 @@ struct TReplayCommandLine {
 // Whether the command line asks for more than a lone script's replay.
 bool AsksForASuite(const TReplayCommandLine& G)
 {
-    return !G.ReportFolder.empty() || !G.Shard.empty() || !G.Retries.empty() || !G.RepeatEach.empty() ||
-           G.LastFailed || !G.Tags.empty() || !G.ExcludedTags.empty() || !G.Patterns.empty();
+    return !G.ReportFolder.empty() || !G.Shard.empty() || !G.Queue.empty() || !G.Retries.empty() ||
+           !G.RepeatEach.empty() || G.LastFailed || !G.Tags.empty() || !G.ExcludedTags.empty() ||
+           !G.Patterns.empty();
 }
 
 TReplayCommandLine& Given()
@@ -190,6 +191,13 @@ int Replay(TReplayCommandLine& G)
             return rcScriptError;
         }
     }
+    if (!G.Queue.empty()) {
+        Options.QueueFolder = Widened(G.Queue);
+        if (!IsFolder(Options.QueueFolder)) {
+            StderrRow("replay: --queue takes a folder that is there, not '" + EscapeControls(G.Queue) + "'");
+            return rcScriptError;
+        }
+    }
     if (!G.Durations.empty())
         Options.DurationsFile = Widened(G.Durations);
     Options.TimeoutSeconds = Seconds;
@@ -242,7 +250,7 @@ void OnGiven(const AnsiString& Name, const AnsiString& V)
                    {"--max-failures", &G.MaxFailures},   {"--export-cpp", &G.ExportFile},
                    {"--timeout", &G.Timeout},            {"--durations", &G.Durations},
                    {"--retries", &G.Retries},            {"--repeat-each", &G.RepeatEach},
-                   {"--wait", &G.Wait}};
+                   {"--wait", &G.Wait},                  {"--queue", &G.Queue}};
     for (const auto& Row : kValues)
         if (Name == Row.Name)
             *Row.Value = V;

@@ -24,6 +24,7 @@
 //   --tag TAG             run only the scripts with a tag (ScriptSelection.h)
 //   --exclude-tag TAG     leave out the scripts with a tag
 //   --grep PATTERN        run only the scripts whose names match
+//   --queue DIR           run the scripts taken first from a shared queue (SuiteQueue.h)
 //   --max-failures K      start no more scripts once K have failed
 //   --merge-junit FILE    run nothing: merge the shards' reports (SuiteRun.h)
 //   --export-cpp FILE     print the script as C++ and exit (takes over the run)

@@ -97,12 +97,13 @@ bench_wait_lines() {
     pin waiting
     "${pinned[@]}" "${wine_run[@]}" build/win32/bin/bench_wait_lines.exe 2>>"$log" | rows
 }
-# Suites: serial against --workers and against scripts/suite.sh (bench/suite.sh),
-# with a server of their own that is not pinned.
+# Suites (bench/suite.sh): scripts/suite.sh against the machine's ideal and
+# against --workers 4, the runner alone, and --junit's CPU at 960 scripts; with
+# a server of their own that is not pinned.
 bench_suite() {
     "${wine_run[@]}" --server-stop
     "${wine_run[@]}" --server-start
-    "${wine_run[@]}" --env bash bench/suite.sh "$root" 5 2>>"$log" | rows
+    "${wine_run[@]}" --env bash bench/suite.sh "$root" 3 2>>"$log" | rows
 }
 # Shards split by durations against the name hash (bench/shard_balance.cpp): a
 # figure of the split, the same in every run.

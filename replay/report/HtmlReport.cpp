@@ -116,7 +116,8 @@ public:
     AnsiString Picture(const AnsiString& File, int Width, int Height, const char* Class, const AnsiString& Alt)
     {
         AnsiString Bytes, Src;
-        if (FEmbedded < kMaxEmbeddedBytes &&
+        // No folder (a merge, a page of a run still going): linked, never read.
+        if (!FFolder.empty() && FEmbedded < kMaxEmbeddedBytes &&
             ReadWholeFile(FileInFolder(FFolder, File), kMaxEmbeddedBytes - FEmbedded, Bytes) && !Bytes.empty()) {
             FEmbedded += Bytes.size();
             Src = "data:image/png;base64," + Base64(Bytes);

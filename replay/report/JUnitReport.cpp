@@ -233,83 +233,138 @@ void AttemptTexts(const AnsiString& Text, const TTextConversion& FromUtf8, bool 
 
 } // namespace
 
-AnsiString JUnitXml(const TSuiteReport& Report, const TTextConversion& ToUtf8)
+namespace {
+
+// One <testcase>, its verdict's kind and its properties among the suite's (the
+// case at Place).
+TJUnitCaseCache::TEntry CaseXml(const TSuiteCase& C, size_t Place, const AnsiString& SuiteName,
+                                const TTextConversion& ToUtf8)
 {
     auto Attr = [&](const AnsiString& S) { return Escaped(ToUtf8(S), true); };
     auto Text = [&](const AnsiString& S) { return Escaped(ToUtf8(S), false); };
+    TJUnitCaseCache::TEntry E;
+    auto Property = [&](const char* Key, const AnsiString& Value) {
+        if (!Value.empty())
+            E.Properties += AnsiString("    <property name=\"") + Key + "-" + IntToStr(static_cast<int64_t>(Place)) +
+                            "\" value=\"" + Escaped(Value, true) + "\"/>\n";
+    };
+    Property(kScriptHash, C.ScriptHash);
+    AnsiString Tags;
+    for (const AnsiString& T : C.Tags)
+        Tags += (Tags.empty() ? "" : " ") + ToUtf8(T);
+    Property(kTags, Tags);
+    Property(kLineSeconds, WriteLineTimes(C.LineTimes));
+    const TCaseVerdict V = JudgeCase(C);
+    E.Kind = V.Kind;
+    const AnsiString Name = C.TestName.empty() ? ToUtf8(C.Name) : C.TestName;
+    const AnsiString Class = C.ClassName.empty() ? ToUtf8(SuiteName) : C.ClassName;
+    AnsiString& Cases = E.Xml;
+    Cases += "  <testcase name=\"" + Escaped(Name, true) + "\" classname=\"" + Escaped(Class, true) +
+             "\" time=\"" + Seconds(C.Seconds) + "\">\n";
+    const std::vector<const TSuiteCase*> Attempts = AttemptsOf(C);
+    bool VerdictShown = false;
+    if (V.Kind == ckSkipped) {
+        Cases += "    <skipped message=\"" + Attr(V.Message) + "\"/>\n";
+    } else if (V.Kind == ckFailed || V.Kind == ckError) {
+        const char* Element = V.Kind == ckFailed ? "failure" : "error";
+        Cases += "    <" + AnsiString(Element) + " type=\"" + Attr(V.Type) + "\" message=\"" + Attr(V.Message) +
+                 "\">" + Text(V.Details) + "</" + Element + ">\n";
+        VerdictShown = true;
+    }
+    // Every other attempt that failed, in the form CI servers read for reruns:
+    // flakyFailure and flakyError when the case passed in the end, else
+    // rerunFailure and rerunError; each with its own rows.
+    for (const TSuiteCase* A : Attempts) {
+        const TCaseVerdict AV = JudgeAttempt(*A);
+        if (Attempts.size() < 2 || (AV.Kind != ckFailed && AV.Kind != ckError))
+            continue;
+        if (VerdictShown) {
+            VerdictShown = false;  // the first failure is the verdict's own
+            continue;
+        }
+        const AnsiString Element = AnsiString(V.Kind == ckFlaky ? "flaky" : "rerun") +
+                                   (AV.Kind == ckFailed ? "Failure" : "Error");
+        Cases += "    <" + Element + " type=\"" + Attr(AV.Type) + "\" message=\"" + Attr(AV.Message) +
+                 "\"><stackTrace>" + Text(AV.Details) + "</stackTrace><system-out>" + Text(A->Out) +
+                 "</system-out>" + (A->Err.empty() ? AnsiString() : "<system-err>" + Text(A->Err) + "</system-err>") +
+                 "</" + Element + ">\n";
+    }
+    // Every attempt's rows and attachments, in the order they ran.
+    AnsiString Out, Err;
+    for (size_t N = 0; N < Attempts.size(); ++N) {
+        if (N) {
+            Out += kAttemptRow + IntToStr(static_cast<int64_t>(N + 1)) + ", " + Seconds(Attempts[N]->Seconds) + " s\n";
+            if (!Err.empty() || !Attempts[N]->Err.empty())
+                Err += kAttemptRow + IntToStr(static_cast<int64_t>(N + 1)) + "\n";
+        }
+        Out += Text(Attempts[N]->Out);
+        if (!Out.empty() && Out.back() != '\n' && Attempts.size() > 1)
+            Out += "\n";
+        for (const AnsiString& A : Attempts[N]->Attachments)
+            Out += "[[ATTACHMENT|" + Text(A) + "]]\n";
+        if (!Attempts[N]->Err.empty())
+            Err += Text(Attempts[N]->Err);
+    }
+    Cases += "    <system-out>" + Out + "</system-out>\n";
+    if (!Err.empty())
+        Cases += "    <system-err>" + Err + "</system-err>\n";
+    Cases += "  </testcase>\n";
+    return E;
+}
+
+// What one attempt ended with.
+AnsiString AttemptKey(const TSuiteCase& C)
+{
+    return IntToStr(static_cast<int>(C.State)) + " " + IntToStr(C.ExitCode) + " " + Seconds(C.Seconds) + " " +
+           IntToStr(static_cast<int64_t>(C.Out.size())) + " " + IntToStr(static_cast<int64_t>(C.Err.size())) + " " +
+           IntToStr(static_cast<int64_t>(C.Attachments.size())) + " " +
+           ScriptHash(C.Out + "\n" + C.Err + "\n" + C.Reason);
+}
+
+// What a case ended with, enough to tell one ending from another of its name
+// (a script given twice has two cases of one name): its place, which its
+// properties name, every attempt's ending, so that a case that runs again is
+// rendered again, and what its properties say.
+AnsiString EndingKey(const TSuiteCase& C, size_t Place)
+{
+    AnsiString Key = IntToStr(static_cast<int64_t>(Place)) + " " + C.ScriptHash + " " + IntToStr(static_cast<int64_t>(C.Reruns.size())) + " " + AttemptKey(C);
+    for (const TSuiteCase& R : C.Reruns)
+        Key += "\n" + AttemptKey(R);
+    AnsiString Tags;
+    for (const AnsiString& T : C.Tags)
+        Tags += T + " ";
+    return Key + "\n" + ScriptHash(Tags + "\n" + WriteLineTimes(C.LineTimes));
+}
+
+AnsiString Document(const TSuiteReport& Report, const TTextConversion& ToUtf8, TJUnitCaseCache* Cache)
+{
+    auto Attr = [&](const AnsiString& S) { return Escaped(ToUtf8(S), true); };
     int Failures = 0, Errors = 0, Skipped = 0;
     AnsiString Cases, Properties = Report.Finished ? AnsiString() : AnsiString("    ") + kUnfinished + "\n";
     for (size_t I = 0; I < Report.Cases.size(); ++I) {
         const TSuiteCase& C = Report.Cases[I];
         // The schema CI tools check gives a testcase no properties: the suite's hold
-        // each case's hash, tags and lines' times, by the case's place.
-        auto Property = [&](const char* Key, const AnsiString& Value) {
-            if (!Value.empty())
-                Properties += AnsiString("    <property name=\"") + Key + "-" + IntToStr(static_cast<int64_t>(I + 1)) +
-                              "\" value=\"" + Escaped(Value, true) + "\"/>\n";
-        };
-        Property(kScriptHash, C.ScriptHash);
-        AnsiString Tags;
-        for (const AnsiString& T : C.Tags)
-            Tags += (Tags.empty() ? "" : " ") + ToUtf8(T);
-        Property(kTags, Tags);
-        Property(kLineSeconds, WriteLineTimes(C.LineTimes));
-        const TCaseVerdict V = JudgeCase(C);
-        const AnsiString Name = C.TestName.empty() ? ToUtf8(C.Name) : C.TestName;
-        const AnsiString Class = C.ClassName.empty() ? ToUtf8(Report.Name) : C.ClassName;
-        Cases += "  <testcase name=\"" + Escaped(Name, true) + "\" classname=\"" + Escaped(Class, true) +
-                 "\" time=\"" + Seconds(C.Seconds) + "\">\n";
-        const std::vector<const TSuiteCase*> Attempts = AttemptsOf(C);
-        bool VerdictShown = false;
-        if (V.Kind == ckSkipped) {
-            ++Skipped;
-            Cases += "    <skipped message=\"" + Attr(V.Message) + "\"/>\n";
-        } else if (V.Kind == ckFailed || V.Kind == ckError) {
-            const char* Element = V.Kind == ckFailed ? "failure" : "error";
-            (V.Kind == ckFailed ? Failures : Errors)++;
-            Cases += "    <" + AnsiString(Element) + " type=\"" + Attr(V.Type) + "\" message=\"" +
-                     Attr(V.Message) + "\">" + Text(V.Details) + "</" + Element + ">\n";
-            VerdictShown = true;
-        }
-        // Every other attempt that failed, in the form CI servers read for reruns:
-        // flakyFailure and flakyError when the case passed in the end, else
-        // rerunFailure and rerunError; each with its own rows.
-        for (const TSuiteCase* A : Attempts) {
-            const TCaseVerdict AV = JudgeAttempt(*A);
-            if (Attempts.size() < 2 || (AV.Kind != ckFailed && AV.Kind != ckError))
-                continue;
-            if (VerdictShown) {
-                VerdictShown = false;  // the first failure is the verdict's own
-                continue;
+        // each case's hash, tags and lines' times, by the case's place; they are
+        // rendered with the case, so a cached case brings its own.
+        TJUnitCaseCache::TEntry Fresh;
+        const TJUnitCaseCache::TEntry* E = &Fresh;
+        if (Cache && C.State != csUnfinished) {
+            TJUnitCaseCache::TEntry& Kept =
+                Cache->Cases[C.Name + "\n" + C.ClassName + "\n" + C.TestName];
+            const AnsiString Key = EndingKey(C, I + 1);
+            if (Kept.Key != Key || Kept.Xml.empty()) {
+                Kept = CaseXml(C, I + 1, Report.Name, ToUtf8);
+                Kept.Key = Key;
             }
-            const AnsiString Element = AnsiString(V.Kind == ckFlaky ? "flaky" : "rerun") +
-                                       (AV.Kind == ckFailed ? "Failure" : "Error");
-            Cases += "    <" + Element + " type=\"" + Attr(AV.Type) + "\" message=\"" + Attr(AV.Message) +
-                     "\"><stackTrace>" + Text(AV.Details) + "</stackTrace><system-out>" + Text(A->Out) +
-                     "</system-out>" + (A->Err.empty() ? AnsiString() : "<system-err>" + Text(A->Err) + "</system-err>") +
-                     "</" + Element + ">\n";
+            E = &Kept;
+        } else {
+            Fresh = CaseXml(C, I + 1, Report.Name, ToUtf8);
         }
-        // Every attempt's rows and attachments, in the order they ran.
-        AnsiString Out, Err;
-        for (size_t N = 0; N < Attempts.size(); ++N) {
-            if (N) {
-                Out += kAttemptRow + IntToStr(static_cast<int64_t>(N + 1)) + ", " + Seconds(Attempts[N]->Seconds) +
-                       " s\n";
-                if (!Err.empty() || !Attempts[N]->Err.empty())
-                    Err += kAttemptRow + IntToStr(static_cast<int64_t>(N + 1)) + "\n";
-            }
-            Out += Text(Attempts[N]->Out);
-            if (!Out.empty() && Out.back() != '\n' && Attempts.size() > 1)
-                Out += "\n";
-            for (const AnsiString& A : Attempts[N]->Attachments)
-                Out += "[[ATTACHMENT|" + Text(A) + "]]\n";
-            if (!Attempts[N]->Err.empty())
-                Err += Text(Attempts[N]->Err);
-        }
-        Cases += "    <system-out>" + Out + "</system-out>\n";
-        if (!Err.empty())
-            Cases += "    <system-err>" + Err + "</system-err>\n";
-        Cases += "  </testcase>\n";
+        Failures += E->Kind == ckFailed;
+        Errors += E->Kind == ckError;
+        Skipped += E->Kind == ckSkipped;
+        Properties += E->Properties;
+        Cases += E->Xml;
     }
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<testsuite name=\"" + Attr(Report.Name) + "\" tests=\"" +
@@ -319,6 +374,18 @@ AnsiString JUnitXml(const TSuiteReport& Report, const TTextConversion& ToUtf8)
            Attr(Report.Hostname.empty() ? AnsiString("localhost") : Report.Hostname) + "\">\n" +
            (Properties.empty() ? AnsiString("  <properties/>\n") : "  <properties>\n" + Properties + "  </properties>\n") +
            Cases + "</testsuite>\n";
+}
+
+} // namespace
+
+AnsiString JUnitXml(const TSuiteReport& Report, const TTextConversion& ToUtf8)
+{
+    return Document(Report, ToUtf8, nullptr);
+}
+
+AnsiString JUnitXml(const TSuiteReport& Report, const TTextConversion& ToUtf8, TJUnitCaseCache& Cache)
+{
+    return Document(Report, ToUtf8, &Cache);
 }
 
 bool ReadShardReport(const AnsiString& Xml, const TTextConversion& FromUtf8, TSuiteReport& Report,

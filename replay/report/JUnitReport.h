@@ -5,6 +5,7 @@
 #include "CaseVerdict.h"
 
 #include <functional>
+#include <map>
 
 using TTextConversion = std::function<AnsiString(const AnsiString&)>;
 
@@ -18,6 +19,21 @@ using TTextConversion = std::function<AnsiString(const AnsiString&)>;
 // texts (TestName and ClassName are UTF-8 already); control characters that XML
 // 1.0 cannot carry are written as \xHH.
 AnsiString JUnitXml(const TSuiteReport& Report, const TTextConversion& ToUtf8);
+
+// The text of each case that has ended, kept between the reports of one run, so
+// that a report rewritten as the suite goes renders each case once, not at every
+// rewrite. A case is known by its name, and its text by its place and what each of
+// its attempts ended with; a case that has not ended is rendered anew each time. Its entry
+// holds its <testcase> (reruns' elements too) and its properties of the suite's.
+class TJUnitCaseCache {
+public:
+    struct TEntry {
+        AnsiString Key, Xml, Properties;
+        TCaseKind Kind = ckPassed;
+    };
+    std::map<AnsiString, TEntry> Cases;
+};
+AnsiString JUnitXml(const TSuiteReport& Report, const TTextConversion& ToUtf8, TJUnitCaseCache& Cache);
 
 // A report JUnitXml wrote, read back: its time, timestamp, host and whether the
 // suite had finished, and its cases as the suite had them, so that JudgeCase

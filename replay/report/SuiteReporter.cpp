@@ -9,11 +9,13 @@ public:
     bool WhileRunning() const override { return true; }
     AnsiString Render(const TSuiteReport& Report, const std::vector<TCaseArtefacts>&) const override
     {
-        return JUnitXml(Report, FToUtf8);
+        return JUnitXml(Report, FToUtf8, FCache);
     }
 
 private:
     TTextConversion FToUtf8;
+    // Rewritten as the suite goes: each case that has ended is rendered once.
+    mutable TJUnitCaseCache FCache;
 };
 
 class THtmlPageReporter : public TSuiteReporter {
@@ -23,12 +25,15 @@ public:
     {
     }
     const char* What() const override { return "the report"; }
-    bool WhileRunning() const override { return false; }
+    bool WhileRunning() const override { return true; }
     AnsiString Render(const TSuiteReport& Report, const std::vector<TCaseArtefacts>& Artefacts) const override
     {
         std::vector<TCaseArtefacts> All = Artefacts;
         All.resize(Report.Cases.size());
-        return HtmlReport(Report, All, FArtefactFolder, FToUtf8);
+        // While the suite runs the page shows where it stands, its records but
+        // no pictures: reading and embedding up to 64 MB of them at every rewrite
+        // would cost more than the run. The page of the ended run has them.
+        return HtmlReport(Report, All, Report.Finished ? FArtefactFolder : AnsiString(), FToUtf8);
     }
 
 private:

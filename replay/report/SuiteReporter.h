@@ -26,6 +26,6 @@ public:
 // The JUnit XML report (JUnitReport.h), written while the suite runs too.
 std::unique_ptr<TSuiteReporter> JUnitReporter(TTextConversion ToUtf8);
 
-// The page (HtmlReport.h) with the pictures from ArtefactFolder; written once the
-// run has ended.
+// The page (HtmlReport.h) with the pictures from ArtefactFolder, written while the
+// suite runs too (without its pictures until the run has ended).
 std::unique_ptr<TSuiteReporter> HtmlPageReporter(AnsiString ArtefactFolder, TTextConversion ToUtf8);

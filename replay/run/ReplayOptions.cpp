@@ -86,6 +86,12 @@ const std::vector<TReplayOption>& ReplayOptions()
          "run only the scripts whose name in their folder a match of\n"
          "the regular expression PATTERN is found in (given again: any\n"
          "of them); a selection that chooses no script is exit code 2"},
+        {"--queue", "DIR", "--replay", osSuite, false,
+         "run only the scripts this suite takes first from the queue\n"
+         "in DIR, which other suites of the same --replay share (one\n"
+         "per Wine prefix, as scripts/suite.sh runs them), longest\n"
+         "first by DIR/durations.xml, an earlier JUnit report; merge\n"
+         "their reports with --merge-junit"},
         {"--max-failures", "K", "--replay", osSuite, false,
          "start no more scripts once K have failed or ended in an\n"
          "error; the rest are reported as skipped"},

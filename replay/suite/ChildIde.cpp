@@ -1,7 +1,9 @@
 #include "ChildIde.h"
 
 #include "CommandLineIntf.h"
+#include "LineTimes.h"
 #include "ReplayOptions.h"
+#include "ReplayRows.h"
 #include "SystemProc.h"
 #include "WidePaths.h"
 
@@ -241,4 +243,37 @@ void FinishChild(TRunning& R, TSuiteCase& Case, const AnsiString& Ended)
     Case.Err = R.Err->Text() + Ended;
     R.Out.reset();
     R.Err.reset();
+}
+
+// The names a script's IDE listed as kept (FailureArtefacts.h), one a line.
+std::vector<AnsiString> KeptNames(const std::wstring& Index)
+{
+    std::vector<AnsiString> Names;
+    AnsiString Text, Reason;
+    if (Index.empty() || !ReadFileWide(Index, Text, Reason))
+        return Names;
+    for (const AnsiString& Row : RowsOf(Text))
+        if (!Row.empty() && Row[0] != '#' && std::find(Names.begin(), Names.end(), Row) == Names.end())
+            Names.push_back(Row);
+    return Names;
+}
+
+// The milliseconds a script's IDE has spent keeping artefacts, as its index says
+// ("#spent MS", the last such row).
+DWORD SpentOnArtefacts(const std::wstring& Index)
+{
+    AnsiString Text, Reason;
+    if (Index.empty() || !ReadFileWide(Index, Text, Reason))
+        return 0;
+    const size_t At = Text.rfind("#spent ");
+    return At == AnsiString::npos ? 0 : static_cast<DWORD>(std::strtoul(Text.c_str() + At + 7, nullptr, 10));
+}
+
+// Each command line's own time, as a script's IDE wrote them (LineTimes.h).
+std::vector<TLineTime> LineTimesIn(const std::wstring& File)
+{
+    AnsiString Text, Reason;
+    if (File.empty() || !ReadFileWide(File, Text, Reason))
+        return std::vector<TLineTime>();
+    return ReadLineTimes(Text);
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "CaseVerdict.h"
+#include "LineTimes.h"
 #include "ScriptIsolation.h"
 
 #include <windows.h>
@@ -81,3 +82,11 @@ void FinishChild(TRunning& R, TSuiteCase& Case, const AnsiString& Ended);
 // Ends every process of the script's IDE (a debugger that a crash started, say)
 // and closes what it used.
 void CloseChild(TRunning& R);
+
+// What a script's IDE left for the suite when it ended:
+// the names it listed as kept (FailureArtefacts.h), one a line in Index;
+std::vector<AnsiString> KeptNames(const std::wstring& Index);
+// the milliseconds it spent keeping artefacts ("#spent MS", the last such row);
+DWORD SpentOnArtefacts(const std::wstring& Index);
+// each command line's own time (LineTimes.h).
+std::vector<TLineTime> LineTimesIn(const std::wstring& File);

@@ -5,6 +5,7 @@
 #include "JUnitReport.h"
 #include "ScriptFile.h"
 #include "ScriptSelection.h"
+#include "SuiteChoice.h"
 #include "SuiteReports.h"
 #include "SuiteScripts.h"
 #include "TimedRead.h"
@@ -158,8 +159,17 @@ int MergeSuite(const TSuiteOptions& Options, const std::vector<AnsiString>& Repo
         return rcScriptError;
     }
     // The scripts the shards chose (--tag, --exclude-tag, --grep given alike to
-    // the shards and the merge): the rest are no part of this suite's run.
-    if (Options.Selection.Narrows()) {
+    // the shards and the merge): the rest are no part of this suite's run. With
+    // --last-failed, those that failed in the last run as the merge's --junit
+    // (or page) keeps it, which is what scripts/suite.sh hands each prefix.
+    if (Options.LastFailed) {
+        std::vector<TScriptText> Texts;
+        AnsiString Row;
+        if (!ChooseScripts(Options, Scripts, Texts, Row)) {
+            StderrRow(Row);
+            return NothingFailedLastTime(Row) ? static_cast<int>(rcOk) : static_cast<int>(rcScriptError);
+        }
+    } else if (Options.Selection.Narrows()) {
         std::vector<TScript> Chosen;
         for (const TScript& S : Scripts) {
             std::vector<TScriptLine> Lines;

@@ -4,6 +4,8 @@
 #include "ScriptFile.h"
 #include "WidePaths.h"
 
+#include <windows.h>
+
 #include <cwchar>
 #include <new>
 
@@ -128,8 +130,27 @@ bool TSuiteReports::Check(const std::vector<TScript>& Scripts)
     return true;
 }
 
+namespace {
+const unsigned long kReportInterval = 1000; // ms between writes while the suite runs
+}
+
+unsigned long TSuiteReports::DueIn() const
+{
+    if (!FWaiting)
+        return INFINITE;
+    const unsigned long Spent = GetTickCount() - FLast;
+    return Spent >= kReportInterval ? 0 : kReportInterval - Spent;
+}
+
 bool TSuiteReports::Write(const TSuiteReport& Report, const std::vector<TCaseArtefacts>& Artefacts, bool Final)
 {
+    if (!Final && FWritten && GetTickCount() - FLast < kReportInterval) {
+        FWaiting = true;
+        return true;
+    }
+    FWritten = true;
+    FWaiting = false;
+    FLast = GetTickCount();
     bool Ok = true;
     for (TFile& F : FFiles) {
         if (F.Failed) {

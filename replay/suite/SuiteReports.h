@@ -29,8 +29,20 @@ public:
     bool Check(const std::vector<TScript>& Scripts);
 
     // Writes the reports (only those written while the suite runs unless Final).
-    // False when one could not be written, said once on standard error.
+    // False when one could not be written, said once on standard error. While
+    // the suite runs a report is written at most once a second (the first time at
+    // once): a write asked for sooner waits, and Due says when it is time to ask
+    // again, so that a suite of many short scripts writes what changed, not every
+    // case at every script's end.
     bool Write(const TSuiteReport& Report, const std::vector<TCaseArtefacts>& Artefacts, bool Final);
+
+    // Milliseconds until a write that waits is due (INFINITE: none waits), and
+    // whether one is due now.
+    unsigned long DueIn() const;
+    bool Due() const { return DueIn() == 0; }
+    // The next write is made at once: what it adds must not wait (a script taken
+    // from a queue, which no other report will name).
+    void WriteNextAtOnce() { FWritten = false; }
 
 private:
     struct TFile {
@@ -41,6 +53,9 @@ private:
     const TSuiteOptions& FOptions;
     bool FMerge;
     std::vector<TFile> FFiles;
+    bool FWritten = false;   // while running: once at least
+    bool FWaiting = false;   // a write asked for is not yet made
+    unsigned long FLast = 0; // GetTickCount of the last one
 };
 
 // Whether A and B are the same file or folder: by identity when both exist,

@@ -38,8 +38,13 @@
 // "interrupted", the rest as skipped. Under Wine a SIGTERM or SIGKILL runs no
 // code of this process, so nothing depends on that: each IDE's job and capture
 // files go with this process, and the JUnit report is rewritten (whole, by a
-// rename) whenever a script starts or ends: until the suite has ended it says it
-// did not finish, each case not yet ended an error "did not finish".
+// rename) as scripts start and end, at most once a second (SuiteReports.h):
+// until the suite has ended it says it did not finish, each case not yet ended
+// an error "did not finish".
+//
+// With a QueueFolder (--queue DIR) several suites of the same scripts share one
+// queue (SuiteQueue.h): each runs, prints and reports only the scripts it took,
+// and a merge of their reports is the whole suite's.
 #pragma once
 
 #include "CaseVerdict.h"
@@ -70,6 +75,9 @@ struct TSuiteOptions {
     int Workers = 1;           // scripts at a time; 0: the machine's cores
     int Shard = 1, ShardCount = 1; // run only the scripts of shard Shard of ShardCount
     int MaxFailures = 0;       // stop starting scripts after this many failed or errored; 0: never
+    // Run only the scripts this suite takes first from the queue in this folder,
+    // which other suites of the same scripts share (SuiteQueue.h); empty: all.
+    std::wstring QueueFolder;
     TSuiteArtefacts Artefacts;
     // A script that failed or ended in an error runs again, in a fresh IDE, up to
     // Retries times; every script runs RepeatEach times first. A case that passed

@@ -7,6 +7,7 @@
 #include "LineTimes.h"
 #include "ScriptFile.h"
 #include "SuiteChoice.h"
+#include "SuiteQueue.h"
 #include "SuiteReports.h"
 #include "SuiteScripts.h"
 #include "WidePaths.h"
@@ -53,39 +54,6 @@ AnsiString Hostname()
     return GetComputerNameA(Name, &Size) ? AnsiString(Name, Size) : AnsiString();
 }
 
-// The names a script's IDE listed as kept (FailureArtefacts.h), one a line.
-std::vector<AnsiString> KeptNames(const std::wstring& Index)
-{
-    std::vector<AnsiString> Names;
-    AnsiString Text, Reason;
-    if (Index.empty() || !ReadFileWide(Index, Text, Reason))
-        return Names;
-    for (const AnsiString& Row : RowsOf(Text))
-        if (!Row.empty() && Row[0] != '#' && std::find(Names.begin(), Names.end(), Row) == Names.end())
-            Names.push_back(Row);
-    return Names;
-}
-
-// The milliseconds a script's IDE has spent keeping artefacts, as its index says
-// ("#spent MS", the last such row).
-DWORD SpentOnArtefacts(const std::wstring& Index)
-{
-    AnsiString Text, Reason;
-    if (Index.empty() || !ReadFileWide(Index, Text, Reason))
-        return 0;
-    const size_t At = Text.rfind("#spent ");
-    return At == AnsiString::npos ? 0 : static_cast<DWORD>(std::strtoul(Text.c_str() + At + 7, nullptr, 10));
-}
-
-// Each command line's own time, as a script's IDE wrote them (LineTimes.h).
-std::vector<TLineTime> LineTimesIn(const std::wstring& File)
-{
-    AnsiString Text, Reason;
-    if (File.empty() || !ReadFileWide(File, Text, Reason))
-        return std::vector<TLineTime>();
-    return ReadLineTimes(Text);
-}
-
 class TSuiteRun {
 public:
     explicit TSuiteRun(const TSuiteOptions& O) : FOptions(O), FReports(O, false) {}
@@ -94,6 +62,7 @@ public:
 private:
     bool Prepare(size_t Index);
     bool WriteReports(bool Final);
+    std::vector<TSuiteCase> MyCases() const;
     void PrintReady();
     void StartNext();
     bool StartAttempt(size_t Index);
@@ -123,8 +92,13 @@ private:
     std::vector<TScript> FScripts;
     TSuiteReport FReport;
     std::vector<bool> FDone;
+    std::vector<bool> FStarted;
+    // The scripts in the order they are started, and which of them are this
+    // suite's: all but those another suite of a --queue took.
+    std::vector<size_t> FOrder;
+    std::vector<bool> FMine;
     std::vector<TRunning> FRunning;
-    size_t FNext = 0;         // the next script to start
+    size_t FNext = 0;         // the next script to start, in FOrder
     size_t FPrinted = 0;      // the scripts whose rows are out
     std::vector<std::wstring> FPictureNames;
     DWORD FBegan = 0;
@@ -137,22 +111,41 @@ bool TSuiteRun::WriteReports(bool Final)
 {
     TSuiteReport R = FReport;
     R.Finished = Final;
-    for (size_t I = 0; !Final && I < R.Cases.size(); ++I) {
-        if (FDone[I])
+    R.Cases.clear();
+    std::vector<TCaseArtefacts> Found;
+    for (size_t I = 0; I < FReport.Cases.size(); ++I) {
+        if (!FMine[I])
             continue;
-        TSuiteCase& C = R.Cases[I];
+        R.Cases.push_back(FReport.Cases[I]);
+        Found.push_back(FFound[I]);
+        if (Final || FDone[I])
+            continue;
+        TSuiteCase& C = R.Cases.back();
         C.Reruns.clear();
         C.State = csUnfinished;
-        C.Reason = I < FNext ? "did not finish: it was running when the report was written"
-                             : "did not finish: the suite had not started it when the report was written";
+        C.Reason = FStarted[I] ? "did not finish: it was running when the report was written"
+                               : "did not finish: the suite had not started it when the report was written";
     }
     R.Seconds = (GetTickCount() - FBegan) / 1000.0;
-    return FReports.Write(R, FFound, Final);
+    return FReports.Write(R, Found, Final);
+}
+
+std::vector<TSuiteCase> TSuiteRun::MyCases() const
+{
+    std::vector<TSuiteCase> Mine;
+    for (size_t I = 0; I < FReport.Cases.size(); ++I)
+        if (FMine[I])
+            Mine.push_back(FReport.Cases[I]);
+    return Mine;
 }
 
 void TSuiteRun::PrintReady()
 {
     while (FPrinted < FScripts.size() && FDone[FPrinted]) {
+        if (!FMine[FPrinted]) {
+            ++FPrinted;
+            continue;
+        }
         const TSuiteCase& C = FReport.Cases[FPrinted];
         WriteStd(stdout, PrintedCase(C));
         for (const TSuiteCase* A : AttemptsOf(C)) {
@@ -193,7 +186,33 @@ bool TSuiteRun::Prepare(size_t Index)
 
 void TSuiteRun::StartNext()
 {
-    const size_t Index = FNext++;
+    const size_t Index = FOrder[FNext++];
+    FStarted[Index] = true;
+    if (!FOptions.QueueFolder.empty()) {
+        TSuiteCase& Case = FReport.Cases[Index];
+        AnsiString Error;
+        FMine[Index] = ClaimScript(FOptions.QueueFolder, FScripts[Index], Error);
+        if (!FMine[Index] && !Error.empty()) {
+            // A claim that could not be made for want of room or rights would
+            // leave the script to no suite: it is this one's error.
+            FMine[Index] = true;
+            Case.State = csNotStarted;
+            Case.Reason = Error;
+        }
+        if (!FMine[Index]) {
+            FDone[Index] = true;
+            return;
+        }
+        if (Case.State == csNotStarted) {
+            CaseDone(Index);
+            return;
+        }
+        // Taken, it is this suite's to report before its IDE starts: a suite
+        // killed while it starts the next one must not leave it in no report.
+        // Its later attempts run here too, never back in the queue.
+        FReports.WriteNextAtOnce();
+        WriteReports(false);
+    }
     if (!Prepare(Index) || !StartAttempt(Index))
         CaseDone(Index);
 }
@@ -356,10 +375,13 @@ void TSuiteRun::CaseDone(size_t Index)
 
 void TSuiteRun::SkipTheRest(const AnsiString& Reason)
 {
-    for (size_t I = FNext; I < FScripts.size(); ++I) {
+    // In a queue the scripts not taken are the other suites' to run or report.
+    for (size_t N = FNext; N < FOrder.size(); ++N) {
+        const size_t I = FOrder[N];
         FReport.Cases[I].State = csSkipped;
         FReport.Cases[I].Reason = Reason;
         FDone[I] = true;
+        FMine[I] = FOptions.QueueFolder.empty();
     }
     FNext = FScripts.size();
 }
@@ -393,7 +415,8 @@ bool TSuiteRun::WaitForAny(bool& Stopped)
         Wait = std::min(Wait, Spent >= R.Limit ? 0 : R.Limit - Spent);
     }
     const DWORD W =
-        MsgWaitForMultipleObjects(static_cast<DWORD>(Handles.size()), Handles.data(), FALSE, Wait, QS_ALLINPUT);
+        MsgWaitForMultipleObjects(static_cast<DWORD>(Handles.size()), Handles.data(), FALSE,
+                                  std::min(Wait, FReports.DueIn()), QS_ALLINPUT);
     if (W == WAIT_OBJECT_0) {
         Interrupted();
         Stopped = true;
@@ -478,6 +501,14 @@ int TSuiteRun::Run()
     FStems.assign(FScripts.size(), AnsiString());
     FScreenshotFolders.assign(FScripts.size(), std::wstring());
     FDone.assign(FScripts.size(), false);
+    FStarted.assign(FScripts.size(), false);
+    FMine.assign(FScripts.size(), FOptions.QueueFolder.empty());
+    if (FOptions.QueueFolder.empty()) {
+        for (size_t I = 0; I < FScripts.size(); ++I)
+            FOrder.push_back(I);
+    } else {
+        FOrder = QueueOrder(FScripts, FOptions.QueueFolder);
+    }
     FFound.assign(FScripts.size(), TCaseArtefacts());
     FOwn.assign(FScripts.size(), TPrivate());
     FRunFolder = SweepAndMakeRunFolder();
@@ -506,17 +537,21 @@ int TSuiteRun::Run()
         if (Changed)
             WriteReports(false);
         PrintReady();
-        if (!FRunning.empty() && WaitForAny(Stopped))
+        // The reports are kept at most once a second (SuiteReports.h): one that
+        // is due is written while the scripts run on.
+        if (!FRunning.empty() && (WaitForAny(Stopped) || FReports.Due()))
             WriteReports(false);
     }
     SetConsoleCtrlHandler(OnConsoleControl, FALSE);
     if (!FRunFolder.empty())
         RemoveTree(FRunFolder);
     FReport.Seconds = (GetTickCount() - FBegan) / 1000.0;
-    StdoutRow(SuiteSummaryRow(FReport.Cases));
-    // A shard may hold none of a small suite's scripts: nothing to run is its share.
-    int Code = FScripts.empty() && FOptions.ShardCount > 1 ? static_cast<int>(rcOk)
-                                                           : SuiteExitCode(FReport.Cases, FOptions.FailOnFlaky);
+    const std::vector<TSuiteCase> Ran = MyCases();
+    StdoutRow(SuiteSummaryRow(Ran));
+    // A shard may hold none of a small suite's scripts, and the other suites of a
+    // queue may have taken them all: nothing to run is its share.
+    const bool Shared = FOptions.ShardCount > 1 || !FOptions.QueueFolder.empty();
+    int Code = Ran.empty() && Shared ? static_cast<int>(rcOk) : SuiteExitCode(Ran, FOptions.FailOnFlaky);
     if (!WriteReports(true))
         Code = std::max(Code, static_cast<int>(rcScriptError));
     return Code;

@@ -181,6 +181,40 @@ TEST(ReplaySuite, ReportCountsAndEscapes)
     EXPECT_EQ(AnsiString::npos, Xml.find('\x01')) << "no control character XML cannot hold";
 }
 
+// A report rewritten as the suite goes keeps each ended case's text: every
+// rewrite is the report rendered afresh, as the cases end, are given again under
+// one name with other rows, or had not ended when the report was last written.
+TEST(ReplaySuite, ReportRewrittenAsTheSuiteGoesIsTheReportRenderedAfresh)
+{
+    auto Same = [](const AnsiString& S) { return S; };
+    TJUnitCaseCache Cache;
+    TSuiteReport R;
+    R.Finished = false;
+    const TSuiteCase Pass = Case("a.txt", 0, std::string("1: ok: x\n") + kOkSummary);
+    const TSuiteCase Fail = Case("a.txt", 1, "1: failed: y\nsummary: run 1, ok 0, failed 1, error 0, not run 0\n");
+    R.Cases = {NotRun(csUnfinished, "did not finish"), NotRun(csUnfinished, "did not finish")};
+    R.Cases[0].Name = R.Cases[1].Name = "a.txt";
+    // A case that runs again (--retries) ends otherwise with each attempt, and its
+    // tags and lines' times are the suite's properties by its place.
+    TSuiteCase Flaky = Fail;
+    Flaky.Tags = {"smoke"};
+    Flaky.LineTimes = {{1, 0.25}};
+    Flaky.Reruns = {Pass};
+    TSuiteCase Failing = Flaky;
+    Failing.Reruns = {Fail};
+    TSuiteCase Retried = Failing;
+    Retried.Reruns.push_back(Pass);
+    const std::vector<std::vector<TSuiteCase>> Steps = {
+        R.Cases, {Pass, R.Cases[1]}, {Pass, Fail}, {Fail, Pass}, {Fail, Fail}, {Fail, Flaky},
+        {Flaky, Fail}, {Flaky, Failing}, {Flaky, Retried}, {Fail, Fail}, {Flaky}, {Failing}, {Retried}};
+    for (size_t I = 0; I < Steps.size(); ++I) {
+        R.Cases = Steps[I];
+        R.Finished = I + 1 == Steps.size();
+        EXPECT_EQ(JUnitXml(R, Same), JUnitXml(R, Same, Cache)) << "step " << I;
+    }
+    EXPECT_EQ(1u, Cache.Cases.size()) << "one name, one entry, rendered again when its case ends otherwise";
+}
+
 // Every verdict a report can hold comes back from it as the same verdict, with
 // the rows, standard error, attachments and the script's hash.
 TEST(ReplaySuite, ReportReadsBackAsWritten)

@@ -224,12 +224,28 @@ else
     show
 fi
 
-# ---- scripts/suite.sh: no stale shard, the IDE's own code, what ended merged
+# ---- scripts/suite.sh: no stale shard, the IDE's own code, what ended merged,
+# and on every way out no server, prefix or folder of its pool left. Its pool is
+# made beside its template: a template of this test's own, so that what is left
+# is this test's.
+"$run" --prefix "$work/template" --template "$QUORVEL_WINE_TEMPLATE" --init 2>/dev/null
 mkdir -p "$work/many"
 for i in 1 2 3 4; do cp "$ok_script" "$work/many/s$i.txt"; done
+# What a run of suite.sh left: its pool's folders, and processes of its prefixes.
+pool_left() {
+    local p
+    ls -d "$work"/suite.* 2>/dev/null
+    for p in $(grep -lz "^WINEPREFIX=$work/suite\." /proc/[0-9]*/environ 2>/dev/null); do
+        p="${p%/environ}"
+        echo "${p#/proc/} $(tr '\0' ' ' <"$p/cmdline" 2>/dev/null)"
+    done
+}
 driver() {
-    "$src/scripts/suite.sh" -j 2 --template "$QUORVEL_WINE_TEMPLATE" --ide "$ide" -- "$@" >"$work/out" 2>"$work/err" </dev/null
+    "$src/scripts/suite.sh" -j 2 --template "$work/template" --ide "$ide" -- "$@" >"$work/out" 2>"$work/err" </dev/null
     code=$?
+    local left
+    left="$(pool_left)"
+    [[ -z "$left" ]] || fail "suite.sh $* left: $left"
 }
 driver --replay "$work/many" --junit "$work/d.xml"
 ((code == 0)) || { fail "suite.sh of four passing scripts"; show; }
@@ -241,23 +257,31 @@ else
     show
     ls "$work"
 fi
-"$src/scripts/suite.sh" -j 2 --template "$QUORVEL_WINE_TEMPLATE" --ide "$ide" -- --replay "$work/k" --timeout 60 \
-    --junit "$work/d.xml" >"$work/out" 2>"$work/err" </dev/null &
-driver_pid=$!
-for _ in $(seq 300); do
-    [[ -n "$(ide_of 1-hang.txt)" ]] && break
-    sleep 0.1
+for how in TERM INT; do
+    rm -f "$work/d.xml"
+    # A process group of its own, with SIGINT not ignored, as a terminal's Ctrl+C finds it.
+    perl -e '$SIG{INT} = "DEFAULT"; setpgrp(0, 0); exec @ARGV' \
+        "$src/scripts/suite.sh" -j 2 --template "$work/template" --ide "$ide" -- --replay "$work/k" --timeout 60 \
+        --junit "$work/d.xml" >"$work/out" 2>"$work/err" </dev/null &
+    driver_pid=$!
+    for _ in $(seq 300); do
+        [[ -n "$(ide_of 1-hang.txt)" ]] && break
+        sleep 0.1
+    done
+    if [[ "$how" == INT ]]; then kill -INT -- -"$driver_pid"; else kill -TERM "$driver_pid"; fi
+    wait "$driver_pid"
+    code=$?
+    want=$([[ "$how" == INT ]] && echo 130 || echo 143)
+    left="$(pool_left)"
+    if ((code == want)) && [[ -z "$left" ]] && grep -q 'did not finish\|interrupted' "$work/d.xml" &&
+        ! grep -q 'errors="0"' "$work/d.xml"; then
+        ok "suite.sh on SIG$how: exit $want, --junit holds the merge of what had ended, nothing of its pool left"
+    else
+        fail "suite.sh on SIG$how: left '$left'"
+        show
+        cat "$work/d.xml"
+    fi
 done
-kill -TERM "$driver_pid"
-wait "$driver_pid"
-code=$?
-if ((code == 143)) && grep -q 'did not finish\|interrupted' "$work/d.xml" && ! grep -q 'errors="0"' "$work/d.xml"; then
-    ok "suite.sh on SIGTERM: exit 143, and --junit holds the merge of what had ended"
-else
-    fail "suite.sh on SIGTERM"
-    show
-    cat "$work/d.xml"
-fi
 
 if ((failures)); then
     echo "$failures check(s) failed"

@@ -278,12 +278,14 @@ done <<'TABLE'
 --shard|1/0|replay: --shard takes I/N, the I-th of N parts (1 <= I <= N), or env/N, not '1/0'
 --shard|1|replay: --shard takes I/N, the I-th of N parts (1 <= I <= N), or env/N, not '1'
 --merge-junit|/nowhere/r.xml|replay: cannot read the report /nowhere/r.xml: No such file or directory
+--queue|/nowhere|replay: --queue takes a folder that is there, not '/nowhere'
 TABLE
 
 # same WHAT A B: two runs' rows, exit codes and reports the same but for times
 # (and the folders their attachments are in, which are named after each report).
 # Times differ from run to run: the cases', the suite's and each line's own.
-strip() { sed -e 's/ time="[^"]*"//g' -e 's/ timestamp="[^"]*"//' -e '/^\[\[ATTACHMENT|/d' -e '/name="line-seconds-/d' "$1"; }
+strip() { sed -e 's/ time="[^"]*"//g' -e 's/ timestamp="[^"]*"//' -e '/^\[\[ATTACHMENT|/d' -e '/name="line-seconds-/d' \
+    -e 's/^== attempt \([0-9]*\), [0-9.]* s$/== attempt \1/' "$1"; }
 same() {
     local what="$1" a="$2" b="$3"
     if [[ "$(cat "$work/$a.code")" == "$(cat "$work/$b.code")" ]] && cmp -s "$work/$a.out" "$work/$b.out" &&
@@ -352,7 +354,31 @@ same "the shards' reports merged are the unsharded report, rows and exit code" w
 "$src/scripts/suite.sh" -j 3 --template "$QUORVEL_WINE_TEMPLATE" --ide "$ide" -- --replay "$work/many" \
     --junit "$work/driver.xml" >"$work/driver.out" 2>"$work/driver.err" </dev/null
 echo $? >"$work/driver.code"
-same "scripts/suite.sh -j 3, a prefix per shard: the whole suite's rows, report and exit code" whole driver
+same "scripts/suite.sh -j 3, a pool of prefixes and one queue: the whole suite's rows, report and exit code" whole driver
+# The suite's choice and retries over the pool: --last-failed reads the merged
+# report of the last run (each prefix chooses the same scripts), and a failed
+# script's later attempts run in the prefix that took it; both as in one prefix.
+cp "$work/whole.xml" "$work/lastone.xml"
+keep lastone --replay "$work/many" --last-failed --retries 1
+cp "$work/driver.xml" "$work/lastpool.xml"
+"$src/scripts/suite.sh" -j 3 --template "$QUORVEL_WINE_TEMPLATE" --ide "$ide" -- --replay "$work/many" \
+    --last-failed --retries 1 --junit "$work/lastpool.xml" >"$work/lastpool.out" 2>"$work/lastpool.err" </dev/null
+echo $? >"$work/lastpool.code"
+same "scripts/suite.sh --last-failed --retries 1: the rows, report and exit code of one prefix" lastone lastpool
+if grep -q '^suite: 3 scripts' "$work/lastpool.out" && [[ "$(grep -c ', attempt 2$' "$work/lastpool.out")" == 3 ]]; then
+    ok "scripts/suite.sh --last-failed ran the 3 that failed, each twice"
+else
+    fail "scripts/suite.sh --last-failed --retries 1: $(grep '^suite:' "$work/lastpool.out"), $(grep -c ', attempt 2$' "$work/lastpool.out") second attempts"
+fi
+# Every outcome over the pool, its queue ordered by the times of the report
+# before (the same file, written again), two at a time in each prefix.
+for round in 1 2; do
+    "$src/scripts/suite.sh" -j 3 -w 2 --template "$QUORVEL_WINE_TEMPLATE" --ide "$ide" -- --replay "$work/mixed" \
+        --timeout 3 --junit "$work/drivermixed.xml" >"$work/drivermixed.out" 2>"$work/drivermixed.err" </dev/null
+    echo $? >"$work/drivermixed.code"
+    same "scripts/suite.sh of every outcome (run $round): the rows, report and exit code of one prefix, one at a time" \
+        serial drivermixed
+done
 
 # Two scripts that write the same registry value (the script window's first-run
 # flag, which --expert Quorvel's window reads and sets): each sees the registry
