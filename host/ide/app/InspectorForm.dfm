@@ -36,7 +36,7 @@ object ObjectInspector: TInspectorForm
         Height = 300
         ItemHeight = 13
         TabOrder = 0
-        TabWidth = 40
+        TabWidth = 48
         OnClick = PropertyListClick
         Items.Strings = (
           'ActiveControl'#9''
@@ -71,7 +71,7 @@ object ObjectInspector: TInspectorForm
         Height = 324
         ItemHeight = 13
         TabOrder = 0
-        TabWidth = 40
+        TabWidth = 48
         OnDblClick = EventListDblClick
         Items.Strings = (
           'OnActivate'#9''
