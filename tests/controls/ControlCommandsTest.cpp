@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include "tests/support/IdeSupport.h"
+
 #include <memory>
 #include <set>
 #include <string>
@@ -31,20 +33,10 @@ namespace {
 void RunControlLines()
 #include "control-lines.cpp"
 
+// A file the build copied beside the test program.
 AnsiString ReadBeside(const char* Name)
 {
-    char Path[MAX_PATH];
-    const DWORD N = GetModuleFileNameA(nullptr, Path, MAX_PATH);
-    std::string P(Path, N);
-    P = P.substr(0, P.find_last_of("\\/") + 1) + Name;
-    AnsiString Text;
-    if (FILE* F = std::fopen(P.c_str(), "rb")) {
-        char Buffer[4096];
-        for (size_t Got; (Got = std::fread(Buffer, 1, sizeof Buffer, F)) > 0;)
-            Text.append(Buffer, Got);
-        std::fclose(F);
-    }
-    return Text;
+    return AnsiString(idetest::ReadWholeFile(idetest::ExeDir() + Name));
 }
 
 // The plain rule: C's class or one of its ancestors has the name.
